@@ -1,0 +1,34 @@
+# Shared build helpers.
+
+find_package(Threads REQUIRED)
+find_package(PkgConfig REQUIRED)
+
+# FFmpeg and SDL are loaded at run time: the project uses their headers only.
+pkg_check_modules(FFMPEG_HEADERS REQUIRED IMPORTED_TARGET
+  libavcodec libavformat libavfilter libavutil libswscale libswresample libavdevice)
+pkg_check_modules(SDL_HEADERS REQUIRED IMPORTED_TARGET sdl)
+
+add_library(morvik_media_headers INTERFACE)
+target_include_directories(morvik_media_headers SYSTEM INTERFACE
+  ${FFMPEG_HEADERS_INCLUDE_DIRS} ${SDL_HEADERS_INCLUDE_DIRS})
+target_compile_definitions(morvik_media_headers INTERFACE __STDC_CONSTANT_MACROS)
+
+# morvik_library(<name> [DEPS ...] [PRIVATE_DEPS ...])
+# A static library made of every .cpp in the calling folder (recursively).
+# A folder with no sources yet gives an interface library.
+function(morvik_library name)
+  cmake_parse_arguments(A "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  set(cpps ${srcs})
+  list(FILTER cpps INCLUDE REGEX "\\.cpp$")
+  if(cpps)
+    add_library(${name} STATIC ${srcs})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${A_DEPS} PRIVATE ${A_PRIVATE_DEPS})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE ${A_DEPS})
+  endif()
+endfunction()

@@ -1,0 +1,19 @@
+#pragma once
+// Program folder and path helpers.
+
+#include <string>
+#include <string_view>
+
+// Folder of the running executable (/proc/self/exe), without a trailing "/".
+std::string ProgramFolder();
+
+// Appends "/" unless the text already ends with it.
+std::string IncludeTrailingPathDelimiter(std::string_view path);
+// Folder part of a path including the trailing "/" ("" when there is none).
+std::string ExtractFilePath(std::string_view path);
+// Name part of a path (after the last "/").
+std::string ExtractFileName(std::string_view path);
+// Extension with its dot (".avi"), "" when the name has none.
+std::string ExtractFileExt(std::string_view path);
+// Replaces (or adds) the extension of the name part.
+std::string ChangeFileExt(std::string_view path, std::string_view ext);
