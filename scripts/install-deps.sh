@@ -13,7 +13,32 @@ packages=(
   libgtest-dev
   xvfb xauth
   fonts-wqy-microhei
+  locales
 )
+
+# Locales the tests switch to: number and text handling must not depend on them.
+test_locales=(de_DE.UTF-8 en_US.UTF-8 de_DE.ISO-8859-1)
+
+missing_locales() {
+  local have
+  have=$(locale -a 2>/dev/null | tr 'A-Z' 'a-z' | tr -d '-')
+  for l in "${test_locales[@]}"; do
+    local key
+    key=$(echo "$l" | tr 'A-Z' 'a-z' | tr -d '-')
+    echo "$have" | grep -qx "$key" || echo "$l"
+  done
+}
+
+make_locales() {
+  for l in $(missing_locales); do
+    "${sudo_cmd[@]}" localedef -i "${l%%.*}" -f "${l#*.}" "$l"
+  done
+}
+
+sudo_cmd=()
+if [ "$(id -u)" -ne 0 ]; then
+  sudo_cmd=(sudo)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -23,15 +48,12 @@ for p in "${packages[@]}"; do
 done
 
 if [ ${#missing[@]} -eq 0 ]; then
+  make_locales
   echo "install-deps: all packages present"
   exit 0
-fi
-
-sudo_cmd=()
-if [ "$(id -u)" -ne 0 ]; then
-  sudo_cmd=(sudo)
 fi
 
 echo "install-deps: installing ${missing[*]}"
 "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
 "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
+make_locales
