@@ -38,6 +38,23 @@ TEST_F(MainThreadQueue, WorkerSynchronizingWhileMainWaitsForItDoesNotDeadlock) {
     EXPECT_EQ(ranOn, std::this_thread::get_id());
 }
 
+TEST_F(MainThreadQueue, LockDrainingServesTheWorkerThatHoldsTheLock) {
+    TCriticalSection lock;
+    std::atomic<bool> holding{false};
+    bool served = false;
+    std::thread worker([&] {
+        std::lock_guard<TCriticalSection> hold(lock);
+        holding = true;
+        MainThread::Synchronize([&] { served = true; });
+    });
+    while (!holding)
+        std::this_thread::yield();
+    MainThread::LockDraining(lock);
+    EXPECT_TRUE(served);
+    lock.unlock();
+    worker.join();
+}
+
 TEST_F(MainThreadQueue, WaitDrainingGivesUpAfterItsTimeout) {
     EXPECT_FALSE(MainThread::WaitDraining([] { return false; }, 20ms));
 }
