@@ -34,11 +34,6 @@ TThread::TThread(TBody body, TThreadPriority priority)
 TThread::~TThread() {
     Terminate();
     Resume();
-    if (FThread.get_id() == std::this_thread::get_id()) {
-        // Destroyed from its own body: it cannot join itself.
-        FThread.detach();
-        return;
-    }
     WaitFor();
 }
 
