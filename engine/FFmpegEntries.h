@@ -5,6 +5,9 @@
 // name listed here and clears it again on unload.
 
 #define FF_AVCODEC_ENTRIES(F, V) \
+    F(av_packet_make_refcounted) \
+    F(av_packet_move_ref) \
+    F(av_packet_unref) \
     F(avcodec_version)
 
 #define FF_AVDEVICE_ENTRIES(F, V) \
