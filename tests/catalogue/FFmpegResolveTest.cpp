@@ -12,7 +12,6 @@ extern "C" {
 }
 
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -28,39 +27,29 @@ std::string Alias(std::string_view name)
     return std::string(name);
 }
 
-class MediaLibraries {
-public:
+// The three entry points the check needs, bound by name. The libraries stay
+// loaded for the rest of the process, as they do in the program (unloading
+// them would also hide their start-up allocations from the leak checker).
+struct MediaLibraries {
     MediaLibraries()
-        : FCodec(dlopen("libavcodec.so.59", RTLD_NOW | RTLD_LOCAL)),
-          FFormat(dlopen("libavformat.so.59", RTLD_NOW | RTLD_LOCAL))
     {
-        if (FCodec) {
+        if (void* codec = dlopen("libavcodec.so.59", RTLD_NOW | RTLD_LOCAL)) {
             FindEncoderByName = reinterpret_cast<decltype(&avcodec_find_encoder_by_name)>(
-                dlsym(FCodec, "avcodec_find_encoder_by_name"));
-            FindEncoder = reinterpret_cast<decltype(&avcodec_find_encoder)>(dlsym(FCodec, "avcodec_find_encoder"));
+                dlsym(codec, "avcodec_find_encoder_by_name"));
+            FindEncoder = reinterpret_cast<decltype(&avcodec_find_encoder)>(dlsym(codec, "avcodec_find_encoder"));
         }
-        if (FFormat)
-            GuessFormat = reinterpret_cast<decltype(&av_guess_format)>(dlsym(FFormat, "av_guess_format"));
+        if (void* format = dlopen("libavformat.so.59", RTLD_NOW | RTLD_LOCAL))
+            GuessFormat = reinterpret_cast<decltype(&av_guess_format)>(dlsym(format, "av_guess_format"));
+        if (const char* error = dlerror())
+            Error = error;
     }
-    ~MediaLibraries()
-    {
-        if (FFormat)
-            dlclose(FFormat);
-        if (FCodec)
-            dlclose(FCodec);
-    }
-    MediaLibraries(const MediaLibraries&) = delete;
-    MediaLibraries& operator=(const MediaLibraries&) = delete;
 
     bool Loaded() const { return FindEncoderByName && FindEncoder && GuessFormat; }
 
     decltype(&avcodec_find_encoder_by_name) FindEncoderByName = nullptr;
     decltype(&avcodec_find_encoder) FindEncoder = nullptr;
     decltype(&av_guess_format) GuessFormat = nullptr;
-
-private:
-    void* FCodec;
-    void* FFormat;
+    std::string Error;  // the loader's last complaint, if any
 };
 
 // What of one entry does not resolve, e.g. "video msmpeg4v1"; empty when all does.
@@ -111,15 +100,15 @@ std::map<int, std::vector<std::string>> UnresolvedEntries(const MediaLibraries& 
 
 TEST(FFmpegResolve, EveryMainWindowEntryResolves)
 {
-    MediaLibraries av;
-    ASSERT_TRUE(av.Loaded()) << dlerror();
+    const MediaLibraries av;
+    ASSERT_TRUE(av.Loaded()) << av.Error;
     EXPECT_EQ(UnresolvedEntries(av, MainCatalogue()), (std::map<int, std::vector<std::string>>{}));
 }
 
 TEST(FFmpegResolve, HiddenFormLacksOnlyTheFirstMicrosoftMpeg4Encoder)
 {
-    MediaLibraries av;
-    ASSERT_TRUE(av.Loaded()) << dlerror();
+    const MediaLibraries av;
+    ASSERT_TRUE(av.Loaded()) << av.Error;
     const std::map<int, std::vector<std::string>> expected = {{909, {"video msmpeg4v1"}}};
     EXPECT_EQ(UnresolvedEntries(av, HiddenCatalogue()), expected);
 }
