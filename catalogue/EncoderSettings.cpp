@@ -44,7 +44,7 @@ void ApplyEntrySettings(const TCatalogueView& view, int key, std::string_view ou
 {
     if (view.ApplyMode() == TApplyMode::ResetFirst)
         ResetWorkingParameters(params);
-    params.Video_DisableVideo = false;
+    StoreCatalogueKey(key, params);
     if (const TSettingsRow* row = view.FindSettingsRow(key)) {
         params.Video_OutPutFileName = OutputFileName(outputFolder, params.Video_AddFileName, row->OutputExt);
         ApplySettingsRow(*row, params);

@@ -39,8 +39,7 @@ bool FileExistsOnDisk(const std::string& path)
 
 std::string OutputFileName(std::string_view folder, std::string_view inputPath, std::string_view ext)
 {
-    const auto [stem, oldExt] = SplitExt(NamePart(inputPath));
-    std::string name(stem);
+    std::string name(SplitExt(NamePart(inputPath)).first);
     name.append(ext);
     return JoinFolder(folder, name);
 }

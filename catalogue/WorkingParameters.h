@@ -1,6 +1,7 @@
 #pragma once
 // The main window's working parameters: the encoder settings of the current
-// output choice, from which an added file's output options are filled.
+// output choice, from which an added file's output options are filled, with
+// the catalogue key they came from. The hidden form writes the same fields.
 
 #include <string>
 
@@ -8,6 +9,7 @@
 inline constexpr int NotSetBitrate = -1000;
 
 struct TWorkingParameters {
+    int All_Trant_Number = 0;            // catalogue key of the current choice; the reset keeps it
     std::string Video_OutPutFileName;    // full output path of the file being added
     std::string Video_AddFileName;       // full path of the file being added; the reset keeps it
     std::string Video_FileExt;           // output extension such as ".mp4"
@@ -34,5 +36,10 @@ struct TWorkingParameters {
     bool operator==(const TWorkingParameters&) const = default;
 };
 
-// Button6Click: every field back to its reset value, except Video_AddFileName.
+// Button6Click: every field back to its reset value, except Video_AddFileName
+// and All_Trant_Number.
 void ResetWorkingParameters(TWorkingParameters& params);
+
+// What each catalogue step does first: store the key of the chosen entry and
+// clear the no-video flag (the entry's settings may set it again).
+void StoreCatalogueKey(int key, TWorkingParameters& params);

@@ -22,9 +22,10 @@ TWorkingParameters Added(std::string input)
     return p;
 }
 
-TEST(WorkingParameters, ResetKeepsOnlyTheAddedFile)
+TEST(WorkingParameters, ResetKeepsOnlyTheAddedFileAndTheKey)
 {
     TWorkingParameters p = Added("/in/a.avi");
+    p.All_Trant_Number = 411;
     p.Video_OutPutFileName = p.Video_FileExt = p.Video_VideoCodec = p.Video_AudioCodec = "x";
     p.Video_AudioChannels = p.Video_AudioSampleRate = p.Video_FrameSize = p.Video_FrameRate = "x";
     p.Video_FrameAspectRatio = p.Video_VideoTag = p.Video_VideoFilters = p.Video_FileFormat = "x";
@@ -34,6 +35,7 @@ TEST(WorkingParameters, ResetKeepsOnlyTheAddedFile)
     ResetWorkingParameters(p);
     TWorkingParameters expected;
     expected.Video_AddFileName = "/in/a.avi";
+    expected.All_Trant_Number = 411;
     EXPECT_EQ(p, expected);
     EXPECT_EQ(p.Video_AudioVolume, "256");
     EXPECT_EQ(p.Video_VideoBitrate, -1);
@@ -72,6 +74,7 @@ TEST(EncoderSettings, MainWindowRows)
         ApplyEntrySettings(MainCatalogue(), 109, "/out", false, p, Present({}));
         ApplyEntrySettings(MainCatalogue(), c.Key, "/out", false, p, Present({}));
         SCOPED_TRACE(c.Key);
+        EXPECT_EQ(p.All_Trant_Number, c.Key);
         EXPECT_EQ(p.Video_FileExt, c.Ext);
         EXPECT_EQ(p.Video_VideoCodec, c.VideoCodec);
         EXPECT_EQ(p.Video_VideoTag, c.VideoTag);
@@ -155,6 +158,7 @@ TEST(EncoderSettings, HiddenFormKeyWithoutARow)
     p.Video_DisableVideo = true;
     TWorkingParameters before = p;
     ApplyEntrySettings(HiddenCatalogue(), 213, "/new", false, p, Present({"/new/clip.mp4"}));
+    before.All_Trant_Number = 213;
     before.Video_DisableVideo = false;
     before.Video_OutPutFileName = "/new/clip_1.mp4";
     EXPECT_EQ(p, before);
