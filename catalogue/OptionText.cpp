@@ -1,6 +1,7 @@
 #include "catalogue/OptionText.h"
 
 #include "platform/Exceptions.h"
+#include "platform/Numbers.h"
 
 #include <charconv>
 #include <cstdint>
@@ -30,18 +31,6 @@ std::string_view KbpsNumber(std::string_view text)
     throw EConvertError("'" + std::string(text) + "' is not a valid integer value");
 }
 
-int ParseInteger(std::string_view text)
-{
-    std::string_view digits = text;
-    if (!digits.empty() && digits.front() == '+')
-        digits.remove_prefix(1);
-    int value = 0;
-    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (digits.empty() || ec != std::errc{} || end != digits.data() + digits.size())
-        InvalidInteger(text);
-    return value;
-}
-
 // Kilobits to bits; a product beyond the integer range is refused rather
 // than wrapped.
 int KilobitsToBits(int64_t kilobits, std::string_view text)
@@ -59,7 +48,7 @@ int VideoBitrateFromText(std::string_view text)
     if (text == "无视频")
         return NotSetBitrate;
     const std::string_view number = KbpsNumber(text);
-    return KilobitsToBits(ParseInteger(number), number);
+    return KilobitsToBits(StrToInt(number), number);
 }
 
 int AudioBitrateFromText(std::string_view text)
@@ -68,17 +57,14 @@ int AudioBitrateFromText(std::string_view text)
         return NotSetBitrate;
     const std::string_view number = KbpsNumber(text);
     if (number.find('.') == std::string_view::npos)
-        return KilobitsToBits(ParseInteger(number), number);
+        return KilobitsToBits(StrToInt(number), number);
 
     // A decimal item ("5.15 kbps"): the product is written with 15 significant
     // digits, which makes it whole again, and read back as an integer.
-    double kilobits = 0;
-    auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), kilobits);
-    if (number.empty() || ec != std::errc{} || end != number.data() + number.size())
-        throw EConvertError("'" + std::string(number) + "' is not a valid floating point value");
+    const double kilobits = StrToFloat(number);
     char buffer[64];
     auto written = std::to_chars(buffer, buffer + sizeof buffer, kilobits * 1000, std::chars_format::general, 15);
-    return ParseInteger(std::string_view(buffer, written.ptr - buffer));
+    return StrToInt(std::string_view(buffer, written.ptr - buffer));
 }
 
 void ReadOptionText(TOptionKind kind, std::string_view text, TWorkingParameters& params)

@@ -1,25 +1,11 @@
 #include "catalogue/OutputName.h"
 
+#include "platform/Paths.h"
+
 #include <filesystem>
 #include <system_error>
-#include <utility>
 
 namespace {
-
-std::string_view NamePart(std::string_view path)
-{
-    const size_t slash = path.rfind('/');
-    return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
-
-// Splits a file name at its last dot: {stem, extension with the dot}.
-std::pair<std::string_view, std::string_view> SplitExt(std::string_view name)
-{
-    const size_t dot = name.rfind('.');
-    if (dot == std::string_view::npos)
-        return {name, {}};
-    return {name.substr(0, dot), name.substr(dot)};
-}
 
 std::string JoinFolder(std::string_view folder, std::string_view name)
 {
@@ -40,21 +26,20 @@ bool FileExistsOnDisk(const std::string& path)
 
 std::string OutputFileName(std::string_view folder, std::string_view inputPath, std::string_view ext)
 {
-    std::string name(SplitExt(NamePart(inputPath)).first);
-    name.append(ext);
-    return JoinFolder(folder, name);
+    return JoinFolder(folder, ChangeFileExt(ExtractFileName(inputPath), ext));
 }
 
 std::string UniqueOutputFileName(std::string_view folder, std::string_view outputName, bool overwrite,
                                  const TFileExists& exists)
 {
-    const auto [stem, ext] = SplitExt(NamePart(outputName));
-    const std::string base = JoinFolder(folder, stem);
-    std::string candidate = base + std::string(ext);
+    const std::string name = ExtractFileName(outputName);
+    const std::string ext = ExtractFileExt(name);
+    const std::string base = JoinFolder(folder, ChangeFileExt(name, ""));
+    std::string candidate = base + ext;
     if (overwrite || !exists(candidate))
         return candidate;
     for (unsigned long long n = 1;; ++n) {
-        candidate = base + "_" + std::to_string(n) + std::string(ext);
+        candidate = base + "_" + std::to_string(n) + ext;
         if (!exists(candidate))
             return candidate;
     }
