@@ -17,6 +17,7 @@ extern "C" {
 #include <libswscale/version_major.h>
 }
 
+#include "engine/FFmpegLogger.h"
 #include "platform/Exceptions.h"
 
 namespace {
@@ -184,6 +185,9 @@ bool TFFmpegLoader::Load(TLibrary library) {
             return false;
         }
     }
+    // Also on a repeated load: the callback and the logger's level are
+    // applied again.
+    if (library == avUtil && FInstallLogger) GetFFLogger().InstallAVLogCallback();
     return true;
 }
 
