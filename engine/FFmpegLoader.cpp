@@ -146,7 +146,9 @@ bool TFFmpegLoader::Load(TLibrary library) {
 
     if (!status.Handle) {
         std::string error;
-        if (item.Companion && !folder.empty() && !status.CompanionHandle &&
+        // The companion comes from the folder only with the library itself:
+        // the system's library must keep the system's companion.
+        if (item.Companion && !folder.empty() && FileExists(folder + fileName) &&
             FileExists(folder + item.Companion)) {
             status.CompanionHandle = LoadLibraryFromPath(folder, item.Companion, error);
             if (!status.CompanionHandle) {
