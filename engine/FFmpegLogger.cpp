@@ -253,11 +253,11 @@ extern "C" void AVLogCallback(void* object, int level, const char* format, va_li
     vsnprintf(buffer + used, sizeof buffer - used, format, args);
     pending.append(buffer, strlen(buffer));
 
-    size_t start = 0;
-    for (size_t end; (end = pending.find('\n', start)) != std::string::npos; start = end + 1) {
-        const std::string line =
-            DecodeUtf8Line(std::string_view(pending).substr(start, end - start));
+    // Each line leaves the pending text before it is delivered, so a handler
+    // that logs again on this thread finds the pending text consistent.
+    for (size_t end; (end = pending.find('\n')) != std::string::npos;) {
+        const std::string line = DecodeUtf8Line(std::string_view(pending).substr(0, end));
+        pending.erase(0, end + 1);
         if (TFFLogger* logger = LoggerInstance) logger->DoLogFromAV(threadID, level, line);
     }
-    pending.erase(0, start);
 }
