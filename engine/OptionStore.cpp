@@ -1,0 +1,321 @@
+#include "engine/OptionStore.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "engine/OptionTranslation.h"
+
+extern "C" {
+#include <libavutil/opt.h>
+}
+
+namespace {
+
+struct TCodecContextDeleter {
+    void operator()(AVCodecContext* p) const { ffapi::avcodec_free_context(&p); }
+};
+struct TFormatContextDeleter {
+    void operator()(AVFormatContext* p) const { ffapi::avformat_free_context(p); }
+};
+struct TScalerDeleter {
+    void operator()(SwsContext* p) const { ffapi::sws_freeContext(p); }
+};
+
+// Bits a codec context takes for each media type; 0 accepts every option.
+constexpr std::array<int, 5> MediaTypeMasks{AV_OPT_FLAG_VIDEO_PARAM, AV_OPT_FLAG_AUDIO_PARAM, 0,
+                                            AV_OPT_FLAG_SUBTITLE_PARAM, 0};
+
+// The library flags these for audio as well; a video bit rate must never
+// reach an audio encoder.
+bool IsVideoOnlyOption(std::string_view name)
+{
+    return name == "b" || name == "maxrate" || name == "minrate" || name == "bufsize";
+}
+
+int TreatedFlags(std::string_view name, int flags)
+{
+    return IsVideoOnlyOption(name) ? flags & ~AV_OPT_FLAG_AUDIO_PARAM : flags;
+}
+
+const AVOption* FindOwnOption(const AVClass* cls, const std::string& name)
+{
+    return ffapi::av_opt_find(&cls, name.c_str(), nullptr, 0, AV_OPT_SEARCH_FAKE_OBJ);
+}
+
+// A bare object of an option class (a codec's or muxer's private options)
+// holding the class's defaults, so that a value can be checked without the
+// codec or format itself. It is sized to hold every option the class lists.
+class TClassInstance {
+public:
+    explicit TClassInstance(const AVClass* cls)
+    {
+        size_t size = sizeof(const AVClass*);
+        for (const AVOption* o = nullptr; (o = ffapi::av_opt_next(&cls, o));)
+            if (o->type != AV_OPT_TYPE_CONST)
+                size = std::max(size, static_cast<size_t>(o->offset) + MaxOptionSize);
+        FObject = ffapi::av_mallocz(size);
+        if (!FObject)
+            return;
+        *static_cast<const AVClass**>(FObject) = cls;
+        ffapi::av_opt_set_defaults(FObject);
+    }
+    ~TClassInstance()
+    {
+        if (FObject) {
+            ffapi::av_opt_free(FObject);
+            ffapi::av_free(FObject);
+        }
+    }
+    TClassInstance(const TClassInstance&) = delete;
+    TClassInstance& operator=(const TClassInstance&) = delete;
+
+    bool Accepts(const std::string& name, const std::string& value) const
+    {
+        return FObject && ffapi::av_opt_set(FObject, name.c_str(), value.c_str(), 0) >= 0;
+    }
+
+private:
+    // Larger than any option value (a channel layout is 24 bytes).
+    static constexpr size_t MaxOptionSize = 64;
+    void* FObject = nullptr;
+};
+
+enum class TSetResult { NotFound, Refused, Set };
+
+}  // namespace
+
+struct TScratchContexts {
+    std::array<std::unique_ptr<AVCodecContext, TCodecContextDeleter>, 5> codec;
+    std::unique_ptr<AVFormatContext, TFormatContextDeleter> format;
+    std::unique_ptr<SwsContext, TScalerDeleter> scaler;
+
+    // The generic context of an option context.
+    void* Object(TOptionContext context) const
+    {
+        switch (context) {
+        case ocFormat:
+            return format.get();
+        case ocScaler:
+            return scaler.get();
+        default:
+            return codec[context].get();
+        }
+    }
+};
+
+void TScratchContextsDeleter::operator()(TScratchContexts* p) const
+{
+    delete p;
+}
+
+namespace {
+
+TFFOptionValue* FindValue(std::vector<TFFOptionValue>& values, const std::string& name)
+{
+    auto it = std::find_if(values.begin(), values.end(), [&](const TFFOptionValue& v) { return v.Name == name; });
+    return it == values.end() ? nullptr : &*it;
+}
+
+// The value to set: a joining translation appends to what the context holds.
+std::string JoinedValue(TFFOptions& options, TOptionContext context, const TTranslatedOption& option)
+{
+    const TFFOptionValue* held = FindValue(options.values[context], option.Name);
+    if (option.Join && held && !held->Value.empty())
+        return held->Value + option.Join + option.Value;
+    return option.Value;
+}
+
+void Keep(TFFOptions& options, TOptionContext context, const std::string& name, const std::string& value, int flags)
+{
+    if (TFFOptionValue* held = FindValue(options.values[context], name)) {
+        held->Value = value;
+        held->Flags = flags;
+    } else {
+        options.values[context].push_back({name, value, flags});
+    }
+}
+
+// Tries the option on the given contexts, first as an option the contexts
+// have themselves (generic), then as a private option of one of the class's
+// children. applies(context, flags) says whether a context takes an option of
+// those flags.
+template <typename Applies>
+TSetResult SetOnContexts(TFFOptions& options, const AVClass* genericClass,
+                         std::initializer_list<TOptionContext> contexts, const TTranslatedOption& option,
+                         Applies applies)
+{
+    bool refused = false;
+    if (const AVOption* o = FindOwnOption(genericClass, option.Name)) {
+        const int flags = TreatedFlags(option.Name, o->flags);
+        bool found = false, ok = true;
+        for (TOptionContext c : contexts) {
+            if (!applies(c, flags))
+                continue;
+            found = true;
+            const std::string value = JoinedValue(options, c, option);
+            if (ffapi::av_opt_set(options.scratch->Object(c), option.Name.c_str(), value.c_str(), 0) < 0) {
+                ok = false;
+                break;
+            }
+            Keep(options, c, option.Name, value, flags);
+        }
+        if (found && ok)
+            return TSetResult::Set;
+        refused = refused || found;
+    }
+
+    void* iter = nullptr;
+    while (const AVClass* child = ffapi::av_opt_child_class_iterate(genericClass, &iter)) {
+        const AVOption* o = FindOwnOption(child, option.Name);
+        if (!o)
+            continue;
+        const int flags = TreatedFlags(option.Name, o->flags);
+        std::vector<std::pair<TOptionContext, std::string>> accepted;
+        bool found = false, ok = true;
+        const TClassInstance instance(child);
+        for (TOptionContext c : contexts) {
+            if (!applies(c, flags))
+                continue;
+            found = true;
+            std::string value = JoinedValue(options, c, option);
+            if (!instance.Accepts(option.Name, value)) {
+                ok = false;
+                break;
+            }
+            accepted.emplace_back(c, std::move(value));
+        }
+        if (found && ok) {
+            for (auto& [c, value] : accepted)
+                Keep(options, c, option.Name, value, flags);
+            return TSetResult::Set;
+        }
+        refused = refused || found;
+    }
+    return refused ? TSetResult::Refused : TSetResult::NotFound;
+}
+
+constexpr std::initializer_list<TOptionContext> CodecContexts{ocVideo, ocAudio, ocData, ocSubtitle, ocAttachment};
+
+TSetResult SetOnCodecsByFlags(TFFOptions& options, const TTranslatedOption& option)
+{
+    return SetOnContexts(options, ffapi::avcodec_get_class(), CodecContexts, option, [](TOptionContext c, int flags) {
+        return (flags & MediaTypeMasks[c]) == MediaTypeMasks[c];
+    });
+}
+
+TSetResult SetOnOne(TFFOptions& options, const AVClass* cls, TOptionContext context, const TTranslatedOption& option)
+{
+    return SetOnContexts(options, cls, {context}, option, [](TOptionContext, int) { return true; });
+}
+
+// One option as the libraries name it. On success name becomes the name the
+// context knows it by (without a media-type letter).
+TSetResult SetOne(TFFOptions& options, TTranslatedOption& option)
+{
+    TSetResult result = SetOnCodecsByFlags(options, option);
+    if (result == TSetResult::NotFound)
+        result = SetOnOne(options, ffapi::avformat_get_class(), ocFormat, option);
+    if (result == TSetResult::NotFound)
+        result = SetOnOne(options, ffapi::sws_get_class(), ocScaler, option);
+    if (result == TSetResult::NotFound && option.Name.size() > 1) {
+        TOptionContext byLetter = ocVideo;
+        bool prefixed = true;
+        switch (option.Name[0]) {
+        case 'a': byLetter = ocAudio; break;
+        case 'v': byLetter = ocVideo; break;
+        case 's': byLetter = ocSubtitle; break;
+        default: prefixed = false;
+        }
+        if (prefixed) {
+            TTranslatedOption rest{option.Name.substr(1), option.Value, option.Join};
+            result = SetOnOne(options, ffapi::avcodec_get_class(), byLetter, rest);
+            if (result != TSetResult::NotFound)
+                option.Name = rest.Name;
+        }
+    }
+    return result;
+}
+
+bool IsBlank(const std::string& text)
+{
+    return text.find_first_not_of(" \t\r\n") == std::string::npos;
+}
+
+}  // namespace
+
+void InitFFOptions(TFFOptions& options)
+{
+    options.opt_names.clear();
+    for (auto& v : options.values)
+        v.clear();
+    options.scratch.reset();
+}
+
+bool AllocFFOptions(TFFOptions& options, int swsFlags)
+{
+    InitFFOptions(options);
+    auto scratch = std::unique_ptr<TScratchContexts, TScratchContextsDeleter>(new TScratchContexts);
+    for (auto& codec : scratch->codec) {
+        codec.reset(ffapi::avcodec_alloc_context3(nullptr));
+        if (!codec)
+            return false;
+    }
+    scratch->format.reset(ffapi::avformat_alloc_context());
+    scratch->scaler.reset(ffapi::sws_alloc_context());
+    if (!scratch->format || !scratch->scaler)
+        return false;
+    ffapi::av_opt_set_int(scratch->scaler.get(), "sws_flags", swsFlags, 0);
+    options.scratch = std::move(scratch);
+    return true;
+}
+
+void FreeFFOptions(TFFOptions& options)
+{
+    InitFFOptions(options);
+}
+
+bool SetFFOption(TFFOptions& options, const std::string& name, const std::string& value)
+{
+    if (!options.scratch || IsBlank(name) || IsBlank(value))
+        return false;
+
+    std::vector<TTranslatedOption> parts;
+    if (auto translated = TranslateOption(name, value))
+        parts = std::move(*translated);
+    else
+        parts.push_back({name, value, 0});
+
+    for (TTranslatedOption& part : parts) {
+        const TSetResult result = SetOne(options, part);
+        if (result == TSetResult::Refused)
+            ffapi::av_log(nullptr, AV_LOG_ERROR, "Invalid value \"%s\" for option \"%s\"\n", part.Value.c_str(),
+                          part.Name.c_str());
+        if (result != TSetResult::Set)
+            return false;
+        options.opt_names.push_back(part.Name);
+    }
+    return true;
+}
+
+void ApplyFFOptions(const TFFOptions& options, TOptionContext source, AVDictionary** dest, int flags)
+{
+    const auto& held = options.values[source];
+    for (const std::string& name : options.opt_names) {
+        auto it = std::find_if(held.begin(), held.end(), [&](const TFFOptionValue& v) { return v.Name == name; });
+        if (it != held.end() && (it->Flags & flags) == flags)
+            ffapi::av_dict_set(dest, it->Name.c_str(), it->Value.c_str(), 0);
+    }
+}
+
+const TFFOptionValue* FindFFOptionValue(const TFFOptions& options, TOptionContext context, const std::string& name)
+{
+    const auto& held = options.values[context];
+    auto it = std::find_if(held.begin(), held.end(), [&](const TFFOptionValue& v) { return v.Name == name; });
+    return it == held.end() ? nullptr : &*it;
+}
+
+bool GetFFOptionInt(const TFFOptions& options, TOptionContext context, const char* name, int64_t& value)
+{
+    return options.scratch
+           && ffapi::av_opt_get_int(options.scratch->Object(context), name, 0, &value) >= 0;
+}
