@@ -8,8 +8,10 @@
     F(avcodec_alloc_context3) \
     F(avcodec_find_decoder) \
     F(avcodec_find_encoder) \
+    F(avcodec_find_encoder_by_name) \
     F(avcodec_free_context) \
     F(avcodec_get_class) \
+    F(avcodec_open2) \
     F(avcodec_version)
 
 #define FF_AVDEVICE_ENTRIES(F, V) \
@@ -21,6 +23,7 @@
 #define FF_AVFORMAT_ENTRIES(F, V) \
     F(avformat_alloc_context) \
     F(avformat_close_input) \
+    F(avformat_find_stream_info) \
     F(avformat_free_context) \
     F(avformat_get_class) \
     F(avformat_open_input) \
@@ -35,16 +38,19 @@
     F(av_dict_free) \
     F(av_dict_get) \
     F(av_dict_set) \
+    F(av_expr_parse_and_eval) \
     F(av_free) \
     F(av_freep) \
     F(av_image_fill_arrays) \
     F(av_image_get_buffer_size) \
     F(av_log) \
+    F(av_log_set_callback) \
     F(av_malloc) \
     F(av_mallocz) \
     F(av_opt_child_class_iterate) \
     F(av_opt_find) \
     F(av_opt_free) \
+    F(av_opt_get) \
     F(av_opt_get_int) \
     F(av_opt_next) \
     F(av_opt_set) \

@@ -1,6 +1,7 @@
 #include "engine/OptionStore.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string_view>
 
 #include "engine/OptionTranslation.h"
@@ -42,21 +43,28 @@ const AVOption* FindOwnOption(const AVClass* cls, const std::string& name)
     return ffapi::av_opt_find(&cls, name.c_str(), nullptr, 0, AV_OPT_SEARCH_FAKE_OBJ);
 }
 
-// A bare object of an option class (a codec's or muxer's private options)
-// holding the class's defaults, so that a value can be checked without the
-// codec or format itself. It is sized to hold every option the class lists.
+// A bare object of an option class holding the class's defaults, so that a
+// value can be checked without the codec, format or scaler itself (a private
+// class belongs to one codec or muxer). It is sized to hold every option the
+// class lists, and it logs nothing: checking a value against a class that
+// refuses it must not put error lines into the user's log.
 class TClassInstance {
 public:
-    explicit TClassInstance(const AVClass* cls)
+    explicit TClassInstance(const AVClass* cls) : FClass(*cls)
     {
         size_t size = sizeof(const AVClass*);
         for (const AVOption* o = nullptr; (o = ffapi::av_opt_next(&cls, o));)
             if (o->type != AV_OPT_TYPE_CONST)
                 size = std::max(size, static_cast<size_t>(o->offset) + MaxOptionSize);
-        FObject = ffapi::av_mallocz(size);
+        // The library adds the int at log_level_offset_offset to the level of
+        // every message about the object.
+        const size_t levelOffsetAt = (size + alignof(int) - 1) / alignof(int) * alignof(int);
+        FClass.log_level_offset_offset = static_cast<int>(levelOffsetAt);
+        FObject = ffapi::av_mallocz(levelOffsetAt + sizeof(int));
         if (!FObject)
             return;
-        *static_cast<const AVClass**>(FObject) = cls;
+        *static_cast<const AVClass**>(FObject) = &FClass;
+        *reinterpret_cast<int*>(static_cast<uint8_t*>(FObject) + levelOffsetAt) = QuietLevelOffset;
         ffapi::av_opt_set_defaults(FObject);
     }
     ~TClassInstance()
@@ -69,14 +77,79 @@ public:
     TClassInstance(const TClassInstance&) = delete;
     TClassInstance& operator=(const TClassInstance&) = delete;
 
-    bool Accepts(const std::string& name, const std::string& value) const
+    bool Accepts(const AVOption& option, const std::string& value) const
     {
-        return FObject && ffapi::av_opt_set(FObject, name.c_str(), value.c_str(), 0) >= 0;
+        return FObject && ParsesQuietly(option, value)
+               && ffapi::av_opt_set(FObject, option.name, value.c_str(), 0) >= 0;
     }
 
 private:
     // Larger than any option value (a channel layout is 24 bytes).
     static constexpr size_t MaxOptionSize = 64;
+    static constexpr int QuietLevelOffset = AV_LOG_MAX_OFFSET;
+
+    // The library evaluates numbers as expressions and logs a failed one
+    // under the evaluator's own name; evaluate it here quietly first.
+    bool ParsesQuietly(const AVOption& option, const std::string& value) const
+    {
+        switch (option.type) {
+        case AV_OPT_TYPE_INT:
+        case AV_OPT_TYPE_INT64:
+        case AV_OPT_TYPE_UINT64:
+        case AV_OPT_TYPE_DOUBLE:
+        case AV_OPT_TYPE_FLOAT:
+        case AV_OPT_TYPE_FLAGS:
+        case AV_OPT_TYPE_RATIONAL:
+            break;
+        default:
+            return true;
+        }
+        // Constants of the option's unit, and the names every number may use.
+        std::vector<const char*> names;
+        std::vector<double> values;
+        const AVClass* cls = &FClass;
+        if (option.unit)
+            for (const AVOption* o = nullptr; (o = ffapi::av_opt_next(&cls, o));)
+                if (o->type == AV_OPT_TYPE_CONST && o->unit && std::string_view(o->unit) == option.unit) {
+                    names.push_back(o->name);
+                    values.push_back(static_cast<double>(o->default_val.i64));
+                }
+        for (const char* special : {"default", "max", "min", "none", "all"}) {
+            names.push_back(special);
+            values.push_back(0);
+        }
+        names.push_back(nullptr);
+
+        std::vector<std::string> tokens;
+        if (option.type == AV_OPT_TYPE_FLAGS)
+            for (std::string_view token : SplitFlagTokens(value))
+                tokens.emplace_back(token[0] == '+' || token[0] == '-' ? token.substr(1) : token);
+        else
+            tokens.push_back(value);
+        for (const std::string& token : tokens) {
+            if (option.type == AV_OPT_TYPE_RATIONAL && IsRatio(token))
+                continue;
+            // A constant of a child class is looked up by the library itself.
+            if ((option.flags & AV_OPT_FLAG_CHILD_CONSTS) && option.unit
+                && ffapi::av_opt_find(FObject, token.c_str(), option.unit, 0, AV_OPT_SEARCH_CHILDREN))
+                continue;
+            double result = 0;
+            if (ffapi::av_expr_parse_and_eval(&result, token.c_str(), names.data(), values.data(), nullptr,
+                                              nullptr, nullptr, nullptr, nullptr, QuietLevelOffset, nullptr)
+                < 0)
+                return false;
+        }
+        return true;
+    }
+
+    // "num/den" or "num:den", which the library reads without evaluating.
+    static bool IsRatio(const std::string& text)
+    {
+        int num = 0, den = 0;
+        char sep = 0, extra = 0;
+        return std::sscanf(text.c_str(), "%d%c%d%c", &num, &sep, &den, &extra) == 3 && (sep == '/' || sep == ':');
+    }
+    AVClass FClass;
     void* FObject = nullptr;
 };
 
@@ -147,13 +220,16 @@ TSetResult SetOnContexts(TFFOptions& options, const AVClass* genericClass,
     bool refused = false;
     if (const AVOption* o = FindOwnOption(genericClass, option.Name)) {
         const int flags = TreatedFlags(option.Name, o->flags);
+        const TClassInstance instance(genericClass);
         bool found = false, ok = true;
         for (TOptionContext c : contexts) {
             if (!applies(c, flags))
                 continue;
             found = true;
             const std::string value = JoinedValue(options, c, option);
-            if (ffapi::av_opt_set(options.scratch->Object(c), option.Name.c_str(), value.c_str(), 0) < 0) {
+            // Checked quietly first; the scratch context then holds it for reading back.
+            if (!instance.Accepts(*o, value)
+                || ffapi::av_opt_set(options.scratch->Object(c), option.Name.c_str(), value.c_str(), 0) < 0) {
                 ok = false;
                 break;
             }
@@ -178,7 +254,7 @@ TSetResult SetOnContexts(TFFOptions& options, const AVClass* genericClass,
                 continue;
             found = true;
             std::string value = JoinedValue(options, c, option);
-            if (!instance.Accepts(option.Name, value)) {
+            if (!instance.Accepts(*o, value)) {
                 ok = false;
                 break;
             }
