@@ -1,70 +1,393 @@
 #pragma once
-// Entry points bound by name from each run-time library, in binding order.
+// Entry points bound by name from each FFmpeg library, in binding order.
 // F(name) is a function export, V(name) a data export. A subsystem that needs
-// another entry point adds it to its library's list; the loader binds every
-// name listed here and clears it again on unload.
+// another entry point adds its name to its library's list (one name per line,
+// alphabetical); the loader binds every listed name and clears it again on
+// unload. Every name must be exported by the 5.1 libraries
+// (nm -D --defined-only), or the library fails to load.
 
 #define FF_AVCODEC_ENTRIES(F, V) \
+    F(av_bsf_alloc) \
+    F(av_bsf_flush) \
+    F(av_bsf_free) \
+    F(av_bsf_get_by_name) \
+    F(av_bsf_init) \
+    F(av_bsf_iterate) \
+    F(av_bsf_list_parse_str) \
+    F(av_bsf_receive_packet) \
+    F(av_bsf_send_packet) \
+    F(av_codec_is_decoder) \
+    F(av_codec_is_encoder) \
+    F(av_codec_iterate) \
+    F(av_fast_padded_malloc) \
+    F(av_get_audio_frame_duration) \
+    F(av_get_bits_per_sample) \
+    F(av_get_exact_bits_per_sample) \
+    F(av_get_pcm_codec) \
+    F(av_get_profile_name) \
+    F(av_grow_packet) \
+    F(av_new_packet) \
+    F(av_packet_add_side_data) \
+    F(av_packet_alloc) \
+    F(av_packet_clone) \
+    F(av_packet_copy_props) \
+    F(av_packet_free) \
+    F(av_packet_get_side_data) \
+    F(av_packet_make_refcounted) \
+    F(av_packet_make_writable) \
+    F(av_packet_move_ref) \
+    F(av_packet_new_side_data) \
+    F(av_packet_ref) \
+    F(av_packet_rescale_ts) \
+    F(av_packet_unref) \
+    F(av_parser_close) \
+    F(av_parser_init) \
+    F(av_parser_iterate) \
+    F(av_parser_parse2) \
+    F(av_rdft_calc) \
+    F(av_rdft_end) \
+    F(av_rdft_init) \
+    F(av_shrink_packet) \
+    F(avcodec_align_dimensions2) \
     F(avcodec_alloc_context3) \
+    F(avcodec_close) \
+    F(avcodec_decode_subtitle2) \
+    F(avcodec_default_get_buffer2) \
+    F(avcodec_descriptor_get) \
+    F(avcodec_descriptor_get_by_name) \
+    F(avcodec_encode_subtitle) \
+    F(avcodec_fill_audio_frame) \
+    F(avcodec_find_best_pix_fmt_of_list) \
     F(avcodec_find_decoder) \
+    F(avcodec_find_decoder_by_name) \
     F(avcodec_find_encoder) \
     F(avcodec_find_encoder_by_name) \
+    F(avcodec_flush_buffers) \
     F(avcodec_free_context) \
     F(avcodec_get_class) \
+    F(avcodec_get_name) \
+    F(avcodec_get_type) \
+    F(avcodec_is_open) \
     F(avcodec_open2) \
-    F(avcodec_version)
+    F(avcodec_parameters_alloc) \
+    F(avcodec_parameters_copy) \
+    F(avcodec_parameters_free) \
+    F(avcodec_parameters_from_context) \
+    F(avcodec_parameters_to_context) \
+    F(avcodec_pix_fmt_to_codec_tag) \
+    F(avcodec_profile_name) \
+    F(avcodec_receive_frame) \
+    F(avcodec_receive_packet) \
+    F(avcodec_send_frame) \
+    F(avcodec_send_packet) \
+    F(avcodec_string) \
+    F(avcodec_version) \
+    F(avsubtitle_free)
 
 #define FF_AVDEVICE_ENTRIES(F, V) \
+    F(avdevice_register_all) \
     F(avdevice_version)
 
 #define FF_AVFILTER_ENTRIES(F, V) \
+    F(av_buffersink_get_ch_layout) \
+    F(av_buffersink_get_channels) \
+    F(av_buffersink_get_format) \
+    F(av_buffersink_get_frame) \
+    F(av_buffersink_get_frame_flags) \
+    F(av_buffersink_get_frame_rate) \
+    F(av_buffersink_get_h) \
+    F(av_buffersink_get_sample_aspect_ratio) \
+    F(av_buffersink_get_sample_rate) \
+    F(av_buffersink_get_samples) \
+    F(av_buffersink_get_time_base) \
+    F(av_buffersink_get_type) \
+    F(av_buffersink_get_w) \
+    F(av_buffersink_set_frame_size) \
+    F(av_buffersrc_add_frame) \
+    F(av_buffersrc_add_frame_flags) \
+    F(av_buffersrc_close) \
+    F(av_buffersrc_get_nb_failed_requests) \
+    F(av_buffersrc_parameters_alloc) \
+    F(av_buffersrc_parameters_set) \
+    F(av_buffersrc_write_frame) \
+    F(av_filter_iterate) \
+    F(avfilter_free) \
+    F(avfilter_get_by_name) \
+    F(avfilter_get_class) \
+    F(avfilter_graph_alloc) \
+    F(avfilter_graph_alloc_filter) \
+    F(avfilter_graph_config) \
+    F(avfilter_graph_create_filter) \
+    F(avfilter_graph_dump) \
+    F(avfilter_graph_free) \
+    F(avfilter_graph_get_filter) \
+    F(avfilter_graph_parse2) \
+    F(avfilter_graph_parse_ptr) \
+    F(avfilter_graph_send_command) \
+    F(avfilter_graph_set_auto_convert) \
+    F(avfilter_init_dict) \
+    F(avfilter_init_str) \
+    F(avfilter_inout_alloc) \
+    F(avfilter_inout_free) \
+    F(avfilter_link) \
+    F(avfilter_pad_get_name) \
+    F(avfilter_pad_get_type) \
     F(avfilter_version)
 
 #define FF_AVFORMAT_ENTRIES(F, V) \
+    F(av_codec_get_id) \
+    F(av_codec_get_tag) \
+    F(av_codec_get_tag2) \
+    F(av_demuxer_iterate) \
+    F(av_dump_format) \
+    F(av_filename_number_test) \
+    F(av_find_best_stream) \
+    F(av_find_default_stream_index) \
+    F(av_find_input_format) \
+    F(av_find_program_from_stream) \
+    F(av_get_frame_filename) \
+    F(av_guess_codec) \
+    F(av_guess_format) \
+    F(av_guess_frame_rate) \
+    F(av_guess_sample_aspect_ratio) \
+    F(av_interleaved_write_frame) \
+    F(av_match_ext) \
+    F(av_muxer_iterate) \
+    F(av_new_program) \
+    F(av_pkt_dump_log2) \
+    F(av_probe_input_format) \
+    F(av_read_frame) \
+    F(av_read_pause) \
+    F(av_read_play) \
+    F(av_sdp_create) \
+    F(av_seek_frame) \
+    F(av_stream_get_side_data) \
+    F(av_stream_new_side_data) \
+    F(av_url_split) \
+    F(av_write_frame) \
+    F(av_write_trailer) \
     F(avformat_alloc_context) \
+    F(avformat_alloc_output_context2) \
     F(avformat_close_input) \
     F(avformat_find_stream_info) \
+    F(avformat_flush) \
     F(avformat_free_context) \
     F(avformat_get_class) \
+    F(avformat_init_output) \
+    F(avformat_match_stream_specifier) \
+    F(avformat_new_stream) \
     F(avformat_open_input) \
+    F(avformat_query_codec) \
+    F(avformat_seek_file) \
     F(avformat_version) \
+    F(avformat_write_header) \
     F(avio_alloc_context) \
+    F(avio_check) \
+    F(avio_close) \
     F(avio_closep) \
     F(avio_context_free) \
+    F(avio_feof) \
+    F(avio_find_protocol_name) \
     F(avio_flush) \
-    F(avio_open2)
+    F(avio_open) \
+    F(avio_open2) \
+    F(avio_printf) \
+    F(avio_read) \
+    F(avio_seek) \
+    F(avio_size) \
+    F(avio_skip) \
+    F(avio_w8) \
+    F(avio_write)
 
 #define FF_AVUTIL_ENTRIES(F, V) \
+    F(av_add_q) \
+    F(av_audio_fifo_alloc) \
+    F(av_audio_fifo_drain) \
+    F(av_audio_fifo_free) \
+    F(av_audio_fifo_read) \
+    F(av_audio_fifo_realloc) \
+    F(av_audio_fifo_reset) \
+    F(av_audio_fifo_size) \
+    F(av_audio_fifo_space) \
+    F(av_audio_fifo_write) \
+    F(av_calloc) \
+    F(av_channel_layout_compare) \
+    F(av_channel_layout_copy) \
+    F(av_channel_layout_default) \
+    F(av_channel_layout_describe) \
+    F(av_channel_layout_from_mask) \
+    F(av_channel_layout_uninit) \
+    F(av_compare_ts) \
+    F(av_cpu_count) \
+    F(av_d2q) \
+    F(av_default_item_name) \
+    F(av_dict_copy) \
+    F(av_dict_count) \
     F(av_dict_free) \
     F(av_dict_get) \
+    F(av_dict_parse_string) \
     F(av_dict_set) \
+    F(av_dict_set_int) \
+    F(av_div_q) \
     F(av_expr_parse_and_eval) \
+    F(av_fast_malloc) \
+    F(av_fast_realloc) \
+    F(av_fifo_alloc2) \
+    F(av_fifo_can_read) \
+    F(av_fifo_can_write) \
+    F(av_fifo_freep2) \
+    F(av_fifo_read) \
+    F(av_fifo_write) \
+    F(av_find_nearest_q_idx) \
+    F(av_frame_alloc) \
+    F(av_frame_apply_cropping) \
+    F(av_frame_clone) \
+    F(av_frame_copy) \
+    F(av_frame_copy_props) \
+    F(av_frame_free) \
+    F(av_frame_get_buffer) \
+    F(av_frame_is_writable) \
+    F(av_frame_make_writable) \
+    F(av_frame_move_ref) \
+    F(av_frame_ref) \
+    F(av_frame_unref) \
     F(av_free) \
     F(av_freep) \
+    F(av_gcd) \
+    F(av_get_bytes_per_sample) \
+    F(av_get_media_type_string) \
+    F(av_get_packed_sample_fmt) \
+    F(av_get_picture_type_char) \
+    F(av_get_pix_fmt) \
+    F(av_get_pix_fmt_name) \
+    F(av_get_pix_fmt_string) \
+    F(av_get_planar_sample_fmt) \
+    F(av_get_sample_fmt) \
+    F(av_get_sample_fmt_name) \
+    F(av_get_sample_fmt_string) \
+    F(av_get_time_base_q) \
+    F(av_gettime) \
+    F(av_gettime_relative) \
+    F(av_image_alloc) \
+    F(av_image_check_size) \
+    F(av_image_copy) \
+    F(av_image_copy_plane) \
+    F(av_image_copy_to_buffer) \
     F(av_image_fill_arrays) \
+    F(av_image_fill_black) \
+    F(av_image_fill_linesizes) \
+    F(av_image_fill_pointers) \
     F(av_image_get_buffer_size) \
+    F(av_image_get_linesize) \
     F(av_log) \
+    F(av_log_default_callback) \
+    F(av_log_format_line2) \
+    F(av_log_get_flags) \
+    F(av_log_get_level) \
     F(av_log_set_callback) \
+    F(av_log_set_flags) \
+    F(av_log_set_level) \
     F(av_malloc) \
     F(av_mallocz) \
+    F(av_mul_q) \
     F(av_opt_child_class_iterate) \
     F(av_opt_find) \
+    F(av_opt_find2) \
     F(av_opt_free) \
     F(av_opt_get) \
+    F(av_opt_get_double) \
     F(av_opt_get_int) \
+    F(av_opt_get_q) \
     F(av_opt_next) \
     F(av_opt_set) \
+    F(av_opt_set_bin) \
+    F(av_opt_set_chlayout) \
     F(av_opt_set_defaults) \
+    F(av_opt_set_dict) \
+    F(av_opt_set_dict2) \
+    F(av_opt_set_double) \
+    F(av_opt_set_from_string) \
+    F(av_opt_set_image_size) \
     F(av_opt_set_int) \
+    F(av_opt_set_pixel_fmt) \
+    F(av_opt_set_q) \
+    F(av_opt_set_sample_fmt) \
+    F(av_opt_set_video_rate) \
+    F(av_parse_color) \
+    F(av_parse_ratio) \
+    F(av_parse_time) \
+    F(av_parse_video_rate) \
+    F(av_parse_video_size) \
+    F(av_pix_fmt_count_planes) \
+    F(av_pix_fmt_desc_get) \
+    F(av_pix_fmt_desc_get_id) \
+    F(av_pix_fmt_desc_next) \
+    F(av_pix_fmt_get_chroma_sub_sample) \
+    F(av_realloc) \
+    F(av_realloc_array) \
+    F(av_reallocp) \
+    F(av_reduce) \
+    F(av_rescale) \
+    F(av_rescale_delta) \
+    F(av_rescale_q) \
+    F(av_rescale_q_rnd) \
+    F(av_rescale_rnd) \
+    F(av_sample_fmt_is_planar) \
+    F(av_samples_alloc) \
+    F(av_samples_alloc_array_and_samples) \
+    F(av_samples_copy) \
+    F(av_samples_fill_arrays) \
+    F(av_samples_get_buffer_size) \
+    F(av_samples_set_silence) \
+    F(av_set_options_string) \
+    F(av_strcasecmp) \
+    F(av_strdup) \
+    F(av_strerror) \
+    F(av_stristart) \
+    F(av_strlcat) \
+    F(av_strlcpy) \
+    F(av_strncasecmp) \
+    F(av_strstart) \
+    F(av_strtod) \
+    F(av_sub_q) \
+    F(av_usleep) \
+    F(av_version_info) \
     F(avutil_version)
 
 #define FF_SWSCALE_ENTRIES(F, V) \
     F(sws_alloc_context) \
     F(sws_freeContext) \
     F(sws_getCachedContext) \
+    F(sws_getCoefficients) \
+    F(sws_getColorspaceDetails) \
+    F(sws_getContext) \
     F(sws_get_class) \
+    F(sws_init_context) \
+    F(sws_isSupportedInput) \
+    F(sws_isSupportedOutput) \
     F(sws_scale) \
+    F(sws_scale_frame) \
+    F(sws_setColorspaceDetails) \
     F(swscale_version)
 
 #define FF_SWRESAMPLE_ENTRIES(F, V) \
+    F(swr_alloc) \
+    F(swr_alloc_set_opts) \
+    F(swr_alloc_set_opts2) \
+    F(swr_close) \
+    F(swr_config_frame) \
+    F(swr_convert) \
+    F(swr_convert_frame) \
+    F(swr_drop_output) \
+    F(swr_free) \
+    F(swr_get_class) \
+    F(swr_get_delay) \
+    F(swr_get_out_samples) \
+    F(swr_init) \
+    F(swr_inject_silence) \
+    F(swr_is_initialized) \
+    F(swr_next_pts) \
+    F(swr_set_channel_mapping) \
+    F(swr_set_compensation) \
+    F(swr_set_matrix) \
     F(swresample_version)
