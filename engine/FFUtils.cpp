@@ -205,6 +205,9 @@ bool PictureToBitmap(TRGBConvertContext& context, const TAVPicture& picture, int
     if (direct) {
         context.RGBPictureRef = picture;
     } else {
+        // The scaler aborts the process on a format it does not know.
+        if (!ffapi::sws_isSupportedInput(static_cast<AVPixelFormat>(pixFmt)))
+            return false;
         const int needed = ffapi::av_image_get_buffer_size(context.RGBPixFmt, width, height, 1);
         if (needed < 0)
             return false;

@@ -101,6 +101,7 @@ TAVPicture PictureOf(const AVFrame& frame);
 
 // Copies a picture of the given format and size into context.Bitmap,
 // converting it to BGR24 unless it already is BGR24 of even size laid out as
-// the bitmap's rows. False when the size is 0 or less or no scaler can be made.
+// the bitmap's rows. False when the size is 0 or less, the format is one the
+// scaler cannot read, or no scaler can be made.
 bool PictureToBitmap(TRGBConvertContext& context, const TAVPicture& picture, int pixFmt,
                      int width, int height);
