@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "engine/FFmpegLogger.h"
 #include "engine/OptionTranslation.h"
 
 extern "C" {
@@ -370,6 +371,9 @@ bool SetFFOption(TFFOptions& options, const std::string& name, const std::string
             return false;
         options.opt_names.push_back(part.Name);
     }
+    // Debug output asked of the codecs or formats shows only at the debug level.
+    if (options.scratch->codec[ocVideo]->debug != 0 || options.scratch->format->debug != 0)
+        GetFFLogger().SetLogLevel(llDebug);
     return true;
 }
 

@@ -54,6 +54,8 @@ void FreeFFOptions(TFFOptions& options);
 // subtitle codec context. "b", "maxrate", "minrate" and "bufsize" count as
 // video options only. False for an empty name or value, an unknown name, or a
 // value the option refuses (the last logs "Invalid value ..." at error level).
+// Debug output asked of the video codec or the format raises the logger's
+// level to llDebug.
 bool SetFFOption(TFFOptions& options, const std::string& name, const std::string& value);
 
 // Adds to *dest every option set by name that source holds and whose flags

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "engine/FFmpegLogger.h"
 #include "engine/OptionStore.h"
 #include "tests/engine/utils/FFmpegTestSupport.h"
 
@@ -183,4 +184,24 @@ TEST_F(OptionStore, VideoBitRateNeverReachesAnAudioEncoder)
     EXPECT_EQ(openAudio(), standard);
     ASSERT_TRUE(SetFFOption(FOptions, "ab", "192000"));
     EXPECT_EQ(openAudio(), 192000);
+}
+
+TEST_F(OptionStore, DebugOutputRaisesTheLogLevel)
+{
+    const struct {
+        const char* name;
+        const char* value;
+        TLogLevel level;
+    } cases[] = {
+        {"g", "12", llInfo},
+        {"debug", "0", llInfo},
+        {"debug", "mb_type", llDebug},
+        {"fdebug", "ts", llDebug},
+    };
+    for (const auto& c : cases) {
+        GetFFLogger().SetLogLevel(llInfo);
+        ASSERT_TRUE(AllocFFOptions(FOptions, SWS_BICUBIC));
+        ASSERT_TRUE(SetFFOption(FOptions, c.name, c.value)) << c.name;
+        EXPECT_EQ(GetFFLogger().LogLevel(), c.level) << c.name << "=" << c.value;
+    }
 }
