@@ -209,66 +209,55 @@ void Keep(TFFOptions& options, TOptionContext context, const std::string& name, 
     }
 }
 
-// Tries the option on the given contexts, first as an option the contexts
-// have themselves (generic), then as a private option of one of the class's
-// children. applies(context, flags) says whether a context takes an option of
-// those flags.
+// Tries the option of one class on every context that applies(context,
+// flags) accepts. A generic class's value is also set on the scratch context,
+// which holds it for reading back.
+template <typename Applies>
+TSetResult SetWithClass(TFFOptions& options, const AVClass* cls, bool generic,
+                        std::initializer_list<TOptionContext> contexts, const TTranslatedOption& option,
+                        Applies applies)
+{
+    const AVOption* o = FindOwnOption(cls, option.Name);
+    if (!o)
+        return TSetResult::NotFound;
+    const int flags = TreatedFlags(option.Name, o->flags);
+    const TClassInstance instance(cls);
+    std::vector<std::pair<TOptionContext, std::string>> accepted;
+    for (TOptionContext c : contexts) {
+        if (!applies(c, flags))
+            continue;
+        std::string value = JoinedValue(options, c, option);
+        if (!instance.Accepts(*o, value)
+            || (generic && ffapi::av_opt_set(options.scratch->Object(c), o->name, value.c_str(), 0) < 0))
+            return TSetResult::Refused;
+        accepted.emplace_back(c, std::move(value));
+    }
+    if (accepted.empty())
+        return TSetResult::NotFound;
+    for (auto& [c, value] : accepted)
+        Keep(options, c, option.Name, value, flags);
+    return TSetResult::Set;
+}
+
+// Tries the option as one the contexts have themselves, then as a private
+// option of one of the class's children (a codec's or muxer's); a value one
+// child refuses may suit another.
 template <typename Applies>
 TSetResult SetOnContexts(TFFOptions& options, const AVClass* genericClass,
                          std::initializer_list<TOptionContext> contexts, const TTranslatedOption& option,
                          Applies applies)
 {
-    bool refused = false;
-    if (const AVOption* o = FindOwnOption(genericClass, option.Name)) {
-        const int flags = TreatedFlags(option.Name, o->flags);
-        const TClassInstance instance(genericClass);
-        bool found = false, ok = true;
-        for (TOptionContext c : contexts) {
-            if (!applies(c, flags))
-                continue;
-            found = true;
-            const std::string value = JoinedValue(options, c, option);
-            // Checked quietly first; the scratch context then holds it for reading back.
-            if (!instance.Accepts(*o, value)
-                || ffapi::av_opt_set(options.scratch->Object(c), option.Name.c_str(), value.c_str(), 0) < 0) {
-                ok = false;
-                break;
-            }
-            Keep(options, c, option.Name, value, flags);
-        }
-        if (found && ok)
-            return TSetResult::Set;
-        refused = refused || found;
-    }
-
+    TSetResult result = SetWithClass(options, genericClass, true, contexts, option, applies);
+    bool refused = result == TSetResult::Refused;
     void* iter = nullptr;
-    while (const AVClass* child = ffapi::av_opt_child_class_iterate(genericClass, &iter)) {
-        const AVOption* o = FindOwnOption(child, option.Name);
-        if (!o)
-            continue;
-        const int flags = TreatedFlags(option.Name, o->flags);
-        std::vector<std::pair<TOptionContext, std::string>> accepted;
-        bool found = false, ok = true;
-        const TClassInstance instance(child);
-        for (TOptionContext c : contexts) {
-            if (!applies(c, flags))
-                continue;
-            found = true;
-            std::string value = JoinedValue(options, c, option);
-            if (!instance.Accepts(*o, value)) {
-                ok = false;
-                break;
-            }
-            accepted.emplace_back(c, std::move(value));
-        }
-        if (found && ok) {
-            for (auto& [c, value] : accepted)
-                Keep(options, c, option.Name, value, flags);
-            return TSetResult::Set;
-        }
-        refused = refused || found;
+    while (result != TSetResult::Set) {
+        const AVClass* child = ffapi::av_opt_child_class_iterate(genericClass, &iter);
+        if (!child)
+            return refused ? TSetResult::Refused : TSetResult::NotFound;
+        result = SetWithClass(options, child, false, contexts, option, applies);
+        refused = refused || result == TSetResult::Refused;
     }
-    return refused ? TSetResult::Refused : TSetResult::NotFound;
+    return result;
 }
 
 constexpr std::initializer_list<TOptionContext> CodecContexts{ocVideo, ocAudio, ocData, ocSubtitle, ocAttachment};
