@@ -184,7 +184,9 @@ void TScratchContextsDeleter::operator()(TScratchContexts* p) const
 
 namespace {
 
-TFFOptionValue* FindValue(std::vector<TFFOptionValue>& values, const std::string& name)
+// The value a context holds for a name (const or not, as the list is).
+template <typename TValues>
+auto FindValue(TValues& values, const std::string& name) -> decltype(&values[0])
 {
     auto it = std::find_if(values.begin(), values.end(), [&](const TFFOptionValue& v) { return v.Name == name; });
     return it == values.end() ? nullptr : &*it;
@@ -368,19 +370,16 @@ bool SetFFOption(TFFOptions& options, const std::string& name, const std::string
 
 void ApplyFFOptions(const TFFOptions& options, TOptionContext source, AVDictionary** dest, int flags)
 {
-    const auto& held = options.values[source];
     for (const std::string& name : options.opt_names) {
-        auto it = std::find_if(held.begin(), held.end(), [&](const TFFOptionValue& v) { return v.Name == name; });
-        if (it != held.end() && (it->Flags & flags) == flags)
-            ffapi::av_dict_set(dest, it->Name.c_str(), it->Value.c_str(), 0);
+        const TFFOptionValue* held = FindValue(options.values[source], name);
+        if (held && (held->Flags & flags) == flags)
+            ffapi::av_dict_set(dest, held->Name.c_str(), held->Value.c_str(), 0);
     }
 }
 
 const TFFOptionValue* FindFFOptionValue(const TFFOptions& options, TOptionContext context, const std::string& name)
 {
-    const auto& held = options.values[context];
-    auto it = std::find_if(held.begin(), held.end(), [&](const TFFOptionValue& v) { return v.Name == name; });
-    return it == held.end() ? nullptr : &*it;
+    return FindValue(options.values[context], name);
 }
 
 bool GetFFOptionInt(const TFFOptions& options, TOptionContext context, const char* name, int64_t& value)
