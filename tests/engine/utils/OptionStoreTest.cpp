@@ -101,6 +101,7 @@ TEST_F(OptionStore, RefusesUnknownNamesAndBadValues)
         {"b", "  ", false},
         {"g ", "15", false},  // names are not trimmed
         {"b", "fast", true},
+        {"ar", "-1", true},  // outside the range
         {"flags", "+bpyramid", true},
         {"preset", "nosuchpreset", false},  // libx264 takes any text
     };
@@ -111,10 +112,11 @@ TEST_F(OptionStore, RefusesUnknownNamesAndBadValues)
         EXPECT_EQ(SetFFOption(FOptions, c.name, c.value), expected) << c.name << "=" << c.value;
         if (!expected)
             EXPECT_TRUE(FOptions.opt_names.empty()) << c.name;
-        bool invalid = false;
-        for (const std::string& line : ErrorLines::Take())
-            invalid = invalid || line.rfind("Invalid value \"" + std::string(c.value) + "\" for option", 0) == 0;
-        EXPECT_EQ(invalid, c.logged) << c.name << "=" << c.value;
+        // Exactly the one line, or none; checking a value logs nothing else.
+        const std::vector<std::string> lines = ErrorLines::Take();
+        ASSERT_EQ(lines.size(), c.logged ? 1u : 0u) << c.name << "=" << c.value << ": " << (lines.empty() ? "" : lines[0]);
+        if (c.logged)
+            EXPECT_EQ(lines[0], "Invalid value \"" + std::string(c.value) + "\" for option \"" + c.name + "\"\n");
     }
 }
 
