@@ -4,6 +4,7 @@
 // decoded pictures into bitmaps.
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
