@@ -7,7 +7,9 @@
 #include <thread>
 #include <vector>
 
+#include "engine/EngineStartup.h"
 #include "engine/FFmpegApi.h"
+#include "engine/FFmpegLoader.h"
 #include "player/PacketQueue.h"
 
 namespace {
@@ -16,10 +18,12 @@ const char16_t FlushText[] = u"FLUSH";
 
 class PacketQueueTest : public ::testing::Test {
 protected:
+    static void SetUpTestSuite() {
+        if (!EngineStarted()) EngineStartup();
+        ASSERT_TRUE(GlobalFFmpegLoader().Load(TLibraries{avCodec, avUtil, swResample}))
+            << GlobalFFmpegLoader().LastErrMsg();
+    }
     void SetUp() override {
-        ffapi::av_packet_make_refcounted = &::av_packet_make_refcounted;
-        ffapi::av_packet_move_ref = &::av_packet_move_ref;
-        ffapi::av_packet_unref = &::av_packet_unref;
         flush = AVPacket{};
         flush.data = reinterpret_cast<uint8_t*>(const_cast<char16_t*>(FlushText));
         PacketQueueInit(queue);
