@@ -72,6 +72,9 @@ int32_t PacketQueuePut(TPacketQueue& AQueue, AVPacket* APacket, const AVPacket* 
     if (APacket == AFlushPacket) {
         // Its data is the constant flush text: copied as it is, never owned.
         node->pkt = *APacket;
+    } else if (!APacket->data && !APacket->buf) {
+        // An empty packet (end of input) stays empty: nothing to copy.
+        ffapi::av_packet_move_ref(&node->pkt, APacket);
     } else {
         if (ffapi::av_packet_make_refcounted(APacket) < 0) {
             std::lock_guard lock(AQueue.mutex);

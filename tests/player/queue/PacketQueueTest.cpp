@@ -129,7 +129,9 @@ TEST_F(PacketQueueTest, SequencesKeepOrderAndAccounting) {
                         EXPECT_EQ(pkt.data, flush.data) << "the flush packet comes out as itself";
                     } else if (r == 1) {
                         EXPECT_EQ(pkt.size, s.bytes);
-                        if (s.bytes > 0) {
+                        if (s.bytes == 0) {
+                            EXPECT_EQ(pkt.data, nullptr) << "an empty packet stays empty";
+                        } else {
                             ASSERT_NE(pkt.data, nullptr);
                             EXPECT_NE(pkt.buf, nullptr) << "the queue holds its own copy";
                         }
