@@ -1,6 +1,7 @@
 #include "vcl/Memo.h"
 
 #include <QTextBlock>
+#include <QTextCursor>
 
 TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent)
 {
@@ -15,13 +16,13 @@ void TMemo::TLines::Add(const QString& text)
     lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     if (lines.endsWith(QLatin1Char('\n')))
         lines.chop(1);
+    QTextCursor end(FOwner->document());
+    end.movePosition(QTextCursor::End);
     // An empty document already holds one empty block: the first line goes there.
-    if (FOwner->FEmpty) {
-        FOwner->setPlainText(lines);
-        FOwner->FEmpty = false;
-    } else {
-        FOwner->appendPlainText(lines);
-    }
+    if (!FOwner->FEmpty)
+        end.insertBlock();
+    end.insertText(lines);
+    FOwner->FEmpty = false;
 }
 
 int TMemo::TLines::Count() const
