@@ -155,6 +155,11 @@ std::optional<QString> TIniFile::ReadValue(const QString& section, const QString
 
 void TIniFile::WriteString(const QString& section, const QString& key, const QString& value)
 {
+    // A line break (possible in a Linux folder name) would split the entry and
+    // could forge other keys: refuse it and keep the file as it is.
+    for (const QString* text : {&section, &key, &value})
+        if (text->contains(QLatin1Char('\n')) || text->contains(QLatin1Char('\r')))
+            WriteFailed(FFileName);
     QStringList lines = ReadLines(FFileName);
     const QString entry = key + QLatin1Char('=') + value;
     const TSectionSpan span = FindSection(lines, section);

@@ -21,7 +21,8 @@ public:
     // program's reading convention).
     std::optional<QString> ReadValue(const QString& section, const QString& key) const;
     // Creates the file, the section and the key as needed. Raises Exception
-    // "Unable to write to <file>" when the file cannot be written.
+    // "Unable to write to <file>" when the file cannot be written or a text
+    // holds a line break.
     void WriteString(const QString& section, const QString& key, const QString& value);
 
 private:

@@ -66,3 +66,65 @@ TEST(ScriptedDialogs, RemovesItselfWhenDestroyed)
     EXPECT_EQ(&Dialogs(), before);
 }
 }  // namespace
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "vcl/QtDialogs.h"
+
+namespace {
+// Acts on the modal dialog once it is up.
+void WhenDialogShows(const std::function<void(QDialog&)>& act)
+{
+    QTimer::singleShot(0, [act] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        act(*dialog);
+    });
+}
+
+TEST(QtDialogs, OpenFileOffersTheFiltersWithTheFirstSelected)
+{
+    QTemporaryDir dir;
+    QFile(dir.filePath("CLIP.AVI")).open(QIODevice::WriteOnly);
+    TQtDialogs dialogs;
+    const TOpenFileRequest request{"打开文件", "所有文件格式 (*.*)|*.*|AVI文件 (*.avi)|*.avi|", 1,
+                                   false, dir.path()};
+    WhenDialogShows([&](QDialog& shown) {
+        auto& files = static_cast<QFileDialog&>(shown);
+        EXPECT_EQ(files.windowTitle(), "打开文件");
+        EXPECT_EQ(files.nameFilters(), QtNameFilters(request.Filter));
+        EXPECT_TRUE(files.selectedNameFilter().startsWith("所有文件格式"));
+        // Patterns match without case, as on the system the filters were written for.
+        EXPECT_FALSE(files.filter().testFlag(QDir::CaseSensitive));
+        files.selectFile(dir.filePath("CLIP.AVI"));
+        shown.accept();
+    });
+    const TOpenFileResult picked = dialogs.OpenFile(nullptr, request);
+    EXPECT_TRUE(picked.Accepted);
+    EXPECT_EQ(picked.Files, QStringList{dir.filePath("CLIP.AVI")});
+
+    WhenDialogShows([](QDialog& shown) { shown.reject(); });
+    EXPECT_FALSE(dialogs.OpenFile(nullptr, request).Accepted);
+}
+
+TEST(QtDialogs, SelectSkinPreselectsTheCurrentSkin)
+{
+    TQtDialogs dialogs;
+    const QStringList names{"土星战甲", "宇宙战甲", "星河战甲"};
+    WhenDialogShows([](QDialog& shown) {
+        auto* list = shown.findChild<QListWidget*>();
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->currentRow(), 1);
+        list->setCurrentRow(2);
+        shown.accept();
+    });
+    EXPECT_EQ(dialogs.SelectSkin(nullptr, "Select skin", names, 1), 2);
+    WhenDialogShows([](QDialog& shown) { shown.reject(); });
+    EXPECT_EQ(dialogs.SelectSkin(nullptr, "Select skin", names, 1), std::nullopt);
+}
+}  // namespace

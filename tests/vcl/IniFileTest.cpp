@@ -123,9 +123,31 @@ TEST_F(IniFile, AnInterruptedWriteLeavesTheOldFileWhole)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"option.ini"});
 }
 
-TEST_F(IniFile, AFolderThatCannotBeWrittenIsReported)
+TEST_F(IniFile, WritesThatCannotBeDoneAreReportedAndChangeNothing)
 {
+    const QByteArray old = "[OutPath]\nOutPath=/home/u/out\n";
+    Put(old);
     TIniFile nowhere(dir.filePath("missing/option.ini"));
-    EXPECT_THROW(nowhere.WriteString("Skin", "SetSkin", "0"), Exception);
+    const struct {
+        const char* Name;
+        TIniFile* File;
+        QString Section;
+        QString Key;
+        QString Value;
+    } cases[] = {
+        {"missing folder", &nowhere, "Skin", "SetSkin", "0"},
+        {"line break in a folder name", &ini, "OutPath", "OutPath", "/tmp/a\n[Skin]\nSetSkin=6"},
+        {"carriage return in a key", &ini, "OutPath", "Out\rPath", "x"},
+    };
+    for (const auto& c : cases) {
+        try {
+            c.File->WriteString(c.Section, c.Key, c.Value);
+            ADD_FAILURE() << c.Name;
+        } catch (const Exception& error) {
+            EXPECT_EQ(error.Message(), "Unable to write to " + c.File->FileName().toStdString())
+                << c.Name;
+        }
+    }
+    EXPECT_EQ(Contents(), old);
 }
 }  // namespace
