@@ -21,6 +21,7 @@ void WakeMainThread()
             Qt::QueuedConnection);
     }
 }
+
 void ShowErrorMessage(const QString& message)
 {
     Dialogs().MessageBox(QApplication::activeWindow(), message, ApplicationTitle(),

@@ -218,6 +218,7 @@ void TbsSkinListView::mousePressEvent(QMouseEvent* event)
 {
     FPressed = true;
     if (!itemAt(event->position().toPoint())) {
+        setFocus(Qt::MouseFocusReason);
         GuardUserEvent([this] { SetSelected(nullptr); });
         event->accept();
         return;
