@@ -8,6 +8,7 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include "vcl/Form.h"
 #include "vcl/ScreenPanel.h"
 #include "vcl/SdlWindowId.h"
 
@@ -54,7 +55,8 @@ class ScreenPanel : public ::testing::Test {
 protected:
     ScreenPanel()
     {
-        window.resize(420, 300);
+        window.Loaded();
+        window.SetClientSize(420, 300);
         panel.setGeometry(10, 10, 240, 145);
         window.show();
     }
@@ -103,9 +105,22 @@ protected:
         return shot.isNull() ? QColor() : shot.pixelColor(at);
     }
 
+    void Start()
+    {
+        ASSERT_NE(sdl.Library, nullptr) << dlerror();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        {
+            const TScopedSdlWindowId named(panel.WindowHandle());
+            ASSERT_EQ(sdl.Init(SDL_INIT_VIDEO), 0) << sdl.GetError();
+        }
+        started = true;
+        panel.SetSdlActive(true);
+        Draw(panel.width(), panel.height());
+    }
+
     TSdl sdl;
-    QWidget window;
-    TScreenPanel panel{&window};
+    TForm window;
+    TScreenPanel panel{window.Client()};
     bool started = false;
     bool redrawOnExpose = true;
     int resizes = 0;
@@ -115,18 +130,10 @@ protected:
 
 TEST_F(ScreenPanel, SdlPictureSurvivesResizeAndHideShow)
 {
-    ASSERT_NE(sdl.Library, nullptr) << dlerror();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     EXPECT_TRUE(PumpUntil([&] { return PanelPixel({120, 70}) == QColor(Qt::black); }));
-
-    {
-        const TScopedSdlWindowId named(panel.WindowHandle());
-        ASSERT_EQ(sdl.Init(SDL_INIT_VIDEO), 0) << sdl.GetError();
-    }
-    started = true;
+    Start();
     EXPECT_EQ(getenv("SDL_WINDOWID"), nullptr);
-    panel.SetSdlActive(true);
-    Draw(panel.width(), panel.height());
     EXPECT_TRUE(PumpUntil([&] { return PanelPixel({120, 70}) == QColor(Qt::red); }));
 
     // Qt repaints nothing over SDL's picture.
@@ -150,6 +157,22 @@ TEST_F(ScreenPanel, SdlPictureSurvivesResizeAndHideShow)
 
     panel.SetSdlActive(false);
     EXPECT_TRUE(PumpUntil([&] { return PanelPixel({310, 190}) == QColor(Qt::black); }));
+}
+
+// SDL keeps drawing into the same window while the form switches its
+// stay-on-top style.
+TEST_F(ScreenPanel, StayOnTopSwitchKeepsTheScreenWindow)
+{
+    Start();
+    const WId screenId = panel.winId();
+    EXPECT_TRUE(PumpUntil([&] { return PanelPixel({120, 70}) == QColor(Qt::red); }));
+    for (const TFormStyle style : {TFormStyle::fsStayOnTop, TFormStyle::fsNormal}) {
+        window.SetFormStyle(style);
+        EXPECT_EQ(panel.winId(), screenId);
+        EXPECT_TRUE(window.isVisible());
+        Draw(size.width(), size.height());
+        EXPECT_TRUE(PumpUntil([&] { return PanelPixel({120, 70}) == QColor(Qt::red); }));
+    }
 }
 
 TEST(ScreenPanelEvents, ResizeAndExposeReachTheSinkOnlyWhileSdlDraws)
