@@ -5,14 +5,27 @@
 #include <QScreen>
 #include <QTest>
 #include <SDL/SDL.h>
+#include <cstdlib>
 #include <dlfcn.h>
+#include <string>
 #include <gtest/gtest.h>
 
 #include "vcl/Form.h"
 #include "vcl/ScreenPanel.h"
-#include "vcl/SdlWindowId.h"
 
 namespace {
+// Names the panel to SDL for one SDL_Init only, as the player does.
+class TScopedSdlWindowId {
+public:
+    explicit TScopedSdlWindowId(unsigned long windowId)
+    {
+        setenv("SDL_WINDOWID", std::to_string(windowId).c_str(), 1);
+    }
+    TScopedSdlWindowId(const TScopedSdlWindowId&) = delete;
+    TScopedSdlWindowId& operator=(const TScopedSdlWindowId&) = delete;
+    ~TScopedSdlWindowId() { unsetenv("SDL_WINDOWID"); }
+};
+
 // The few SDL entry points the test drives, bound at run time like the player.
 struct TSdl {
     TSdl()
