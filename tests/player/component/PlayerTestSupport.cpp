@@ -27,12 +27,11 @@ void LoadPlayerLibraries() {
     ASSERT_TRUE(loaded) << GlobalFFmpegLoader().LastErrMsg();
 }
 
-TScreenWindow::TScreenWindow() : FWidget(std::make_unique<QWidget>()) {
-    FWidget->setAttribute(Qt::WA_NativeWindow);
-    FWidget->resize(320, 240);
-    FWidget->show();
+TScreenWindow::TScreenWindow() : FPanel(std::make_unique<TScreenPanel>(nullptr)) {
+    FPanel->resize(320, 240);
+    FPanel->show();
     QCoreApplication::processEvents();
-    FHandle = static_cast<HWND>(FWidget->winId());
+    FHandle = FPanel->WindowHandle();
 }
 
 HWND StaleWindowHandle() {

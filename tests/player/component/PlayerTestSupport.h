@@ -2,26 +2,27 @@
 // Shared pieces of the player tests: libraries loaded once, a native X
 // window for SDL, and the player's log lines.
 
-#include <QWidget>
 
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "player/FFPlay.h"
+#include "vcl/ScreenPanel.h"
 
 // Loads the player's libraries once for the whole program (fails the test
 // when they cannot be loaded).
 void LoadPlayerLibraries();
 
-// A shown native window whose X id SDL can use.
+// The preview panel, shown on its own, whose X id SDL can use.
 class TScreenWindow {
 public:
     TScreenWindow();
     HWND Handle() const { return FHandle; }
+    TScreenPanel& Panel() { return *FPanel; }
 
 private:
-    std::unique_ptr<QWidget> FWidget;
+    std::unique_ptr<TScreenPanel> FPanel;
     HWND FHandle = 0;
 };
 

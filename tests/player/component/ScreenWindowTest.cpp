@@ -2,14 +2,12 @@
 // window for handle 0, and the resize event handled on the play thread.
 #include <gtest/gtest.h>
 
-#include <SDL/SDL.h>
-
+#include <QCoreApplication>
 #include <QThread>
 
 #include <chrono>
 #include <cstdlib>
 
-#include "engine/SDLApi.h"
 #include "platform/MainThread.h"
 #include "player/FFPlay.h"
 #include "tests/fixtures/Clips.h"
@@ -44,14 +42,12 @@ TEST(PlayerScreenWindow, ResizeEventSetsTheScreenSize) {
     ASSERT_TRUE(player.Open(U16(ClipPath("mpeg4_mp2.avi")), screen.Handle(), false)) << player.LastErrMsg();
     ASSERT_EQ(player.ScreenWidth(), 320);
 
-    // What the owner's panel posts when it is resized.
-    SDL_Event event{};
-    event.type = SDL_VIDEORESIZE;
-    event.resize.w = 200;
-    event.resize.h = 150;
-    ASSERT_EQ(sdlapi::SDL_PushEvent(&event), 0);
+    // The panel tells SDL of its new size; the play thread takes it.
+    screen.Panel().SetSdlActive(true);
+    screen.Panel().resize(200, 150);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (player.ScreenHeight() != 150 && std::chrono::steady_clock::now() < deadline) {
+        QCoreApplication::processEvents();
         MainThread::CheckSynchronize();
         QThread::msleep(5);
     }
