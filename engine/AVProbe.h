@@ -11,6 +11,7 @@
 #include "engine/FFBaseComponent.h"
 #include "engine/FFUtils.h"
 #include "engine/FFmpegApi.h"
+#include "engine/UnicodeProtocol.h"
 
 class TBitmap;
 
@@ -165,12 +166,8 @@ protected:
     bool OwnsHandle() const { return FOwnedHandle != nullptr; }
     const TStreamCopy* StreamCopy(int AStreamIndex) const;
 
-    struct FormatContextClose {
-        void operator()(AVFormatContext* p) const { ffapi::avformat_close_input(&p); }
-    };
-
     AVFormatContext* FFileHandle = nullptr;  // the owned context or a bound one
-    std::unique_ptr<AVFormatContext, FormatContextClose> FOwnedHandle;
+    std::unique_ptr<AVFormatContext, TAVInputCloser> FOwnedHandle;
     std::string FLastErrMsg;
     std::string FForceFormat;
     int64_t FFileSize = -1;

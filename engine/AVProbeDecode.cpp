@@ -5,7 +5,7 @@
 #include <mutex>
 
 #include "engine/AVProbe.h"
-#include "engine/FFmpegLoader.h"
+#include "engine/EngineStartup.h"
 #include "engine/FFmpegLogger.h"
 #include "platform/Bitmap.h"
 #include "platform/Exceptions.h"
@@ -17,6 +17,9 @@ constexpr AVRational kMicroseconds{1, 1000000};
 // The smallest step back when looking for an earlier key frame, so that a
 // stream with a zero or tiny frame duration still gets anywhere.
 constexpr int64_t kMinBackStep = 40000;
+
+// The byte position of the file's reading (avio_tell is inline, not an export).
+int64_t IoPosition(AVIOContext* APb) { return ffapi::avio_seek(APb, 0, SEEK_CUR); }
 
 }  // namespace
 
@@ -96,15 +99,15 @@ int64_t TAVProbe::Position() {
         ReportError(AV_LOG_WARNING, "cannot get position");
         return -1;
     }
-    return ffapi::avio_tell(FFileHandle->pb);
+    return IoPosition(FFileHandle->pb);
 }
 
 bool TAVProbe::Seek(int64_t APTS, TSeekFlags ASeekFlags) {
     if (!CanSeek()) return false;
     AVIOContext* pb = FFileHandle->pb;
-    if (pb) ReportError(AV_LOG_DEBUG, Format("currunt position %lld bytes", static_cast<long long>(ffapi::avio_tell(pb))));
+    if (pb) ReportError(AV_LOG_DEBUG, Format("currunt position %lld bytes", static_cast<long long>(IoPosition(pb))));
 
-    const bool byBytes = ASeekFlags.contains(sfByte);
+    const bool byBytes = ASeekFlags.Contains(TSeekFlag::sfByte);
     int64_t t = std::max<int64_t>(APTS, 0);
     if (!byBytes) {
         if (FSeekIndex >= 0) t = ffapi::av_rescale_q(t, kMicroseconds, FInfo.Streams[FSeekIndex].TimeBase);
@@ -131,7 +134,7 @@ bool TAVProbe::Seek(int64_t APTS, TSeekFlags ASeekFlags) {
         ReportError(AV_LOG_ERROR, byBytes ? Format("could not seek to position %lld bytes", static_cast<long long>(APTS))
                                           : Format("could not seek to position %0.3f seconds", APTS / 1000000.0));
     } else if (pb) {
-        ReportError(AV_LOG_DEBUG, Format("seek to position %lld bytes", static_cast<long long>(ffapi::avio_tell(pb))));
+        ReportError(AV_LOG_DEBUG, Format("seek to position %lld bytes", static_cast<long long>(IoPosition(pb))));
     }
     if (pb && ffapi::avio_feof(pb)) {
         if (result) ReportError(AV_LOG_INFO, "stream eof reached.");
@@ -211,17 +214,16 @@ bool TAVProbe::Decode(int AStreamIndex) {
     }
     AVCodecContext* codec = OpenDecoder(i);
     if (!codec) return false;
-    const int64_t readPosition = FFileHandle->pb ? ffapi::avio_tell(FFileHandle->pb) : -1;
+    const int64_t readPosition = FFileHandle->pb ? IoPosition(FFileHandle->pb) : -1;
 
     for (;;) {
         const int received = ffapi::avcodec_receive_frame(codec, FScratch.get());
         if (received == 0) {
             const AVFrame* f = FScratch.get();
-            if (GetFFLogger().LogLevel() >= llDebug)
-                GetFFLogger().Log(this, llDebug,
-                                  Format("pkt.st_idx=%d, dts=%lld, pts=%lld, flags=%d, pict_type=%d", i,
-                                         static_cast<long long>(f->pkt_dts), static_cast<long long>(f->pts),
-                                         f->key_frame ? AV_PKT_FLAG_KEY : 0, static_cast<int>(f->pict_type)));
+            // Straight to the logger: this line does not become LastErrMsg.
+            GetFFLogger().LogFmt(this, llDebug, "pkt.st_idx=%d, dts=%lld, pts=%lld, flags=%d, pict_type=%d", i,
+                                 static_cast<long long>(f->pkt_dts), static_cast<long long>(f->pts),
+                                 f->key_frame ? AV_PKT_FLAG_KEY : 0, static_cast<int>(f->pict_type));
             StoreFrame(readPosition);
             return true;
         }
@@ -271,10 +273,7 @@ void TAVProbe::StoreFrame(int64_t AReadPosition) {
     // The picture is held by reference: no copy per decoded frame.
     ffapi::av_frame_unref(FFrame.get());
     ffapi::av_frame_move_ref(FFrame.get(), f);
-    for (int p = 0; p < 4; ++p) {
-        FPicture.Picture.data[p] = FFrame->data[p];
-        FPicture.Picture.linesize[p] = FFrame->linesize[p];
-    }
+    FPicture.Picture = PictureOf(*FFrame);
     FPicture.Ready = true;
 }
 
@@ -316,7 +315,7 @@ bool TAVProbe::DecodePreviousKeyFrame(int AStreamIndex) {
     int64_t step = std::max(StreamFrameDuration(i), kMinBackStep);
     for (;;) {
         const bool lastTry = step >= r;
-        Seek(lastTry ? 0 : r - step, TSeekFlags(sfBackward));
+        Seek(lastTry ? 0 : r - step, TSeekFlags{TSeekFlag::sfBackward});
         if (Decode(i) && (FPicture.PTS < r || FPicture.PTS <= 0)) return true;
         if (lastTry) break;
         step *= 2;
@@ -330,7 +329,7 @@ bool TAVProbe::CopyToBitmap(TBitmap& ABitmap) {
         ReportError(AV_LOG_ERROR, "picture not ready, please decode first");
         return false;
     }
-    if (PictureToBitmap(FRGBContext, &FPicture.Picture, FPicture.PixFmt, FPicture.Width, FPicture.Height)) {
+    if (PictureToBitmap(FRGBContext, FPicture.Picture, FPicture.PixFmt, FPicture.Width, FPicture.Height)) {
         ABitmap = *FRGBContext.Bitmap;
         return true;
     }

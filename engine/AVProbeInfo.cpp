@@ -7,13 +7,12 @@
 #include "engine/AVProbe.h"
 #include "engine/FFmpegLoader.h"
 #include "engine/FFmpegLogger.h"
+#include "engine/MyUtils.h"
 #include "engine/UnicodeProtocol.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 
 namespace {
-
-const TLibraries kProbeLibraries = {avCodec, avFormat, avUtil, swScale, myUtil};
 
 // The leading integer of a tag such as "2009-05-01" or "3/12"; 0 without one,
 // as the old context fields read when a file had no such value.
@@ -27,7 +26,7 @@ int LeadingInteger(const std::string& AText) {
 }
 
 // The "creation_time" tag in seconds since 1970, 0 when missing or unreadable.
-int64_t CreationTime(AVDictionary* AMetadata) {
+int64_t CreationTime(const AVDictionary* AMetadata) {
     const AVDictionaryEntry* e = ffapi::av_dict_get(AMetadata, "creation_time", nullptr, 0);
     int64_t us = 0;
     if (!e || ffapi::av_parse_time(&us, e->value, 0) < 0) return 0;
@@ -62,16 +61,16 @@ void TCustomAVProbe::RequireLibraries() {
         if (!GlobalFFmpegLoader().Loaded(r.Lib)) throw Exception(r.Message);
 }
 
-bool TCustomAVProbe::AVLibLoaded() { return GlobalFFmpegLoader().Loaded(kProbeLibraries); }
+bool TCustomAVProbe::AVLibLoaded() { return GlobalFFmpegLoader().Loaded(ProberLibraries); }
 
 bool TCustomAVProbe::LoadAVLib(const std::string& APath) {
     GlobalFFmpegLoader().SetLibraryPath(APath);
-    if (GlobalFFmpegLoader().Load(kProbeLibraries)) return true;
+    if (GlobalFFmpegLoader().Load(ProberLibraries)) return true;
     FLastErrMsg = GlobalFFmpegLoader().LastErrMsg();
     return false;
 }
 
-void TCustomAVProbe::UnloadAVLib() { GlobalFFmpegLoader().Unload(kProbeLibraries); }
+void TCustomAVProbe::UnloadAVLib() { GlobalFFmpegLoader().Unload(ProberLibraries); }
 
 void TCustomAVProbe::ReportError(int AAVLevel, const std::string& AMsg) {
     GetFFLogger().Log(this, AVLevelToLogLevel(AAVLevel), AMsg);
@@ -97,8 +96,11 @@ bool TCustomAVProbe::LoadFile(const std::string& AFileName, const std::string& A
         return false;
     }
     context->flags |= AVFMT_FLAG_NONBLOCK;
+    // A name too long to hand over whole is refused, never cut.
+    const std::optional<std::string> avName = ToAVFileName(AFileName);
     // On failure the opener frees the context.
-    int ret = OpenAVInput(&context, AFileName, format);
+    const int ret = avName ? OpenAVInput(&context, *avName, format, nullptr) : AVERROR(ENAMETOOLONG);
+    if (!avName) ffapi::avformat_free_context(context);
     if (ret < 0) {
         ReportError(AV_LOG_ERROR, AVErrorMessage(AFileName, ret));
         CloseFile();

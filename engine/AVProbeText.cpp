@@ -6,6 +6,7 @@
 #include <strings.h>
 
 #include "engine/AVProbe.h"
+#include "engine/MyUtils.h"
 #include "platform/Format.h"
 
 namespace {
