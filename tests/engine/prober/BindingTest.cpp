@@ -15,7 +15,9 @@ std::unique_ptr<AVFormatContext, TAVInputCloser> OpenElsewhere(const std::string
     EXPECT_TRUE(name.has_value());
     EXPECT_GE(OpenAVInput(&context, *name, nullptr, nullptr), 0);
     std::unique_ptr<AVFormatContext, TAVInputCloser> owner(context);
-    if (context) EXPECT_GE(ffapi::avformat_find_stream_info(context, nullptr), 0);
+    if (context) {
+        EXPECT_GE(ffapi::avformat_find_stream_info(context, nullptr), 0);
+    }
     return owner;
 }
 

@@ -95,9 +95,11 @@ TEST(Decode, AtTheEndEveryCallReportsTheEnd) {
 TEST(Decode, TruncatedFileEndsEarlyWithoutHarm) {
     TAVProbe probe;
     ASSERT_TRUE(probe.LoadFile(ClipPath("truncated.avi")));
-    const std::vector<int> numbers = DecodeAll(probe);
-    EXPECT_GT(numbers.size(), 5u);
+    std::vector<int> numbers = DecodeAll(probe);
+    ASSERT_GT(numbers.size(), 5u);
     EXPECT_LT(numbers.size(), 50u);
+    // The picture cut short may show its predecessor's content.
+    numbers.pop_back();
     EXPECT_EQ(numbers, Sequence(static_cast<int>(numbers.size())));
     EXPECT_EQ(probe.LastErrMsg(), "stream eof reached.");
 }

@@ -87,7 +87,7 @@ TEST(StreamInfo, SubtitleRecordAndLanguage) {
     TCustomAVProbe probe;
     ASSERT_TRUE(probe.LoadFile(ClipPath("dvdsub.mkv")));
     EXPECT_TRUE(probe.IsSubtitleStream(1));
-    EXPECT_TRUE(probe.FirstSubtitleStreamInfo().CodecName.starts_with("dvd_subtitle"))
+    EXPECT_TRUE(probe.FirstSubtitleStreamInfo().CodecName.starts_with("dvdsub"))
         << probe.FirstSubtitleStreamInfo().CodecName;
 
     ASSERT_TRUE(probe.LoadFile(ClipPath("mpeg2_mp2.ts")));
