@@ -157,6 +157,10 @@ public:
     };
 
 protected:
+    struct CodecContextFree {
+        void operator()(AVCodecContext* p) const { ffapi::avcodec_free_context(&p); }
+    };
+
     // Recomputes counts and the copied description after every change of the
     // context.
     virtual void UpdateFileInfo();
@@ -221,9 +225,6 @@ protected:
     void UpdateFileInfo() override;
 
 private:
-    struct CodecContextFree {
-        void operator()(AVCodecContext* p) const { ffapi::avcodec_free_context(&p); }
-    };
     struct FrameFree {
         void operator()(AVFrame* p) const { ffapi::av_frame_free(&p); }
     };

@@ -19,9 +19,9 @@ namespace {
 int LeadingInteger(const std::string& AText) {
     const char* p = AText.c_str();
     while (*p == ' ') ++p;
-    if (!std::isdigit(static_cast<unsigned char>(*p)) && !((*p == '-' || *p == '+') && std::isdigit(static_cast<unsigned char>(p[1]))))
-        return 0;
-    long v = std::strtol(p, nullptr, 10);
+    const auto digit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
+    if (!digit(*p) && !((*p == '-' || *p == '+') && digit(p[1]))) return 0;
+    const long v = std::strtol(p, nullptr, 10);
     return (v > INT32_MAX || v < INT32_MIN) ? 0 : static_cast<int>(v);
 }
 
@@ -36,10 +36,6 @@ int64_t CreationTime(const AVDictionary* AMetadata) {
 int64_t RescaleToMicroseconds(int64_t AValue, AVRational ATimeBase) {
     return ffapi::av_rescale_q(AValue, ATimeBase, AVRational{1, 1000000});
 }
-
-struct CodecContextFree {
-    void operator()(AVCodecContext* p) const { ffapi::avcodec_free_context(&p); }
-};
 
 }  // namespace
 
@@ -90,17 +86,15 @@ bool TCustomAVProbe::LoadFile(const std::string& AFileName, const std::string& A
         }
     }
 
-    AVFormatContext* context = ffapi::avformat_alloc_context();
-    if (!context) {
-        ReportError(AV_LOG_ERROR, AVErrorMessage(AFileName, AVERROR(ENOMEM)));
-        return false;
-    }
-    context->flags |= AVFMT_FLAG_NONBLOCK;
     // A name too long to hand over whole is refused, never cut.
     const std::optional<std::string> avName = ToAVFileName(AFileName);
-    // On failure the opener frees the context.
-    const int ret = avName ? OpenAVInput(&context, *avName, format, nullptr) : AVERROR(ENAMETOOLONG);
-    if (!avName) ffapi::avformat_free_context(context);
+    AVFormatContext* context = avName ? ffapi::avformat_alloc_context() : nullptr;
+    int ret = !avName ? AVERROR(ENAMETOOLONG) : AVERROR(ENOMEM);
+    if (context) {
+        context->flags |= AVFMT_FLAG_NONBLOCK;
+        // On failure the opener frees the context.
+        ret = OpenAVInput(&context, *avName, format, nullptr);
+    }
     if (ret < 0) {
         ReportError(AV_LOG_ERROR, AVErrorMessage(AFileName, ret));
         CloseFile();

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "engine/MyUtils.h"
 #include "engine/UnicodeProtocol.h"
 #include "platform/Exceptions.h"
 #include "tests/engine/prober/ProberTestSupport.h"
@@ -49,6 +50,27 @@ TEST(FileHandle, DescriptionIsACopyTakenWhenBound) {
     EXPECT_NE(probe.FileInfoText().find("Test Title"), std::string::npos);
     probe.SetFileHandle(context.get());
     EXPECT_EQ(probe.FileStreamInfo().Title, "Changed");
+    probe.SetFileHandle(nullptr);
+}
+
+TEST(FileHandle, TagsOfTheFileRecordAndTheTimeStampLine) {
+    auto context = OpenElsewhere("mpeg4_mp2.avi");
+    ASSERT_TRUE(context);
+    for (const auto& [key, value] : {std::pair{"creation_time", "2010-05-01T12:34:56.000000Z"},
+                                     std::pair{"date", "2009-05-01"}, std::pair{"track", "3/12"},
+                                     std::pair{"author", "Old Author"}})
+        ASSERT_GE(ffapi::av_dict_set(&context->metadata, key, value, 0), 0);
+    TCustomAVProbe probe;
+    probe.SetFileHandle(context.get());
+    const TFileStreamInfo info = probe.FileStreamInfo();
+    EXPECT_EQ(info.TimeStamp, 1272717296);
+    EXPECT_EQ(info.Year, 2009);
+    EXPECT_EQ(info.Track, 3);
+    EXPECT_EQ(info.Author, "Old Author");
+    const std::string line =
+        "Time Stamp: " + DateTimeText("yyyy-mm-dd hh:nn:ss", UnixTimeToLocal(1272717296)) + "\r\n";
+    EXPECT_NE(probe.FileInfoText().find("\r\nBit Rate: "), std::string::npos);
+    EXPECT_NE(probe.FileInfoText().find(" kb/s\r\n" + line), std::string::npos) << probe.FileInfoText();
     probe.SetFileHandle(nullptr);
 }
 

@@ -15,6 +15,8 @@ TEST(LoadFile, UnreadableInputsReportTheFileAndTheReason) {
         {ClipPath("empty.avi"), AVERROR_INVALIDDATA},
         {ClipPath("no such file.avi"), AVERROR(ENOENT)},
         {ClipPath(""), AVERROR(EISDIR)},
+        // Refused whole rather than cut to a name that might exist.
+        {ClipPath(std::string(3000, 'a') + ".avi"), AVERROR(ENAMETOOLONG)},
     };
     TCustomAVProbe probe;
     for (const auto& c : cases) {
