@@ -87,9 +87,9 @@ public:
     bool LoadFile(const std::string& AFileName, const std::string& AFormatName = "");
     virtual void CloseFile();
 
-    // Binds a format context opened elsewhere (or nil) without owning it. The
+    // Binds a format context opened elsewhere (or null) without owning it. The
     // file's description is copied at once, so later queries never touch the
-    // context; its owner must bind nil before closing it.
+    // context; its owner must bind null before closing it.
     AVFormatContext* FileHandle() const { return FFileHandle; }
     virtual void SetFileHandle(AVFormatContext* AValue);
 
@@ -126,7 +126,6 @@ public:
     bool LoadAVLib(const std::string& APath);
     void UnloadAVLib();
 
-public:
     // What one stream holds, copied from the context when it is bound.
     struct TStreamCopy {
         AVMediaType Type = AVMEDIA_TYPE_UNKNOWN;

@@ -87,6 +87,11 @@ TEST(KeyFrameStep, PreviousPictureStepsBackOneAtATime) {
             EXPECT_EQ(FrameNumber(probe), expected);
             EXPECT_EQ(probe.FrameInfo().PTS, expected * int64_t{40000});
         }
+        // A seek drops the picture but keeps its time to step back from.
+        ASSERT_TRUE(probe.Seek(0, TSeekFlags{}));
+        ASSERT_FALSE(probe.FrameInfo().Ready);
+        ASSERT_TRUE(probe.DecodePreviousFrame(-1)) << probe.LastErrMsg();
+        EXPECT_EQ(FrameNumber(probe), keys[1] - 3);
     }
 }
 
