@@ -13,6 +13,7 @@
 #include "engine/FFmpegLogger.h"
 #include "engine/SDLApi.h"
 #include "platform/Format.h"
+#include "platform/MainThread.h"
 #include "platform/TextCodec.h"
 #include "player/FFPlay.h"
 
@@ -233,6 +234,13 @@ int DemuxThread(PVideoState AState) {
     if (is->audio_stream >= 0) CloseStreamDecoder(is, is->audio_stream);
     if (is->video_stream >= 0) CloseStreamDecoder(is, is->video_stream);
     if (is->subtitle_stream >= 0) CloseStreamDecoder(is, is->subtitle_stream);
+    if (is->Opened == 1) {
+        // The owner reads the prober on the main thread: unbind it there.
+        AVFormatContext* const ic = is->ic;
+        MainThread::Synchronize([player, ic] {
+            if (player->FAVProbe->FileHandle() == ic) player->FAVProbe->SetFileHandle(nullptr);
+        });
+    }
     if (AVFormatContext* ic = is->ic.exchange(nullptr)) ffapi::avformat_close_input(&ic);
     if (ret != 0) PushQuitEvent(is);
     // The last access to the record when opening failed: OpenSession may

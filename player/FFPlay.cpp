@@ -195,6 +195,9 @@ bool TCustomPlayer::Open(const std::u16string& AFileName, HWND AScreenHandle, bo
 
     Finput_filename = AFileName;
     FScreenHandle = AScreenHandle;
+    // The prober does not own the context: the demux thread unbinds it
+    // before it closes the input.
+    FAVProbe->SetFileHandle(FVideoState.load()->ic);
     if (FTriggerEventInMainThread)
         MainThread::Synchronize([this] { DoFileOpen(); });
     else

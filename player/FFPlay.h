@@ -13,6 +13,7 @@ extern "C" {
 #include <libavformat/avformat.h>
 }
 
+#include "engine/AVProbe.h"
 #include "engine/FFBaseComponent.h"
 #include "platform/Sync.h"
 #include "platform/Thread.h"
@@ -55,6 +56,8 @@ public:
     int64_t CurrentPTS() const { return FCurrentPTS; }
     bool Seeking() const { return FSeeking; }
     bool FullScreen() const { return Fis_full_screen; }
+    // The prober bound to the open file's format context (main thread).
+    TAVProbe& AVProbe() { return *FAVProbe; }
 
     float AspectRatio() const { return FAspectRatio; }
     TAudioDriver AudioDriver() const { return FAudioDriver; }
@@ -173,6 +176,9 @@ public:
     std::string Fvfilters;
     bool Fis_full_screen = false;
     std::string FAbout;
+    // Bound to the open input by Open; the demux thread has it unbound on
+    // the main thread before it closes the input.
+    std::unique_ptr<TAVProbe> FAVProbe = std::make_unique<TAVProbe>();
     float FAspectRatio = 0.0f;
     TAudioVolume FAudioVolume = 128;
     TShowAudio FShowAudio = saWave;

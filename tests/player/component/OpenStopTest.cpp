@@ -14,6 +14,7 @@
 namespace {
 
 struct OpenedFile {
+    int streams = 0;  // as the player's prober sees the open file
     int64_t duration = 0;
     int32_t width = 0;
     int32_t height = 0;
@@ -42,7 +43,7 @@ TEST(PlayerOpenStop, TwentyOpensAndStopsInARow) {
     std::vector<OpenedFile> opened;
     std::vector<TPlayState> states;
     player.SetOnFileOpen([&](TCustomPlayer*, int64_t d, int32_t w, int32_t h, int32_t& sw, int32_t& sh) {
-        opened.push_back({d, w, h, sw, sh});
+        opened.push_back({player.AVProbe().StreamCount(), d, w, h, sw, sh});
         sw = 0;  // a zero size takes the window's client size
     });
     player.SetOnState([&](TCustomPlayer*, TPlayState s) { states.push_back(s); });
@@ -57,12 +58,14 @@ TEST(PlayerOpenStop, TwentyOpensAndStopsInARow) {
         EXPECT_EQ(player.ScreenHandle(), screen.Handle());
         ASSERT_EQ(opened.size(), 1u);
         EXPECT_NEAR(opened[0].duration, 2000000, 100000);
+        EXPECT_EQ(opened[0].streams, c.width > 0 ? 2 : 1);
         EXPECT_EQ(opened[0].width, c.width);
         EXPECT_EQ(opened[0].height, c.height);
         EXPECT_EQ(player.ScreenWidth(), 320);
         EXPECT_EQ(player.ScreenHeight(), 240);
         EXPECT_TRUE(player.Stop(true));
         EXPECT_EQ(player.PlayState(), psStop);
+        EXPECT_EQ(player.AVProbe().FileHandle(), nullptr) << "unbound before the input closed";
     }
     // Every playback ends with exactly one psStop; a psPlay may be overtaken
     // by it before delivery.
