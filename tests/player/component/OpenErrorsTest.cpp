@@ -36,6 +36,9 @@ TEST(PlayerOpenErrors, EachFailureReportsItsMessageAndTheNextOpenWorks) {
         {"empty file", ClipPath("empty.avi"), live,
          [](const std::string& f, HWND) { return f + ": Invalid data found when processing input"; },
          false},
+        {"name longer than the record holds", "/" + std::string(1024, 'a'), live,
+         [](const std::string&, HWND) { return "The file name is longer than 1024 characters."; },
+         false},
         {"stale window", good, [](HWND) { return StaleWindowHandle(); },
          [](const std::string&, HWND w) {
              return Format("Could not initialize SDL with ScreenHandle(%u): ", static_cast<unsigned>(w));
