@@ -3,7 +3,8 @@
 // player, and the routines that open and close a playback.
 //
 // The record has no lock of its own. Flags that one thread writes and another
-// polls are atomics; every other field has the writers its comment names.
+// polls are atomics; every other field is written by one thread at a time
+// (the demux thread while opening, the play thread for the surface size).
 
 #include <atomic>
 #include <cstdint>
