@@ -14,7 +14,10 @@
     F(avfilter_version)
 
 #define FF_AVFORMAT_ENTRIES(F, V) \
-    F(avformat_version)
+    F(avformat_close_input) \
+    F(avformat_free_context) \
+    F(avformat_version) \
+    F(avio_closep)
 
 #define FF_AVUTIL_ENTRIES(F, V) \
     F(avutil_version)
