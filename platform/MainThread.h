@@ -30,6 +30,14 @@ bool CheckSynchronize(std::chrono::milliseconds timeout = std::chrono::milliseco
 bool WaitDraining(const std::function<bool()>& done,
                   std::chrono::milliseconds timeout = std::chrono::milliseconds::max());
 
+// Main thread: takes a lock that a worker may hold while it waits in
+// Synchronize, draining the queue until the lock is free instead of blocking.
+template <class TLockable>
+void LockDraining(TLockable& lockable) {
+    if (!lockable.try_lock())
+        WaitDraining([&] { return lockable.try_lock(); });
+}
+
 // Called from any thread each time a call is queued (e.g. to post a Qt event).
 void SetWaker(std::function<void()> waker);
 

@@ -49,7 +49,7 @@ private:
 
     TBody FBody;
     TErrorHandler FOnError;
-    TThreadPriority FPriority;
+    std::atomic<TThreadPriority> FPriority;
     TEvent FStartLatch{true, false};
     std::atomic<bool> FStarted{false};
     std::atomic<bool> FTerminated{false};
@@ -57,5 +57,6 @@ private:
     std::atomic<pid_t> FThreadID{0};
     mutable std::mutex FFatalLock;  // guards FFatalMessage
     std::string FFatalMessage;
+    std::mutex FJoinLock;  // guards joining FThread
     std::thread FThread;
 };
