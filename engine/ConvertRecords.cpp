@@ -41,31 +41,34 @@ std::vector<TOptionLine> SplitOptionText(std::string_view AText)
     static constexpr std::string_view kLineMarker = "<CRLF>";
     const std::string_view text = Trim(AText);
 
-    std::vector<TOptionLine> lines;
-    std::string line;
-    auto endLine = [&] {
-        const auto eq = line.find('=');
-        if (eq == std::string::npos)
-            lines.emplace_back(line, std::string());
-        else
-            lines.emplace_back(line.substr(0, eq), line.substr(eq + 1));
-        line.clear();
-    };
+    // Every line break and marker becomes one line feed.
+    std::string lines;
+    lines.reserve(text.size());
     for (size_t i = 0; i < text.size();) {
         if (text[i] == '\r') {
             i += (i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
-            endLine();
-        } else if (text[i] == '\n') {
-            ++i;
-            endLine();
-        } else if (text.substr(i, kLineMarker.size()) == kLineMarker) {
+            lines += '\n';
+        } else if (text.compare(i, kLineMarker.size(), kLineMarker) == 0) {
             i += kLineMarker.size();
-            endLine();
+            lines += '\n';
         } else {
-            line += text[i++];
+            lines += text[i++];
         }
     }
-    if (!text.empty())
-        endLine();
-    return lines;
+
+    // A line feed ends a line; it does not begin one after the last.
+    std::vector<TOptionLine> result;
+    for (size_t begin = 0; begin < lines.size();) {
+        size_t end = lines.find('\n', begin);
+        if (end == std::string::npos)
+            end = lines.size();
+        const std::string_view line = std::string_view(lines).substr(begin, end - begin);
+        const size_t eq = line.find('=');
+        if (eq == std::string_view::npos)
+            result.emplace_back(std::string(line), std::string());
+        else
+            result.emplace_back(std::string(line.substr(0, eq)), std::string(line.substr(eq + 1)));
+        begin = end + 1;
+    }
+    return result;
 }

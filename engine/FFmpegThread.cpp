@@ -3,7 +3,6 @@
 
 #include "engine/FFmpeg.h"
 
-#include <chrono>
 #include <cstdio>
 #include <unistd.h>
 
@@ -29,13 +28,10 @@ void LogQuiet(TCustomFFmpeg* ASender, const std::string& AMessage)
 // event to the main thread cannot block the wait and no command can re-enter.
 void WaitSignalled(TEvent& AEvent)
 {
-    using namespace std::chrono_literals;
-    if (!MainThread::IsMainThread()) {
+    if (MainThread::IsMainThread())
+        MainThread::WaitDraining([&AEvent] { return AEvent.IsSet(); });
+    else
         AEvent.WaitFor();
-        return;
-    }
-    while (!AEvent.IsSet())
-        MainThread::WaitDraining([&AEvent] { return AEvent.IsSet(); }, 20ms);
 }
 
 // Signals an event when the scope ends, however it ends.
