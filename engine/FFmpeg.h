@@ -255,7 +255,13 @@ protected:
     // The conversion of all output files, stream maps and input files. Sets
     // FFinished when it ran to its end without a stop. It tests FBroken at its
     // checks and calls WaitWhilePaused between packets, outside every lock.
+    // A descendant that overrides it (a fake in tests) calls EndJob first in
+    // its own destructor, so the job never runs on a half-destroyed object.
     virtual void Transcode();
+
+    // Stops the job and waits for the worker and for a termination under way;
+    // afterwards no thread of the object runs.
+    void EndJob();
 
     // Pause point of the transcode: returns at once unless the job is paused.
     void WaitWhilePaused();

@@ -63,9 +63,7 @@ TCustomFFmpeg::TCustomFFmpeg(int AMaxFiles)
 TCustomFFmpeg::~TCustomFFmpeg()
 {
     try {
-        Stop(true);
-        JoinWorker();
-        JoinTerminateThread();
+        EndJob();
         Cleanup();
     } catch (const std::exception& e) {
         NoteFatal(e.what());

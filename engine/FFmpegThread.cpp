@@ -218,6 +218,14 @@ void TCustomFFmpeg::WaitWhilePaused()
     FPauseGate.WaitFor();
 }
 
+void TCustomFFmpeg::EndJob()
+{
+    Stop(true);
+    // Also after the job's end, until the worker's last access to the object.
+    JoinWorker();
+    JoinTerminateThread();
+}
+
 void TCustomFFmpeg::JoinWorker()
 {
     if (!FWorker || FWorker->ThreadID() == gettid())

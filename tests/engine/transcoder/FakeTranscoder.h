@@ -18,6 +18,8 @@ public:
     using TBody = std::function<void(TFakeTranscoder&)>;
 
     explicit TFakeTranscoder(int AMaxFiles = 4) : TCustomFFmpeg(AMaxFiles) {}
+    // The job uses Body: end it while Body still exists.
+    ~TFakeTranscoder() override { EndJob(); }
 
     // Gives the job inputs and outputs that hold no media context.
     void AddFakeFiles(int AInputs, int AOutputs)
