@@ -213,7 +213,8 @@ public:
     // cleans up.
     virtual ~TCustomFFmpeg();
 
-    // Makes the object usable for a new job (the libraries must be loaded).
+    // Makes the object usable for a new job; does nothing unless the
+    // converter's libraries are loaded.
     void Reset();
 
     // Starts the job. With AUseThread returns the worker, created suspended,

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "engine/FFmpegApi.h"
+#include "engine/FFmpegLoader.h"
 #include "platform/Format.h"
 
 void AddCodecItem(TCodecList& AList, const void* AStream, std::function<void()> AClose)
@@ -74,10 +75,13 @@ void TCustomFFmpeg::InitDefaults()
 {
     static_cast<TTranscoderState&>(*this) = TTranscoderState{};
     Finput_files_ts_scale.resize(FMaxFiles);
+    FFatalException = false;
 }
 
 void TCustomFFmpeg::Reset()
 {
+    if (!GlobalFFmpegLoader().Loaded(ConverterLibraries))
+        return;
     JoinWorker();
     JoinTerminateThread();
     Cleanup();
