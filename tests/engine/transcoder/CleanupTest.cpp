@@ -63,8 +63,8 @@ TEST_F(Cleanup, JobThatWroteNothingLeavesNoOutputBehind)
 {
     for (bool writes : {false, true}) {
         SCOPED_TRACE(writes ? "writes" : "writes nothing");
-        TFakeTranscoder ffmpeg;
         TTerminations terminations;
+        TFakeTranscoder ffmpeg;
         terminations.Attach(ffmpeg);
         const std::string output = MakeFile("out.avi", "");
         ffmpeg.AddFakeFiles(1, 0);

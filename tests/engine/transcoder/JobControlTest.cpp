@@ -36,9 +36,11 @@ protected:
         return loop.Passes - before;
     }
 
-    TFakeTranscoder ffmpeg;
-    TTerminations terminations;
+    // Declared before the transcoder, which may still run the body while it
+    // is destroyed.
     TLoopBody loop;
+    TTerminations terminations;
+    TFakeTranscoder ffmpeg;
 };
 
 TEST_F(JobControl, PauseHoldsTheWorkerAndResumeReleasesIt)

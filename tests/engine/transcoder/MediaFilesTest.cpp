@@ -68,8 +68,8 @@ protected:
 
 TEST_F(MediaFiles, ResetMakesAnEndedObjectUsableOnlyWithTheLibrariesLoaded)
 {
-    TFileTranscoder ffmpeg;
     TTerminations terminations;
+    TFileTranscoder ffmpeg;
     terminations.Attach(ffmpeg);
     ffmpeg.Body = [](TFakeTranscoder& t) { t.SetFinished(true); };
     ffmpeg.AddFakeFiles(1, 1);

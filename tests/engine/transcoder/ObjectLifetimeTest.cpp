@@ -23,7 +23,12 @@ size_t ThreadCount()
 
 class ObjectLifetime : public ::testing::Test {
 protected:
-    void SetUp() override { MainThread::SetMainThread(); }
+    void SetUp() override
+    {
+        MainThread::SetMainThread();
+        // A tool may start a helper thread of its own with the first thread.
+        std::thread([] {}).join();
+    }
 };
 
 // The state the job is in when its object is destroyed.

@@ -33,8 +33,8 @@ TEST_F(StartConvert, JobWithoutOutputOrInputEndsOnceWithItsMessage)
         for (bool useThread : {true, false}) {
             SCOPED_TRACE(testing::Message() << c.Inputs << " in, " << c.Outputs << " out, thread "
                                             << useThread);
-            TFakeTranscoder ffmpeg;
             TTerminations terminations;
+            TFakeTranscoder ffmpeg;
             terminations.Attach(ffmpeg);
             bool ran = false;
             ffmpeg.Body = [&](TFakeTranscoder&) { ran = true; };
@@ -61,8 +61,8 @@ TEST_F(StartConvert, JobWithoutOutputOrInputEndsOnceWithItsMessage)
 
 TEST_F(StartConvert, WithoutThreadTheJobRunsBeforeStartConvertReturns)
 {
-    TFakeTranscoder ffmpeg;
     TTerminations terminations;
+    TFakeTranscoder ffmpeg;
     terminations.Attach(ffmpeg);
     pid_t bodyThread = 0;
     ffmpeg.Body = [&](TFakeTranscoder& t) {
@@ -83,11 +83,11 @@ TEST_F(StartConvert, WithoutThreadTheJobRunsBeforeStartConvertReturns)
 
 TEST_F(StartConvert, WorkerRunsTheJobAtItsPriorityOnceResumed)
 {
-    TFakeTranscoder ffmpeg;
-    TTerminations terminations;
-    terminations.Attach(ffmpeg);
     std::atomic<pid_t> bodyThread{0};
     std::atomic<int> bodyNice{-100};
+    TTerminations terminations;
+    TFakeTranscoder ffmpeg;
+    terminations.Attach(ffmpeg);
     ffmpeg.Body = [&](TFakeTranscoder& t) {
         bodyThread = gettid();
         bodyNice = getpriority(PRIO_PROCESS, gettid());
@@ -129,8 +129,8 @@ TEST_F(StartConvert, EveryStepRunsAndTheLastFailureIsReported)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
-        TFakeTranscoder ffmpeg;
         TTerminations terminations;
+        TFakeTranscoder ffmpeg;
         terminations.Attach(ffmpeg);
         std::vector<std::string> closed;
         int streams[3] = {};
@@ -166,8 +166,8 @@ TEST_F(StartConvert, EveryStepRunsAndTheLastFailureIsReported)
 
 TEST_F(StartConvert, UnbuiltTranscodeFailsHonestly)
 {
-    TFakeTranscoder ffmpeg;
     TTerminations terminations;
+    TFakeTranscoder ffmpeg;
     terminations.Attach(ffmpeg);
     ffmpeg.AddFakeFiles(1, 1);
 
