@@ -17,6 +17,7 @@ extern "C" {
 #include <libswscale/version_major.h>
 }
 
+#include "engine/FFmpegLogger.h"
 #include "platform/Exceptions.h"
 
 namespace {
@@ -145,7 +146,9 @@ bool TFFmpegLoader::Load(TLibrary library) {
 
     if (!status.Handle) {
         std::string error;
-        if (item.Companion && !folder.empty() && !status.CompanionHandle &&
+        // The companion comes from the folder only with the library itself:
+        // the system's library must keep the system's companion.
+        if (item.Companion && !folder.empty() && FileExists(folder + fileName) &&
             FileExists(folder + item.Companion)) {
             status.CompanionHandle = LoadLibraryFromPath(folder, item.Companion, error);
             if (!status.CompanionHandle) {
@@ -184,6 +187,9 @@ bool TFFmpegLoader::Load(TLibrary library) {
             return false;
         }
     }
+    // Also on a repeated load: the callback and the logger's level are
+    // applied again.
+    if (library == avUtil && FInstallLogger) GetFFLogger().InstallAVLogCallback();
     return true;
 }
 

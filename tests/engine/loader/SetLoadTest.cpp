@@ -143,3 +143,15 @@ TEST_F(SetLoad, BindingMessagesNameTheEntryAndTheLibrary) {
     EXPECT_EQ(proc, nullptr);
     dlclose(handle);
 }
+
+TEST_F(SetLoad, LibraryFromTheFolderTakesItsCompanionFromThereToo) {
+    const std::string folder = FAKE_WITH_POSTPROC_DIR;
+    loader.SetLibraryPath(folder);
+    ASSERT_TRUE(loader.Load(avFilter)) << loader.LastErrMsg();
+    EXPECT_TRUE(Mapped(folder + "/libavfilter.so.8"));
+    EXPECT_TRUE(Mapped(folder + "/libpostproc.so.56"));
+    EXPECT_FALSE(Mapped("/libpostproc.so.56.")) << "the system's libpostproc was taken";
+
+    loader.Unload(avFilter);
+    EXPECT_FALSE(Mapped(folder));
+}
