@@ -3,25 +3,13 @@
 
 #include "engine/FFmpeg.h"
 
-#include <cstdio>
 #include <unistd.h>
 
+#include "engine/EngineStartup.h"
+#include "engine/FFmpegLogger.h"
 #include "platform/MainThread.h"
 
 namespace {
-
-// Until the engine's logger and codec lock are in: a process-wide lock and
-// standard error.
-TCriticalSection& CodecLock()
-{
-    static TCriticalSection lock;
-    return lock;
-}
-
-void LogQuiet(TCustomFFmpeg* ASender, const std::string& AMessage)
-{
-    std::fprintf(stderr, "%s\n", AMessage.c_str());
-}
 
 // Waits until AEvent is signalled. On the main thread the main-thread call
 // queue, and nothing else, keeps running meanwhile, so a worker that hands an
@@ -120,7 +108,7 @@ void TCustomFFmpeg::DoTerminate()
 
 void TCustomFFmpeg::NoteFatal(const std::string& AMessage)
 {
-    LogQuiet(this, AMessage);
+    GetFFLogger().Log(this, llQuiet, AMessage);
     std::lock_guard lock(FFatalLock);
     FFatalException = true;
     FFatalMessage = AMessage;
@@ -147,7 +135,7 @@ void TCustomFFmpeg::CloseCodecs(TCodecList& AList)
         TCodecItem item = std::move(AList.front());
         AList.pop_front();
         try {
-            std::lock_guard lock(CodecLock());
+            std::lock_guard lock(GlobalCodecLock());
             if (item.Close)
                 item.Close();
         } catch (const std::exception& e) {

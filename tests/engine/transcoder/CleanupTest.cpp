@@ -17,7 +17,6 @@ class Cleanup : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        MainThread::SetMainThread();
         folder = fs::path(std::getenv("HOME") ? std::getenv("HOME") : "/tmp") /
                  ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(folder);

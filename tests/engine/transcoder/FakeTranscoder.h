@@ -9,9 +9,29 @@
 #include <string>
 #include <thread>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
+#include <gtest/gtest.h>
+
+#include "engine/EngineStartup.h"
 #include "engine/FFmpeg.h"
+#include "engine/FFmpegLogger.h"
+#include "platform/MainThread.h"
 #include "platform/Sync.h"
+
+// The engine runs for the whole test program, started on the main thread.
+class TEngineEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        MainThread::SetMainThread();
+        EngineStartup();
+    }
+    void TearDown() override { EngineShutdown(); }
+};
+inline ::testing::Environment* const EngineEnvironment =
+    ::testing::AddGlobalTestEnvironment(new TEngineEnvironment);
 
 class TFakeTranscoder : public TCustomFFmpeg {
 public:
@@ -120,4 +140,32 @@ struct TTerminations {
         };
     }
     bool WaitRaised() { return Raised.WaitFor(30000) == TWaitResult::wrSignaled; }
+};
+
+// Collects the engine's log lines on the thread that writes them.
+struct TLogLines {
+    struct TLine {
+        const void* Sender;
+        TLogLevel Level;
+        std::string Text;
+        bool operator==(const TLine&) const = default;
+    };
+    std::mutex Lock;  // guards Lines
+    std::vector<TLine> Lines;
+
+    TLogLines()
+    {
+        GetFFLogger().SetTriggerEventInMainThread(false);
+        GetFFLogger().SetOnLog([this](const void* sender, uint32_t, TLogLevel level,
+                                      const std::string& text) {
+            std::lock_guard lock(Lock);
+            Lines.push_back({sender, level, text});
+        });
+    }
+    ~TLogLines() { GetFFLogger().SetOnLog({}); }
+    std::vector<TLine> Take()
+    {
+        std::lock_guard lock(Lock);
+        return std::exchange(Lines, {});
+    }
 };

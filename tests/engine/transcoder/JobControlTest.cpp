@@ -13,7 +13,6 @@ class JobControl : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        MainThread::SetMainThread();
         terminations.Attach(ffmpeg);
         ffmpeg.Body = loop.Body();
         ffmpeg.AddFakeFiles(1, 1);

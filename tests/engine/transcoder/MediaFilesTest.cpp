@@ -50,12 +50,8 @@ protected:
         // libswresample pulls in libgomp, whose initialiser allocates memory
         // that would look lost once the libraries are unloaded.
         dlopen("libgomp.so.1", RTLD_NOW | RTLD_NODELETE);
-        MainThread::SetMainThread();
-        CreateGlobalFFmpegLoader();
     }
-    // The libraries stay loaded to the end: what they allocate when they
-    // start must stay reachable for the leak checker.
-    static void TearDownTestSuite() { FreeGlobalFFmpegLoader(); }
+
     void SetUp() override
     {
         folder = fs::path(std::getenv("HOME")) / "media-files";

@@ -25,7 +25,6 @@ class ObjectLifetime : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        MainThread::SetMainThread();
         // A tool may start a helper thread of its own with the first thread.
         std::thread([] {}).join();
     }

@@ -13,7 +13,7 @@ namespace {
 
 class StartConvert : public ::testing::Test {
 protected:
-    void SetUp() override { MainThread::SetMainThread(); }
+    TLogLines log;
 };
 
 struct TRefusedCase {
@@ -46,6 +46,7 @@ TEST_F(StartConvert, JobWithoutOutputOrInputEndsOnceWithItsMessage)
             EXPECT_TRUE(terminations.Fatal);
             EXPECT_FALSE(terminations.Finished);
             EXPECT_EQ(terminations.Message, c.Message);
+            EXPECT_EQ(log.Take(), (std::vector<TLogLines::TLine>{{&ffmpeg, llQuiet, c.Message}}));
             // the refused job is cleaned up
             EXPECT_EQ(ffmpeg.nb_input_files(), 0);
             EXPECT_EQ(ffmpeg.nb_output_files(), 0);
@@ -54,6 +55,7 @@ TEST_F(StartConvert, JobWithoutOutputOrInputEndsOnceWithItsMessage)
             ffmpeg.AddFakeFiles(1, 1);
             EXPECT_EQ(ffmpeg.StartConvert(useThread, TThreadPriority::tpNormal), nullptr);
             EXPECT_EQ(terminations.Count, 1);
+            EXPECT_TRUE(log.Take().empty());
             EXPECT_FALSE(ran);
         }
     }
@@ -117,15 +119,18 @@ struct TFailureCase {
     bool EncoderFails;
     bool DecoderFails;
     const char* Message;
+    std::vector<std::string> Logged;
 };
 
 TEST_F(StartConvert, EveryStepRunsAndTheLastFailureIsReported)
 {
     const TFailureCase cases[] = {
-        {"transcode", true, false, false, "transcode failed"},
-        {"encoder close", false, true, false, "encoder close failed"},
-        {"transcode then encoder", true, true, false, "encoder close failed"},
-        {"all three", true, true, true, "decoder close failed"},
+        {"transcode", true, false, false, "transcode failed", {"transcode failed"}},
+        {"encoder close", false, true, false, "encoder close failed", {"encoder close failed"}},
+        {"transcode then encoder", true, true, false, "encoder close failed",
+         {"transcode failed", "encoder close failed"}},
+        {"all three", true, true, true, "decoder close failed",
+         {"transcode failed", "encoder close failed", "decoder close failed"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -156,6 +161,10 @@ TEST_F(StartConvert, EveryStepRunsAndTheLastFailureIsReported)
         EXPECT_EQ(terminations.Count, 1);
         EXPECT_TRUE(terminations.Fatal);
         EXPECT_EQ(terminations.Message, c.Message);
+        std::vector<TLogLines::TLine> logged;
+        for (const auto& text : c.Logged)
+            logged.push_back({&ffmpeg, llQuiet, text});
+        EXPECT_EQ(log.Take(), logged);
         EXPECT_EQ(terminations.Finished, !c.BodyFails);
         // newest first, and a failing close does not keep the others open
         EXPECT_EQ(closed, (std::vector<std::string>{"encoder 1", "encoder 0", "decoder"}));
