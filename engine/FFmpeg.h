@@ -20,6 +20,7 @@ extern "C" {
 #include <string>
 #include <vector>
 
+#include "engine/OptionStore.h"
 #include "platform/Exceptions.h"
 #include "platform/Sync.h"
 #include "platform/Thread.h"
@@ -188,6 +189,10 @@ struct TTranscoderState {
     int Fbit_buffer_size = 256 * 1024;
 
     TPostHooks FPostHooks = 0;
+
+    // Codec, format and scaler options set by name; the contexts that check
+    // them exist from Reset until Cleanup.
+    TFFOptions FOptions;
 };
 
 class TCustomFFmpeg : protected TTranscoderState {

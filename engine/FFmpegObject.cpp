@@ -98,6 +98,8 @@ void TCustomFFmpeg::Reset()
     FTerminated = false;
     FTotalOutputDuration = -1;
     FPauseGate.SetEvent();
+    if (!AllocFFOptions(FOptions, static_cast<int>(Fsws_flags)))
+        throw FFmpegException("AllocFFOptions failed");
 }
 
 std::string TCustomFFmpeg::FatalMessage() const
@@ -197,6 +199,7 @@ void TCustomFFmpeg::Cleanup()
 {
     // FFmpeg objects exist here only when the libraries are loaded, so with
     // none loaded nothing below reaches an unbound entry point.
+    FreeFFOptions(FOptions);
     CloseOutputFiles();
     CloseInputFiles();
     Fintra_matrix.clear();

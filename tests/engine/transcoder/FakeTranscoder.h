@@ -63,6 +63,7 @@ public:
     }
     size_t OpenCodecs() const { return FEncoderList.size() + FDecoderList.size(); }
 
+    bool HasOptionContexts() const { return FOptions.scratch != nullptr; }
     bool Broken() const { return FBroken; }
     void PausePoint() { WaitWhilePaused(); }
     void SetFinished(bool AValue) { FFinished = AValue; }

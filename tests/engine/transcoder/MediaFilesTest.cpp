@@ -75,6 +75,7 @@ TEST_F(MediaFiles, ResetMakesAnEndedObjectUsableOnlyWithTheLibrariesLoaded)
     // runs before the libraries are first loaded
     ASSERT_FALSE(GlobalFFmpegLoader().Loaded(ConverterLibraries));
     ffmpeg.Reset();
+    EXPECT_FALSE(ffmpeg.HasOptionContexts());
     ffmpeg.AddFakeFiles(1, 1);
     EXPECT_EQ(ffmpeg.StartConvert(false, TThreadPriority::tpNormal), nullptr);
     EXPECT_EQ(terminations.Count, 1);
@@ -83,12 +84,15 @@ TEST_F(MediaFiles, ResetMakesAnEndedObjectUsableOnlyWithTheLibrariesLoaded)
     ffmpeg.Reset();
     EXPECT_EQ(ffmpeg.nb_input_files(), 0);
     EXPECT_FALSE(ffmpeg.FatalException());
+    EXPECT_TRUE(ffmpeg.HasOptionContexts());
     ffmpeg.AddFakeFiles(1, 1);
     TThread* worker = ffmpeg.StartConvert(true, TThreadPriority::tpNormal);
     ASSERT_NE(worker, nullptr);
     worker->Resume();
     ffmpeg.Stop(true);
     EXPECT_EQ(terminations.Count, 2);
+    // the job's clean-up freed them
+    EXPECT_FALSE(ffmpeg.HasOptionContexts());
 }
 
 TEST_F(MediaFiles, CleanupClosesFilesAndRemovesOutputsThatGotNoBytes)
