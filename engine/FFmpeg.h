@@ -20,6 +20,7 @@ extern "C" {
 #include <string>
 #include <vector>
 
+#include "engine/FFUtils.h"
 #include "engine/OptionStore.h"
 #include "platform/Exceptions.h"
 #include "platform/Sync.h"
@@ -310,6 +311,9 @@ protected:
     // Codecs opened by the transcode and not yet closed.
     TCodecList FEncoderList;
     TCodecList FDecoderList;
+
+    // Pictures handed to the custom hook as bitmaps.
+    TRGBConvertContext FHookContext;
 
     bool FJoinMode = false;
     int64_t FTotalOutputDuration = -1;

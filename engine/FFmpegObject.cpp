@@ -76,6 +76,7 @@ void TCustomFFmpeg::InitDefaults()
     static_cast<TTranscoderState&>(*this) = TTranscoderState{};
     Finput_files_ts_scale.resize(FMaxFiles);
     FFatalException = false;
+    ResetRGBConvertContext(FHookContext);
 }
 
 void TCustomFFmpeg::Reset()
@@ -216,4 +217,5 @@ void TCustomFFmpeg::Cleanup()
     Fsubtitle_language.clear();
     Fsubtitle_codec_tag = 0;
     Fbit_buffer = std::vector<uint8_t>();
+    ResetRGBConvertContext(FHookContext);
 }
