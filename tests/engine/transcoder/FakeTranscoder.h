@@ -63,6 +63,11 @@ public:
     }
     size_t OpenCodecs() const { return FEncoderList.size() + FDecoderList.size(); }
 
+    using TCustomFFmpeg::InputTsScale;
+    using TCustomFFmpeg::SetInputTsScale;
+    using TCustomFFmpeg::SetStreamId;
+    using TCustomFFmpeg::StreamIdFor;
+
     bool HasOptionContexts() const { return FOptions.scratch != nullptr; }
     bool Broken() const { return FBroken; }
     void PausePoint() { WaitWhilePaused(); }

@@ -39,4 +39,24 @@ TEST(TranscoderCreate, FileTablesHoldExactlyTheLimit)
     EXPECT_EQ(ffmpeg.nb_output_files(), 2);
 }
 
+TEST(TranscoderCreate, PerStreamTablesTakeAnyNumberOfStreams)
+{
+    TFakeTranscoder ffmpeg(2);
+    // beyond the 20 streams the tables once held
+    ffmpeg.SetInputTsScale(1, 25, 1.5);
+    ffmpeg.SetStreamId(40, 7);
+    EXPECT_EQ(ffmpeg.InputTsScale(1, 25), 1.5);
+    EXPECT_EQ(ffmpeg.StreamIdFor(40), 7);
+    // entries never written read as 0
+    EXPECT_EQ(ffmpeg.InputTsScale(1, 24), 0);
+    EXPECT_EQ(ffmpeg.InputTsScale(1, 1000), 0);
+    EXPECT_EQ(ffmpeg.InputTsScale(0, 25), 0);
+    EXPECT_EQ(ffmpeg.StreamIdFor(41), 0);
+    // a file or stream that cannot exist is refused, never written
+    EXPECT_THROW(ffmpeg.SetInputTsScale(2, 0, 1.0), FFmpegException);
+    EXPECT_THROW(ffmpeg.SetInputTsScale(0, -1, 1.0), FFmpegException);
+    EXPECT_THROW(ffmpeg.SetStreamId(-1, 1), FFmpegException);
+    EXPECT_EQ(ffmpeg.InputTsScale(2, 0), 0);
+}
+
 }  // namespace
