@@ -108,16 +108,22 @@ struct TLoopBody {
         };
     }
 
-    // Waits (generously) until at least ACount passes have run.
-    bool WaitForPasses(int ACount) const
+    // Waits (generously) until ADone is true, without draining the
+    // main-thread queue.
+    static bool WaitFor(const std::function<bool()>& ADone)
     {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (Passes < ACount) {
+        while (!ADone()) {
             if (std::chrono::steady_clock::now() > deadline)
                 return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return true;
+    }
+    // Waits until at least ACount passes have run.
+    bool WaitForPasses(int ACount) const
+    {
+        return WaitFor([this, ACount] { return Passes >= ACount; });
     }
 };
 

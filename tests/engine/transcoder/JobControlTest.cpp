@@ -89,10 +89,12 @@ TEST_F(JobControl, StopOnTheMainThreadKeepsMainThreadCallsRunning)
 {
     // The worker hands a call to the main thread on every pass and waits for
     // it, as progress events do; the waiting stop must not block it.
+    std::atomic<int> handedOver{0};
     std::atomic<int> mainThreadCalls{0};
     const pid_t mainThread = gettid();
     std::atomic<bool> allOnMain{true};
     loop.PerPass = [&] {
+        ++handedOver;
         MainThread::Synchronize([&] {
             allOnMain = allOnMain && gettid() == mainThread;
             ++mainThreadCalls;
@@ -101,13 +103,15 @@ TEST_F(JobControl, StopOnTheMainThreadKeepsMainThreadCallsRunning)
     TThread* worker = ffmpeg.StartConvert(true, TThreadPriority::tpNormal);
     ASSERT_NE(worker, nullptr);
     worker->Resume();
-    // the worker now waits for the main thread in its first pass
     ASSERT_TRUE(MainThread::WaitDraining([&] { return mainThreadCalls >= 1; }, 30s));
+    // The second hand-over cannot complete until the main thread drains: the
+    // stop is asked while the worker waits for it.
+    ASSERT_TRUE(loop.WaitFor([&] { return handedOver >= 2; }));
 
     ffmpeg.Stop(true);
     EXPECT_EQ(terminations.Count, 1);
     EXPECT_TRUE(allOnMain);
-    EXPECT_GE(mainThreadCalls, 1);
+    EXPECT_EQ(mainThreadCalls, 2);
 }
 
 TEST_F(JobControl, StopOrTerminateEndsANeverStartedJobFromItsOwnThread)
