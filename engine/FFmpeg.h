@@ -344,8 +344,6 @@ private:
     // The worker of the current job; cleared when the job has ended. The
     // thread itself stays in FWorker until it is joined.
     std::atomic<TThread*> FThread{nullptr};
-    std::unique_ptr<TThread> FWorker;
-    std::unique_ptr<TThread> FTermThread;
     // Unsignalled from the creation of a worker until its last access to the
     // object; FTermEvent likewise for the termination thread.
     TEvent FStopEvent{true, true};
@@ -353,4 +351,9 @@ private:
 
     std::mutex FPauseLock;  // guards the state of FPauseGate against Stop
     TEvent FPauseGate{true, true};  // signalled while the worker may run
+
+    // The threads come last, so that they are joined before anything they
+    // touch is destroyed.
+    std::unique_ptr<TThread> FWorker;
+    std::unique_ptr<TThread> FTermThread;
 };
