@@ -1,0 +1,51 @@
+#pragma once
+// Frame-hook libraries: external video filters, loaded by absolute path, that
+// export "Configure", "Process" and "Release" with the C calling convention.
+// A transcoder keeps its hooks in a chain; each picture passes every entry's
+// Process in the order the hooks were added.
+//
+// Libraries are loaded once per real path (dlopen with RTLD_NOW | RTLD_LOCAL),
+// shared by every chain of the process and never unloaded. Loading changes
+// neither the current folder nor PATH.
+
+#include <cstdint>
+#include <vector>
+
+// The picture handed to a hook: four plane pointers and four line sizes, as
+// the hook libraries expect it.
+struct TFrameHookPicture {
+    uint8_t* data[4] = {};
+    int linesize[4] = {};
+};
+
+extern "C" {
+// 0 on success; the hook may store its state in *ctx.
+using TFrameHookConfigureFn = int (*)(void** ctx, int argc, char* argv[]);
+// Changes the picture in place.
+using TFrameHookProcessFn = void (*)(void* ctx, TFrameHookPicture* picture, int pixFmt, int width,
+                                     int height, int64_t pts);
+using TFrameHookReleaseFn = void (*)(void* ctx);
+}
+
+struct TFrameHookEntry {
+    TFrameHookConfigureFn Configure = nullptr;
+    TFrameHookProcessFn Process = nullptr;
+    TFrameHookReleaseFn Release = nullptr;
+    void* ctx = nullptr;  // the hook's own state
+};
+
+// The hooks of one transcoder, in the order they were added.
+using TFrameHookChain = std::vector<TFrameHookEntry>;
+
+// Loads the library argv[0] and appends an entry configured with all of argv.
+// Returns 0, -1 (no library: path not absolute or not loadable), -2 (no
+// argument, or a missing entry point), -12 (no memory) or -22 (Configure
+// refused). Failures are logged at error level; the chain is then unchanged.
+int FrameHookAdd(TFrameHookChain& chain, int argc, char* argv[]);
+
+// Runs every entry's Process on the picture.
+void FrameHookProcess(const TFrameHookChain& chain, TFrameHookPicture& picture, int pixFmt,
+                      int width, int height, int64_t pts);
+
+// Runs every entry's Release (when the library has one) and empties the chain.
+void FrameHookRelease(TFrameHookChain& chain);
