@@ -229,6 +229,7 @@
     F(av_dict_set) \
     F(av_dict_set_int) \
     F(av_div_q) \
+    F(av_expr_parse_and_eval) \
     F(av_fast_malloc) \
     F(av_fast_realloc) \
     F(av_fifo_alloc2) \
@@ -289,6 +290,7 @@
     F(av_malloc) \
     F(av_mallocz) \
     F(av_mul_q) \
+    F(av_opt_child_class_iterate) \
     F(av_opt_find) \
     F(av_opt_find2) \
     F(av_opt_free) \
