@@ -88,7 +88,7 @@ int FrameHookAdd(TFrameHookChain& chain, int argc, char* argv[]) {
     return 0;
 }
 
-void FrameHookProcess(const TFrameHookChain& chain, TFrameHookPicture& picture, int pixFmt,
+void FrameHookProcess(const TFrameHookChain& chain, TAVPicture& picture, int pixFmt,
                       int width, int height, int64_t pts) {
     for (const TFrameHookEntry& entry : chain)
         entry.Process(entry.ctx, &picture, pixFmt, width, height, pts);

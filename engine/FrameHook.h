@@ -11,18 +11,13 @@
 #include <cstdint>
 #include <vector>
 
-// The picture handed to a hook: four plane pointers and four line sizes, as
-// the hook libraries expect it.
-struct TFrameHookPicture {
-    uint8_t* data[4] = {};
-    int linesize[4] = {};
-};
+#include "engine/FFUtils.h"
 
 extern "C" {
 // 0 on success; the hook may store its state in *ctx.
 using TFrameHookConfigureFn = int (*)(void** ctx, int argc, char* argv[]);
-// Changes the picture in place.
-using TFrameHookProcessFn = void (*)(void* ctx, TFrameHookPicture* picture, int pixFmt, int width,
+// Changes the picture (four plane pointers, four line sizes) in place.
+using TFrameHookProcessFn = void (*)(void* ctx, TAVPicture* picture, int pixFmt, int width,
                                      int height, int64_t pts);
 using TFrameHookReleaseFn = void (*)(void* ctx);
 }
@@ -44,7 +39,7 @@ using TFrameHookChain = std::vector<TFrameHookEntry>;
 int FrameHookAdd(TFrameHookChain& chain, int argc, char* argv[]);
 
 // Runs every entry's Process on the picture.
-void FrameHookProcess(const TFrameHookChain& chain, TFrameHookPicture& picture, int pixFmt,
+void FrameHookProcess(const TFrameHookChain& chain, TAVPicture& picture, int pixFmt,
                       int width, int height, int64_t pts);
 
 // Runs every entry's Release (when the library has one) and empties the chain.

@@ -4,10 +4,6 @@
 
 #include <dlfcn.h>
 
-extern "C" {
-#include <libavutil/pixfmt.h>
-}
-
 #include <string>
 #include <vector>
 
@@ -91,7 +87,7 @@ TEST(FrameHook, ProcessRunsInChainOrderAndReleaseEmptiesTheChain) {
     ASSERT_EQ(chain.size(), 2u);
 
     uint8_t luma[2 * 8] = {1, 2, 3, 4, 0, 0, 0, 0, 5, 6, 7, 8, 0, 0, 0, 0};
-    TFrameHookPicture picture;
+    TAVPicture picture;
     picture.data[0] = luma;
     picture.linesize[0] = 8;
     FrameHookProcess(chain, picture, AV_PIX_FMT_GRAY8, 4, 2, 0);
