@@ -8,7 +8,6 @@
 
 #include "engine/FrameHookPreProcess.h"
 #include "tests/engine/hooks/TestPicture.h"
-#include "tests/engine/logger/LogCollector.h"
 
 namespace {
 
@@ -21,7 +20,6 @@ protected:
         ASSERT_EQ(FrameHookAdd(stage.FrameHooks, 2, argv), 0);
         stage.UsingVHook = true;
     }
-    TLogCollector log;
     TPreProcessStage stage{this};
 };
 

@@ -10,6 +10,7 @@
 #include "engine/EngineStartup.h"
 #include "engine/FFUtils.h"
 #include "engine/FFmpegLoader.h"
+#include "tests/engine/logger/LogCollector.h"
 
 // A picture in memory of its own; planes are tightly packed.
 class TTestPicture {
@@ -48,11 +49,14 @@ inline std::vector<int> LumaColumn(const TAVPicture& picture, int height) {
     return column;
 }
 
+// The engine, a logger that collects every line, and the libraries, loaded
+// before the members of a derived fixture are made so that they may use them.
 class TConverterLibraries : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(GlobalFFmpegLoader().Load(ConverterLibraries))
-            << GlobalFFmpegLoader().LastErrMsg();
-    }
+    void SetUp() override { ASSERT_TRUE(FLoaded) << GlobalFFmpegLoader().LastErrMsg(); }
     TEngineScope engine;
+    TLogCollector log;
+
+private:
+    bool FLoaded = GlobalFFmpegLoader().Load(ConverterLibraries);
 };
