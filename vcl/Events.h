@@ -1,0 +1,30 @@
+#pragma once
+// Event signatures shared by the controls. Handlers are plain callables held
+// in public members named as the forms expect (OnClick, OnChange, ...).
+
+#include <QObject>
+#include <functional>
+
+enum class TMouseButton { mbLeft, mbRight, mbMiddle };
+
+struct TShiftState {
+    bool Shift = false;
+    bool Alt = false;
+    bool Ctrl = false;
+};
+
+using TNotifyEvent = std::function<void(QObject* Sender)>;
+using TMouseEvent =
+    std::function<void(QObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
+
+class QMouseEvent;
+// Button and modifier keys of a Qt mouse event in the class library's terms.
+TMouseButton MouseButtonOf(const QMouseEvent& event);
+TShiftState ShiftStateOf(const QMouseEvent& event);
+
+// Runs a handler if one is bound.
+inline void Fire(const TNotifyEvent& handler, QObject* sender)
+{
+    if (handler)
+        handler(sender);
+}
