@@ -36,8 +36,7 @@ const TPlanarLayout* FindLayout(int pixFmt) {
 
 int CeilShift(int value, int shift) { return -((-value) >> shift); }
 
-}  // namespace
-
+// One plane of rowBytes bytes per row and height rows.
 void DeinterlacePlane(uint8_t* dst, int dstLinesize, const uint8_t* src, int srcLinesize,
                       int rowBytes, int height) {
     auto row = [&](int y) { return src + static_cast<std::ptrdiff_t>(y) * srcLinesize; };
@@ -60,6 +59,8 @@ void DeinterlacePlane(uint8_t* dst, int dstLinesize, const uint8_t* src, int src
         }
     }
 }
+
+}  // namespace
 
 int DeinterlacePicture(uint8_t* const dstData[4], const int dstLinesize[4],
                        const uint8_t* const srcData[4], const int srcLinesize[4], int pixFmt,

@@ -11,7 +11,3 @@
 int DeinterlacePicture(uint8_t* const dstData[4], const int dstLinesize[4],
                        const uint8_t* const srcData[4], const int srcLinesize[4], int pixFmt,
                        int width, int height);
-
-// One plane of rowBytes bytes per row and height rows.
-void DeinterlacePlane(uint8_t* dst, int dstLinesize, const uint8_t* src, int srcLinesize,
-                      int rowBytes, int height);

@@ -33,6 +33,7 @@ struct TFrameHookEntry {
 using TFrameHookChain = std::vector<TFrameHookEntry>;
 
 // Loads the library argv[0] and appends an entry configured with all of argv.
+// The hook may keep pointers into argv: its texts must outlive the entry.
 // Returns 0, -1 (no library: path not absolute or not loadable), -2 (no
 // argument, or a missing entry point), -12 (no memory) or -22 (Configure
 // refused). Failures are logged at error level; the chain is then unchanged.

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <unistd.h>
+
+#include <cstdlib>
 
 #include <string>
 #include <vector>
@@ -79,12 +82,19 @@ TEST(FrameHook, WithoutConfigureAHookWithNoArgumentsIsAccepted) {
 TEST(FrameHook, ProcessRunsInChainOrderAndReleaseEmptiesTheChain) {
     TLogCollector log;
     TFrameHookChain chain;
+    char folder[4096];
+    ASSERT_NE(getcwd(folder, sizeof(folder)), nullptr);
+    const std::string path = getenv("PATH") ? getenv("PATH") : "";
     // One library shared by two entries with states of their own: +10, then x2.
     TArgs add({HOOK_FULL, "10"});
     TArgs twice({std::string(HOOK_FULL), "double"});
     ASSERT_EQ(FrameHookAdd(chain, add.Count(), add.Values()), 0);
     ASSERT_EQ(FrameHookAdd(chain, twice.Count(), twice.Values()), 0);
     ASSERT_EQ(chain.size(), 2u);
+    // Loading changes neither the current folder nor PATH.
+    char after[4096];
+    EXPECT_STREQ(getcwd(after, sizeof(after)), folder);
+    EXPECT_EQ(getenv("PATH") ? getenv("PATH") : "", path);
 
     uint8_t luma[2 * 8] = {1, 2, 3, 4, 0, 0, 0, 0, 5, 6, 7, 8, 0, 0, 0, 0};
     TAVPicture picture;
