@@ -1,0 +1,109 @@
+#pragma once
+// TVideoState: the record of one playback, shared by every thread of the
+// player, and the routines that open and close a playback.
+//
+// The record has no lock of its own. Flags that one thread writes and another
+// polls are atomics; every other field is written by one thread at a time
+// (the demux thread while opening, the play thread for the surface size).
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+extern "C" {
+#include <libavformat/avformat.h>
+}
+
+#include "platform/Thread.h"
+#include "player/PacketQueue.h"
+#include "player/PlayerTypes.h"
+
+// Capacity of the record's file name, in UTF-16 code units.
+inline constexpr size_t VIDEO_STATE_FILENAME_SIZE = 1024;
+
+struct TVideoState {
+    TVideoState() = default;
+    TVideoState(const TVideoState&) = delete;
+    TVideoState& operator=(const TVideoState&) = delete;
+
+    // Threads, input.
+    std::unique_ptr<TThread> parse_tid;    // the demux thread
+    std::unique_ptr<TThread> refresh_tid;  // the refresh thread
+    const AVInputFormat* iformat = nullptr;  // forced input format, null to probe
+
+    // Control.
+    std::atomic<int32_t> no_background{0};
+    std::atomic<int32_t> abort_request{0};  // 1 once the playback is to end; never back to 0
+    std::atomic<int32_t> paused{0};
+    int32_t last_paused = 0;                // demux thread only
+    std::atomic<int32_t> seek_req{0};
+    int32_t seek_flags = 0;
+    int64_t seek_pos = 0;
+    int64_t seek_rel = 0;
+    int32_t read_pause_return = 0;
+    // The open demuxer context: owned by the demux thread, which closes it
+    // before it ends; null before the input is open and after it is closed.
+    std::atomic<AVFormatContext*> ic{nullptr};
+
+    // Audio.
+    std::atomic<int32_t> audio_stream{-1};
+    Tav_sync_type av_sync_type = AV_SYNC_AUDIO_MASTER;
+    double external_clock = 0.0;
+    int64_t external_clock_time = 0;
+    std::atomic<AVStream*> audio_st{nullptr};
+    TPacketQueue audioq;
+    std::atomic<int32_t> show_audio{0};
+
+    // Subtitles.
+    std::atomic<int32_t> subtitle_stream{-1};
+    std::atomic<int32_t> subtitle_stream_changed{0};
+    std::atomic<AVStream*> subtitle_st{nullptr};
+    TPacketQueue subtitleq;
+
+    // Video.
+    std::atomic<int32_t> video_stream{-1};
+    std::atomic<AVStream*> video_st{nullptr};
+    TPacketQueue videoq;
+    int64_t video_current_pos = -1;
+    // The opened file's name, at most VIDEO_STATE_FILENAME_SIZE code units.
+    std::u16string filename;
+    int32_t width = 0;   // surface size, set by the play thread
+    int32_t height = 0;
+    int32_t xleft = 0;
+    int32_t ytop = 0;
+    std::atomic<int32_t> refresh{0};  // 1 while a refresh event is pending
+
+    // Owner and playback bookkeeping.
+    TCustomPlayer* Owner = nullptr;
+    // Open hand-shake with the demux thread: 0 opening, 1 opened, -1 failed
+    // with the thread still cleaning up, -2 failed and cleaned up.
+    std::atomic<int32_t> Opened{0};
+    int64_t StartTime = 0;     // microseconds; 0 when the input gives none
+    int64_t Duration = -1;     // microseconds; -1 when the input gives none
+    int64_t AudioDuration = -1;
+    int32_t IsImage2 = 0;
+    int32_t IsDevice = 0;
+    std::atomic<int32_t> ErrorEOF{0};
+    std::atomic<int32_t> EventEOF{0};
+    std::atomic<int32_t> ReachEOF{0};
+    std::atomic<int32_t> Reading{0};  // 1 while the demux thread is inside a read
+    std::atomic<int32_t> open_paused{0};
+    std::atomic<int32_t> seek_paused{0};
+    std::atomic<int32_t> seek_done{0};
+    std::atomic<int32_t> seek_flushed{0};
+};
+
+using PVideoState = TVideoState*;
+
+// Opens AFileName as a new playback of APlayer and publishes it in the
+// player's FVideoState. False with the reason in the player's LastErrMsg.
+bool OpenSession(TCustomPlayer* APlayer, const std::u16string& AFileName,
+                 const AVInputFormat* AFormat, bool APaused);
+// Ends the playback's threads; returns when all have ended. The record stays
+// for the caller to free.
+void CloseSession(PVideoState AState);
+
+// Joins a player thread. On the main thread it keeps the main-thread call
+// queue running meanwhile, because the thread may be handing work to it.
+void JoinPlayerThread(TThread& AThread);

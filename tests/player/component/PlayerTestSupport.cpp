@@ -1,0 +1,60 @@
+#include "tests/player/component/PlayerTestSupport.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+
+#include "engine/FFmpegLoader.h"
+#include "engine/FFmpegLogger.h"
+#include "platform/MainThread.h"
+#include "platform/TextCodec.h"
+#include "player/ScreenWindowProbe.h"
+
+namespace {
+std::vector<std::string> LoggedErrors;  // main thread only
+}
+
+void LoadPlayerLibraries() {
+    static bool loaded = [] {
+        GetFFLogger().SetOnLog([](const void*, uint32_t, TLogLevel level, const std::string& msg) {
+            if (level <= llError) LoggedErrors.push_back(msg);
+        });
+        return GlobalFFmpegLoader().Load(PlayerLibraries);
+    }();
+    ASSERT_TRUE(loaded) << GlobalFFmpegLoader().LastErrMsg();
+}
+
+TScreenWindow::TScreenWindow() : FPanel(std::make_unique<TScreenPanel>(nullptr)) {
+    FPanel->resize(320, 240);
+    FPanel->show();
+    QCoreApplication::processEvents();
+    FHandle = FPanel->WindowHandle();
+}
+
+HWND StaleWindowHandle() {
+    HWND handle;
+    {
+        TScreenWindow window;
+        handle = window.Handle();
+    }
+    // Let the destroy request reach the X server (bounded, generous).
+    int width = 0, height = 0;
+    std::string reason;
+    for (int i = 0; i < 200 && QueryScreenWindow(handle, width, height, reason); ++i) {
+        QCoreApplication::processEvents();
+        QThread::msleep(10);
+    }
+    return handle;
+}
+
+std::vector<std::string> TakeLoggedErrors() {
+    MainThread::CheckSynchronize();
+    std::vector<std::string> errors;
+    errors.swap(LoggedErrors);
+    return errors;
+}
+
+std::u16string U16(const std::string& utf8) { return Utf8ToUtf16(utf8); }

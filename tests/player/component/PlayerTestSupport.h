@@ -1,0 +1,36 @@
+#pragma once
+// Shared pieces of the player tests: libraries loaded once, a native X
+// window for SDL, and the player's log lines.
+
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "player/FFPlay.h"
+#include "vcl/ScreenPanel.h"
+
+// Loads the player's libraries once for the whole program (fails the test
+// when they cannot be loaded).
+void LoadPlayerLibraries();
+
+// The preview panel, shown on its own, whose X id SDL can use.
+class TScreenWindow {
+public:
+    TScreenWindow();
+    HWND Handle() const { return FHandle; }
+    TScreenPanel& Panel() { return *FPanel; }
+
+private:
+    std::unique_ptr<TScreenPanel> FPanel;
+    HWND FHandle = 0;
+};
+
+// The X id of a window that existed and is gone.
+HWND StaleWindowHandle();
+
+// Error lines the logger delivered since the last call (drains the main
+// thread's call queue first).
+std::vector<std::string> TakeLoggedErrors();
+
+std::u16string U16(const std::string& utf8);
