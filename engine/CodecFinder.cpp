@@ -23,7 +23,7 @@ TAVDictionaryOwner::~TAVDictionaryOwner()
 
 namespace {
 
-// Encoders that this build of the libraries has under another name.
+// Encoders that this build of the libraries lacks, and the ones standing in.
 struct TCodecAlias {
     const char* Name;
     const char* Replacement;
@@ -52,7 +52,7 @@ bool TCustomFFmpeg::FindCodec(const std::string& AName, AVMediaType AType, AVCod
     }
     const char* word = AEncoder ? "encoder" : "decoder";
     const AVCodec* codec = FindByName(AName, AEncoder);
-    if (!codec) {
+    if (!codec && AEncoder) {
         for (const TCodecAlias& alias : CodecAliases) {
             if (AName != alias.Name)
                 continue;

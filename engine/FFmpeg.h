@@ -87,6 +87,14 @@ struct TFileStreams {
 
 // One input or output file of the transcoder.
 struct TMediaFile {
+    TMediaFile(AVFormatContext* AContext = nullptr, std::string AFileName = {},
+               std::function<void(AVIOContext* AIO)> AReleaseIO = {},
+               std::shared_ptr<TFileStreams> AStreams = {})
+        : Context(AContext), FileName(std::move(AFileName)), ReleaseIO(std::move(AReleaseIO)),
+          Streams(std::move(AStreams))
+    {
+    }
+
     AVFormatContext* Context = nullptr;  // owned by the transcoder
     // The name the caller gave; an output that received no bytes is deleted by
     // this name at clean-up.

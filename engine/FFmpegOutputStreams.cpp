@@ -199,6 +199,7 @@ void TCustomFFmpeg::new_video_stream(AVFormatContext* AContext, TFileStreams& AS
     if (Fvideo_global_header & 2)
         codec->flags2 |= AV_CODEC_FLAG2_LOCAL_HEADER;
 
+    ffapi::avcodec_parameters_from_context(st->codecpar, codec);
     ++Fnb_ocodecs;
     if (!Fvideo_language.empty()) {
         ffapi::av_dict_set(&st->metadata, "language", Fvideo_language.c_str(), 0);
@@ -275,9 +276,10 @@ void TCustomFFmpeg::new_audio_stream(AVFormatContext* AContext, TFileStreams& AS
     if (AContext->oformat->flags & AVFMT_GLOBALHEADER)
         codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
 
-    ++Fnb_ocodecs;
     // The rate actually chosen: the encoder may not take the one asked for.
     codec->time_base = AVRational{1, codec->sample_rate > 0 ? codec->sample_rate : 1};
+    ffapi::avcodec_parameters_from_context(st->codecpar, codec);
+    ++Fnb_ocodecs;
     if (!Faudio_language.empty())
         ffapi::av_dict_set(&st->metadata, "language", Faudio_language.c_str(), 0);
 }
@@ -316,6 +318,7 @@ void TCustomFFmpeg::new_subtitle_stream(AVFormatContext* AContext, TFileStreams&
         if (encoder)
             OutputCodecSlot(Fnb_ocodecs) = encoder;
     }
+    ffapi::avcodec_parameters_from_context(added.st->codecpar, codec);
     ++Fnb_ocodecs;
     if (!Fsubtitle_language.empty())
         ffapi::av_dict_set(&added.st->metadata, "language", Fsubtitle_language.c_str(), 0);
