@@ -162,14 +162,16 @@ TEST_F(OutputFile, RateControlOverrides)
     EXPECT_FLOAT_EQ(video->rc_override[1].quality_factor, 0.5f);
 }
 
-TEST_F(OutputFile, MetadataKeepsTheFirstValueOfARepeatedKey)
+TEST_F(OutputFile, MetadataFirstValueWinsAndTheTimeStampIsTheCreationTime)
 {
     TFilesTranscoder ffmpeg;
     ASSERT_TRUE(ffmpeg.OpenInputFile(ClipPath("pcm16_stereo.wav")));
     ffmpeg.State().Fmetadata = {{"title", "A"}, {"artist", "X"}, {"title", "B"}};
+    ffmpeg.State().Frecording_timestamp = 86400;
     ASSERT_EQ(ffmpeg.OpenOutputFile(InFolder("out.mka"), false), 1) << ffmpeg.LastErrMsg();
     EXPECT_EQ(Tag(ffmpeg.Output(0)->metadata, "title"), "A");
     EXPECT_EQ(Tag(ffmpeg.Output(0)->metadata, "artist"), "X");
+    EXPECT_EQ(Tag(ffmpeg.Output(0)->metadata, "creation_time"), "1970-01-02T00:00:00.000000Z");
     EXPECT_TRUE(ffmpeg.State().Fmetadata.empty());
 }
 
