@@ -4,6 +4,7 @@
 
 #include "engine/FFmpeg.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <mutex>
 

@@ -24,6 +24,8 @@ struct TOutputContextCloser {
 bool SameFile(const std::string& A, const std::string& B)
 {
     namespace fs = std::filesystem;
+    if (A.empty() || B.empty())
+        return false;
     std::error_code ec;
     const fs::path a = fs::weakly_canonical(fs::absolute(A, ec), ec);
     if (ec)

@@ -19,6 +19,7 @@ TEST(InputFile, EveryClipOpensWithADecoderContextPerStream)
     for (std::string_view name : fixtures::kClipNames) {
         SCOPED_TRACE(std::string(name));
         TFilesTranscoder ffmpeg;
+        ffmpeg.State().Fverbose = 1;  // also describes each file in the log
         const bool opened = ffmpeg.OpenInputFile(ClipPath(name));
         ASSERT_EQ(opened, ExpectedToOpen(name)) << ffmpeg.LastErrMsg();
         if (!opened) {
