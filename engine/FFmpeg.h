@@ -348,6 +348,9 @@ protected:
     void SetStreamId(int AStreamIndex, int AId);
 
     // Input files, output files and their streams.
+    // False with FLastErrMsg set when the converter's libraries are not
+    // loaded: no file can be opened then.
+    bool LibrariesReady();
     // Opens an input with the pending per-input state; False with the reason
     // in FLastErrMsg when it cannot be opened.
     bool OpenInputFile(const std::string& AFileName);

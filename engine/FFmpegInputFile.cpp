@@ -10,6 +10,7 @@
 
 #include "engine/EngineStartup.h"
 #include "engine/FFmpegApi.h"
+#include "engine/FFmpegLoader.h"
 #include "engine/FFmpegLogger.h"
 #include "engine/UnicodeProtocol.h"
 #include "platform/Format.h"
@@ -45,8 +46,18 @@ void SetOption(AVDictionary** ADict, const char* AName, int64_t AValue)
 
 }  // namespace
 
+bool TCustomFFmpeg::LibrariesReady()
+{
+    if (GlobalFFmpegLoader().Loaded(ConverterLibraries))
+        return true;
+    FLastErrMsg = "LibAVFormat not loaded.";
+    return false;
+}
+
 bool TCustomFFmpeg::OpenInputFile(const std::string& AFileName)
 {
+    if (!LibrariesReady())
+        return false;
     const AVInputFormat* forced = nullptr;
     if (!Flast_asked_format.empty()) {
         forced = ffapi::av_find_input_format(Flast_asked_format.c_str());

@@ -49,6 +49,8 @@ std::string CreationTime(int64_t ASeconds)
 
 int TCustomFFmpeg::OpenOutputFile(const std::string& AFileName, bool AJoin)
 {
+    if (!LibrariesReady())
+        return -1;
     if (FJoinMode) {
         FLastErrMsg = "Cannot join more than one output file.";
         return -1;
