@@ -304,6 +304,15 @@ public:
     std::string FatalMessage() const;
     std::string LastErrMsg() const { return FLastErrMsg; }
 
+    // Input and output files, opened after the options that apply to them.
+    // Opens an input with the pending per-input state; False with the reason
+    // in LastErrMsg when it cannot be opened.
+    bool OpenInputFile(const std::string& AFileName);
+    // Creates an output file and its streams from the pending state; the
+    // number of output files, or -1 with the reason in LastErrMsg. Nothing
+    // is written to disk: OpenOutputIO opens the file when the job starts.
+    int OpenOutputFile(const std::string& AFileName, bool AJoin);
+
     TCustomHookEvent OnCustomHook;
     TPreviewBitmapEvent OnPreviewBitmap;
     TProgressEvent OnProgress;
@@ -351,13 +360,6 @@ protected:
     // False with FLastErrMsg set when the converter's libraries are not
     // loaded: no file can be opened then.
     bool LibrariesReady();
-    // Opens an input with the pending per-input state; False with the reason
-    // in FLastErrMsg when it cannot be opened.
-    bool OpenInputFile(const std::string& AFileName);
-    // Creates an output file and its streams from the pending state; the
-    // number of output files, or -1 with the reason in FLastErrMsg. Nothing
-    // is written to disk: OpenOutputIO opens the file when the job starts.
-    int OpenOutputFile(const std::string& AFileName, bool AJoin);
     // Opens output file AIndex for writing (overwriting it) unless its format
     // writes no file; 0 or a negative AVERROR with FLastErrMsg set.
     int OpenOutputIO(int AIndex);
