@@ -5,6 +5,7 @@
 
 extern "C" {
 #include <libavcodec/avcodec.h>
+#include <libavcodec/bsf.h>
 #include <libavformat/avformat.h>
 #include <libswscale/swscale.h>
 }
@@ -76,6 +77,8 @@ struct TStreamCodec {
     // options of a codec not yet chosen): hand them to avcodec_open2.
     TAVDictionaryOwner Options;
     bool stream_copy = false;
+    // The bitstream filters its packets pass through, in order (output).
+    std::vector<const AVBitStreamFilter*> BitstreamFilters;
 };
 
 // The streams of one file, in stream order, and for an output file the
@@ -245,6 +248,10 @@ struct TTranscoderState {
     // input and output files
     // Metadata pairs for the next output file, in the order given.
     std::vector<std::pair<std::string, std::string>> Fmetadata;
+    // Bitstream filters the next stream of each kind takes over, in order.
+    std::vector<const AVBitStreamFilter*> Fvideo_bitstream_filters;
+    std::vector<const AVBitStreamFilter*> Faudio_bitstream_filters;
+    std::vector<const AVBitStreamFilter*> Fsubtitle_bitstream_filters;
     // The pixel format the last opened input wrote into Fframe_pix_fmt, so
     // that a format asked for afterwards can be told from it.
     int Finput_pix_fmt = -1;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "engine/FFmpegApi.h"
@@ -128,6 +129,8 @@ void TCustomFFmpeg::new_video_stream(AVFormatContext* AContext, TFileStreams& AS
         }
     } consume{*this};
 
+    // The stream takes the pending filters over even when its creation fails.
+    auto filters = std::exchange(Fvideo_bitstream_filters, {});
     const bool copy = Fvideo_stream_copy != 0;
     const AVCodec* encoder = nullptr;
     AVCodecID id = AV_CODEC_ID_NONE;
@@ -144,6 +147,7 @@ void TCustomFFmpeg::new_video_stream(AVFormatContext* AContext, TFileStreams& AS
                                        AVMEDIA_TYPE_VIDEO, encoder, Fthread_count);
     AVStream* st = added.st;
     AVCodecContext* codec = added.item->codec.get();
+    added.item->BitstreamFilters = std::move(filters);
     if (Fvideo_codec_tag != 0)
         codec->codec_tag = Fvideo_codec_tag;
 
@@ -220,6 +224,8 @@ void TCustomFFmpeg::new_audio_stream(AVFormatContext* AContext, TFileStreams& AS
         }
     } consume{*this};
 
+    // The stream takes the pending filters over even when its creation fails.
+    auto filters = std::exchange(Faudio_bitstream_filters, {});
     const bool copy = Faudio_stream_copy != 0;
     const AVCodec* encoder = nullptr;
     AVCodecID id = AV_CODEC_ID_NONE;
@@ -236,6 +242,7 @@ void TCustomFFmpeg::new_audio_stream(AVFormatContext* AContext, TFileStreams& AS
                                        AVMEDIA_TYPE_AUDIO, encoder, Fthread_count);
     AVStream* st = added.st;
     AVCodecContext* codec = added.item->codec.get();
+    added.item->BitstreamFilters = std::move(filters);
     if (Faudio_codec_tag != 0)
         codec->codec_tag = Faudio_codec_tag;
 
@@ -297,6 +304,8 @@ void TCustomFFmpeg::new_subtitle_stream(AVFormatContext* AContext, TFileStreams&
         }
     } consume{*this};
 
+    // The stream takes the pending filters over even when its creation fails.
+    auto filters = std::exchange(Fsubtitle_bitstream_filters, {});
     const bool copy = Fsubtitle_stream_copy != 0;
     const AVCodec* encoder = nullptr;
     AVCodecID id = AV_CODEC_ID_NONE;
@@ -306,6 +315,7 @@ void TCustomFFmpeg::new_subtitle_stream(AVFormatContext* AContext, TFileStreams&
     const TNewStream added = AddStream(AContext, AStreams, StreamIdFor(static_cast<int>(AContext->nb_streams)),
                                        AVMEDIA_TYPE_SUBTITLE, encoder, Fthread_count);
     AVCodecContext* codec = added.item->codec.get();
+    added.item->BitstreamFilters = std::move(filters);
     if (Fsubtitle_codec_tag != 0)
         codec->codec_tag = Fsubtitle_codec_tag;
     if (copy)

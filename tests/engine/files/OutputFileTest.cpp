@@ -74,6 +74,9 @@ TEST_F(OutputFile, StreamsFollowTheFormatAndTheInputs)
     ffmpeg.State().Fframe_height = 120;
     ffmpeg.State().Faudio_sample_rate = 22050;
     ffmpeg.State().Faudio_language = "deu";
+    const AVBitStreamFilter* filter = ffapi::av_bsf_get_by_name("null");
+    ASSERT_NE(filter, nullptr);
+    ffmpeg.State().Faudio_bitstream_filters = {filter};
     ASSERT_EQ(ffmpeg.OpenOutputFile(InFolder("out.avi"), false), 1) << ffmpeg.LastErrMsg();
 
     const AVFormatContext* ctx = ffmpeg.Output(0);
@@ -94,8 +97,11 @@ TEST_F(OutputFile, StreamsFollowTheFormatAndTheInputs)
     EXPECT_EQ(audio->sample_rate, 22050);
     EXPECT_EQ(audio->ch_layout.nb_channels, 2);
     EXPECT_EQ(Tag(ctx->streams[1]->metadata, "language"), "deu");
+    EXPECT_TRUE(streams.Items[0]->BitstreamFilters.empty());
+    EXPECT_EQ(streams.Items[1]->BitstreamFilters, std::vector<const AVBitStreamFilter*>{filter});
     // the per-stream state is consumed, the frame size is not
     EXPECT_TRUE(ffmpeg.State().Faudio_language.empty());
+    EXPECT_TRUE(ffmpeg.State().Faudio_bitstream_filters.empty());
     EXPECT_EQ(ffmpeg.State().Fframe_pix_fmt, -1);
     EXPECT_EQ(ffmpeg.State().Fframe_width, 160);
     EXPECT_EQ(ffmpeg.nb_ocodecs(), 2);
