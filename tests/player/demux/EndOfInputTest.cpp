@@ -1,5 +1,6 @@
-// The end of the input: logged once however long the playback stays there;
-// a seek back to the start reads and plays the whole clip again.
+// The end of the input: reached through the demuxer's own end of file,
+// logged once however long the playback stays there; a seek back to the
+// start reads and plays the whole clip again.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -68,6 +69,25 @@ TEST(PlayerEndOfInput, LoggedOnceAndASeekToTheStartPlaysTheClipAgain) {
     const size_t second = FirstSound(played, first - lead + ref.size());
     ASSERT_LT(second, played.size()) << "nothing after the seek";
     EXPECT_TRUE(SoundAt(played, second, ref));
+    EXPECT_TRUE(TakeLoggedErrors().empty());
+}
+
+TEST(PlayerEndOfInput, EveryInputIsReadUntilTheDemuxerSaysEndOfFile) {
+    LoadPlayerLibraries();
+    TScreenWindow screen;
+    TFFPlayer player;
+    // The transport stream's demuxer still hands out a packet after its
+    // input has hit the end of the file.
+    for (const char* name : {"mpeg2_mp2.ts", "ts_jump.ts", "h264_aac.mp4", "ac3_51.ac3"}) {
+        SCOPED_TRACE(name);
+        const std::string clip = ClipPath(name);
+        TakeLoggedLines(llDebug);
+        ASSERT_TRUE(player.Open(U16(clip), screen.Handle(), true)) << player.LastErrMsg();
+        TVideoState* is = player.FVideoState;
+        EXPECT_TRUE(WaitUntil([is] { return is->ErrorEOF == 1; }));
+        EXPECT_EQ(CountLines(TakeLoggedLines(llInfo), "reach end of file: " + clip), 1u);
+        EXPECT_TRUE(player.Stop(true));
+    }
     EXPECT_TRUE(TakeLoggedErrors().empty());
 }
 
