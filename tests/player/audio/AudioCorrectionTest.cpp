@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "player/AudioOutput.h"
+#include "player/Clocks.h"
 #include "player/VideoState.h"
 
 namespace {
@@ -107,6 +108,21 @@ TEST(PlayerAudioCorrection, TheDisplayRingWrapsWithinABlock) {
     // An odd byte count stores whole samples only.
     StoreDisplaySamples(is.get(), is->audio_buf1, 3);
     EXPECT_EQ(is->sample_array_index, 5);
+}
+
+TEST(PlayerAudioCorrection, TheAudioClockCountsWhatTheDeviceHasNotPlayedYet) {
+    auto is = StereoRecord();
+    AVStream stream{};  // only its presence counts
+    is->audio_st = &stream;
+    is->audio_sample_rate = 48000;
+    is->audio_clock = 10.0;
+    // A decoded block of 0.1 s of stereo, a quarter handed over: whatever
+    // the source's channels, the device plays two.
+    is->audio_buf_size = 19200;
+    is->audio_buf_index = 4800;
+    EXPECT_DOUBLE_EQ(GetAudioClock(is.get()), 10.0 - 0.075);
+    is->audio_st = nullptr;
+    EXPECT_DOUBLE_EQ(GetAudioClock(is.get()), 10.0);
 }
 
 }  // namespace

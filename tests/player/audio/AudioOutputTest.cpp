@@ -119,4 +119,29 @@ TEST(PlayerAudioOutput, SixChannelsAreMixedDownToStereo) {
     EXPECT_TRUE(TakeLoggedErrors().empty());
 }
 
+TEST(PlayerAudioOutput, WithoutASoundDeviceTheDecoderClosesAndThePictureStays) {
+    LoadPlayerLibraries();
+    TScreenWindow screen;
+    TFFPlayer player;
+    // SDL's disk driver cannot open a file in a missing folder.
+    setenv("SDL_DISKAUDIOFILE", (std::string(std::getenv("HOME")) + "/missing/sound.raw").c_str(), 1);
+    ASSERT_TRUE(player.Open(U16(ClipPath("mpeg4_mp2.avi")), screen.Handle(), true)) << player.LastErrMsg();
+    TVideoState* is = player.FVideoState;
+    EXPECT_EQ(is->audio_stream, -1);
+    EXPECT_EQ(is->video_stream, 0);
+    EXPECT_EQ(is->stream_ctx[1], nullptr) << "the sound decoder is closed again";
+    EXPECT_EQ(is->ic.load()->streams[1]->discard, AVDISCARD_ALL);
+    const auto errors = TakeLoggedErrors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].rfind("SDL_OpenAudio() failed: ", 0), 0u) << errors[0];
+    EXPECT_TRUE(player.Stop(true));
+
+    // Sound only: nothing is left to play.
+    const std::string clip = ClipPath("pcm16_stereo.wav");
+    EXPECT_FALSE(player.Open(U16(clip), screen.Handle(), true));
+    EXPECT_EQ(player.LastErrMsg(), clip + ": could not open codecs, no stream to play.");
+    TakeLoggedErrors();
+    setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+}
+
 }  // namespace

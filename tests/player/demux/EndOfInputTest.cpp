@@ -72,6 +72,20 @@ TEST(PlayerEndOfInput, LoggedOnceAndASeekToTheStartPlaysTheClipAgain) {
     EXPECT_TRUE(TakeLoggedErrors().empty());
 }
 
+TEST(PlayerEndOfInput, EmptyPicturePacketsDoNotPileUpAtTheEnd) {
+    LoadPlayerLibraries();
+    TScreenWindow screen;
+    TFFPlayer player;
+    ASSERT_TRUE(player.Open(U16(ClipPath("mpeg4_mp2.avi")), screen.Handle(), true)) << player.LastErrMsg();
+    TVideoState* is = player.FVideoState;
+    ASSERT_TRUE(WaitUntil([is] { return is->ErrorEOF == 1; }));
+    const int32_t atEnd = is->videoq.nb_packets;
+    // The demux thread passes the end every 10 ms meanwhile.
+    WaitUntil([] { return false; }, 300);
+    EXPECT_LE(is->videoq.nb_packets, std::max(atEnd, 1));
+    EXPECT_TRUE(player.Stop(true));
+}
+
 TEST(PlayerEndOfInput, EveryInputIsReadUntilTheDemuxerSaysEndOfFile) {
     LoadPlayerLibraries();
     TScreenWindow screen;
