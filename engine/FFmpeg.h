@@ -1,0 +1,359 @@
+#pragma once
+// The transcoder: one object holds the whole state of one conversion job,
+// runs it in the caller's thread or on a worker thread of its own, and reports
+// progress, pictures and the end of the job through its events.
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libswscale/swscale.h>
+}
+
+#include <atomic>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/FFUtils.h"
+#include "engine/OptionStore.h"
+#include "platform/Exceptions.h"
+#include "platform/Sync.h"
+#include "platform/Thread.h"
+
+class TBitmap;
+
+// What is done with the pictures of a task besides encoding them.
+enum TPostHook : uint8_t { phPreview, phBitmap, phHBITMAP };
+// A set of TPostHook: bit 0 phPreview, bit 1 phBitmap, bit 2 phHBITMAP.
+using TPostHooks = uint8_t;
+constexpr TPostHooks PostHookBit(TPostHook AHook)
+{
+    return static_cast<TPostHooks>(1u << AHook);
+}
+
+struct TAVStreamMap {
+    int file_index = 0;
+    int stream_index = 0;
+    int sync_file_index = 0;
+    int sync_stream_index = 0;
+};
+
+struct TAVMetaDataMap {
+    int out_file = 0;
+    int in_file = 0;
+};
+
+// One input or output file of the transcoder.
+struct TMediaFile {
+    AVFormatContext* Context = nullptr;  // owned by the transcoder
+    // The name the caller gave; an output that received no bytes is deleted by
+    // this name at clean-up.
+    std::string FileName;
+    // Releases a byte stream that our own code supplied (for an input after
+    // the library has closed the file); empty when the library opened it.
+    std::function<void(AVIOContext* AIO)> ReleaseIO;
+};
+
+// An opened encoder or decoder, so that whatever is still open after a failure
+// can be closed. St names the stream record; Close closes the codec (it runs
+// inside the process-wide codec lock).
+struct TCodecItem {
+    const void* st = nullptr;
+    std::function<void()> Close;
+};
+// Newest first.
+using TCodecList = std::list<TCodecItem>;
+void AddCodecItem(TCodecList& AList, const void* AStream, std::function<void()> AClose);
+// Unlinks the first item of AStream (nothing when there is none).
+void RemoveCodecItem(TCodecList& AList, const void* AStream);
+
+// The fields of a transcoder that each new job starts from, with their initial
+// values: the pending option state and the counts of the file tables.
+struct TTranscoderState {
+    struct TFileCloser {
+        void operator()(FILE* f) const { std::fclose(f); }
+    };
+
+    int Fnb_input_files = 0;
+    int Fnb_output_files = 0;
+    std::vector<std::vector<double>> Finput_files_ts_scale;  // [file][stream], 0 = none
+    std::vector<TAVStreamMap> Fstream_maps;
+    std::vector<TAVMetaDataMap> Fmeta_data_maps;
+    std::vector<int> Fstreamid_map;  // [output stream index], 0 when unset
+
+    std::string Flast_asked_format;
+    int Fframe_width = 0;
+    int Fframe_height = 0;
+    float Fframe_aspect_ratio = 0;
+    float Fvideo_qscale = 0;
+    int Fframe_pix_fmt = -1;     // AVPixelFormat, -1 = none
+    int Faudio_sample_fmt = -1;  // AVSampleFormat, -1 = none
+    int Fframe_topBand = 0;
+    int Fframe_bottomBand = 0;
+    int Fframe_leftBand = 0;
+    int Fframe_rightBand = 0;
+    // Frame limits per media type: video, audio, data, subtitle.
+    int Fmax_frames[4] = {INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX};
+    AVRational Fframe_rate = {0, 0};
+    std::vector<uint16_t> Fintra_matrix;  // empty = none
+    std::vector<uint16_t> Finter_matrix;
+    std::string Fvideo_rc_override_string;
+    std::string Fvideo_codec_name;
+    std::string Faudio_codec_name;
+    std::string Fsubtitle_codec_name;
+    std::string Fvideo_standard;
+    std::string Fvstats_filename;
+    std::unique_ptr<FILE, TFileCloser> Fvstats_file;
+
+    bool Fvideo_disable = false;
+    bool Faudio_disable = false;
+    bool Fsubtitle_disable = false;
+    bool Fsame_quality = false;
+    bool Fdo_deinterlace = false;
+    bool Floop_input = false;
+    bool Fqp_hist = false;
+    bool FEnableFilter = false;
+    bool Fintra_only = false;
+    bool Fdo_hex_dump = false;
+    bool Fdo_pkt_dump = false;
+    bool Fdo_psnr = false;
+    bool Fcopy_ts = false;
+    bool Fopt_shortest = false;
+    bool Frate_emu = false;
+    bool Fexit_on_error = false;
+    bool Fusing_vhook = false;
+    bool FShowDupOrDrop = false;
+    bool Finput_sync = false;
+    bool Fforce_fps = false;
+
+    int Fvideo_discard = 0;
+    uint32_t Fvideo_codec_tag = 0;
+    uint32_t Faudio_codec_tag = 0;
+    uint32_t Fsubtitle_codec_tag = 0;
+    int Fme_threshold = 0;
+    int Fdo_benchmark = 0;
+    int Fdo_pass = 0;
+    int Faudio_stream_copy = 0;
+    int Fvideo_stream_copy = 0;
+    int Fsubtitle_stream_copy = 0;
+    int Fvideo_global_header = 0;
+    int Fopt_programid = 0;
+    int Fcopy_initial_nonkeyframes = 0;
+    int Fvideo_channel = 0;
+    int Fusing_stdin = 0;
+    int Fq_pressed = 0;
+    int Fnb_frames_dup = 0;
+    int Fnb_frames_drop = 0;
+    int Fpgmyuv_compatibility_hack = 0;
+
+    std::string Fvideo_language;
+    std::string Faudio_language;
+    std::string Fsubtitle_language;
+    std::string Fvfilters;
+    std::string Fpass_logfilename_prefix;
+
+    int Ftop_field_first = -1;
+    int Fintra_dc_precision = 8;
+    int Floop_output = -1;
+
+    int Faudio_sample_rate = 44100;
+    int Faudio_channels = 2;
+    int64_t Fchannel_layout = 0;
+    float Faudio_qscale = -99999.0f;  // no quality
+    float Fmux_preload = 0.5f;
+    float Fmux_max_delay = 0.7f;
+    int64_t Frecording_time = INT64_MAX;  // no limit
+    int64_t Fstart_time = 0;
+    int64_t Frecording_timestamp = 0;
+    int64_t Finput_ts_offset = 0;
+    int Fvideo_sync_method = -1;
+    int Faudio_sync_method = 0;
+    float Faudio_drift_threshold = 0.1f;
+    int Faudio_volume = 256;
+    int Fverbose = 1;
+    int Fthread_count = 1;
+    int64_t Fvideo_size = 0;
+    int64_t Faudio_size = 0;
+    int64_t Fextra_size = 0;
+    int64_t Flimit_filesize = 0;
+    float Fdts_delta_threshold = 10.0f;
+    uint32_t Fsws_flags = SWS_BICUBIC;
+
+    int64_t Ftimer_start = 0;
+    std::vector<uint8_t> Fbit_buffer;
+    int Fbit_buffer_size = 256 * 1024;
+
+    TPostHooks FPostHooks = 0;
+
+    // Codec, format and scaler options set by name; the contexts that check
+    // them exist from Reset until Cleanup.
+    TFFOptions FOptions;
+};
+
+class TCustomFFmpeg : protected TTranscoderState {
+public:
+    using TCustomHookEvent =
+        std::function<void(TCustomFFmpeg* Sender, TBitmap* ABitmap, int AFrameNumber,
+                           int64_t APTS, bool& AUpdate, bool& AStopHook)>;
+    using TPreviewBitmapEvent = std::function<void(TCustomFFmpeg* Sender, TBitmap* ABitmap,
+                                                   int AFrameNumber, int64_t APTS)>;
+    using TProgressEvent = std::function<void(
+        TCustomFFmpeg* Sender, int AFileIndex, int AFrameNumber, int AFPS, float AQuality,
+        float ABitRate, int64_t ACurrentSize, int64_t ACurrentDuration, int64_t ATotalDuration)>;
+    using TNotifyEvent = std::function<void(TCustomFFmpeg* Sender)>;
+
+    // The most input files (and output files) one object can hold.
+    static constexpr int MaxFilesLimit = 512;
+
+    // AMaxFiles outside 1..MaxFilesLimit raises EAssertionFailed.
+    explicit TCustomFFmpeg(int AMaxFiles);
+    TCustomFFmpeg(const TCustomFFmpeg&) = delete;
+    TCustomFFmpeg& operator=(const TCustomFFmpeg&) = delete;
+    // Stops the job, waits for its worker and for a pending termination, then
+    // cleans up.
+    virtual ~TCustomFFmpeg();
+
+    // Makes the object usable for a new job; does nothing unless the
+    // converter's libraries are loaded.
+    void Reset();
+
+    // Starts the job. With AUseThread returns the worker, created suspended,
+    // for the caller to resume; otherwise runs the job before it returns and
+    // gives nullptr. Also nullptr when the job cannot start. The worker stays
+    // owned by this object.
+    TThread* StartConvert(bool AUseThread, TThreadPriority APriority);
+    // Asks the job to stop; with AWaitFor returns after the worker's last
+    // access to the object (on the main thread the main-thread call queue keeps
+    // running meanwhile).
+    void Stop(bool AWaitFor);
+    // Stops a running job, or ends a job that never started (its termination
+    // is raised from a thread of its own); an ended job is left alone.
+    void StopOrTerminate(bool AWaitFor);
+    // Holds the worker at its next pause point, where it holds no lock.
+    void Pause();
+    void Resume();
+    // Frees what a conversion built.
+    void Cleanup();
+
+    int MaxFiles() const { return FMaxFiles; }
+    int nb_input_files() const { return Fnb_input_files; }
+    int nb_output_files() const { return Fnb_output_files; }
+    // The last job ran to its end without being stopped.
+    bool Finished() const { return FFinished; }
+    bool FatalException() const { return FFatalException; }
+    std::string FatalMessage() const;
+    std::string LastErrMsg() const { return FLastErrMsg; }
+
+    TCustomHookEvent OnCustomHook;
+    TPreviewBitmapEvent OnPreviewBitmap;
+    TProgressEvent OnProgress;
+    TNotifyEvent OnTerminate;
+
+    int64_t ReportInterval = 500000;   // microseconds between progress reports
+    int64_t PreviewInterval = 100000;  // microseconds between preview pictures
+
+protected:
+    // The conversion of all output files, stream maps and input files. Sets
+    // FFinished when it ran to its end without a stop. It tests FBroken at its
+    // checks and calls WaitWhilePaused between packets, outside every lock.
+    // A descendant that overrides it (a fake in tests) calls EndJob first in
+    // its own destructor, so the job never runs on a half-destroyed object.
+    virtual void Transcode();
+
+    // Stops the job and waits for the worker and for a termination under way;
+    // afterwards no thread of the object runs.
+    void EndJob();
+
+    // Pause point of the transcode: returns at once unless the job is paused.
+    void WaitWhilePaused();
+
+    // The worker body: the transcode, closing the codecs, the clean-up and the
+    // termination, each run even when an earlier one failed.
+    void DoConvert();
+    // The end of a job: marks it ended and raises OnTerminate.
+    void DoTerminate();
+    void CloseEncoders(TCodecList& AList);
+    void CloseDecoders(TCodecList& AList);
+    void InitDefaults();
+
+    // Enter an opened file in the tables; raise FFmpegException when full.
+    void EnterInputFile(TMediaFile AFile);
+    int EnterOutputFile(TMediaFile AFile);
+
+    // Per-stream table entries grow with the stream they name, so a file may
+    // have any number of streams; an entry never written reads as 0.
+    double InputTsScale(int AFileIndex, int AStreamIndex) const;
+    void SetInputTsScale(int AFileIndex, int AStreamIndex, double AScale);
+    int StreamIdFor(int AStreamIndex) const;
+    void SetStreamId(int AStreamIndex, int AId);
+
+    const int FMaxFiles;
+
+    // Files. In join mode every output entry names the one output context;
+    // only the first entry is closed.
+    std::vector<TMediaFile> Finput_files;
+    std::vector<TMediaFile> Foutput_files;
+    std::vector<int64_t> Finput_files_ts_offset;
+
+    // Decoders and encoders chosen by name, per input and output stream
+    // position (grown as positions are used).
+    std::vector<const AVCodec*> Finput_codecs;
+    std::vector<const AVCodec*> Foutput_codecs;
+    int Fnb_icodecs = 0;
+    int Fnb_ocodecs = 0;
+
+    // Codecs opened by the transcode and not yet closed.
+    TCodecList FEncoderList;
+    TCodecList FDecoderList;
+
+    // Pictures handed to the custom hook as bitmaps.
+    TRGBConvertContext FHookContext;
+
+    bool FJoinMode = false;
+    int64_t FTotalOutputDuration = -1;
+    std::string FLastErrMsg;
+
+    // Written by the stopping thread, tested by the worker at its checks.
+    std::atomic<bool> FBroken{false};
+    std::atomic<bool> FConverting{false};
+    std::atomic<bool> FFinished{false};
+    std::atomic<bool> FTerminated{false};
+
+private:
+    void RunWorker();
+    void RunTerminateThread();
+    void NoteFatal(const std::string& AMessage);
+    template <class TStep> void Guarded(TStep&& AStep);
+    void CloseCodecs(TCodecList& AList);
+    void CloseOutputFiles();
+    void CloseInputFiles();
+    // Joins a worker that has signalled its end (never the calling thread).
+    void JoinWorker();
+    void JoinTerminateThread();
+
+    std::atomic<bool> FFatalException{false};
+    mutable std::mutex FFatalLock;  // guards FFatalMessage
+    std::string FFatalMessage;
+
+    // The worker of the current job; cleared when the job has ended. The
+    // thread itself stays in FWorker until it is joined.
+    std::atomic<TThread*> FThread{nullptr};
+    // Unsignalled from the creation of a worker until its last access to the
+    // object; FTermEvent likewise for the termination thread.
+    TEvent FStopEvent{true, true};
+    TEvent FTermEvent{true, true};
+
+    std::mutex FPauseLock;  // guards the state of FPauseGate against Stop
+    TEvent FPauseGate{true, true};  // signalled while the worker may run
+
+    // The threads come last, so that they are joined before anything they
+    // touch is destroyed.
+    std::unique_ptr<TThread> FWorker;
+    std::unique_ptr<TThread> FTermThread;
+};

@@ -1,0 +1,76 @@
+// The preview window: opened by the first picture at that picture's size,
+// captioned with the picture's time, painted in place, closed by the user and
+// freed with its previewer.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+
+#include "previewer/PreviewForm.h"
+#include "previewer/Previewer.h"
+
+namespace {
+
+TBitmap Filled(int width, int height, uint8_t blue, uint8_t green, uint8_t red) {
+    TBitmap bitmap(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            uint8_t* pixel = bitmap.ScanLine(y) + x * 3;
+            pixel[0] = blue;
+            pixel[1] = green;
+            pixel[2] = red;
+        }
+    return bitmap;
+}
+
+QRgb ShownPixel(TPreviewForm* form, int x, int y) {
+    return form->Picture()->grab().toImage().pixel(x, y);
+}
+
+int PreviewWindows() {
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    int count = 0;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->objectName() == "Previewer") ++count;
+    return count;
+}
+
+}  // namespace
+
+TEST(Previewer, TheFirstPictureOpensAWindowOfItsSizeLaterOnesArePaintedInPlace) {
+    {
+        TPreviewer previewer;
+        EXPECT_EQ(previewer.Form(), nullptr);
+        ASSERT_TRUE(previewer.PaintFrame(Filled(64, 48, 0, 0, 255), 1, 3723500000LL));
+        TPreviewForm* form = previewer.Form();
+        ASSERT_NE(form, nullptr);
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_EQ(form->Caption(), "01:02:03.500");
+        EXPECT_EQ(form->Client()->size(), QSize(64, 48));
+        EXPECT_TRUE(form->windowFlags() & Qt::WindowStaysOnTopHint);
+        EXPECT_EQ(form->windowFlags() & Qt::WindowType_Mask, Qt::Tool);
+        EXPECT_FALSE(form->windowFlags() & Qt::WindowMinimizeButtonHint);
+        EXPECT_EQ(ShownPixel(form, 10, 10), qRgb(255, 0, 0));
+
+        // A smaller picture with no time: the window keeps its size.
+        ASSERT_TRUE(previewer.PaintFrame(Filled(32, 32, 255, 0, 0), 2, AV_NOPTS_VALUE));
+        EXPECT_EQ(previewer.Form(), form);
+        EXPECT_EQ(form->Caption(), "N/A");
+        EXPECT_EQ(form->Client()->size(), QSize(64, 48));
+        EXPECT_EQ(ShownPixel(form, 10, 10), qRgb(0, 0, 255));
+        EXPECT_EQ(ShownPixel(form, 40, 40), qRgb(0, 0, 0));
+        EXPECT_EQ(PreviewWindows(), 1);
+    }
+    EXPECT_EQ(PreviewWindows(), 0);
+}
+
+TEST(Previewer, AfterTheUserClosesTheWindowNothingMoreIsPainted) {
+    TPreviewer previewer;
+    ASSERT_TRUE(previewer.PaintFrame(Filled(16, 16, 0, 255, 0), 1, 0));
+    ASSERT_TRUE(previewer.Form()->close());
+    EXPECT_TRUE(previewer.Closed());
+    EXPECT_FALSE(previewer.Form()->isVisible());
+    EXPECT_FALSE(previewer.PaintFrame(Filled(16, 16, 255, 0, 0), 2, 40000));
+    EXPECT_EQ(previewer.Form()->Caption(), "00:00:00.000");
+    EXPECT_EQ(ShownPixel(previewer.Form(), 1, 1), qRgb(0, 255, 0));
+}
