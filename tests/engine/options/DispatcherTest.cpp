@@ -100,6 +100,8 @@ TEST(Dispatcher, BadValuesAndRefusedOptionsChangeNothing)
         {"padtop", "Please use vfilters=pad"},
         {"padcolor", "Please use vfilters=pad"},
         {"pass", "pass number can be only 1 or 2"},
+        {"newaudio", "At least one output file must be specified"},
+        {"newvideo", "At least one output file must be specified"},
     };
     for (const auto& c : refused) {
         TOptionsTranscoder ffmpeg;
@@ -166,4 +168,15 @@ TEST(Dispatcher, DirectSettersIgnoreOutOfRangeValues)
     ffmpeg.SetOption("metadata", "album=b=c");
     const std::vector<std::pair<std::string, std::string>> metadata{{"title", "a"}, {"album", "b=c"}};
     EXPECT_EQ(ffmpeg.State().Fmetadata, metadata);
+}
+
+TEST(Dispatcher, LogLevelGoesToTheLogger)
+{
+    TOptionsTranscoder ffmpeg;
+    const TLogLevel saved = GetFFLogger().LogLevel();
+    ffmpeg.SetOption("loglevel", "debug");
+    EXPECT_EQ(GetFFLogger().LogLevel(), llDebug);
+    EXPECT_THROW(ffmpeg.SetOption("loglevel", "loud"), EConvertError);
+    EXPECT_EQ(GetFFLogger().LogLevel(), llDebug);
+    GetFFLogger().SetLogLevel(saved);
 }

@@ -38,8 +38,7 @@ TEST(Handlers, AspectRatio)
     for (const auto& c : cases) {
         TOptionsTranscoder ffmpeg;
         const std::string raised = Raised<FFmpegException>([&] { ffmpeg.SetOption("aspect", c.value); });
-        if (c.ratio == 0)
-            EXPECT_EQ(raised, "Incorrect aspect ratio specification.") << c.value;
+        EXPECT_EQ(raised, c.ratio == 0 ? "Incorrect aspect ratio specification." : "no exception") << c.value;
         EXPECT_FLOAT_EQ(ffmpeg.State().Fframe_aspect_ratio, c.ratio) << c.value;
     }
 }

@@ -91,8 +91,9 @@ TEST(Presets, TheTableHasThirtySixNamesInSearchOrder)
     std::set<std::string> names;
     for (size_t i = 0; i < presets.size(); ++i) {
         EXPECT_EQ(presets[i].Name.rfind("libx264-", 0), 0u) << presets[i].Name;
-        if (i > 0)
+        if (i > 0) {
             EXPECT_LT(presets[i - 1].Name, presets[i].Name);
+        }
         names.insert(presets[i].Name);
     }
     EXPECT_EQ(names.size(), 36u);
