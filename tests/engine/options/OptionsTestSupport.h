@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/FFmpegApi.h"
 #include "engine/FFmpegLoader.h"
 #include "tests/engine/transcoder/FakeTranscoder.h"
 
@@ -28,6 +29,18 @@ public:
         return v ? v->Value : "-";
     }
     const TFFOptions& Options() const { return FOptions; }
+    // Opens a media file and enters it as the next input.
+    bool OpenInput(const std::string& AFileName)
+    {
+        AVFormatContext* ctx = nullptr;
+        if (ffapi::avformat_open_input(&ctx, AFileName.c_str(), nullptr, nullptr) < 0
+            || ffapi::avformat_find_stream_info(ctx, nullptr) < 0) {
+            ffapi::avformat_close_input(&ctx);
+            return false;
+        }
+        EnterInputFile(TMediaFile{ctx, AFileName, {}});
+        return true;
+    }
 };
 
 // The text of the exception a call raises, or "no exception".
