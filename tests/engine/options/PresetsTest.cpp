@@ -180,17 +180,24 @@ TEST(Presets, DefaultReachesTheEncodersSettings)
                                 " mixed_ref=1 ", " deblock=1:0:0 ", " analyse=0x3:0x113 "})
         EXPECT_NE(settings.find(setting), std::string::npos) << setting << " in " << settings;
 
-    // Settings that differ from the encoder's own defaults.
+    // Every key of the presets reaches the encoder: settings that differ
+    // from the encoder's own defaults.
     const struct {
         const char* name;
         const char* value;
-        const char* setting;
+        std::vector<const char*> settings;
     } cases[] = {
-        {"vpre", "ultrafast", " deblock=0:"},
-        {"vpre", "baseline", " 8x8dct=0 "},
-        {"vpre", "ipod640", " ref=1 "},
-        {"partitions", "+parti4x4", " analyse=0x3:0x1 "},
-        {"cqp", "0", " qp=0 "},
+        {"vpre", "ultrafast", {" deblock=0:", " me=dia ", " scenecut=0 ", " subme=0 ", " cabac=0 "}},
+        {"vpre", "baseline", {" 8x8dct=0 ", " bframes=0 ", " weightp=0 "}},
+        {"vpre", "ipod640", {" ref=1 ", " vbv_maxrate=10000 ", " vbv_bufsize=10000 "}},
+        {"vpre", "slow", {" b_adapt=2 ", " direct=3 ", " me=umh ", " ref=5 "}},
+        {"vpre", "faster", {" weightp=1 ", " subme=4 "}},
+        {"vpre", "veryslow", {" me_range=24 ", " trellis=2 ", " bframes=8 "}},
+        {"vpre", "placebo", {" me=tesa ", " bframes=16 "}},
+        {"vpre", "superfast_firstpass", {" me=dia ", " subme=1 ", " trellis=0 ", " ref=1 "}},
+        {"vpre", "lossless_medium", {" qp=0 "}},
+        {"partitions", "+parti4x4", {" analyse=0x3:0x1 "}},
+        {"flags2", "-mixed_refs-fastpskip-wpred", {" mixed_ref=0 ", " fast_pskip=0 ", " weightb=0 "}},
     };
     for (const auto& c : cases) {
         TOptionsTranscoder other;
@@ -199,7 +206,8 @@ TEST(Presets, DefaultReachesTheEncodersSettings)
         TX264Encoder x264(other);
         ASSERT_GE(x264.Result, 0) << c.value;
         const std::string text = x264.Settings();
-        EXPECT_NE(text.find(c.setting), std::string::npos) << c.value << ": " << text;
+        for (const char* setting : c.settings)
+            EXPECT_NE(text.find(setting), std::string::npos) << c.value << ":" << setting << " in " << text;
     }
 }
 
