@@ -52,8 +52,53 @@ struct TAVMetaDataMap {
     int in_file = 0;
 };
 
+// Stream records of opened files, which the transcode works on.
+struct TCodecContextDeleter {
+    void operator()(AVCodecContext* AContext) const;
+};
+using TCodecContextPtr = std::unique_ptr<AVCodecContext, TCodecContextDeleter>;
+
+// An options dictionary that frees itself.
+struct TAVDictionaryOwner {
+    AVDictionary* Dict = nullptr;
+    TAVDictionaryOwner() = default;
+    TAVDictionaryOwner(const TAVDictionaryOwner&) = delete;
+    TAVDictionaryOwner& operator=(const TAVDictionaryOwner&) = delete;
+    ~TAVDictionaryOwner();
+};
+
+// One stream of an opened file with a codec context of its own. For an input
+// stream the context holds the stream's parameters and the decoder options;
+// for an output stream it is the encoder's configuration (for a copied stream
+// only its media type and, for audio, rate and channels).
+struct TStreamCodec {
+    AVStream* st = nullptr;
+    TCodecContextPtr codec;
+    // Options set by name that the context did not take itself (private
+    // options of a codec not yet chosen): hand them to avcodec_open2.
+    TAVDictionaryOwner Options;
+    bool stream_copy = false;
+    // The bitstream filters its packets pass through, in order (output).
+    std::vector<const AVBitStreamFilter*> BitstreamFilters;
+};
+
+// The streams of one file, in stream order, and for an output file the
+// format options the context did not take (for avformat_write_header).
+struct TFileStreams {
+    std::vector<std::unique_ptr<TStreamCodec>> Items;
+    TAVDictionaryOwner Options;
+};
+
 // One input or output file of the transcoder.
 struct TMediaFile {
+    TMediaFile(AVFormatContext* AContext = nullptr, std::string AFileName = {},
+               std::function<void(AVIOContext* AIO)> AReleaseIO = {},
+               std::shared_ptr<TFileStreams> AStreams = {})
+        : Context(AContext), FileName(std::move(AFileName)), ReleaseIO(std::move(AReleaseIO)),
+          Streams(std::move(AStreams))
+    {
+    }
+
     AVFormatContext* Context = nullptr;  // owned by the transcoder
     // The name the caller gave; an output that received no bytes is deleted by
     // this name at clean-up.
@@ -61,6 +106,9 @@ struct TMediaFile {
     // Releases a byte stream that our own code supplied (for an input after
     // the library has closed the file); empty when the library opened it.
     std::function<void(AVIOContext* AIO)> ReleaseIO;
+    // The codec settings of the file's streams; shared by the entries of a
+    // joined output, freed when the entry is cleared.
+    std::shared_ptr<TFileStreams> Streams;
 };
 
 // An opened encoder or decoder, so that whatever is still open after a failure
@@ -221,13 +269,18 @@ struct TTranscoderState {
     // them exist from Reset until Cleanup.
     TFFOptions FOptions;
 
-    // option handlers
-    // Key and value pairs written into the next output file, in order.
+    // input and output files
+    // Metadata pairs for the next output file, in the order given.
     std::vector<std::pair<std::string, std::string>> Fmetadata;
     // Bitstream filters the next stream of each kind takes over, in order.
     std::vector<const AVBitStreamFilter*> Fvideo_bitstream_filters;
     std::vector<const AVBitStreamFilter*> Faudio_bitstream_filters;
     std::vector<const AVBitStreamFilter*> Fsubtitle_bitstream_filters;
+    // The pixel format the last opened input wrote into Fframe_pix_fmt, so
+    // that a format asked for afterwards can be told from it.
+    int Finput_pix_fmt = -1;
+
+    // option handlers
     TVideoHooks FFirstHook;
 };
 
@@ -284,6 +337,15 @@ public:
     bool FatalException() const { return FFatalException; }
     std::string FatalMessage() const;
     std::string LastErrMsg() const { return FLastErrMsg; }
+
+    // Input and output files, opened after the options that apply to them.
+    // Opens an input with the pending per-input state; False with the reason
+    // in LastErrMsg when it cannot be opened.
+    bool OpenInputFile(const std::string& AFileName);
+    // Creates an output file and its streams from the pending state; the
+    // number of output files, or -1 with the reason in LastErrMsg. Nothing
+    // is written to disk: OpenOutputIO opens the file when the job starts.
+    int OpenOutputFile(const std::string& AFileName, bool AJoin);
 
     TCustomHookEvent OnCustomHook;
     TPreviewBitmapEvent OnPreviewBitmap;
@@ -367,6 +429,41 @@ protected:
     int StreamIdFor(int AStreamIndex) const;
     void SetStreamId(int AStreamIndex, int AId);
 
+    // Input files, output files and their streams.
+    // False with FLastErrMsg set when the converter's libraries are not
+    // loaded: no file can be opened then.
+    bool LibrariesReady();
+    // Opens output file AIndex for writing (overwriting it) unless its format
+    // writes no file; 0 or a negative AVERROR with FLastErrMsg set.
+    int OpenOutputIO(int AIndex);
+    // Which media kinds the open inputs (or only the first) contain.
+    void check_audio_video_sub_inputs(bool& AHasVideo, bool& AHasAudio, bool AFirstFileOnly,
+                                      bool& AHasSubtitle) const;
+    // Add one stream of a kind to an output context and its stream records;
+    // raise FFmpegException on failure.
+    void new_video_stream(AVFormatContext* AContext, TFileStreams& AStreams);
+    void new_audio_stream(AVFormatContext* AContext, TFileStreams& AStreams);
+    void new_subtitle_stream(AVFormatContext* AContext, TFileStreams& AStreams);
+    // The newvideo, newaudio and newsubtitle options: one more stream of the
+    // kind for the last output file.
+    void NewOutputStream(AVMediaType AType);
+    // Looks a codec up by name; False with the reason in FLastErrMsg.
+    // ACodecID is AV_CODEC_ID_NONE when no name is given. ACodec receives
+    // the codec found (also through a name alias).
+    bool FindCodec(const std::string& AName, AVMediaType AType, AVCodecID& ACodecID, int AStrict,
+                   bool AEncoder, const AVCodec** ACodec = nullptr);
+    // The strictness set by name for a codec option context (0 when unset).
+    int CodecStrictness(TOptionContext AContext) const;
+    // Adjust a new stream's context to what its encoder supports.
+    void ChooseSampleFormat(AVCodecContext* AContext, const AVCodec* ACodec);
+    void ChooseSampleRate(AVCodecContext* AContext, const AVCodec* ACodec);
+    void ChoosePixelFormat(AVCodecContext* AContext, const AVCodec* ACodec, bool AFormatAsked);
+    // The stream records of an open file (the shared ones for a join entry).
+    TFileStreams& InputStreams(int AFileIndex);
+    TFileStreams& OutputStreams(int AFileIndex);
+    // The encoder chosen by name for output stream position APosition.
+    const AVCodec*& OutputCodecSlot(int APosition);
+
     const int FMaxFiles;
 
     // Files. In join mode every output entry names the one output context;
@@ -420,8 +517,6 @@ private:
     void AddVideoHook(const std::string& AValue);
     void SetVideoStatsFile();
     void AddBitstreamFilter(const std::string& AName, const std::string& AValue);
-    // The options newvideo, newaudio and newsubtitle.
-    void AddStreamOption(int AMediaType);
 
     void RunWorker();
     void RunTerminateThread();
