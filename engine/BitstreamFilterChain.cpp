@@ -49,6 +49,7 @@ void TBitstreamFilterChain::Open(const std::vector<const AVBitStreamFilter*>& AF
 {
     Close();
     FCodecName = ACodecName;
+    FStreamIndex = AStreamIndex;
     FOnFailure = std::move(AOnFailure);
     FOutputTimeBase = ATimeBase;
     const AVCodecParameters* par = AParameters;
@@ -136,7 +137,7 @@ void TBitstreamFilterChain::Drain(const TPacketSink& ASink)
         if (error >= 0)
             ReceiveFrom(i, ASink, produced, error);
         if (error < 0)
-            Fail(FStages[i], -1, error);
+            Fail(FStages[i], FStreamIndex, error);
     }
     for (TStage& s : FStages)
         ffapi::av_bsf_flush(s.Context);

@@ -62,5 +62,6 @@ private:
     std::vector<TStage> FStages;
     AVRational FOutputTimeBase = {0, 1};
     std::string FCodecName;
+    int FStreamIndex = 0;  // named when a drain fails
     TFailureHandler FOnFailure;
 };
