@@ -12,7 +12,7 @@ void InterleavedWrite(AVFormatContext* AContext, AVPacket* APacket)
         throw FFmpegException(AVErrorMessage("av_interleaved_write_frame()", ret));
 }
 
-void WriteFrame(AVFormatContext* AContext, AVPacket* APacket, TBitstreamFilterChain& AChain)
+void WriteThroughChain(AVFormatContext* AContext, AVPacket* APacket, TBitstreamFilterChain& AChain)
 {
     if (AChain.Empty()) {
         InterleavedWrite(AContext, APacket);

@@ -33,12 +33,12 @@ TEST(PacketWriter, WritesAndReportsMuxerFailures)
 
     TBitstreamFilterChain none;
     auto good = MakePacket(std::vector<uint8_t>(200, 1), 0, 0, 100);
-    EXPECT_NO_THROW(WriteFrame(raw, good.get(), none));
+    EXPECT_NO_THROW(WriteThroughChain(raw, good.get(), none));
     EXPECT_EQ(good->data, nullptr);
 
     auto stray = MakePacket(std::vector<uint8_t>(200, 1), 5, 100, 100);
     try {
-        WriteFrame(raw, stray.get(), none);
+        WriteThroughChain(raw, stray.get(), none);
         FAIL() << "no exception";
     } catch (const FFmpegException& e) {
         EXPECT_STREQ(e.what(), "av_interleaved_write_frame(): Invalid data found when processing input");

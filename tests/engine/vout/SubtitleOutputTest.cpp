@@ -151,7 +151,7 @@ TEST_F(DvbRoundTrip, TwoPacketsAndTheSecondClearsTheScreen)
         EncodeSubtitlePackets({enc.get(), st->time_base, st->index}, FSub, 5000, {1, 1000}, buffer, pkt.get(),
                               [&](AVPacket* p) {
                                   written.push_back(p->pts);
-                                  WriteFrame(out, p, chain);
+                                  WriteThroughChain(out, p, chain);
                               },
                               [](const std::string& m) { throw FFmpegException(m); });
         EXPECT_EQ(written, (std::vector<int64_t>{450000, 630000}));
