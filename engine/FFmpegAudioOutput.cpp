@@ -76,7 +76,8 @@ void TCustomFFmpeg::do_audio_out(TAVOutputStream& ost, TAVInputStream& ist, AVFr
     const int64_t waiting = ffapi::av_audio_fifo_size(ost.fifo.get()) + ffapi::swr_get_delay(swr, enc->sample_rate);
     const int64_t synced =
         std::llrint(static_cast<double>(ist.pts - Fstart_time) / 1000000.0 * enc->sample_rate) - waiting;
-    ost.sync_opts = std::max(ost.sync_opts, synced);
+    if (synced > ost.sync_opts || (ost.frame_number == 0 && waiting == 0))
+        ost.sync_opts = synced;
 
     AVFrame* converted = ost.converted.get();
     const int room = ffapi::swr_get_out_samples(swr, AFrame->nb_samples);
@@ -100,6 +101,13 @@ void TCustomFFmpeg::do_audio_out(TAVOutputStream& ost, TAVInputStream& ist, AVFr
     AVAudioFifo* fifo = ost.fifo.get();
     if (samples > 0 && ffapi::av_audio_fifo_write(fifo, reinterpret_cast<void**>(converted->extended_data), samples) < samples)
         throw FFmpegException("av_fifo_realloc2() failed");
+    // Samples from before the output's start (an input seek lands early)
+    // are left out.
+    if (ost.sync_opts < 0) {
+        const int early = static_cast<int>(std::min<int64_t>(-ost.sync_opts, ffapi::av_audio_fifo_size(fifo)));
+        ffapi::av_audio_fifo_drain(fifo, early);
+        ost.sync_opts += early;
+    }
 
     const int frameSize = EncoderFrameSize(enc);
     AVFrame* frame = ost.audio_frame.get();
@@ -108,6 +116,7 @@ void TCustomFFmpeg::do_audio_out(TAVOutputStream& ost, TAVInputStream& ist, AVFr
         ffapi::av_audio_fifo_read(fifo, reinterpret_cast<void**>(frame->extended_data), frameSize);
         frame->pts = ost.sync_opts;
         ost.sync_opts += frameSize;
+        ++ost.frame_number;
         EncodeAndWrite(ost, frame);
     }
 }

@@ -110,6 +110,16 @@ std::string PrivateLogFolder(const std::string& AAsked)
 
 void TCustomFFmpeg::TranscodeSetup(TTranscodeTables& T)
 {
+    // Files that were never opened give a message, not a crash.
+    if (!LibrariesReady())
+        throw FFmpegException(FLastErrMsg);
+    for (int i = 0; i < Fnb_input_files; ++i)
+        if (!Finput_files[i].Context || !Finput_files[i].Streams)
+            throw FFmpegException(Format("Invalid input file index %d", i));
+    for (int i = 0; i < Fnb_output_files; ++i)
+        if (!Foutput_files[i].Context || !Foutput_files[i].Streams)
+            throw FFmpegException(Format("Invalid output file index %d", i));
+
     T.pkt = NewPacket();
     T.copy = NewPacket();
     T.flush = NewFrame();

@@ -15,14 +15,41 @@ void TCustomFFmpeg::DoVideoOut(TAVOutputStream& ost, TAVInputStream& ist, AVFram
 {
     AEncodedSize = 0;
     AVCodecContext* enc = ost.enc->ctx.get();
-    if (ost.frame_number >= Fmax_frames[AVMEDIA_TYPE_VIDEO] || FBroken)
+    // The picture's time in encoder ticks; a broken time base makes every
+    // picture follow the last.
+    const bool ticks = enc->time_base.num > 0 && enc->time_base.den > 0;
+    const double sync = ticks ? static_cast<double>(ist.pts - Fstart_time) / 1000000.0 / av_q2d(enc->time_base)
+                              : static_cast<double>(ost.sync_opts);
+    int frames = 1;
+    const bool variable = (Foutput_files[ost.file_index].Context->oformat->flags & AVFMT_VARIABLE_FPS) != 0;
+    if (Fvideo_sync_method == 0) {
+        ost.sync_opts = std::llrint(sync);
+    } else {
+        const double vdelta = sync - static_cast<double>(ost.sync_opts);
+        if (vdelta < -1.1)
+            frames = 0;
+        else if (Fvideo_sync_method == 2 || (Fvideo_sync_method < 0 && variable)) {
+            if (vdelta <= -0.6)
+                frames = 0;
+            else if (vdelta > 0.6)
+                ost.sync_opts = std::llrint(sync);
+        } else if (vdelta > 1.1)
+            frames = static_cast<int>(std::llrint(vdelta));
+        if (frames == 0) {
+            ++Fnb_frames_drop;
+            FShowDupOrDrop = true;
+            if (Fverbose > 2)
+                GetFFLogger().Log(this, llVerbose, "*** drop!");
+        } else if (frames > 1) {
+            Fnb_frames_dup += frames - 1;
+            FShowDupOrDrop = true;
+            if (Fverbose > 2)
+                GetFFLogger().Log(this, llVerbose, Format("*** %d dup!", frames - 1));
+        }
+    }
+    frames = std::min(frames, Fmax_frames[AVMEDIA_TYPE_VIDEO] - ost.frame_number);
+    if (frames <= 0)
         return;
-    // The encoder's time base is the output frame rate; a broken one makes
-    // every picture follow the last.
-    int64_t pts = ost.sync_opts;
-    if (enc->time_base.num > 0 && enc->time_base.den > 0)
-        pts = std::llrint(static_cast<double>(ist.pts - Fstart_time) / 1000000.0 / av_q2d(enc->time_base));
-    pts = std::max(pts, ost.sync_opts);
 
     AVFrame* picture = AFrame;
     if (!ost.filter) {
@@ -71,12 +98,14 @@ void TCustomFFmpeg::DoVideoOut(TAVOutputStream& ost, TAVInputStream& ist, AVFram
             picture = scaled;
         }
     }
-    picture->pts = pts;
     picture->pict_type = AV_PICTURE_TYPE_NONE;
     picture->quality = static_cast<int>(Fsame_quality ? ist.quality : 0);
-    AEncodedSize = EncodeAndWrite(ost, picture);
-    ost.sync_opts = pts + 1;
-    ++ost.frame_number;
+    for (int i = 0; i < frames && !FBroken; ++i) {
+        picture->pts = ost.sync_opts;
+        AEncodedSize += EncodeAndWrite(ost, picture);
+        ++ost.sync_opts;
+        ++ost.frame_number;
+    }
 }
 
 void TCustomFFmpeg::DoSubtitleOut(TAVOutputStream& ost, TAVInputStream& ist, AVSubtitle& ASub, int64_t APts)
