@@ -25,6 +25,8 @@ extern "C" {
 #include <vector>
 
 #include "engine/FFUtils.h"
+#include "engine/FrameHookPostHooks.h"
+#include "engine/FrameHookPreProcess.h"
 #include "engine/FrameHook.h"
 #include "engine/OptionStore.h"
 #include "engine/VideoFilterGraph.h"
@@ -337,6 +339,7 @@ struct TAVInputStream {
     bool decoder_flushed = false;
     float quality = 0;
     TAVFramePtr decoded;  // reused for every decoded frame
+    TAVFramePtr hooked;   // a view of the picture the hooks made
 };
 
 // An opened encoder. Shared by the output streams of every block in join
@@ -639,6 +642,12 @@ protected:
 
     // Pictures handed to the custom hook as bitmaps.
     TRGBConvertContext FHookContext;
+
+    // transcode: what decoded pictures pass before they are encoded (count,
+    // deinterlace, custom hook, frame hooks) and what encoded ones are shown
+    // through (preview window, preview bitmap).
+    TPreProcessStage FPreProcess{this};
+    TPostHookStage FPostHookStage{this};
 
     bool FJoinMode = false;
     int64_t FTotalOutputDuration = -1;

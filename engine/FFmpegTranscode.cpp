@@ -35,6 +35,16 @@ void TCustomFFmpeg::Transcode()
 {
     TTranscodeTables T;
     TPassStatsRelease release{T};
+    // The hooks are released and the preview context freed however the job
+    // ends, while the texts the hooks keep still exist.
+    struct THooksRelease {
+        TCustomFFmpeg& F;
+        ~THooksRelease()
+        {
+            F.FPreProcess.Cleanup();
+            F.FPostHookStage.ResetPostHookContext();
+        }
+    } hooks{*this};
     TranscodeSetup(T);
     TranscodeLoop(T);
     TranscodeEnd(T);

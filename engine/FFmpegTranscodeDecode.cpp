@@ -46,6 +46,23 @@ template <class TSample> void ScaleFloats(uint8_t* AData, size_t ACount, int AVo
         s[i] = std::clamp<TSample>(s[i] * factor, -1, 1);
 }
 
+// The hooks' copy of a picture as a frame with the decoded one's properties;
+// whoever keeps it copies it.
+AVFrame* HookedView(TAVInputStream& ist, const AVFrame* ADecoded, const TAVPicture& APlanes)
+{
+    AVFrame* view = ist.hooked.get();
+    ffapi::av_frame_unref(view);
+    ffapi::av_frame_copy_props(view, ADecoded);
+    view->format = ADecoded->format;
+    view->width = ADecoded->width;
+    view->height = ADecoded->height;
+    for (int i = 0; i < 4; ++i) {
+        view->data[i] = APlanes.data[i];
+        view->linesize[i] = APlanes.linesize[i];
+    }
+    return view;
+}
+
 }  // namespace
 
 void TCustomFFmpeg::ScaleVolume(AVFrame* AFrame) const
@@ -176,8 +193,15 @@ int TCustomFFmpeg::OutputPacket(TTranscodeTables& T, TAVInputStream& ist, int AI
             if (ahead > 1000)
                 std::this_thread::sleep_for(std::chrono::milliseconds(ahead / 1000));
         }
+        AVFrame* picture = frame;
+        if (type == AVMEDIA_TYPE_VIDEO) {
+            TAVPicture planes = PictureOf(*frame);
+            FPreProcess.PreProcessVideoFrame(planes, frame->format, frame->width, frame->height, ist.pts);
+            if (planes.data[0] != frame->data[0])
+                picture = HookedView(ist, frame, planes);
+        }
         if (Fstart_time == 0 || ist.pts >= Fstart_time)
-            DispatchFrame(T, ist, AIstIndex, frame);
+            DispatchFrame(T, ist, AIstIndex, picture);
         ffapi::av_frame_unref(frame);
     }
     if (!APacket) {

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <mutex>
+#include <utility>
 
 #include "engine/EngineStartup.h"
 #include "engine/FFmpegApi.h"
@@ -120,6 +121,25 @@ void TCustomFFmpeg::TranscodeSetup(TTranscodeTables& T)
         if (!Foutput_files[i].Context || !Foutput_files[i].Streams)
             throw FFmpegException(Format("Invalid output file index %d", i));
 
+    // The picture hooks of this job.
+    FPreProcess.Deinterlace = Fdo_deinterlace;
+    FPreProcess.UsingVHook = Fusing_vhook;
+    FPreProcess.FrameHooks = std::exchange(FFirstHook.Chain(), {});
+    FPreProcess.CustomHook = nullptr;
+    if (OnCustomHook)
+        FPreProcess.CustomHook = [this](TBitmap* ABitmap, int AFrameNumber, int64_t APTS, bool& AUpdate,
+                                        bool& AStopHook) {
+            OnCustomHook(this, ABitmap, AFrameNumber, APTS, AUpdate, AStopHook);
+        };
+    FPostHookStage.ResetPostHookContext();
+    FPostHookStage.PreviewInterval = PreviewInterval;
+    FPostHookStage.OnPreviewBitmap = nullptr;
+    if (OnPreviewBitmap)
+        FPostHookStage.OnPreviewBitmap = [this](TBitmap* ABitmap, int AFrameNumber, int64_t APTS) {
+            OnPreviewBitmap(this, ABitmap, AFrameNumber, APTS);
+        };
+    FPostHookStage.SetPostHooksLocked(FPostHooks & (PostHookPreview | PostHookBitmap));
+
     T.pkt = NewPacket();
     T.copy = NewPacket();
     T.flush = NewFrame();
@@ -142,6 +162,7 @@ void TCustomFFmpeg::TranscodeSetup(TTranscodeTables& T)
             ist->file_index = i;
             ist->index = k;
             ist->decoded = NewFrame();
+            ist->hooked = NewFrame();
             if (Frate_emu)
                 ist->start = ffapi::av_gettime();
             T.ist.push_back(std::move(ist));

@@ -103,6 +103,8 @@ void TCustomFFmpeg::DoVideoOut(TAVOutputStream& ost, TAVInputStream& ist, AVFram
     for (int i = 0; i < frames && !FBroken; ++i) {
         picture->pts = ost.sync_opts;
         AEncodedSize += EncodeAndWrite(ost, picture);
+        FPostHookStage.RunPostHooks(PictureOf(*picture), picture->format, picture->width, picture->height, ist.pts,
+                                    ost.frame_number);
         ++ost.sync_opts;
         ++ost.frame_number;
     }

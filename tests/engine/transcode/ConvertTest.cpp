@@ -2,6 +2,9 @@
 // as the input had them.
 
 #include <cmath>
+#include <cstring>
+
+#include "platform/Bitmap.h"
 
 #include "tests/engine/transcode/TranscodeTestSupport.h"
 
@@ -151,6 +154,38 @@ TEST_F(Convert, AudioThatStartsLateStaysInPlace)
     ASSERT_TRUE(audio && video);
     EXPECT_NEAR(audio->Start, 2.0, 0.1);
     EXPECT_NEAR(video->Start, 0.0, 0.1);
+}
+
+TEST_F(Convert, HooksSeeEveryPictureAndTheirChangesAreEncoded)
+{
+    // The custom hook blanks every picture from the 25th on; the preview
+    // bitmap event sees every encoded picture.
+    TTestTranscoder ffmpeg;
+    int hooked = 0;
+    int previews = 0;
+    ffmpeg.OnCustomHook = [&](TCustomFFmpeg*, TBitmap* ABitmap, int AFrameNumber, int64_t, bool& AUpdate, bool&) {
+        ++hooked;
+        AUpdate = AFrameNumber > 25;
+        if (AUpdate)
+            std::memset(ABitmap->Bits(), 0, static_cast<size_t>(ABitmap->BytesPerLine()) * ABitmap->Height());
+    };
+    ffmpeg.PreviewInterval = -1;
+    ffmpeg.OnPreviewBitmap = [&](TCustomFFmpeg*, TBitmap* ABitmap, int, int64_t) {
+        ++previews;
+        EXPECT_EQ(ABitmap->Width(), 320);
+    };
+    const std::string out = InFolder("hooked.avi");
+    RunConversion(ffmpeg, {"mpeg4_mp2.avi"}, out, [](TTestTranscoder& f) {
+        f.State().Faudio_disable = true;
+        f.State().FPostHooks = PostHookBit(phBitmap);
+        f.State().Fdo_deinterlace = true;
+    });
+    ASSERT_TRUE(ffmpeg.Finished()) << ffmpeg.FatalMessage();
+    EXPECT_EQ(hooked, 50);
+    EXPECT_EQ(previews, 50);
+    const auto [first, last] = FirstAndLastFrameNumber(out);
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(last, -1);  // blank: no number to read
 }
 
 }  // namespace
