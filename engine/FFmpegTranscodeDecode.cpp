@@ -295,6 +295,18 @@ void TCustomFFmpeg::DrainEncoders(TTranscodeTables& T, int AIstIndex)
             EncodeAndWrite(ost, nullptr);
             break;
         case AVMEDIA_TYPE_VIDEO:
+            if (ost.filter && ost.filter->SendPicture(nullptr) >= 0) {
+                // Pictures the filters still hold.
+                TAVInputStream& ist = *T.ist[AIstIndex];
+                AVFrame* filtered = ost.filtered.get();
+                int64_t pts = 0;
+                int size = 0;
+                while (ost.filter->GetFilteredVideoPicture(filtered, pts) > 0) {
+                    ist.pts = pts;
+                    DoVideoOut(ost, ist, filtered, size);
+                    ffapi::av_frame_unref(filtered);
+                }
+            }
             EncodeAndWrite(ost, nullptr);
             break;
         default:

@@ -21,6 +21,7 @@ TEST_F(Convert, ClipsEndToEnd)
         bool Video;
         bool Audio;
         double Seconds;
+        bool Numbered = true;  // the pictures still carry their numbers in order
     };
     const TCase cases[] = {
         {"mpeg4_mp2.avi", "avi_to.mp4", {}, true, true, 2.0},
@@ -43,7 +44,14 @@ TEST_F(Convert, ClipsEndToEnd)
              f.State().Fframe_width = 320;
              f.State().Fframe_height = 240;
          },
-         true, false, 1.0},
+         true, false, 1.0, false},
+        // pictures the filters hold back until the end still come out
+        {"mpeg4_mp2.avi", "reversed.mkv",
+         [](TTestTranscoder& f) {
+             f.State().Fvfilters = "reverse";
+             f.State().Faudio_disable = true;
+         },
+         true, false, 2.0, false},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Output);
@@ -66,7 +74,7 @@ TEST_F(Convert, ClipsEndToEnd)
         TAVProbe probe;
         ASSERT_TRUE(probe.LoadFile(InFolder(c.Output)));
         EXPECT_NEAR(probe.FileStreamInfo().Duration / 1e6, c.Seconds, 0.2);
-        if (c.Video && std::string(c.Input) != "rgb_641x361.avi") {
+        if (c.Video && c.Numbered) {
             const auto [first, last] = FirstAndLastFrameNumber(InFolder(c.Output));
             EXPECT_EQ(first, 0);
             EXPECT_NEAR(last, std::lround(c.Seconds * av_q2d(probe.FirstVideoStreamInfo().FrameRate)) - 1, 1);
