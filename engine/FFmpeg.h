@@ -358,7 +358,7 @@ struct TAVOutputStream {
     bool encoding_needed = false;
     bool stream_copy = false;
     int frame_number = 0;
-    int sync_ist = 0;  // index of the input stream that drives its time
+    TAVInputStream* sync_ist = nullptr;  // the input stream whose time drives it
     // Output time in encoder time-base units (audio: samples).
     int64_t sync_opts = 0;
     std::shared_ptr<TEncoder> enc;  // encoding streams

@@ -75,7 +75,7 @@ void TCustomFFmpeg::do_audio_out(TAVOutputStream& ost, TAVInputStream& ist, AVFr
     // clock; it never goes back, so packets stay in order.
     const int64_t waiting = ffapi::av_audio_fifo_size(ost.fifo.get()) + ffapi::swr_get_delay(swr, enc->sample_rate);
     const int64_t synced =
-        std::llrint(static_cast<double>(ist.pts - Fstart_time) / 1000000.0 * enc->sample_rate) - waiting;
+        std::llrint(static_cast<double>(ost.sync_ist->pts - Fstart_time) / 1000000.0 * enc->sample_rate) - waiting;
     if (synced > ost.sync_opts || (ost.frame_number == 0 && waiting == 0))
         ost.sync_opts = synced;
 

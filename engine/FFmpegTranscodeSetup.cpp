@@ -378,8 +378,10 @@ void TCustomFFmpeg::ChooseSourceStreams(TTranscodeTables& T)
         }
         ost.source_index = chosen;
         T.ist[chosen]->discard = false;
-        ost.sync_ist = maps ? T.files[Fstream_maps[n].sync_file_index].ist_index + Fstream_maps[n].sync_stream_index
-                            : chosen;
+        ost.sync_ist = T.ist[maps ? T.files[Fstream_maps[n].sync_file_index].ist_index +
+                                        Fstream_maps[n].sync_stream_index
+                                  : chosen]
+                           .get();
         ost.show_fps = true;
     }
 }
@@ -725,8 +727,8 @@ void TCustomFFmpeg::DumpAndLogMapping(TTranscodeTables& T)
         GetFFLogger().Log(this, llVerbose,
                           Format("  Stream #%d.%d -> #%d.%d (%s)", ist.file_index, ist.index,
                                  FJoinMode ? 0 : ost->file_index, ost->index, typeName.c_str()));
-        if (ost->sync_ist != ost->source_index) {
-            const TAVInputStream& sync = *T.ist[ost->sync_ist];
+        if (ost->sync_ist != &ist) {
+            const TAVInputStream& sync = *ost->sync_ist;
             GetFFLogger().Log(this, llVerbose,
                               Format(" [sync #%d.%d (%s)]", sync.file_index, sync.index, typeName.c_str()));
         }

@@ -18,7 +18,7 @@ void TCustomFFmpeg::DoVideoOut(TAVOutputStream& ost, TAVInputStream& ist, AVFram
     // The picture's time in encoder ticks; a broken time base makes every
     // picture follow the last.
     const bool ticks = enc->time_base.num > 0 && enc->time_base.den > 0;
-    const double sync = ticks ? static_cast<double>(ist.pts - Fstart_time) / 1000000.0 / av_q2d(enc->time_base)
+    const double sync = ticks ? static_cast<double>(ost.sync_ist->pts - Fstart_time) / 1000000.0 / av_q2d(enc->time_base)
                               : static_cast<double>(ost.sync_opts);
     int frames = 1;
     const bool variable = (Foutput_files[ost.file_index].Context->oformat->flags & AVFMT_VARIABLE_FPS) != 0;

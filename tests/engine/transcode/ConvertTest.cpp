@@ -29,6 +29,9 @@ TEST_F(Convert, ClipsEndToEnd)
         {"ntsc.avi", "ntsc.mkv", {}, true, true, 2.0},
         {"pcm16_stereo.wav", "wav_to.mp3", {}, false, true, 2.0},
         {"float_stereo.wav", "float_to.wav", {}, false, true, 1.0},
+        // streams named by maps; the audio keeps time with the video
+        {"mpeg4_mp2.avi", "mapped.mkv", [](TTestTranscoder& f) { f.StreamMaps() = {{0, 0, 0, 0}, {0, 1, 0, 0}}; },
+         true, true, 2.0},
         // rate and channels change through the resampler
         {"pcm16_stereo.wav", "mono.m4a",
          [](TTestTranscoder& f) {
