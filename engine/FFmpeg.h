@@ -550,7 +550,7 @@ protected:
     void OpenEncoder(TTranscodeTables& T, TAVOutputStream& ost, const std::string& AOpenFailure,
                      bool ANotFoundIsUnsupported);
     void OpenDecoders(TTranscodeTables& T);
-    void CopyChapters(TTranscodeTables& T);
+    void CopyChapters();
     void WriteHeaders(TTranscodeTables& T);
     void DumpAndLogMapping(TTranscodeTables& T);
     [[noreturn]] void FailAfterMapping(TTranscodeTables& T, const std::string& AMessage);

@@ -99,7 +99,8 @@ void TCustomFFmpeg::do_audio_out(TAVOutputStream& ost, TAVInputStream& ist, AVFr
                                      ffapi::av_get_sample_fmt_name(static_cast<AVSampleFormat>(AFrame->format)),
                                      ffapi::av_get_sample_fmt_name(enc->sample_fmt)));
     AVAudioFifo* fifo = ost.fifo.get();
-    if (samples > 0 && ffapi::av_audio_fifo_write(fifo, reinterpret_cast<void**>(converted->extended_data), samples) < samples)
+    if (samples > 0 &&
+        ffapi::av_audio_fifo_write(fifo, reinterpret_cast<void**>(converted->extended_data), samples) < samples)
         throw FFmpegException("av_fifo_realloc2() failed");
     // Samples from before the output's start (an input seek lands early)
     // are left out.

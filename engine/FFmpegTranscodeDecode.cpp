@@ -112,7 +112,7 @@ int TCustomFFmpeg::OutputPacket(TTranscodeTables& T, TAVInputStream& ist, int AI
         ist.next_pts = ist.pts;
     if (APacket && APacket->dts != AV_NOPTS_VALUE)
         ist.pts = ist.next_pts = ffapi::av_rescale_q(APacket->dts, ist.st->time_base, AV_TIME_BASE_Q);
-    const bool started = [&] { return Fstart_time == 0 || ist.pts >= Fstart_time; }();
+    const bool started = Fstart_time == 0 || ist.pts >= Fstart_time;
 
     if (!ist.decoding_needed) {
         if (!APacket)

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -292,7 +293,7 @@ void TCustomFFmpeg::TranscodeSetup(TTranscodeTables& T)
                             Finput_files[map.in_file].Context->metadata, AV_DICT_DONT_OVERWRITE);
     }
 
-    CopyChapters(T);
+    CopyChapters();
     WriteHeaders(T);
 
     // Bitstream filters work on packets in the stream's final time base.
@@ -641,9 +642,8 @@ void TCustomFFmpeg::OpenDecoders(TTranscodeTables& T)
     }
 }
 
-void TCustomFFmpeg::CopyChapters(TTranscodeTables& T)
+void TCustomFFmpeg::CopyChapters()
 {
-    (void)T;
     // Joined inputs: only the first input's chapters, placed as they are; the
     // later ones would land at times their packets no longer have.
     const int inputs = FJoinMode ? std::min(Fnb_input_files, 1) : Fnb_input_files;

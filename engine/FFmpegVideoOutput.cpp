@@ -18,8 +18,8 @@ void TCustomFFmpeg::DoVideoOut(TAVOutputStream& ost, TAVInputStream& ist, AVFram
     // The picture's time in encoder ticks; a broken time base makes every
     // picture follow the last.
     const bool ticks = enc->time_base.num > 0 && enc->time_base.den > 0;
-    const double sync = ticks ? static_cast<double>(ost.sync_ist->pts - Fstart_time) / 1000000.0 / av_q2d(enc->time_base)
-                              : static_cast<double>(ost.sync_opts);
+    const double seconds = static_cast<double>(ost.sync_ist->pts - Fstart_time) / 1000000.0;
+    const double sync = ticks ? seconds / av_q2d(enc->time_base) : static_cast<double>(ost.sync_opts);
     int frames = 1;
     const bool variable = (Foutput_files[ost.file_index].Context->oformat->flags & AVFMT_VARIABLE_FPS) != 0;
     if (Fvideo_sync_method == 0) {
@@ -131,7 +131,8 @@ void TCustomFFmpeg::DoSubtitleOut(TAVOutputStream& ost, TAVInputStream& ist, AVS
         ASub.end_display_time -= ASub.start_display_time;
         const uint32_t start = ASub.start_display_time;
         ASub.start_display_time = 0;
-        const int size = ffapi::avcodec_encode_subtitle(enc, Fsubtitle_out.data(), static_cast<int>(SubtitleOutSize), &ASub);
+        const int size =
+            ffapi::avcodec_encode_subtitle(enc, Fsubtitle_out.data(), static_cast<int>(SubtitleOutSize), &ASub);
         if (size < 0)
             throw FFmpegException("Subtitle encoding failed");
         AVPacket* pkt = ost.pkt.get();

@@ -18,7 +18,10 @@ struct TFrameOwner {
     ~TFrameOwner() { ffapi::av_frame_free(&F); }
 };
 
-template <class T> T* Samples(AVFrame* AFrame, int APlane = 0) { return reinterpret_cast<T*>(AFrame->extended_data[APlane]); }
+template <class T> T* Samples(AVFrame* AFrame, int APlane = 0)
+{
+    return reinterpret_cast<T*>(AFrame->extended_data[APlane]);
+}
 
 TEST(Volume, ScaledBySampleFormatAndClipped)
 {
