@@ -502,8 +502,16 @@ void TCustomFFmpeg::SetupEncoder(TTranscodeTables& T, int AIndex, TAVInputStream
         }
         break;
     }
-    case AVMEDIA_TYPE_SUBTITLE:
+    case AVMEDIA_TYPE_SUBTITLE: {
+        // Encoders open only with a time base; subtitle times are microseconds.
+        if (codec->time_base.num <= 0 || codec->time_base.den <= 0)
+            codec->time_base = AV_TIME_BASE_Q;
+        if (codec->width == 0 && codec->height == 0) {
+            codec->width = ist.dec->width;
+            codec->height = ist.dec->height;
+        }
         break;
+    }
     default:
         throw FFmpegException("invalid codec_type of output stream");
     }

@@ -167,6 +167,29 @@ TEST_F(Convert, AudioThatStartsLateStaysInPlace)
     EXPECT_NEAR(video->Start, 0.0, 0.1);
 }
 
+TEST_F(Convert, SubtitlesKeepTheirTimes)
+{
+    // copied as they are, or decoded and encoded anew
+    for (const bool copy : {true, false}) {
+        SCOPED_TRACE(copy);
+        TTestTranscoder ffmpeg;
+        const std::string out = InFolder("subs.mkv");
+        RunConversion(ffmpeg, {"dvdsub.mkv"}, out, [&](TTestTranscoder& f) {
+            f.State().Fsubtitle_stream_copy = copy;
+            f.State().Fsubtitle_codec_name = copy ? "" : "dvdsub";
+        });
+        ASSERT_TRUE(ffmpeg.Finished()) << ffmpeg.FatalMessage();
+        const auto scan = ScanFile(out);
+        const TStreamScan* subtitle = FindStream(scan, AVMEDIA_TYPE_SUBTITLE);
+        ASSERT_TRUE(subtitle);
+        EXPECT_EQ(subtitle->Codec, "dvd_subtitle");
+        EXPECT_EQ(subtitle->Packets, 2);
+        EXPECT_TRUE(subtitle->DtsIncreasing);
+        EXPECT_GT(subtitle->Start, 0.0);
+        EXPECT_LT(subtitle->End, 2.5);
+    }
+}
+
 TEST_F(Convert, HooksSeeEveryPictureAndTheirChangesAreEncoded)
 {
     // The custom hook blanks every picture from the 25th on; the preview
