@@ -1,0 +1,194 @@
+// Running the queue: list order, the thread limit, the order of the
+// termination notifications and clearing the tasks from the final one.
+
+#include "tests/engine/component/FakeTasks.h"
+
+namespace {
+
+// Counts tasks running at once and the order in which they began.
+struct TRunMonitor {
+    std::mutex Lock;  // guards the fields below
+    int Running = 0;
+    int MaxRunning = 0;
+    std::vector<std::string> Started;
+
+    TTaskBody Body(std::chrono::milliseconds ADuration)
+    {
+        return [this, ADuration](TFakeTask& ATask) {
+            {
+                std::lock_guard lock(Lock);
+                Started.push_back(ATask.LastInput);
+                MaxRunning = std::max(MaxRunning, ++Running);
+            }
+            std::this_thread::sleep_for(ADuration);
+            {
+                std::lock_guard lock(Lock);
+                --Running;
+            }
+            ATask.SetFinished(true);
+        };
+    }
+};
+
+}  // namespace
+
+TEST(ComponentQueue, FiveTasksOnTwoThreadsStartInListOrderAndNeverExceedTwo)
+{
+    TRunMonitor monitor;
+    TTerminateLog log;
+    TFakeComponent component;
+    component.NextBody = monitor.Body(std::chrono::milliseconds(30));
+    log.Attach(component);
+    for (int i = 0; i < 5; ++i)
+        ASSERT_EQ(component.AddReadyTask(Format("t%d", i)), i) << component.LastErrMsg();
+
+    component.Start(2);
+    ASSERT_TRUE(log.WaitFinal());
+
+    EXPECT_EQ(monitor.Started, (std::vector<std::string>{"t0.avi", "t1.avi", "t2.avi", "t3.avi",
+                                                         "t4.avi"}));
+    EXPECT_EQ(monitor.MaxRunning, 2);
+    const auto infos = log.Take();
+    ASSERT_EQ(infos.size(), 6u);
+    EXPECT_EQ(infos.back().TaskIndex, -1);
+    EXPECT_TRUE(infos.back().Finished);
+    for (size_t i = 0; i + 1 < infos.size(); ++i)
+        EXPECT_TRUE(infos[i].Finished && !infos[i].Exception) << i;
+    EXPECT_EQ(log.Overlaps, 0);
+    EXPECT_TRUE(component.Working());
+    EXPECT_TRUE(component.Terminated());
+}
+
+TEST(ComponentQueue, CallerModeRunsInOrderAndClearingInsideTheHandlerIsRefused)
+{
+    TTerminateLog log;
+    TFakeComponent component;
+    std::vector<std::string> refusals;
+    std::vector<pid_t> threads;
+    log.Extra = [&](const TTerminateInfo&) {
+        threads.push_back(gettid());
+        try {
+            component.ClearTasks();
+        } catch (const Exception& e) {
+            refusals.push_back(e.what());
+        }
+    };
+    log.Attach(component);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(component.AddReadyTask(Format("t%d", i)), i);
+
+    component.Start(0);
+
+    EXPECT_EQ(log.Indexes(), (std::vector<int>{0, 1, 2, -1}));
+    EXPECT_EQ(refusals, std::vector<std::string>(4, "Cannot ClearTasks while working."));
+    EXPECT_EQ(threads, std::vector<pid_t>(4, gettid()));
+    EXPECT_TRUE(component.Terminated());
+    component.ClearTasks();
+    EXPECT_EQ(component.TasksCount(), 0);
+    EXPECT_FALSE(component.Working());
+}
+
+// The first notifications are slow to handle while the later tasks end at
+// once, and a task that cannot start ends inside Start itself: deliveries
+// still come one at a time, in the order raised, with the final one last.
+TEST(ComponentQueue, FinalNotificationComesLastUnderAnAdversarialOrder)
+{
+    TTerminateLog log;
+    TFakeComponent component;
+    log.Extra = [](const TTerminateInfo& AInfo) {
+        if (AInfo.TaskIndex == 0 || AInfo.TaskIndex == 1)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    };
+    log.Attach(component);
+    ASSERT_EQ(component.AddReadyTask("t0"), 0);
+    ASSERT_EQ(component.AddTask("no-output.avi"), 1);  // fails to start
+    for (int i = 2; i < 8; ++i)
+        ASSERT_EQ(component.AddReadyTask(Format("t%d", i)), i);
+    ASSERT_EQ(component.AddTask("no-output-last.avi"), 8);
+
+    component.Start(4);
+    ASSERT_TRUE(log.WaitFinal());
+    // Nothing may follow the final notification.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+
+    const auto infos = log.Take();
+    ASSERT_EQ(infos.size(), 10u);
+    EXPECT_EQ(infos.back().TaskIndex, -1);
+    std::vector<int> seen;
+    for (size_t i = 0; i + 1 < infos.size(); ++i)
+        seen.push_back(infos[i].TaskIndex);
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(seen, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(log.Overlaps, 0);
+    for (const auto& info : infos)
+        if (info.TaskIndex == 1 || info.TaskIndex == 8) {
+            EXPECT_FALSE(info.Finished);
+            EXPECT_TRUE(info.Exception);
+            EXPECT_EQ(info.ExceptionMsg, "At least one output file must be specified");
+        }
+}
+
+TEST(ComponentQueue, TaskThatFailsToStartLetsTheOthersRun)
+{
+    TTerminateLog log;
+    TFakeComponent component;
+    log.Attach(component);
+    ASSERT_EQ(component.AddReadyTask("t0"), 0);
+    ASSERT_EQ(component.AddTask("no-output.avi"), 1);
+    ASSERT_EQ(component.AddReadyTask("t2"), 2);
+
+    component.Start(1);
+    ASSERT_TRUE(log.WaitFinal());
+
+    const auto infos = log.Take();
+    ASSERT_EQ(infos.size(), 4u);
+    EXPECT_EQ(log.Indexes(), (std::vector<int>{0, 1, 2, -1}));
+    EXPECT_TRUE(infos[0].Finished);
+    EXPECT_FALSE(infos[1].Finished);
+    EXPECT_TRUE(infos[1].Exception);
+    EXPECT_EQ(infos[1].ExceptionMsg, "At least one output file must be specified");
+    EXPECT_TRUE(infos[2].Finished);
+}
+
+TEST(ComponentQueue, EmptyQueueEndsAtOnceInBothModes)
+{
+    for (int threads : {0, 3}) {
+        TTerminateLog log;
+        TFakeComponent component;
+        log.Attach(component);
+        component.Start(threads);
+        ASSERT_TRUE(log.WaitFinal()) << threads;
+        EXPECT_EQ(log.Indexes(), std::vector<int>{-1});
+        EXPECT_TRUE(component.Terminated());
+        component.ClearTasks();
+        EXPECT_FALSE(component.Working());
+    }
+}
+
+TEST(ComponentQueue, ClearTasksFromTheFinalHandlerThenAddAgain)
+{
+    TTerminateLog log;
+    TFakeComponent component;
+    std::string failure = "not run";
+    log.Extra = [&](const TTerminateInfo& AInfo) {
+        if (AInfo.TaskIndex != -1)
+            return;
+        try {
+            component.ClearTasks();
+            failure.clear();
+        } catch (const std::exception& e) {
+            failure = e.what();
+        }
+    };
+    log.Attach(component);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(component.AddReadyTask(Format("t%d", i)), i);
+
+    component.Start(2);
+    ASSERT_TRUE(log.WaitFinal());
+
+    EXPECT_EQ(failure, "");
+    EXPECT_EQ(component.TasksCount(), 0);
+    EXPECT_FALSE(component.Working());
+    EXPECT_EQ(component.AddReadyTask("again"), 0);
+}
