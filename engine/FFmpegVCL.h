@@ -50,6 +50,9 @@ public:
     bool OpenTaskInput(const std::string& AFileName);
     bool OpenTaskOutput(const std::string& AFileName);
     void SetJoinMode(bool AValue) { FJoinMode = AValue; }
+    // Returns once a job that was asked to stop, or ended without running,
+    // has raised its termination and its threads are done.
+    void WaitForEnd() { EndJob(); }
 
     // The transcoder's own option setters.
     void SetOption(const std::string& AName, const std::string& AValue) override;

@@ -114,9 +114,11 @@ void TCustomFFmpegVCL::Stop(bool AWaitFor)
         for (TFFmpeg* task : tasks)
             task->StopOrTerminate(false);
     }
+    // Also a task whose end, raised from a thread of its own, is still under
+    // way: it counts as ended before its notification is out.
     if (AWaitFor)
         for (TFFmpeg* task : tasks)
-            task->StopOrTerminate(true);
+            task->WaitForEnd();
 }
 
 void TCustomFFmpegVCL::WaitForStops()

@@ -1,26 +1,43 @@
 // Running the queue: list order, the thread limit, the order of the
 // termination notifications and clearing the tasks from the final one.
 
+#include <map>
+
 #include "tests/engine/component/FakeTasks.h"
 
 namespace {
 
-// Counts tasks running at once and the order in which they began.
-struct TRunMonitor {
+// Holds each task until the test releases it, and records the order in which
+// the tasks began and how many ran at once.
+struct TGatedRuns {
     std::mutex Lock;  // guards the fields below
     int Running = 0;
     int MaxRunning = 0;
     std::vector<std::string> Started;
+    std::map<std::string, std::unique_ptr<TEvent>> Gates;
 
-    TTaskBody Body(std::chrono::milliseconds ADuration)
+    TEvent& Gate(const std::string& AName)
     {
-        return [this, ADuration](TFakeTask& ATask) {
+        std::lock_guard lock(Lock);
+        auto& gate = Gates[AName];
+        if (!gate)
+            gate = std::make_unique<TEvent>(true, false);
+        return *gate;
+    }
+    int StartedCount()
+    {
+        std::lock_guard lock(Lock);
+        return static_cast<int>(Started.size());
+    }
+    TTaskBody Body()
+    {
+        return [this](TFakeTask& ATask) {
             {
                 std::lock_guard lock(Lock);
                 Started.push_back(ATask.LastInput);
                 MaxRunning = std::max(MaxRunning, ++Running);
             }
-            std::this_thread::sleep_for(ADuration);
+            Gate(ATask.LastInput).WaitFor();
             {
                 std::lock_guard lock(Lock);
                 --Running;
@@ -34,23 +51,36 @@ struct TRunMonitor {
 
 TEST(ComponentQueue, FiveTasksOnTwoThreadsStartInListOrderAndNeverExceedTwo)
 {
-    TRunMonitor monitor;
+    TGatedRuns runs;
     TTerminateLog log;
     TFakeComponent component;
-    component.NextBody = monitor.Body(std::chrono::milliseconds(30));
+    component.NextBody = runs.Body();
     log.Attach(component);
     for (int i = 0; i < 5; ++i)
         ASSERT_EQ(component.AddReadyTask(Format("t%d", i)), i) << component.LastErrMsg();
 
     component.Start(2);
+    ASSERT_TRUE(WaitUntil([&] { return runs.StartedCount() == 2; }));
+    // Whichever task ends, the next waiting one in the list takes its place.
+    const std::pair<const char*, int> releases[] = {
+        {"t1.avi", 3}, {"t0.avi", 4}, {"t3.avi", 5}, {"t2.avi", 5}, {"t4.avi", 5}};
+    size_t ended = 0;
+    for (const auto& [name, started] : releases) {
+        runs.Gate(name).SetEvent();
+        ++ended;
+        ASSERT_TRUE(WaitUntil([&, n = started] {
+            return runs.StartedCount() == n && log.Indexes().size() >= ended;
+        })) << name;
+    }
     ASSERT_TRUE(log.WaitFinal());
 
-    EXPECT_EQ(monitor.Started, (std::vector<std::string>{"t0.avi", "t1.avi", "t2.avi", "t3.avi",
-                                                         "t4.avi"}));
-    EXPECT_EQ(monitor.MaxRunning, 2);
+    // The first two begin together; every later one in list order.
+    std::sort(runs.Started.begin(), runs.Started.begin() + 2);
+    EXPECT_EQ(runs.Started, (std::vector<std::string>{"t0.avi", "t1.avi", "t2.avi", "t3.avi",
+                                                      "t4.avi"}));
+    EXPECT_EQ(runs.MaxRunning, 2);
+    EXPECT_EQ(log.Indexes(), (std::vector<int>{1, 0, 3, 2, 4, -1}));
     const auto infos = log.Take();
-    ASSERT_EQ(infos.size(), 6u);
-    EXPECT_EQ(infos.back().TaskIndex, -1);
     EXPECT_TRUE(infos.back().Finished);
     for (size_t i = 0; i + 1 < infos.size(); ++i)
         EXPECT_TRUE(infos[i].Finished && !infos[i].Exception) << i;
