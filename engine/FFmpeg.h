@@ -5,6 +5,7 @@
 
 extern "C" {
 #include <libavcodec/avcodec.h>
+#include <libavcodec/bsf.h>
 #include <libavformat/avformat.h>
 #include <libswscale/swscale.h>
 }
@@ -18,9 +19,11 @@ extern "C" {
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/FFUtils.h"
+#include "engine/FrameHook.h"
 #include "engine/OptionStore.h"
 #include "platform/Exceptions.h"
 #include "platform/Sync.h"
@@ -49,8 +52,53 @@ struct TAVMetaDataMap {
     int in_file = 0;
 };
 
+// Stream records of opened files, which the transcode works on.
+struct TCodecContextDeleter {
+    void operator()(AVCodecContext* AContext) const;
+};
+using TCodecContextPtr = std::unique_ptr<AVCodecContext, TCodecContextDeleter>;
+
+// An options dictionary that frees itself.
+struct TAVDictionaryOwner {
+    AVDictionary* Dict = nullptr;
+    TAVDictionaryOwner() = default;
+    TAVDictionaryOwner(const TAVDictionaryOwner&) = delete;
+    TAVDictionaryOwner& operator=(const TAVDictionaryOwner&) = delete;
+    ~TAVDictionaryOwner();
+};
+
+// One stream of an opened file with a codec context of its own. For an input
+// stream the context holds the stream's parameters and the decoder options;
+// for an output stream it is the encoder's configuration (for a copied stream
+// only its media type and, for audio, rate and channels).
+struct TStreamCodec {
+    AVStream* st = nullptr;
+    TCodecContextPtr codec;
+    // Options set by name that the context did not take itself (private
+    // options of a codec not yet chosen): hand them to avcodec_open2.
+    TAVDictionaryOwner Options;
+    bool stream_copy = false;
+    // The bitstream filters its packets pass through, in order (output).
+    std::vector<const AVBitStreamFilter*> BitstreamFilters;
+};
+
+// The streams of one file, in stream order, and for an output file the
+// format options the context did not take (for avformat_write_header).
+struct TFileStreams {
+    std::vector<std::unique_ptr<TStreamCodec>> Items;
+    TAVDictionaryOwner Options;
+};
+
 // One input or output file of the transcoder.
 struct TMediaFile {
+    TMediaFile(AVFormatContext* AContext = nullptr, std::string AFileName = {},
+               std::function<void(AVIOContext* AIO)> AReleaseIO = {},
+               std::shared_ptr<TFileStreams> AStreams = {})
+        : Context(AContext), FileName(std::move(AFileName)), ReleaseIO(std::move(AReleaseIO)),
+          Streams(std::move(AStreams))
+    {
+    }
+
     AVFormatContext* Context = nullptr;  // owned by the transcoder
     // The name the caller gave; an output that received no bytes is deleted by
     // this name at clean-up.
@@ -58,6 +106,9 @@ struct TMediaFile {
     // Releases a byte stream that our own code supplied (for an input after
     // the library has closed the file); empty when the library opened it.
     std::function<void(AVIOContext* AIO)> ReleaseIO;
+    // The codec settings of the file's streams; shared by the entries of a
+    // joined output, freed when the entry is cleared.
+    std::shared_ptr<TFileStreams> Streams;
 };
 
 // An opened encoder or decoder, so that whatever is still open after a failure
@@ -72,6 +123,29 @@ using TCodecList = std::list<TCodecItem>;
 void AddCodecItem(TCodecList& AList, const void* AStream, std::function<void()> AClose);
 // Unlinks the first item of AStream (nothing when there is none).
 void RemoveCodecItem(TCodecList& AList, const void* AStream);
+
+// The frame hooks added by the option "vhook", with the argument texts each
+// hook may keep pointers into. Every hook is released (its Release runs) when
+// the list is replaced or destroyed, before its texts go.
+class TVideoHooks {
+public:
+    TVideoHooks() = default;
+    TVideoHooks(TVideoHooks&& AOther) noexcept;
+    TVideoHooks& operator=(TVideoHooks&& AOther) noexcept;
+    ~TVideoHooks();
+
+    // Loads and configures one hook from its arguments (the first names the
+    // library); FrameHookAdd's result.
+    int Add(const std::vector<std::string>& AArgs);
+    TFrameHookChain& Chain() { return FChain; }
+    const TFrameHookChain& Chain() const { return FChain; }
+
+private:
+    void Release();
+
+    TFrameHookChain FChain;
+    std::list<std::vector<char>> FTexts;  // stable addresses for the hooks
+};
 
 // The fields of a transcoder that each new job starts from, with their initial
 // values: the pending option state and the counts of the file tables.
@@ -194,6 +268,20 @@ struct TTranscoderState {
     // Codec, format and scaler options set by name; the contexts that check
     // them exist from Reset until Cleanup.
     TFFOptions FOptions;
+
+    // input and output files
+    // Metadata pairs for the next output file, in the order given.
+    std::vector<std::pair<std::string, std::string>> Fmetadata;
+    // Bitstream filters the next stream of each kind takes over, in order.
+    std::vector<const AVBitStreamFilter*> Fvideo_bitstream_filters;
+    std::vector<const AVBitStreamFilter*> Faudio_bitstream_filters;
+    std::vector<const AVBitStreamFilter*> Fsubtitle_bitstream_filters;
+    // The pixel format the last opened input wrote into Fframe_pix_fmt, so
+    // that a format asked for afterwards can be told from it.
+    int Finput_pix_fmt = -1;
+
+    // option handlers
+    TVideoHooks FFirstHook;
 };
 
 class TCustomFFmpeg : protected TTranscoderState {
@@ -250,10 +338,58 @@ public:
     std::string FatalMessage() const;
     std::string LastErrMsg() const { return FLastErrMsg; }
 
+    // Input and output files, opened after the options that apply to them.
+    // Opens an input with the pending per-input state; False with the reason
+    // in LastErrMsg when it cannot be opened.
+    bool OpenInputFile(const std::string& AFileName);
+    // Creates an output file and its streams from the pending state; the
+    // number of output files, or -1 with the reason in LastErrMsg. Nothing
+    // is written to disk: OpenOutputIO opens the file when the job starts.
+    int OpenOutputFile(const std::string& AFileName, bool AJoin);
+
     TCustomHookEvent OnCustomHook;
     TPreviewBitmapEvent OnPreviewBitmap;
     TProgressEvent OnProgress;
     TNotifyEvent OnTerminate;
+
+    // Options. SetOption applies one option of the transcoder's vocabulary;
+    // any other name goes to the libraries' option contexts. Refusals raise
+    // FFmpegException (conversion errors of values EConvertError).
+    void SetOption(const std::string& AName, const std::string& AValue);
+    // An option of the codec, format or scaler contexts; false when none
+    // took it.
+    bool SetAVOption(const std::string& AName, const std::string& AValue);
+    bool SetAVOptionInt(const std::string& AName, int AValue);
+
+    // Direct setters; out-of-range values are ignored.
+    void SetVerbose(int AValue);
+    void SetStartTime(int64_t AValue);
+    void SetRecordingTime(int64_t AValue);
+    void SetProgramID(int AValue);
+    void SetAudioVolume(int AValue);
+    void SetAudioSyncMethod(int AValue);
+    void SetVideoSyncMethod(int AValue);
+    void SetMuxMaxDelay(float AValue);
+    void SetMuxPreload(float AValue);
+    void AddMetadata(const std::string& AKey, const std::string& AValue);
+
+    // The handlers of "f", "r", "s", "aspect", "pix_fmt", "vcodec", "acodec"
+    // and "scodec", which targets, presets and the component call directly.
+    void SetFormat(const std::string& AValue);
+    void SetFrameRate(const std::string& AValue);
+    void SetFrameSize(const std::string& AValue);
+    void SetFrameAspectRatio(const std::string& AValue);
+    void SetPixelFormat(const std::string& AValue);
+    void SetVideoCodec(const std::string& AValue);
+    void SetAudioCodec(const std::string& AValue);
+    void SetSubtitleCodec(const std::string& AValue);
+    // A VCD, SVCD, DVD or DV target; ANorm "pal", "ntsc", "film" or anything
+    // else to detect it, ADefaultNorm deciding when detection finds nothing.
+    void ApplyTarget(const std::string& ATarget, const std::string& ANorm, const std::string& ADefaultNorm);
+    // A built-in preset or a preset file; AOptName's first letter ("a", "v",
+    // "s", "f") says which codec qualifies the name and whether the built-in
+    // table is searched.
+    void ApplyPreset(const std::string& AOptName, const std::string& APresetName);
 
     int64_t ReportInterval = 500000;   // microseconds between progress reports
     int64_t PreviewInterval = 100000;  // microseconds between preview pictures
@@ -293,6 +429,41 @@ protected:
     int StreamIdFor(int AStreamIndex) const;
     void SetStreamId(int AStreamIndex, int AId);
 
+    // Input files, output files and their streams.
+    // False with FLastErrMsg set when the converter's libraries are not
+    // loaded: no file can be opened then.
+    bool LibrariesReady();
+    // Opens output file AIndex for writing (overwriting it) unless its format
+    // writes no file; 0 or a negative AVERROR with FLastErrMsg set.
+    int OpenOutputIO(int AIndex);
+    // Which media kinds the open inputs (or only the first) contain.
+    void check_audio_video_sub_inputs(bool& AHasVideo, bool& AHasAudio, bool AFirstFileOnly,
+                                      bool& AHasSubtitle) const;
+    // Add one stream of a kind to an output context and its stream records;
+    // raise FFmpegException on failure.
+    void new_video_stream(AVFormatContext* AContext, TFileStreams& AStreams);
+    void new_audio_stream(AVFormatContext* AContext, TFileStreams& AStreams);
+    void new_subtitle_stream(AVFormatContext* AContext, TFileStreams& AStreams);
+    // The newvideo, newaudio and newsubtitle options: one more stream of the
+    // kind for the last output file.
+    void NewOutputStream(AVMediaType AType);
+    // Looks a codec up by name; False with the reason in FLastErrMsg.
+    // ACodecID is AV_CODEC_ID_NONE when no name is given. ACodec receives
+    // the codec found (also through a name alias).
+    bool FindCodec(const std::string& AName, AVMediaType AType, AVCodecID& ACodecID, int AStrict,
+                   bool AEncoder, const AVCodec** ACodec = nullptr);
+    // The strictness set by name for a codec option context (0 when unset).
+    int CodecStrictness(TOptionContext AContext) const;
+    // Adjust a new stream's context to what its encoder supports.
+    void ChooseSampleFormat(AVCodecContext* AContext, const AVCodec* ACodec);
+    void ChooseSampleRate(AVCodecContext* AContext, const AVCodec* ACodec);
+    void ChoosePixelFormat(AVCodecContext* AContext, const AVCodec* ACodec, bool AFormatAsked);
+    // The stream records of an open file (the shared ones for a join entry).
+    TFileStreams& InputStreams(int AFileIndex);
+    TFileStreams& OutputStreams(int AFileIndex);
+    // The encoder chosen by name for output stream position APosition.
+    const AVCodec*& OutputCodecSlot(int APosition);
+
     const int FMaxFiles;
 
     // Files. In join mode every output entry names the one output context;
@@ -326,6 +497,27 @@ protected:
     std::atomic<bool> FTerminated{false};
 
 private:
+    // Option handlers.
+    void LogIgnoredOption(const std::string& AName);
+    void SetBitrate(const std::string& AName, const std::string& AValue);
+    void SetCodecName(int AMediaType, const std::string& AValue);
+    void SetCodecTag(int AMediaType, const std::string& AValue);
+    void SetCrop(const std::string& AName, int AValue);
+    void SetQScale(double AValue);
+    void SetSampleFormat(const std::string& AValue);
+    void SetTarget(const std::string& AValue);
+    int64_t ParseTime(const std::string& AOptName, const std::string& AValue, bool AIsDuration);
+    void AddStreamMap(const std::string& AValue);
+    void AddMetaDataMap(const std::string& AValue);
+    void SetTsScale(const std::string& AValue);
+    void AddMetadataText(const std::string& AValue);
+    void SetStreamIdText(const std::string& AName, const std::string& AValue);
+    void SetPass(int AValue);
+    void SetMatrix(std::vector<uint16_t>& AMatrix, const std::string& AValue);
+    void AddVideoHook(const std::string& AValue);
+    void SetVideoStatsFile();
+    void AddBitstreamFilter(const std::string& AName, const std::string& AValue);
+
     void RunWorker();
     void RunTerminateThread();
     void NoteFatal(const std::string& AMessage);

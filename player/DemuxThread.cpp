@@ -16,6 +16,8 @@
 #include "platform/MainThread.h"
 #include "platform/TextCodec.h"
 #include "player/FFPlay.h"
+#include "player/StreamDecoder.h"
+#include "player/StreamSwitch.h"
 
 namespace {
 
@@ -38,13 +40,6 @@ std::string InputURL(const std::string& AFileName) {
     const std::filesystem::path absolute = std::filesystem::absolute(AFileName, ec);
     return "file:" + (ec ? AFileName : absolute.string());
 }
-
-struct TPacketDeleter {
-    void operator()(AVPacket* p) const { ffapi::av_packet_free(&p); }
-};
-struct TDictionaryDeleter {
-    void operator()(AVDictionary* d) const { ffapi::av_dict_free(&d); }
-};
 
 void SendPacket(PVideoState is, AVPacket* pkt) {
     TPacketQueue* queue = nullptr;
@@ -89,7 +84,7 @@ int OpenInput(PVideoState is, TCustomPlayer* player, const std::string& name) {
                            Format("%dx%d", player->Fframe_width, player->Fframe_height).c_str(), 0);
     if (player->Fframe_pix_fmt >= 0)
         ffapi::av_dict_set_int(&rawOptions, "pixel_format", player->Fframe_pix_fmt, 0);
-    std::unique_ptr<AVDictionary, TDictionaryDeleter> options(rawOptions);
+    TPlayerDictionaryPtr options(rawOptions);
 
     // On failure FFmpeg frees the context and clears the pointer.
     AVDictionary* opts = options.release();
@@ -113,7 +108,8 @@ int OpenInput(PVideoState is, TCustomPlayer* player, const std::string& name) {
     const std::string format = ic->iformat->name;
     is->IsImage2 = format == "image2" ||
                    (format.size() > 5 && format.compare(format.size() - 5, 5, "_pipe") == 0);
-    is->IsDevice = format == "vfwcap" || format == "vfwcapture";
+    // No capture devices are opened here.
+    is->IsDevice = 0;
     is->StartTime = ic->start_time != AV_NOPTS_VALUE ? ic->start_time : 0;
     is->Duration = ic->duration != AV_NOPTS_VALUE ? ic->duration : -1;
 
@@ -126,6 +122,7 @@ int OpenInput(PVideoState is, TCustomPlayer* player, const std::string& name) {
                                 false);
     }
 
+    is->stream_ctx.resize(ic->nb_streams);
     for (unsigned i = 0; i < ic->nb_streams; ++i) ic->streams[i]->discard = AVDISCARD_ALL;
     const int audio = player->Faudio_disable
                           ? -1
@@ -150,11 +147,63 @@ int OpenInput(PVideoState is, TCustomPlayer* player, const std::string& name) {
     return 0;
 }
 
+// Carries out the pending seek request; the queues of the open streams
+// start afresh with the flush packet when it succeeds.
+void CarryOutSeek(PVideoState is, TCustomPlayer* player, const std::string& name) {
+    AVFormatContext* ic = is->ic;
+    const int64_t target = is->seek_pos;
+    const int64_t rel = is->seek_rel;
+    // A forward seek never lands at or before where it started, a backward
+    // one never at or after.
+    const int64_t lowest = rel > 0 ? target - rel + 2 : INT64_MIN;
+    const int64_t highest = rel < 0 ? target - rel - 2 : INT64_MAX;
+    int err = ffapi::avformat_seek_file(ic, -1, lowest, target, highest, is->seek_flags);
+    if (err < 0) err = ffapi::av_seek_frame(ic, -1, target, is->seek_flags);
+    if (err < 0) err = ffapi::av_seek_frame(ic, -1, target, is->seek_flags ^ AVSEEK_FLAG_BACKWARD);
+    if (err < 0) {
+        player->ReportError(Format("%s: error while seeking", name.c_str()), false);
+        if (is->video_stream >= 0) player->FPictEvent.SetEvent();
+    } else {
+        AVPacket* flush = &player->Fflush_pkt;
+        if (is->audio_stream >= 0) {
+            PacketQueueFlush(is->audioq);
+            PacketQueuePut(is->audioq, flush, flush);
+        }
+        if (is->subtitle_stream >= 0) {
+            PacketQueueFlush(is->subtitleq);
+            PacketQueuePut(is->subtitleq, flush, flush);
+        }
+        if (is->video_stream >= 0) {
+            is->seek_flushed = 0;
+            PacketQueueFlush(is->videoq);
+            PacketQueuePut(is->videoq, flush, flush);
+            player->FPictEvent.ResetEvent();
+        }
+    }
+    is->ErrorEOF = 0;
+    is->ReachEOF = 0;
+    is->seek_req = 0;
+    is->seek_done = 1;
+    player->FSeekEvent.SetEvent();
+    // With video the video decode thread ends the seek at its next picture.
+    if (is->video_stream < 0) player->FSeeking = false;
+}
+
+// Queues an empty packet (end of input) for the stream: its decoder hands
+// out what it still holds.
+void PutEndOfInput(PVideoState is, TPacketQueue& queue, int streamIndex, AVPacket* pkt) {
+    ffapi::av_packet_unref(pkt);
+    pkt->stream_index = streamIndex;
+    PacketQueuePut(queue, pkt, &is->Owner->Fflush_pkt);
+}
+
 // Reads until the playback is closed.
 void ReadLoop(PVideoState is, TCustomPlayer* player, const std::string& name) {
-    std::unique_ptr<AVPacket, TPacketDeleter> packet(ffapi::av_packet_alloc());
+    TPlayerPacketPtr packet(ffapi::av_packet_alloc());
     if (!packet) return;
     AVFormatContext* ic = is->ic;
+    // Set when a read gives end of file, cleared by a seek. The I/O layer's
+    // own end flag comes too early: parsers still hold the last packets then.
     bool eof = false;
     while (is->abort_request == 0) {
         if (is->paused != is->last_paused) {
@@ -164,6 +213,11 @@ void ReadLoop(PVideoState is, TCustomPlayer* player, const std::string& name) {
             else
                 ffapi::av_read_play(ic);
         }
+        if (is->seek_req) {
+            CarryOutSeek(is, player, name);
+            eof = false;
+        }
+        if (is->switch_req) CarryOutSwitch(is);
         const int32_t total = is->audioq.size + is->videoq.size + is->subtitleq.size;
         if (total > MAX_QUEUE_SIZE ||
             ((is->audioq.size > MIN_AUDIOQ_SIZE || is->audio_stream < 0) &&
@@ -172,13 +226,10 @@ void ReadLoop(PVideoState is, TCustomPlayer* player, const std::string& name) {
             Sleep(10);
             continue;
         }
-        if ((ic->pb && ffapi::avio_feof(ic->pb)) || eof) {
-            if (is->video_stream >= 0) {
-                // Empty packets let the video decoder hand out what it holds.
-                AVPacket* pkt = packet.get();
-                ffapi::av_packet_unref(pkt);
-                pkt->stream_index = is->video_stream;
-                PacketQueuePut(is->videoq, pkt, &player->Fflush_pkt);
+        if (eof) {
+            // One empty packet at a time: more would pile up while paused.
+            if (is->video_stream >= 0 && is->videoq.nb_packets == 0) {
+                PutEndOfInput(is, is->videoq, is->video_stream, packet.get());
                 player->FPictEvent.SetEvent();
             }
             Sleep(10);
@@ -205,15 +256,23 @@ void ReadLoop(PVideoState is, TCustomPlayer* player, const std::string& name) {
                 else
                     player->ReportError(Format("error #%d while reading file: %s", err, name.c_str()), false);
             }
-            if (err == AVERROR_EOF) eof = true;
+            if (err == AVERROR_EOF) {
+                eof = true;
+                // The audio decoder drains once per end of input.
+                if (is->audio_stream >= 0) PutEndOfInput(is, is->audioq, is->audio_stream, packet.get());
+            }
             if (ic->pb && ic->pb->error) break;
             Sleep(100);
             continue;
         }
         SendPacket(is, packet.get());
     }
-    // After a fatal I/O error the thread stays until the playback is closed.
-    while (is->abort_request == 0) Sleep(100);
+    // After a fatal I/O error the thread stays until the playback is closed,
+    // still answering stream switches.
+    while (is->abort_request == 0) {
+        if (is->switch_req) CarryOutSwitch(is);
+        Sleep(100);
+    }
 }
 
 }  // namespace
@@ -231,6 +290,8 @@ int DemuxThread(PVideoState AState) {
     }
 
     if (is->Opened != 1) is->Opened = -1;
+    // Nobody waits for a switch once the playback is closing.
+    is->switch_req = 0;
     if (is->audio_stream >= 0) CloseStreamDecoder(is, is->audio_stream);
     if (is->video_stream >= 0) CloseStreamDecoder(is, is->video_stream);
     if (is->subtitle_stream >= 0) CloseStreamDecoder(is, is->subtitle_stream);
@@ -261,74 +322,4 @@ void PushReopenEvent(PVideoState AState) {
     event.type = FF_REOPEN_EVENT;
     event.user.data1 = AState;
     sdlapi::SDL_PushEvent(&event);
-}
-
-int OpenStreamDecoder(PVideoState AState, int AStreamIndex) {
-    AVFormatContext* ic = AState->ic;
-    if (!ic || AStreamIndex < 0 || static_cast<unsigned>(AStreamIndex) >= ic->nb_streams) return -1;
-    AVStream* st = ic->streams[AStreamIndex];
-    TPacketQueue* queue;
-    switch (st->codecpar->codec_type) {
-        case AVMEDIA_TYPE_AUDIO:
-            queue = &AState->audioq;
-            break;
-        case AVMEDIA_TYPE_VIDEO:
-            queue = &AState->videoq;
-            break;
-        case AVMEDIA_TYPE_SUBTITLE:
-            queue = &AState->subtitleq;
-            break;
-        default:
-            return -1;
-    }
-    // The codec, its thread and the sound device join here with the stream
-    // decoders; until then the stream's packets wait in its queue.
-    st->discard = AVDISCARD_DEFAULT;
-    PacketQueueInit(*queue);
-    PacketQueuePut(*queue, &AState->Owner->Fflush_pkt, &AState->Owner->Fflush_pkt);
-    switch (st->codecpar->codec_type) {
-        case AVMEDIA_TYPE_AUDIO:
-            AState->audio_st = st;
-            AState->audio_stream = AStreamIndex;
-            break;
-        case AVMEDIA_TYPE_VIDEO:
-            AState->video_st = st;
-            AState->video_stream = AStreamIndex;
-            break;
-        default:
-            AState->subtitle_st = st;
-            AState->subtitle_stream = AStreamIndex;
-            break;
-    }
-    return 0;
-}
-
-void CloseStreamDecoder(PVideoState AState, int AStreamIndex) {
-    AVFormatContext* ic = AState->ic;
-    if (!ic || AStreamIndex < 0 || static_cast<unsigned>(AStreamIndex) >= ic->nb_streams) return;
-    AVStream* st = ic->streams[AStreamIndex];
-    switch (st->codecpar->codec_type) {
-        case AVMEDIA_TYPE_AUDIO:
-            PacketQueueAbort(AState->audioq);
-            PacketQueueEnd(AState->audioq);
-            AState->audio_st = nullptr;
-            AState->audio_stream = -1;
-            break;
-        case AVMEDIA_TYPE_VIDEO:
-            PacketQueueAbort(AState->videoq);
-            PacketQueueEnd(AState->videoq);
-            AState->video_st = nullptr;
-            AState->video_stream = -1;
-            break;
-        case AVMEDIA_TYPE_SUBTITLE:
-            PacketQueueAbort(AState->subtitleq);
-            PacketQueueEnd(AState->subtitleq);
-            AState->subtitle_st = nullptr;
-            AState->subtitle_stream = -1;
-            AState->subtitle_stream_changed = 1;
-            break;
-        default:
-            break;
-    }
-    st->discard = AVDISCARD_ALL;
 }

@@ -9,8 +9,3 @@ int DemuxThread(PVideoState AState);
 void PushQuitEvent(PVideoState AState);
 void PushReopenEvent(PVideoState AState);
 
-// Opens the stream AStreamIndex of the input for playback: its packet queue
-// is made live and gets the flush packet first. 0 on success, -1 otherwise.
-int OpenStreamDecoder(PVideoState AState, int AStreamIndex);
-// Ends the stream's queue and forgets the stream.
-void CloseStreamDecoder(PVideoState AState, int AStreamIndex);

@@ -180,9 +180,12 @@ public:
     // the main thread before it closes the input.
     std::unique_ptr<TAVProbe> FAVProbe = std::make_unique<TAVProbe>();
     float FAspectRatio = 0.0f;
-    TAudioVolume FAudioVolume = 128;
+    // Read by SDL's audio callback for every piece it hands over.
+    std::atomic<TAudioVolume> FAudioVolume{128};
     TShowAudio FShowAudio = saWave;
-    bool FMute = false;
+    std::atomic<bool> FMute{false};
+    // Microseconds (av_gettime) at which the audio callback last started.
+    std::atomic<int64_t> Faudio_callback_time{0};
     int64_t FPlayTime = AV_NOPTS_VALUE;
     TRepeatType FRepeatType = rtStop;
     bool FVerticalFlip = false;

@@ -104,6 +104,11 @@ void PacketQueueAbort(TPacketQueue& AQueue) {
     AQueue.cond.notify_one();
 }
 
+bool PacketQueueAborted(TPacketQueue& AQueue) {
+    std::lock_guard lock(AQueue.mutex);
+    return AQueue.abort_request != 0;
+}
+
 int32_t PacketQueueGet(TPacketQueue& AQueue, AVPacket* APacket, int32_t ABlock) {
     std::unique_lock lock(AQueue.mutex);
     for (;;) {

@@ -57,6 +57,8 @@ void PacketQueueEnd(TPacketQueue& AQueue);
 int32_t PacketQueuePut(TPacketQueue& AQueue, AVPacket* APacket, const AVPacket* AFlushPacket);
 // Wakes a waiting consumer; every later get returns -1.
 void PacketQueueAbort(TPacketQueue& AQueue);
+// True once the queue has been aborted (and until it is initialised again).
+bool PacketQueueAborted(TPacketQueue& AQueue);
 // Takes the oldest packet into APacket (which the taker then unreferences).
 // Returns -1 when aborted (even with packets queued), 0 when empty and ABlock
 // is 0 (APacket untouched), 1 when a packet was taken.

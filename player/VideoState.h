@@ -10,17 +10,23 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 extern "C" {
 #include <libavformat/avformat.h>
 }
 
 #include "platform/Thread.h"
+#include "player/MediaOwners.h"
 #include "player/PacketQueue.h"
 #include "player/PlayerTypes.h"
 
 // Capacity of the record's file name, in UTF-16 code units.
 inline constexpr size_t VIDEO_STATE_FILENAME_SIZE = 1024;
+// Bytes of each of the two audio block buffers.
+inline constexpr int32_t AUDIO_BUF_SIZE = 288000;
+// 16-bit samples in the audio display's ring.
+inline constexpr int32_t SAMPLE_ARRAY_SIZE = 131072;
 
 struct TVideoState {
     TVideoState() = default;
@@ -46,6 +52,17 @@ struct TVideoState {
     // before it ends; null before the input is open and after it is closed.
     std::atomic<AVFormatContext*> ic{nullptr};
 
+    // A stream switch handed to the demux thread (like a seek): the caller
+    // fills switch_type and switch_index, then sets switch_req; the demux
+    // thread carries it out and clears switch_req.
+    int32_t switch_type = 0;
+    int32_t switch_index = -1;
+    std::atomic<int32_t> switch_req{0};
+
+    // Decoders: one owned codec context per stream of the input, by stream
+    // index; null while the stream is closed. Demux thread only.
+    std::vector<TPlayerCodecContextPtr> stream_ctx;
+
     // Audio.
     std::atomic<int32_t> audio_stream{-1};
     Tav_sync_type av_sync_type = AV_SYNC_AUDIO_MASTER;
@@ -54,6 +71,37 @@ struct TVideoState {
     std::atomic<AVStream*> audio_st{nullptr};
     TPacketQueue audioq;
     std::atomic<int32_t> show_audio{0};
+
+    // Audio output. The decoder context is set before the device starts and
+    // cleared after it has closed; the fields below it belong to SDL's audio
+    // callback while the device is open.
+    std::atomic<AVCodecContext*> audio_ctx{nullptr};
+    int32_t audio_channels = 0;     // what SDL plays: channels and rate
+    int32_t audio_sample_rate = 0;
+    int32_t audio_hw_buf_size = 0;  // bytes of SDL's device buffer
+    alignas(16) uint8_t audio_buf1[AUDIO_BUF_SIZE]{};  // decoder output (16-bit as it came)
+    alignas(16) uint8_t audio_buf2[AUDIO_BUF_SIZE]{};  // converter output
+    uint8_t* audio_buf = nullptr;   // the block being played: audio_buf1 or audio_buf2
+    std::atomic<uint32_t> audio_buf_size{0};
+    std::atomic<int32_t> audio_buf_index{0};
+    // The packet taken from audioq, held until the decoder has accepted it.
+    TPlayerPacketPtr audio_pkt;
+    bool audio_pkt_pending = false;
+    TPlayerFramePtr audio_frame;
+    // Converter to signed 16-bit at SDL's layout and rate; null while the
+    // decoder yields that already. audio_src_* say what it reads.
+    TPlayerSwrPtr reformat_ctx;
+    int32_t audio_src_fmt = AV_SAMPLE_FMT_S16;
+    int32_t audio_src_rate = 0;
+    TPlayerChannelLayout audio_src_layout;
+    std::atomic<double> audio_clock{0.0};  // seconds: end of the last decoded block
+    double audio_diff_cum = 0.0;
+    double audio_diff_avg_coef = 0.0;
+    double audio_diff_threshold = 0.0;
+    int32_t audio_diff_avg_count = 0;
+    // The audio display's ring of the latest samples, channels interleaved.
+    int16_t sample_array[SAMPLE_ARRAY_SIZE]{};
+    std::atomic<int32_t> sample_array_index{0};
 
     // Subtitles.
     std::atomic<int32_t> subtitle_stream{-1};
@@ -66,6 +114,10 @@ struct TVideoState {
     std::atomic<AVStream*> video_st{nullptr};
     TPacketQueue videoq;
     int64_t video_current_pos = -1;
+    // Seconds: time of the picture on screen, and that minus the wall clock
+    // when it was set (0 before the first picture).
+    std::atomic<double> video_current_pts{0.0};
+    std::atomic<double> video_current_pts_drift{0.0};
     // The opened file's name, at most VIDEO_STATE_FILENAME_SIZE code units.
     std::u16string filename;
     int32_t width = 0;   // surface size, set by the play thread

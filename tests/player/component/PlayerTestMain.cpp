@@ -7,12 +7,6 @@
 #include "engine/EngineStartup.h"
 #include "platform/MainThread.h"
 
-// Read by AddressSanitizer at start-up; ASAN_OPTIONS from the environment
-// still sets every other option.
-extern "C" const char* __asan_default_options() {
-    return "suppressions=" PLAYER_TEST_ASAN_SUPPRESSIONS;
-}
-
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     MainThread::SetMainThread();

@@ -14,13 +14,22 @@
 #include "player/ScreenWindowProbe.h"
 
 namespace {
-std::vector<std::string> LoggedErrors;  // main thread only
+std::vector<std::pair<TLogLevel, std::string>> LoggedLines;  // main thread only
+
+std::vector<std::string> TakeLines(TLogLevel AMaxLevel) {
+    MainThread::CheckSynchronize();
+    std::vector<std::string> lines;
+    for (const auto& [level, msg] : LoggedLines)
+        if (level <= AMaxLevel) lines.push_back(msg);
+    LoggedLines.clear();
+    return lines;
 }
+}  // namespace
 
 void LoadPlayerLibraries() {
     static bool loaded = [] {
         GetFFLogger().SetOnLog([](const void*, uint32_t, TLogLevel level, const std::string& msg) {
-            if (level <= llError) LoggedErrors.push_back(msg);
+            LoggedLines.emplace_back(level, msg);
         });
         return GlobalFFmpegLoader().Load(PlayerLibraries);
     }();
@@ -50,11 +59,8 @@ HWND StaleWindowHandle() {
     return handle;
 }
 
-std::vector<std::string> TakeLoggedErrors() {
-    MainThread::CheckSynchronize();
-    std::vector<std::string> errors;
-    errors.swap(LoggedErrors);
-    return errors;
-}
+std::vector<std::string> TakeLoggedErrors() { return TakeLines(llError); }
+
+std::vector<std::string> TakeLoggedLines(TLogLevel AMaxLevel) { return TakeLines(AMaxLevel); }
 
 std::u16string U16(const std::string& utf8) { return Utf8ToUtf16(utf8); }

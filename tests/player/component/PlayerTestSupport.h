@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/FFmpegLogger.h"
 #include "player/FFPlay.h"
 #include "vcl/ScreenPanel.h"
 
@@ -32,5 +33,7 @@ HWND StaleWindowHandle();
 // Error lines the logger delivered since the last call (drains the main
 // thread's call queue first).
 std::vector<std::string> TakeLoggedErrors();
+// Every line up to AMaxLevel delivered since the last take (drains first).
+std::vector<std::string> TakeLoggedLines(TLogLevel AMaxLevel);
 
 std::u16string U16(const std::string& utf8);

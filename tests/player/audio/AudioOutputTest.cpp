@@ -1,0 +1,147 @@
+// What reaches the sound device: WAV clips of each sample format come out as
+// their exact 16-bit samples after the leading silence, volume 0 and mute
+// give silence, and 5.1 sound is mixed down to stereo.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "player/FFPlay.h"
+#include "tests/fixtures/Clips.h"
+#include "tests/player/component/PlayerTestSupport.h"
+#include "tests/player/component/SoundCapture.h"
+
+namespace {
+
+struct PlayedClip {
+    std::vector<int16_t> sound;  // what the device was given
+    int channels = 0;            // what the device was opened with
+    int rate = 0;
+};
+
+// Plays the clip to its end into a file of SDL's disk driver.
+PlayedClip Play(const char* AClip, int AVolume, bool AMute) {
+    PlayedClip played;
+    TScreenWindow screen;
+    TFFPlayer player;
+    player.SetAudioVolume(AVolume);
+    player.SetMute(AMute);
+    const std::string file = DirectSoundTo(std::string(AClip) + ".raw");
+    // Opened paused, so that the queue is full before the sound starts.
+    EXPECT_TRUE(player.Open(U16(ClipPath(AClip)), screen.Handle(), true)) << player.LastErrMsg();
+    if (TVideoState* is = player.FVideoState) {
+        played.channels = is->audio_channels;
+        played.rate = is->audio_sample_rate;
+        EXPECT_TRUE(ResumeWhenBuffered(player));
+        EXPECT_TRUE(WaitPlayedOut(player));
+    }
+    EXPECT_TRUE(player.Stop(true));
+    played.sound = ReadSound(file);
+    return played;
+}
+
+struct ExactCase {
+    const char* clip;
+    TWavSamples samples;
+    int channels;
+    int rate;
+};
+
+TEST(PlayerAudioOutput, WavClipsComeOutSampleExactAfterTheLeadingSilence) {
+    LoadPlayerLibraries();
+    const ExactCase cases[] = {
+        {"pcm16_stereo.wav", TWavSamples::S16, 2, 44100},
+        {"pcm_u8.wav", TWavSamples::U8, 1, 22050},
+        {"float_stereo.wav", TWavSamples::F32, 2, 48000},
+    };
+    for (const ExactCase& c : cases) {
+        SCOPED_TRACE(c.clip);
+        const std::vector<int16_t> ref = WavAs16Bit(ClipPath(c.clip), c.samples);
+        ASSERT_FALSE(ref.empty());
+        const PlayedClip played = Play(c.clip, 128, false);
+        EXPECT_EQ(played.channels, c.channels);
+        EXPECT_EQ(played.rate, c.rate);
+        // Where the clip's first sound and its first sample were heard.
+        const size_t heard = FirstSound(played.sound), lead = FirstSound(ref);
+        ASSERT_LT(heard, played.sound.size()) << "nothing was heard";
+        ASSERT_GE(heard, lead);
+        const size_t start = heard - lead;
+        EXPECT_EQ(start % c.channels, 0u) << "the clip starts within a sample frame";
+        EXPECT_TRUE(SoundAt(played.sound, heard, ref));
+        EXPECT_EQ(FirstSound(played.sound, start + ref.size()), played.sound.size()) << "silence after the clip";
+    }
+    EXPECT_TRUE(TakeLoggedErrors().empty());
+}
+
+TEST(PlayerAudioOutput, VolumeZeroAndMuteGiveSilenceWhilePlaying) {
+    LoadPlayerLibraries();
+    const size_t clipSamples = WavAs16Bit(ClipPath("pcm16_stereo.wav"), TWavSamples::S16).size();
+    const struct {
+        int volume;
+        bool mute;
+    } cases[] = {{0, false}, {128, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "volume " << c.volume << " mute " << c.mute);
+        const PlayedClip played = Play("pcm16_stereo.wav", c.volume, c.mute);
+        // The whole clip went by, as silence.
+        EXPECT_GE(played.sound.size(), clipSamples);
+        EXPECT_EQ(FirstSound(played.sound), played.sound.size());
+    }
+}
+
+TEST(PlayerAudioOutput, SixChannelsAreMixedDownToStereo) {
+    LoadPlayerLibraries();
+    const PlayedClip played = Play("ac3_51.ac3", 128, false);
+    EXPECT_EQ(played.channels, 2);
+    EXPECT_EQ(played.rate, 48000);
+    // One second of sound in two channels: 96000 samples, give or take the
+    // coder's frame of 1536 and its start-up.
+    size_t first = played.sound.size(), last = 0;
+    double left = 0, right = 0;
+    for (size_t i = 0; i < played.sound.size(); ++i) {
+        if (std::abs(played.sound[i]) <= 64) continue;
+        first = std::min(first, i);
+        last = i;
+    }
+    ASSERT_LT(first, last);
+    for (size_t i = first - first % 2; i + 1 <= last; i += 2) {
+        left += std::abs(played.sound[i]);
+        right += std::abs(played.sound[i + 1]);
+    }
+    const double frames = (last - first) / 2.0;
+    EXPECT_NEAR(frames, 48000, 3 * 1536);
+    // Both sides carry sound of the quarter-scale tones, unclipped.
+    EXPECT_GT(left / frames, 1000);
+    EXPECT_GT(right / frames, 1000);
+    EXPECT_LT(*std::max_element(played.sound.begin(), played.sound.end()), 32767);
+    EXPECT_TRUE(TakeLoggedErrors().empty());
+}
+
+TEST(PlayerAudioOutput, WithoutASoundDeviceTheDecoderClosesAndThePictureStays) {
+    LoadPlayerLibraries();
+    TScreenWindow screen;
+    TFFPlayer player;
+    // SDL's disk driver cannot open a file in a missing folder.
+    setenv("SDL_DISKAUDIOFILE", (std::string(std::getenv("HOME")) + "/missing/sound.raw").c_str(), 1);
+    ASSERT_TRUE(player.Open(U16(ClipPath("mpeg4_mp2.avi")), screen.Handle(), true)) << player.LastErrMsg();
+    TVideoState* is = player.FVideoState;
+    EXPECT_EQ(is->audio_stream, -1);
+    EXPECT_EQ(is->video_stream, 0);
+    EXPECT_EQ(is->stream_ctx[1], nullptr) << "the sound decoder is closed again";
+    EXPECT_EQ(is->ic.load()->streams[1]->discard, AVDISCARD_ALL);
+    const auto errors = TakeLoggedErrors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].rfind("SDL_OpenAudio() failed: ", 0), 0u) << errors[0];
+    EXPECT_TRUE(player.Stop(true));
+
+    // Sound only: nothing is left to play.
+    const std::string clip = ClipPath("pcm16_stereo.wav");
+    EXPECT_FALSE(player.Open(U16(clip), screen.Handle(), true));
+    EXPECT_EQ(player.LastErrMsg(), clip + ": could not open codecs, no stream to play.");
+    TakeLoggedErrors();
+    setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+}
+
+}  // namespace

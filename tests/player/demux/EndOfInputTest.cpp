@@ -1,0 +1,108 @@
+// The end of the input: reached through the demuxer's own end of file,
+// logged once however long the playback stays there; a seek back to the
+// start reads and plays the whole clip again.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/FFUtils.h"
+#include "player/FFPlay.h"
+#include "tests/fixtures/Clips.h"
+#include "tests/player/component/PlayerTestSupport.h"
+#include "tests/player/component/SoundCapture.h"
+
+namespace {
+
+// Posts a seek request the way the player's seek operations do.
+void RequestSeekTo(TCustomPlayer& APlayer, int64_t APos, int64_t ARel) {
+    TVideoState* is = APlayer.FVideoState;
+    APlayer.FSeeking = true;
+    is->seek_paused = is->paused.load();
+    is->seek_pos = APos;
+    is->seek_rel = ARel;
+    is->seek_flags = SeekFlagsToAVFlags({TSeekFlag::sfAny});
+    APlayer.FSeekEvent.ResetEvent();
+    is->seek_req = 1;
+}
+
+size_t CountLines(const std::vector<std::string>& ALines, const std::string& ALine) {
+    return std::count(ALines.begin(), ALines.end(), ALine);
+}
+
+TEST(PlayerEndOfInput, LoggedOnceAndASeekToTheStartPlaysTheClipAgain) {
+    LoadPlayerLibraries();
+    TScreenWindow screen;
+    TFFPlayer player;
+    const std::string clip = ClipPath("pcm16_stereo.wav");
+    const std::string endLine = "reach end of file: " + clip;
+    const std::vector<int16_t> ref = WavAs16Bit(clip, TWavSamples::S16);
+    const std::string sound = DirectSoundTo("replay.raw");
+    TakeLoggedLines(llDebug);
+
+    ASSERT_TRUE(player.Open(U16(clip), screen.Handle(), true)) << player.LastErrMsg();
+    TVideoState* is = player.FVideoState;
+    ASSERT_TRUE(ResumeWhenBuffered(player));
+    ASSERT_TRUE(WaitPlayedOut(player));
+    // The demux thread goes on passing the end: still one line.
+    WaitUntil([] { return false; }, 300);
+    EXPECT_EQ(CountLines(TakeLoggedLines(llInfo), endLine), 1u);
+    EXPECT_EQ(is->ReachEOF, 1);
+    EXPECT_EQ(is->ErrorEOF, 1);
+
+    RequestSeekTo(player, 0, -2000000);
+    ASSERT_TRUE(WaitUntil([&] { return player.FSeekEvent.IsSet(); }));
+    EXPECT_EQ(is->seek_req, 0);
+    EXPECT_EQ(is->seek_done, 1);
+    EXPECT_FALSE(player.Seeking()) << "without video the seek ends at once";
+    ASSERT_TRUE(WaitPlayedOut(player));
+    EXPECT_EQ(CountLines(TakeLoggedLines(llInfo), endLine), 1u) << "one line for the second end";
+    EXPECT_TRUE(player.Stop(true));
+
+    // The clip twice, each whole and exact, with silence between.
+    const std::vector<int16_t> played = ReadSound(sound);
+    const size_t lead = FirstSound(ref);
+    const size_t first = FirstSound(played);
+    ASSERT_LT(first, played.size());
+    EXPECT_TRUE(SoundAt(played, first, ref));
+    const size_t second = FirstSound(played, first - lead + ref.size());
+    ASSERT_LT(second, played.size()) << "nothing after the seek";
+    EXPECT_TRUE(SoundAt(played, second, ref));
+    EXPECT_TRUE(TakeLoggedErrors().empty());
+}
+
+TEST(PlayerEndOfInput, EmptyPicturePacketsDoNotPileUpAtTheEnd) {
+    LoadPlayerLibraries();
+    TScreenWindow screen;
+    TFFPlayer player;
+    ASSERT_TRUE(player.Open(U16(ClipPath("mpeg4_mp2.avi")), screen.Handle(), true)) << player.LastErrMsg();
+    TVideoState* is = player.FVideoState;
+    ASSERT_TRUE(WaitUntil([is] { return is->ErrorEOF == 1; }));
+    const int32_t atEnd = is->videoq.nb_packets;
+    // The demux thread passes the end every 10 ms meanwhile.
+    WaitUntil([] { return false; }, 300);
+    EXPECT_LE(is->videoq.nb_packets, std::max(atEnd, 1));
+    EXPECT_TRUE(player.Stop(true));
+}
+
+TEST(PlayerEndOfInput, EveryInputIsReadUntilTheDemuxerSaysEndOfFile) {
+    LoadPlayerLibraries();
+    TScreenWindow screen;
+    TFFPlayer player;
+    // The transport stream's demuxer still hands out a packet after its
+    // input has hit the end of the file.
+    for (const char* name : {"mpeg2_mp2.ts", "ts_jump.ts", "h264_aac.mp4", "ac3_51.ac3"}) {
+        SCOPED_TRACE(name);
+        const std::string clip = ClipPath(name);
+        TakeLoggedLines(llDebug);
+        ASSERT_TRUE(player.Open(U16(clip), screen.Handle(), true)) << player.LastErrMsg();
+        TVideoState* is = player.FVideoState;
+        EXPECT_TRUE(WaitUntil([is] { return is->ErrorEOF == 1; }));
+        EXPECT_EQ(CountLines(TakeLoggedLines(llInfo), "reach end of file: " + clip), 1u);
+        EXPECT_TRUE(player.Stop(true));
+    }
+    EXPECT_TRUE(TakeLoggedErrors().empty());
+}
+
+}  // namespace
