@@ -39,7 +39,6 @@ public:
     void ResetInputOptions(int AFileIndex);
     void ResetOutputOptions(int AFileIndex);
 
-    void SetVerbose(int AValue) { Fverbose = AValue; }
     void SetPostHooksLocked(TPostHooks AHooks);
     // Adds or removes one hook of the set in one step.
     void SwitchPostHook(TPostHook AHook, bool AOn);
@@ -48,13 +47,13 @@ public:
     // Opens the next input or output file; false with the reason in
     // LastErrMsg. On success an input's prober is bound to it.
     bool OpenTaskInput(const std::string& AFileName);
-    bool OpenTaskOutput(const std::string& AFileName);
-    void SetJoinMode(bool AValue) { FJoinMode = AValue; }
+    // AJoin: every input of the task goes into this one output.
+    bool OpenTaskOutput(const std::string& AFileName, bool AJoin);
     // Returns once a job that was asked to stop, or ended without running,
     // has raised its termination and its threads are done.
     void WaitForEnd() { EndJob(); }
 
-    // The transcoder's own option setters.
+    // The option setters of the transcoder, for the translation of records.
     void SetOption(const std::string& AName, const std::string& AValue) override;
     void SetAVOptionInt(const std::string& AName, int64_t AValue) override;
     void ApplyTarget(const std::string& ATarget, const std::string& ANorm,
@@ -69,7 +68,7 @@ public:
 protected:
     // The file openings; a descendant (a fake in tests) may replace them.
     virtual bool OpenInputFile(const std::string& AFileName);
-    virtual bool OpenOutputFile(const std::string& AFileName);
+    virtual bool OpenOutputFile(const std::string& AFileName, bool AJoin);
 
 private:
     std::vector<std::unique_ptr<TAVProbe>> FAVProbes;

@@ -128,7 +128,7 @@ bool TFFmpeg::OpenTaskInput(const std::string& AFileName)
     return true;
 }
 
-bool TFFmpeg::OpenTaskOutput(const std::string& AFileName)
+bool TFFmpeg::OpenTaskOutput(const std::string& AFileName, bool AJoin)
 {
-    return OpenOutputFile(AFileName);
+    return OpenOutputFile(AFileName, AJoin);
 }

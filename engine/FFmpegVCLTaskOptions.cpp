@@ -1,75 +1,61 @@
-// A task's file openings and option setters. They hand over to the
-// transcoder's option vocabulary and file stages; until those exist in this
-// build, each fails with a plain message instead of pretending to work.
+// A task's file openings and option setters: the transcoder's own, reached
+// through the names the translation of option records uses.
 
 #include "engine/FFmpegVCL.h"
 
-#include "platform/Format.h"
-
-namespace {
-
-[[noreturn]] void NotAvailable(const std::string& AWhat)
-{
-    throw FFmpegException(Format("%s is not available in this build", AWhat.c_str()));
-}
-
-}  // namespace
-
 bool TFFmpeg::OpenInputFile(const std::string& AFileName)
 {
-    FLastErrMsg = Format("%s: opening input files is not available in this build",
-                         AFileName.c_str());
-    return false;
+    return TCustomFFmpeg::OpenInputFile(AFileName);
 }
 
-bool TFFmpeg::OpenOutputFile(const std::string& AFileName)
+bool TFFmpeg::OpenOutputFile(const std::string& AFileName, bool AJoin)
 {
-    FLastErrMsg = Format("%s: opening output files is not available in this build",
-                         AFileName.c_str());
-    return false;
+    return TCustomFFmpeg::OpenOutputFile(AFileName, AJoin) >= 0;
 }
 
-void TFFmpeg::SetOption(const std::string& AName, const std::string&)
+void TFFmpeg::SetOption(const std::string& AName, const std::string& AValue)
 {
-    NotAvailable("Option " + AName);
+    TCustomFFmpeg::SetOption(AName, AValue);
 }
 
-void TFFmpeg::SetAVOptionInt(const std::string& AName, int64_t)
+void TFFmpeg::SetAVOptionInt(const std::string& AName, int64_t AValue)
 {
-    NotAvailable("Option " + AName);
+    // Unknown names are not errors here: the libraries may lack the option.
+    TCustomFFmpeg::SetAVOptionInt(AName, static_cast<int>(AValue));
 }
 
-void TFFmpeg::ApplyTarget(const std::string& ATarget, const std::string&, const std::string&)
+void TFFmpeg::ApplyTarget(const std::string& ATarget, const std::string& ANorm,
+                          const std::string& ADefaultNorm)
 {
-    NotAvailable("Target " + ATarget);
+    TCustomFFmpeg::ApplyTarget(ATarget, ANorm, ADefaultNorm);
 }
 
-void TFFmpeg::AddMetadata(const std::string& AKey, const std::string&)
+void TFFmpeg::AddMetadata(const std::string& AKey, const std::string& AValue)
 {
-    NotAvailable("Metadata " + AKey);
+    TCustomFFmpeg::AddMetadata(AKey, AValue);
 }
 
-void TFFmpeg::SetStartTime(int64_t)
+void TFFmpeg::SetStartTime(int64_t AValue)
 {
-    NotAvailable("Option ss");
+    TCustomFFmpeg::SetStartTime(AValue);
 }
 
-void TFFmpeg::SetRecordingTime(int64_t)
+void TFFmpeg::SetRecordingTime(int64_t AValue)
 {
-    NotAvailable("Option t");
+    TCustomFFmpeg::SetRecordingTime(AValue);
 }
 
-void TFFmpeg::SetRecordingTimestamp(int64_t)
+void TFFmpeg::SetRecordingTimestamp(int64_t AValue)
 {
-    NotAvailable("Option timestamp");
+    Frecording_timestamp = AValue;
 }
 
-void TFFmpeg::SetMuxMaxDelay(float)
+void TFFmpeg::SetMuxMaxDelay(float AValue)
 {
-    NotAvailable("Option muxdelay");
+    TCustomFFmpeg::SetMuxMaxDelay(AValue);
 }
 
-void TFFmpeg::SetMuxPreload(float)
+void TFFmpeg::SetMuxPreload(float AValue)
 {
-    NotAvailable("Option muxpreload");
+    TCustomFFmpeg::SetMuxPreload(AValue);
 }

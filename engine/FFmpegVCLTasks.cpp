@@ -110,13 +110,11 @@ bool TCustomFFmpegVCL::SetOutputFile(int ATaskIndex, const std::string& AFileNam
                                            bool& AStopHook) {
                     DoCustomHook(Sender, ABitmap, AFrameNumber, APTS, AUpdate, AStopHook);
                 };
-            task.SetJoinMode(AOptions->Join);
         } else {
             task.ResetOutputOptions(index);
-            task.SetJoinMode(false);
         }
         // The file given here is opened, also when the record names another.
-        if (!task.OpenTaskOutput(AFileName)) {
+        if (!task.OpenTaskOutput(AFileName, AOptions && AOptions->Join)) {
             SetLastErrMsg(task.LastErrMsg());
             task.ResetOutputOptions(index);
             return false;

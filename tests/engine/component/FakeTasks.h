@@ -132,7 +132,7 @@ protected:
         LastInput = AFileName;
         return true;
     }
-    bool OpenOutputFile(const std::string& AFileName) override
+    bool OpenOutputFile(const std::string& AFileName, bool) override
     {
         if (AFileName == FailOpen) {
             FLastErrMsg = AFileName + ": Permission denied";
