@@ -225,15 +225,16 @@ protected:
     // Makes the transcoder of a new task; a descendant may supply another.
     virtual std::unique_ptr<TFFmpeg> CreateTask(int AMaxFiles);
 
-    // The relays of the tasks' events.
-    virtual void DoCustomHook(TCustomFFmpeg* Sender, TBitmap* ABitmap, int AFrameNumber,
-                              int64_t APTS, bool& AUpdate, bool& AStopHook);
-    virtual void DoPreviewBitmap(TCustomFFmpeg* Sender, TBitmap* ABitmap, int AFrameNumber,
-                                 int64_t APTS);
-    virtual void DoProgress(TCustomFFmpeg* Sender, int AFileIndex, int AFrameNumber, int AFPS,
-                            float AQuality, float ABitRate, int64_t ACurrentSize,
-                            int64_t ACurrentDuration, int64_t ATotalDuration);
-    virtual void DoTerminate(TCustomFFmpeg* Sender);
+    // The relays of the tasks' events. Not virtual: tasks still report while
+    // the component is destroyed, after a descendant's part is gone.
+    void DoCustomHook(TCustomFFmpeg* Sender, TBitmap* ABitmap, int AFrameNumber, int64_t APTS,
+                      bool& AUpdate, bool& AStopHook);
+    void DoPreviewBitmap(TCustomFFmpeg* Sender, TBitmap* ABitmap, int AFrameNumber,
+                         int64_t APTS);
+    void DoProgress(TCustomFFmpeg* Sender, int AFileIndex, int AFrameNumber, int AFPS,
+                    float AQuality, float ABitRate, int64_t ACurrentSize,
+                    int64_t ACurrentDuration, int64_t ATotalDuration);
+    void DoTerminate(TCustomFFmpeg* Sender);
 
 private:
     // The queue counters' lock; the main thread drains its call queue while

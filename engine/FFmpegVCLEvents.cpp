@@ -1,4 +1,5 @@
-// The relays of the tasks' events to the component's events.
+// The relays of the tasks' events to the component's events. A task that is
+// no longer in the list (being removed or destroyed) reports nothing more.
 
 #include "engine/FFmpegVCL.h"
 
@@ -10,9 +11,11 @@ void TCustomFFmpegVCL::DoCustomHook(TCustomFFmpeg* Sender, TBitmap* ABitmap, int
     const auto handler = FOnCustomHook.Get();
     if (!handler)
         return;
+    const int index = FFFmpegList.IndexOf(Sender);
+    if (index < 0)
+        return;
     std::lock_guard lock(FHookLock);
-    FHookInfo = THookInfo{FFFmpegList.IndexOf(Sender), ABitmap, AFrameNumber, APTS, AUpdate,
-                          AStopHook};
+    FHookInfo = THookInfo{index, ABitmap, AFrameNumber, APTS, AUpdate, AStopHook};
     // Always in the task's thread: the handler may draw on the picture.
     (*handler)(this, &FHookInfo);
     AUpdate = FHookInfo.Update;
@@ -25,8 +28,11 @@ void TCustomFFmpegVCL::DoPreviewBitmap(TCustomFFmpeg* Sender, TBitmap* ABitmap, 
     const auto handler = FOnPreviewBitmap.Get();
     if (!handler)
         return;
+    const int index = FFFmpegList.IndexOf(Sender);
+    if (index < 0)
+        return;
     std::lock_guard lock(FPreviewLock);
-    FPreviewInfo = TPreviewInfo{FFFmpegList.IndexOf(Sender), ABitmap, AFrameNumber, APTS};
+    FPreviewInfo = TPreviewInfo{index, ABitmap, AFrameNumber, APTS};
     if (FTriggerEventInMainThread)
         CallInMainThread([this, &handler] { (*handler)(this, FPreviewInfo); });
     else
@@ -40,9 +46,12 @@ void TCustomFFmpegVCL::DoProgress(TCustomFFmpeg* Sender, int AFileIndex, int AFr
     const auto handler = FOnProgress.Get();
     if (!handler)
         return;
+    const int index = FFFmpegList.IndexOf(Sender);
+    if (index < 0)
+        return;
     std::lock_guard lock(FProgressLock);
-    FProgressInfo = TProgressInfo{FFFmpegList.IndexOf(Sender), AFileIndex, AFrameNumber, AFPS,
-                                  AQuality, ABitRate, ACurrentSize, ACurrentDuration,
+    FProgressInfo = TProgressInfo{index,    AFileIndex,   AFrameNumber,     AFPS,
+                                  AQuality, ABitRate,     ACurrentSize,     ACurrentDuration,
                                   ATotalDuration};
     if (FTriggerEventInMainThread)
         CallInMainThread([this, &handler] { (*handler)(this, &FProgressInfo); });
@@ -54,7 +63,6 @@ void TCustomFFmpegVCL::DoTerminate(TCustomFFmpeg* Sender)
 {
     auto lock = LockCounters();
     const int index = FFFmpegList.IndexOf(Sender);
-    // A task being removed or destroyed no longer belongs to the queue.
     if (index < 0)
         return;
     RaiseTerminate(TTerminateInfo{index, Sender->Finished(), Sender->FatalException(),
