@@ -52,6 +52,8 @@ public:
     // Returns once a job that was asked to stop, or ended without running,
     // has raised its termination and its threads are done.
     void WaitForEnd() { EndJob(); }
+    // The job has ended (run, failed or ended without running).
+    bool Ended() const { return FTerminated; }
 
     // The option setters of the transcoder, for the translation of records.
     void SetOption(const std::string& AName, const std::string& AValue) override;

@@ -77,6 +77,12 @@ void TCustomFFmpegVCL::StartNextTask()
     ++FCurrentTask;
     --FPendingTasks;
     task.ReportInterval = static_cast<int64_t>(FProgressInterval) * 1000;
+    // A task is never run twice. One that has ended already (stopped before
+    // any Start) reports its end again, so the queue still reaches its end.
+    if (task.Ended()) {
+        DoTerminate(&task);
+        return;
+    }
     if (FThreadMode) {
         // Started inside the lock, so that Stop finds the task either still
         // waiting or converting, never half started. Creating and resuming a

@@ -37,8 +37,14 @@ TFFmpeg::~TFFmpeg()
     EndJob();
     // The probers only borrow the inputs' contexts: unbind before they close.
     for (auto& probe : FAVProbes)
-        if (probe && probe->FileHandle())
-            probe->SetFileHandle(nullptr);
+        if (probe && probe->FileHandle()) {
+            try {
+                probe->CloseFile();
+            } catch (const std::exception&) {
+                // Only a library unloaded meanwhile refuses; the handle is
+                // dropped either way.
+            }
+        }
 }
 
 TAVProbe& TFFmpeg::GetAVProbe(int AFileIndex)

@@ -112,3 +112,35 @@ TEST(ComponentStop, RemovingOrClearingWhileAStopIsUnderWayIsRefused)
     component.ClearTasks();
     EXPECT_EQ(component.TasksCount(), 0);
 }
+
+// Tasks ended by a stop before any Start are not run again, but still report,
+// so the queue reaches its final notification.
+TEST(ComponentStop, TasksEndedBeforeStartReportAgainWhenStarted)
+{
+    for (int threads : {0, 1}) {
+        TTerminateLog before;
+        TFakeComponent component;
+        std::atomic<int> runs{0};
+        component.NextBody = [&](TFakeTask& ATask) {
+            ++runs;
+            ATask.SetFinished(true);
+        };
+        before.Attach(component);
+        for (int i = 0; i < 2; ++i)
+            ASSERT_EQ(component.AddReadyTask(Format("t%d", i)), i);
+        component.Stop(true);
+        ASSERT_TRUE(before.WaitFinal());
+        EXPECT_FALSE(component.Working());
+
+        TTerminateLog after;
+        after.Attach(component);
+        ASSERT_EQ(component.AddReadyTask("t2"), 2);
+        component.Start(threads);
+        ASSERT_TRUE(after.WaitFinal()) << threads;
+        EXPECT_EQ(after.Indexes(), (std::vector<int>{0, 1, 2, -1})) << threads;
+        const auto infos = after.Take();
+        EXPECT_FALSE(infos[0].Finished);
+        EXPECT_TRUE(infos[2].Finished);
+        EXPECT_EQ(runs, 1);
+    }
+}
