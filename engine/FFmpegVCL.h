@@ -2,6 +2,14 @@
 // The conversion component: a list of conversion tasks, run one after another
 // in the caller's thread or several at once on worker threads, reporting
 // progress, pictures and the end of each task through its events.
+//
+// Threads: the caller runs the public operations, the workers the relays.
+// Progress and preview handlers run on the main thread (unless
+// TriggerEventInMainThread is off), the custom hook on the worker, and in
+// thread mode the termination handler on the component's one dispatcher
+// thread, one notification at a time, in the order raised, the final one
+// last. The main thread never blocks on a lock a worker may hold while it
+// waits for the main thread: it drains the main-thread call queue instead.
 
 #include <atomic>
 #include <condition_variable>
