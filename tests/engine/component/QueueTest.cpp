@@ -222,3 +222,34 @@ TEST(ComponentQueue, ClearTasksFromTheFinalHandlerThenAddAgain)
     EXPECT_FALSE(component.Working());
     EXPECT_EQ(component.AddReadyTask("again"), 0);
 }
+
+// Notifications waiting for delivery go to the handler set when they are
+// delivered, not to the one set when they were raised.
+TEST(ComponentQueue, DeliveryReadsTheCurrentHandler)
+{
+    TFakeComponent component;
+    TEvent entered{true, false}, release{true, false};
+    std::mutex lock;  // guards toFirst
+    std::vector<int> toFirst;
+    component.SetOnTerminate([&](TCustomFFmpegVCL*, const TTerminateInfo& AInfo) {
+        {
+            std::lock_guard guard(lock);
+            toFirst.push_back(AInfo.TaskIndex);
+        }
+        entered.SetEvent();
+        release.WaitFor(30000);
+    });
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(component.AddReadyTask(Format("t%d", i)), i);
+
+    component.Start(3);
+    ASSERT_EQ(entered.WaitFor(30000), TWaitResult::wrSignaled);
+    TTerminateLog log;
+    log.Attach(component);
+    release.SetEvent();
+    ASSERT_TRUE(log.WaitFinal());
+
+    ASSERT_EQ(toFirst.size(), 1u);
+    EXPECT_EQ(log.Indexes().size(), 3u);
+    EXPECT_EQ(log.Indexes().back(), -1);
+}
