@@ -57,6 +57,8 @@ public:
     bool OpenTaskInput(const std::string& AFileName);
     // AJoin: every input of the task goes into this one output.
     bool OpenTaskOutput(const std::string& AFileName, bool AJoin);
+    // A prober bound to an input lets go of it before the input closes.
+    void BeforeInputClose(int AFileIndex) override;
     // Returns once a job that was asked to stop, or ended without running,
     // has raised its termination and its threads are done.
     void WaitForEnd() { EndJob(); }

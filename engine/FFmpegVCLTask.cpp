@@ -134,6 +134,12 @@ bool TFFmpeg::OpenTaskInput(const std::string& AFileName)
     return true;
 }
 
+void TFFmpeg::BeforeInputClose(int AFileIndex)
+{
+    if (TAVProbe* probe = FindAVProbe(AFileIndex))
+        probe->SetFileHandle(nullptr);
+}
+
 bool TFFmpeg::OpenTaskOutput(const std::string& AFileName, bool AJoin)
 {
     return OpenOutputFile(AFileName, AJoin);

@@ -38,6 +38,22 @@ TEST_F(RealTasks, AddTaskBindsTheProberAndRefusesMissingFiles)
     EXPECT_EQ(Component.TasksCount(), 1);
 }
 
+TEST_F(RealTasks, TheProberLetsGoOfItsInputBeforeTheInputCloses)
+{
+    TTerminateLog log;
+    log.Attach(Component);
+    ASSERT_EQ(Component.AddTask(ClipPath("mpeg4_mp2.avi")), 0) << Component.LastErrMsg();
+    ASSERT_TRUE(Component.SetOutputFile(0, OutputPath("unbind.avi"))) << Component.LastErrMsg();
+    TAVProbe* probe = Component.GetTaskAVProbe(0, 0);
+    ASSERT_NE(probe, nullptr);
+    ASSERT_NE(probe->FileHandle(), nullptr);
+
+    Component.Start(1);
+    ASSERT_TRUE(log.WaitFinal());
+    // The job has closed its input: nothing may still point into it.
+    EXPECT_EQ(probe->FileHandle(), nullptr);
+}
+
 TEST_F(RealTasks, OutputRecordsReachTheTranscoderAndItsRefusalsComeBack)
 {
     ASSERT_EQ(Component.AddTask(ClipPath("mpeg4_mp2.avi")), 0) << Component.LastErrMsg();
