@@ -150,8 +150,10 @@ public:
     // Hands a picture to OnHook as a bitmap and puts the handler's drawing
     // into ADestination (video decode thread, overlay locked). True when the
     // drawing reached it; false leaves ADestination as it was.
+    // AStartTime (microseconds) is the playback's: the handler gets the
+    // time from the start of the file.
     bool DoHook(const TAVPicture& ASource, const TAVPicture& ADestination, int ASourceFormat,
-                int ADestinationFormat, int AWidth, int AHeight, double APts);
+                int ADestinationFormat, int AWidth, int AHeight, double APts, int64_t AStartTime);
 
     // Settings.
     int32_t Fsws_flags = 4;

@@ -11,7 +11,7 @@
 
 bool TCustomPlayer::DoHook(const TAVPicture& ASource, const TAVPicture& ADestination,
                            int ASourceFormat, int ADestinationFormat, int AWidth, int AHeight,
-                           double APts) {
+                           double APts, int64_t AStartTime) {
     if (!FHook) return false;
     std::shared_ptr<const THookEvent> handler;
     {
@@ -30,8 +30,7 @@ bool TCustomPlayer::DoHook(const TAVPicture& ASource, const TAVPicture& ADestina
         return false;
     }
     TBitmap& bitmap = *context.Bitmap;
-    const TVideoState* is = FVideoState;
-    const int64_t pts = std::llrint(APts * 1000000.0) - (is ? is->StartTime : 0);
+    const int64_t pts = std::llrint(APts * 1000000.0) - AStartTime;
     try {
         (*handler)(this, &bitmap, pts);
     } catch (const std::exception& e) {

@@ -115,7 +115,8 @@ int EnqueuePicture(PVideoState AState, AVFrame* AFrame, double APts, int64_t APo
     ffapi::av_image_copy(destination.data, destination.linesize,
                          const_cast<const uint8_t**>(source.data), source.linesize,
                          static_cast<AVPixelFormat>(vp.pix_fmt), vp.width, vp.height);
-    player->DoHook(source, destination, vp.pix_fmt, AV_PIX_FMT_YUV420P, vp.width, vp.height, APts);
+    player->DoHook(source, destination, vp.pix_fmt, AV_PIX_FMT_YUV420P, vp.width, vp.height, APts,
+                   is->StartTime);
     sdlapi::SDL_UnlockYUVOverlay(vp.overlay);
     ffapi::av_frame_unref(AFrame);
 

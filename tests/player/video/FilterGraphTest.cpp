@@ -59,6 +59,11 @@ TEST(PlayerFilterGraph, FilterTextAndVerticalFlipShapeThePicture) {
     EXPECT_EQ(small.Height, 120);
     EXPECT_EQ(small.OverlayWidth, 160);
     EXPECT_EQ(small.Frame, 0);
+
+    // Chroma set by the filter lands in the overlay's U and V planes.
+    const TTakenPicture tinted = FirstPicture(player, screen, "lutyuv=u=200:v=60", false);
+    EXPECT_EQ(tinted.U, 200);
+    EXPECT_EQ(tinted.V, 60);
     EXPECT_TRUE(TakeLoggedErrors().empty());
 }
 

@@ -79,6 +79,44 @@ TEST(PlayerPictureQueue, OpenedPausedQueuesTwoPicturesReportsPauseOnceAndWaits) 
     EXPECT_TRUE(player.Stop(true));
 }
 
+TEST(PlayerPictureQueue, SeekWhilePausedShowsQueuedPicturesAtOnceThenOneFromTheNewPosition) {
+    LoadPlayerLibraries();
+    TScreenWindow screen;
+    TFFPlayer player;
+    player.SetDisableAudio(true);
+    std::atomic<int> pauses{0};
+    player.SetOnState([&pauses](TCustomPlayer*, TPlayState AState) {
+        if (AState == psPause) ++pauses;
+    });
+    ASSERT_TRUE(player.Open(U16(ClipPath("mpeg4_mp2.avi")), screen.Handle(), true)) << player.LastErrMsg();
+    TVideoState* is = player.FVideoState;
+    ASSERT_TRUE(WaitUntil([&] { return pauses == 1; }));
+    auto dueTimes = [is] {
+        std::lock_guard lock(is->pictq_mutex);
+        return std::vector<double>{is->pictq[0].due_time, is->pictq[1].due_time};
+    };
+    EXPECT_NE(dueTimes(), (std::vector<double>{0, 0}));
+
+    RequestSeekTo(player, 0, -1000000);
+    // The flush makes both queued pictures due and waits until they are taken.
+    ASSERT_TRUE(WaitUntil([&] { return dueTimes() == std::vector<double>{0, 0}; }));
+    EXPECT_EQ(is->seek_flushed, 0);
+    EXPECT_TRUE(player.Seeking());
+    EXPECT_EQ(FrameNumbers(TakePictures(is, 2)), Counting(2));
+
+    TTakenPicture picture;
+    ASSERT_TRUE(TakePicture(is, picture));
+    EXPECT_EQ(picture.Frame, 0);
+    EXPECT_TRUE(WaitUntil([&] { return !player.Seeking(); }));
+    EXPECT_EQ(is->seek_paused, 0);
+    EXPECT_EQ(is->seek_done, 0);
+    // Still paused: exactly one picture from the new position.
+    WaitUntil([] { return false; }, 300);
+    EXPECT_EQ(QueuedPictures(is), 0);
+    EXPECT_EQ(pauses, 1);
+    EXPECT_TRUE(player.Stop(true));
+}
+
 TEST(PlayerPictureQueue, ReorderingAndRawDecodersGiveTheSamePicturesInOrder) {
     LoadPlayerLibraries();
     TScreenWindow screen;

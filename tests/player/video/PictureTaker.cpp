@@ -27,6 +27,8 @@ bool TakePicture(TVideoState* AState, TTakenPicture& APicture, int ATimeoutMs) {
         for (int row = 0; row < vp.height; ++row)
             std::memcpy(&APicture.Luma[static_cast<size_t>(row) * vp.width],
                         overlay->pixels[0] + static_cast<ptrdiff_t>(row) * overlay->pitches[0], vp.width);
+        APicture.V = overlay->pixels[1][0];
+        APicture.U = overlay->pixels[2][0];
         APicture.Frame = FrameNumberFromLuma(APicture.Luma.data(), vp.width, vp.width, vp.height);
     }
     std::lock_guard lock(AState->pictq_mutex);

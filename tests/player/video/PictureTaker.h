@@ -15,6 +15,8 @@ struct TTakenPicture {
     int OverlayWidth = 0;    // the overlay's own size
     int OverlayHeight = 0;
     std::vector<uint8_t> Luma;  // Width x Height, rows packed
+    int U = -1;  // the first sample of each chroma plane, read from the
+    int V = -1;  // overlay's YV12 layout (V before U)
 };
 
 // Number of pictures queued now.
