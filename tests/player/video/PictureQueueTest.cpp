@@ -49,6 +49,29 @@ TEST(PlayerPictureQueue, OddSizesGiveOverlaysRoundedDownToEven) {
     EXPECT_TRUE(TakeLoggedErrors().empty());
 }
 
+TEST(PlayerPictureQueue, PicturesKeepTheirSampleAspect) {
+    LoadPlayerLibraries();
+    TScreenWindow screen;
+    TFFPlayer player;
+    player.SetDisableAudio(true);
+    struct TCase {
+        const char* clip;
+        double displayAspect;
+    };
+    for (const TCase& c : {TCase{"h264_aac.mp4", 4.0 / 3}, TCase{"h264_aac_16x9.mp4", 16.0 / 9}}) {
+        SCOPED_TRACE(c.clip);
+        ASSERT_TRUE(player.Open(U16(ClipPath(c.clip)), screen.Handle(), false)) << player.LastErrMsg();
+        const std::vector<TTakenPicture> pictures = TakePictures(player.FVideoState, 5);
+        EXPECT_TRUE(player.Stop(true));
+        // H.264 with B-frames in MP4: in display order all the same.
+        EXPECT_EQ(FrameNumbers(pictures), Counting(5));
+        ASSERT_FALSE(pictures.empty());
+        const AVRational sar = pictures[0].SampleAspect;
+        const double pixelAspect = sar.num > 0 && sar.den > 0 ? double(sar.num) / sar.den : 1.0;
+        EXPECT_NEAR(pixelAspect * pictures[0].Width / pictures[0].Height, c.displayAspect, 1e-9);
+    }
+}
+
 TEST(PlayerPictureQueue, OpenedPausedQueuesTwoPicturesReportsPauseOnceAndWaits) {
     LoadPlayerLibraries();
     TScreenWindow screen;

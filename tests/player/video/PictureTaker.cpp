@@ -20,6 +20,7 @@ bool TakePicture(TVideoState* AState, TTakenPicture& APicture, int ATimeoutMs) {
     APicture.Pts = vp.pts;
     APicture.Width = vp.width;
     APicture.Height = vp.height;
+    if (vp.pic_ref) APicture.SampleAspect = vp.pic_ref->sample_aspect_ratio;
     if (const SDL_Overlay* overlay = vp.overlay) {
         APicture.OverlayWidth = overlay->w;
         APicture.OverlayHeight = overlay->h;

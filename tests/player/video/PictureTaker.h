@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <vector>
 
+extern "C" {
+#include <libavutil/rational.h>
+}
+
 #include "player/FFPlay.h"
 
 struct TTakenPicture {
@@ -15,6 +19,7 @@ struct TTakenPicture {
     int OverlayWidth = 0;    // the overlay's own size
     int OverlayHeight = 0;
     std::vector<uint8_t> Luma;  // Width x Height, rows packed
+    AVRational SampleAspect{0, 1};  // of the filtered picture the entry keeps
     int U = -1;  // the first sample of each chroma plane, read from the
     int V = -1;  // overlay's YV12 layout (V before U)
 };
