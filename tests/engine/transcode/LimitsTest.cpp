@@ -3,6 +3,8 @@
 
 #include <filesystem>
 
+#include "platform/Sync.h"
+
 #include "tests/engine/transcode/TranscodeTestSupport.h"
 
 namespace {
@@ -103,6 +105,41 @@ TEST_F(Limits, StopMidRunWritesTheTrailer)
     const double seconds = probe.FileStreamInfo().Duration / 1e6;
     EXPECT_GT(seconds, 0.4);
     EXPECT_LT(seconds, 1.5);
+}
+
+TEST_F(Limits, StopFromTheMainThreadWhileTheWorkerConverts)
+{
+    TTestTranscoder ffmpeg;
+    ffmpeg.ReportInterval = 0;
+    TEvent reached(true, false);
+    TEvent stopAsked(true, false);
+    ffmpeg.OnProgress = [&](TCustomFFmpeg*, int AFileIndex, int, int, float, float, int64_t, int64_t ADuration,
+                            int64_t) {
+        // The worker waits here, mid-run, until the stop has been asked.
+        if (AFileIndex >= 0 && ADuration > 500000 && !reached.IsSet()) {
+            reached.SetEvent();
+            stopAsked.WaitFor(60000);
+        }
+    };
+    const std::string out = InFolder("threaded.mkv");
+    ASSERT_TRUE(ffmpeg.OpenInputFile(ClipPath("mpeg4_mp2.avi")));
+    ASSERT_GT(ffmpeg.OpenOutputFile(out, false), 0) << ffmpeg.LastErrMsg();
+    TThread* worker = ffmpeg.StartConvert(true, TThreadPriority::tpNormal);
+    ASSERT_NE(worker, nullptr);
+    worker->Resume();
+    ASSERT_EQ(reached.WaitFor(60000), TWaitResult::wrSignaled);
+    ffmpeg.Stop(false);
+    stopAsked.SetEvent();
+    ffmpeg.Stop(true);
+    EXPECT_FALSE(ffmpeg.Finished());
+    EXPECT_FALSE(ffmpeg.FatalException()) << ffmpeg.FatalMessage();
+    EXPECT_TRUE(ffmpeg.EncodersAndDecodersClosed());
+    const auto scan = ScanFile(out);
+    ASSERT_EQ(scan.size(), 2u);
+    for (const TStreamScan& s : scan) {
+        EXPECT_GT(s.End, 0.4);
+        EXPECT_LT(s.End, 1.6);
+    }
 }
 
 }  // namespace
