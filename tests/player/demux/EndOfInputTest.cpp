@@ -15,18 +15,6 @@
 
 namespace {
 
-// Posts a seek request the way the player's seek operations do.
-void RequestSeekTo(TCustomPlayer& APlayer, int64_t APos, int64_t ARel) {
-    TVideoState* is = APlayer.FVideoState;
-    APlayer.FSeeking = true;
-    is->seek_paused = is->paused.load();
-    is->seek_pos = APos;
-    is->seek_rel = ARel;
-    is->seek_flags = SeekFlagsToAVFlags({TSeekFlag::sfAny});
-    APlayer.FSeekEvent.ResetEvent();
-    is->seek_req = 1;
-}
-
 size_t CountLines(const std::vector<std::string>& ALines, const std::string& ALine) {
     return std::count(ALines.begin(), ALines.end(), ALine);
 }
@@ -99,7 +87,18 @@ TEST(PlayerEndOfInput, EveryInputIsReadUntilTheDemuxerSaysEndOfFile) {
         ASSERT_TRUE(player.Open(U16(clip), screen.Handle(), true)) << player.LastErrMsg();
         TVideoState* is = player.FVideoState;
         EXPECT_TRUE(WaitUntil([is] { return is->ErrorEOF == 1; }));
-        EXPECT_EQ(CountLines(TakeLoggedLines(llInfo), "reach end of file: " + clip), 1u);
+        // The line is logged just after the flag is set: collect until it is
+        // there, then a little longer to see that no second one follows.
+        const std::string endLine = "reach end of file: " + clip;
+        std::vector<std::string> lines;
+        auto collect = [&] {
+            for (auto& line : TakeLoggedLines(llInfo)) lines.push_back(std::move(line));
+            return CountLines(lines, endLine) >= 1;
+        };
+        EXPECT_TRUE(WaitUntil(collect));
+        WaitUntil([] { return false; }, 100);
+        collect();
+        EXPECT_EQ(CountLines(lines, endLine), 1u);
         EXPECT_TRUE(player.Stop(true));
     }
     EXPECT_TRUE(TakeLoggedErrors().empty());
