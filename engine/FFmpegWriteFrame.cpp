@@ -31,6 +31,8 @@ int TCustomFFmpeg::EncodeAndWrite(TAVOutputStream& ost, AVFrame* AFrame)
         (audio ? Faudio_size : Fvideo_size) += pkt->size;
         if (ost.logfile && enc->stats_out)
             std::fprintf(ost.logfile.get(), "%s", enc->stats_out);
+        if (!audio && pkt->duration <= 0)
+            pkt->duration = 1;  // one tick: muxers that time samples by their successor keep the last picture
         WriteFrame(ost, pkt, enc->time_base);
     }
     if (ret != AVERROR(EAGAIN) && ret != AVERROR_EOF)
