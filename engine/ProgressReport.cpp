@@ -130,3 +130,24 @@ std::string MuxingOverheadText(int64_t AVideoSize, int64_t AAudioSize, int64_t A
         return text + "unknown\r\n";
     return text + Format("%f%%\r\n", static_cast<double>(AOutputSize - payload) * 100.0 / payload);
 }
+
+TReportOutcome RunProgressReport(const TReportSnapshot& ASnapshot, TQuantiserHistogram& AHistogram,
+                                 bool AHasHandler, int AVerbose, bool AShowDupOrDrop, const TPayloadSizes& APayload)
+{
+    TReportOutcome outcome;
+    TProgressReport report = ComposeProgressReport(ASnapshot, AHistogram);
+    if (!report.Reported)
+        return outcome;
+    outcome.Figures = report.Figures;
+    const bool dupOrDrop = ASnapshot.FramesDup != 0 || ASnapshot.FramesDrop != 0;
+    const TReportDelivery d = DecideReportDelivery(AHasHandler, AVerbose, ASnapshot.Last, dupOrDrop, AShowDupOrDrop);
+    if (d.Complete)
+        CompleteReportText(report, ASnapshot);
+    if (d.LogDupDrop || d.LogText)
+        outcome.LogBefore = report.Text;
+    outcome.ClearShowDupOrDrop = d.LogDupDrop;
+    outcome.FireEvent = d.FireEvent;
+    if (d.LogSummary)
+        outcome.Summary = MuxingOverheadText(APayload.Video, APayload.Audio, APayload.Extra, ASnapshot.OutputSize);
+    return outcome;
+}

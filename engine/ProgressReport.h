@@ -84,10 +84,46 @@ TReportDelivery DecideReportDelivery(bool AHasHandler, int AVerbose, bool ALast,
 // Appends size, time, bit rate and the drop/duplicate counts to the text.
 void CompleteReportText(TProgressReport& AReport, const TReportSnapshot& ASnapshot);
 
+// Everything one report does, in order: log LogBefore (when not empty), fire
+// the handler with Figures (FireEvent), log Summary (when not empty); all
+// lines at verbose level.
+struct TReportOutcome {
+    TProgressFigures Figures;
+    bool FireEvent = false;
+    std::string LogBefore;
+    std::string Summary;
+    bool ClearShowDupOrDrop = false;  // the dup/drop line went out
+};
+
+// The encoded payload totals the summary compares the output with.
+struct TPayloadSizes {
+    int64_t Video = 0;
+    int64_t Audio = 0;
+    int64_t Extra = 0;
+};
+
+TReportOutcome RunProgressReport(const TReportSnapshot& ASnapshot, TQuantiserHistogram& AHistogram,
+                                 bool AHasHandler, int AVerbose, bool AShowDupOrDrop, const TPayloadSizes& APayload);
+
 // "video:..kB audio:..kB global headers:..kB muxing overhead ..%" with the
 // overhead of the container over the encoded payloads; "unknown" when no
 // payload was written.
 std::string MuxingOverheadText(int64_t AVideoSize, int64_t AAudioSize, int64_t AExtraSize, int64_t AOutputSize);
+
+// What the report takes from the libraries: the size of output file 0 (its
+// byte stream's size, else its write position; 0 without one) and what an
+// encoder says about a coded picture in a packet's quality side data.
+struct AVFormatContext;
+struct AVPacket;
+int64_t ReportedOutputSize(const AVFormatContext* AFile);
+
+struct TCodedFrameStats {
+    bool Known = false;  // the packet carried quality statistics
+    int Quality = 0;
+    char PictureType = '?';
+    std::array<uint64_t, 3> Error{};  // planes Y U V, when measured
+};
+TCodedFrameStats CodedFrameStatsOf(const AVPacket& APacket);
 
 // One encoded video frame as the statistics file records it.
 struct TVideoStatsFrame {

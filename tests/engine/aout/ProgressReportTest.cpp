@@ -206,4 +206,39 @@ TEST(ProgressReport, Delivery)
     }
 }
 
+TEST(ProgressReport, Outcome)
+{
+    const TPayloadSizes payload{1024, 1024, 0};
+    TQuantiserHistogram hist{};
+
+    // with a handler: the event only, and once the dup/drop line
+    TReportSnapshot snap = Snapshot({Video(60, 2.0)}, 2.5, 3072);
+    snap.FramesDrop = 1;
+    TReportOutcome o = RunProgressReport(snap, hist, true, 0, true, payload);
+    EXPECT_TRUE(o.FireEvent);
+    EXPECT_EQ(o.Figures.FrameNumber, 60);
+    EXPECT_EQ(o.LogBefore, "frame=   60 fps= 24 q=2.0 size=       3kB time=2.00 bitrate=  12.3kbits/s dup=0 drop=1");
+    EXPECT_TRUE(o.ClearShowDupOrDrop);
+    EXPECT_EQ(o.Summary, "");
+    o = RunProgressReport(snap, hist, true, 0, false, payload);
+    EXPECT_EQ(o.LogBefore, "");
+    EXPECT_FALSE(o.ClearShowDupOrDrop);
+
+    // the last report after a stop: "L" after the frame part, and the summary
+    snap.Last = true;
+    snap.FileIndex = -1;
+    o = RunProgressReport(snap, hist, false, 0, false, payload);
+    EXPECT_FALSE(o.FireEvent);
+    EXPECT_EQ(o.Figures.FileIndex, -1);
+    EXPECT_EQ(o.LogBefore.rfind("frame=   60 fps= 24 q=2.0 Lsize=", 0), 0u) << o.LogBefore;
+    EXPECT_EQ(o.Summary, "video:1kB audio:1kB global headers:0kB muxing overhead 50.000000%\r\n");
+
+    // no picture yet: nothing at all, not even in the last report
+    snap.Streams = {Video(0, 0)};
+    o = RunProgressReport(snap, hist, true, 1, true, payload);
+    EXPECT_FALSE(o.FireEvent);
+    EXPECT_EQ(o.LogBefore, "");
+    EXPECT_EQ(o.Summary, "");
+}
+
 }  // namespace
