@@ -45,6 +45,7 @@ TAudioQueueSetup AudioQueueSetupOf(const AVCodecContext& ADecoder, const AVCodec
     s.FrameSize = AEncoder.frame_size;
     s.SmallLastFrame = AEncoder.codec && (AEncoder.codec->capabilities & AV_CODEC_CAP_SMALL_LAST_FRAME);
     s.Resample = AResample;
+    s.TimeBase = AEncoder.time_base;
     return s;
 }
 
@@ -77,6 +78,8 @@ void TAudioFrameQueue::Open(const TAudioQueueSetup& ASetup)
     FFrameSize = ASetup.FrameSize;
     FSmallLastFrame = ASetup.SmallLastFrame;
     FResampling = ASetup.Resample || ASetup.InRate != ASetup.OutRate || FInChannels != FOutChannels;
+    FSampleTime = AVRational{1, ASetup.OutRate > 0 ? ASetup.OutRate : 1};
+    FTimeBase = ASetup.TimeBase.num > 0 && ASetup.TimeBase.den > 0 ? ASetup.TimeBase : FSampleTime;
 
     if (FResampling || FInFormat != FOutFormat) {
         TLayoutCopy out(ASetup.OutLayout, FOutChannels);
@@ -265,7 +268,7 @@ void TAudioFrameQueue::EmitFrame(int ASamples, int AFrameSamples, TAudioFrameSin
     if (AFrameSamples > read)
         ffapi::av_samples_set_silence(frame->extended_data, read, AFrameSamples - read, FOutChannels, FOutFormat);
     frame->nb_samples = AFrameSamples;
-    frame->pts = FNextPts;
+    frame->pts = ffapi::av_rescale_q(FNextPts, FSampleTime, FTimeBase);
     FNextPts += AFrameSamples;
     ASink.TakeFrame(*frame);
 }

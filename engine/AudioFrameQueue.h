@@ -38,6 +38,9 @@ struct TAudioQueueSetup {
     int FrameSize = 0;            // samples per encoder frame; 1 or less: any size
     bool SmallLastFrame = false;  // the encoder takes a short last frame
     bool Resample = false;        // resample even at equal rates (drift compensation)
+    // The encoder's time base, which the frames' time stamps are given in;
+    // {0, 0} means one tick per sample.
+    AVRational TimeBase{0, 0};
 };
 
 // The setup between a decoder and an encoder (opened, so that its frame size
@@ -75,7 +78,7 @@ public:
     int Compensate(int ADelta, int ADistance);
 
     int64_t QueuedSamples() const;
-    // The time stamp (in output samples) of the next frame.
+    // The output samples handed out so far: the next frame's place.
     int64_t NextPts() const { return FNextPts; }
     // In join mode the next part of the output carries on from the last.
     void SetNextPts(int64_t APts) { FNextPts = APts; }
@@ -118,5 +121,7 @@ private:
     int FFrameSize = 0;
     bool FSmallLastFrame = false;
     bool FResampling = false;
+    AVRational FSampleTime{1, 1};  // one output sample
+    AVRational FTimeBase{1, 1};    // of the frames' time stamps
     int64_t FNextPts = 0;
 };

@@ -116,6 +116,19 @@ TEST_F(AudioFrameQueue, WholeFramesAndTheLastFrame)
     }
 }
 
+TEST_F(AudioFrameQueue, StampsInTheEncodersTimeBase)
+{
+    TAudioQueueSetup setup = QueueSetup(AV_SAMPLE_FMT_S16, 44100, Stereo, AV_SAMPLE_FMT_S16, 44100, Stereo, 1024);
+    setup.TimeBase = {1, 1000};
+    TAudioFrameQueue queue;
+    queue.Open(setup);
+    queue.SetNextPts(44100);  // a joined output carries on after 1 s
+    TRecordingSink sink;
+    ASSERT_TRUE(WriteS16(queue, Counting(3 * 1024), 0, sink));
+    EXPECT_EQ(sink.Pts, (std::vector<int64_t>{1000, 1023, 1046}));
+    EXPECT_EQ(queue.NextPts(), 44100 + 3 * 1024);
+}
+
 TEST_F(AudioFrameQueue, DroppedFrontAndPlanarConversion)
 {
     TAudioFrameQueue queue;
