@@ -71,6 +71,9 @@ void TAudioFrameQueue::Open(const TAudioQueueSetup& ASetup)
     FSwr.reset();
     FFifo.reset();
     FFrame.reset();
+    // The work buffer's capacity counts samples of the old output format.
+    FWorkCapacity = 0;
+    FNextPts = 0;
     FInFormat = ASetup.InFormat;
     FOutFormat = ASetup.OutFormat;
     FInChannels = ChannelsOf(ASetup.InLayout);

@@ -205,6 +205,21 @@ TEST_F(AudioFrameQueue, DriftCompensation)
     EXPECT_NEAR(static_cast<double>(sink.Total), 44200, 4);
 }
 
+TEST_F(AudioFrameQueue, ReopenedForWiderSamples)
+{
+    // 16-bit mono first, then 32-bit float stereo through the same queue
+    TAudioFrameQueue queue;
+    queue.Open(QueueSetup(AV_SAMPLE_FMT_S16, 44100, Stereo, AV_SAMPLE_FMT_S16, 44100, Mono, 0));
+    TRecordingSink sink;
+    ASSERT_TRUE(WriteS16(queue, Counting(4410), 0, sink));
+    queue.Open(QueueSetup(AV_SAMPLE_FMT_S16, 44100, Stereo, AV_SAMPLE_FMT_FLT, 44100, Stereo, 0));
+    EXPECT_EQ(queue.NextPts(), 0);
+    TRecordingSink wide;
+    ASSERT_TRUE(WriteS16(queue, Counting(4410), 0, wide));
+    queue.Drain(wide);
+    EXPECT_EQ(wide.Total, 4410);
+}
+
 TEST_F(AudioFrameQueue, ResamplerRefused)
 {
     TAudioFrameQueue queue;
