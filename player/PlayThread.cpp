@@ -7,7 +7,9 @@
 
 #include "engine/FFmpegLogger.h"
 #include "engine/SDLApi.h"
+#include "player/Display.h"
 #include "player/FFPlay.h"
+#include "player/VideoDecoder.h"
 
 namespace {
 
@@ -71,14 +73,19 @@ void TCustomPlayer::EventLoop() {
                 is->height = event.resize.h;
                 // A paused picture is redrawn once the display can draw.
                 break;
+            case FF_ALLOC_EVENT:
+                // The overlay is for the current playback, whoever asked.
+                OpenVideoSurface(is, false);
+                CreatePictureOverlay(is);
+                break;
             case FF_REFRESH_EVENT:
                 // The refresh pass comes with the display; the next refresh
                 // event may be posted.
                 is->refresh = 0;
                 break;
             default:
-                // Expose, picture allocation and reopen belong to the display
-                // and the picture queue; every other kind is dropped.
+                // Expose and reopen belong to the display; every other kind
+                // is dropped.
                 break;
         }
     }
