@@ -74,6 +74,7 @@ void TAudioFrameQueue::Open(const TAudioQueueSetup& ASetup)
     // The work buffer's capacity counts samples of the old output format.
     FWorkCapacity = 0;
     FNextPts = 0;
+    FStarted = false;
     FInFormat = ASetup.InFormat;
     FOutFormat = ASetup.OutFormat;
     FInChannels = ChannelsOf(ASetup.InLayout);
@@ -169,6 +170,7 @@ bool TAudioFrameQueue::Write(const uint8_t* const* AData, int ASamples, int ASki
     const int samples = ASamples - ASkip;
     if (samples <= 0)
         return true;
+    FStarted = true;
     // The block less its front, plane by plane.
     const int bytesPerSample = ffapi::av_get_bytes_per_sample(FInFormat);
     const bool planar = ffapi::av_sample_fmt_is_planar(FInFormat);
@@ -203,6 +205,9 @@ bool TAudioFrameQueue::Write(const uint8_t* const* AData, int ASamples, int ASki
 
 void TAudioFrameQueue::WriteSilence(int64_t ASamples, TAudioFrameSink& ASink)
 {
+    if (ASamples <= 0)
+        return;
+    FStarted = true;
     const int piece = PieceSize();
     EnsureWorkCapacity(piece);
     ffapi::av_samples_set_silence(FWorkPlanes.data(), 0, piece, FOutChannels, FOutFormat);

@@ -78,6 +78,8 @@ public:
     int Compensate(int ADelta, int ADistance);
 
     int64_t QueuedSamples() const;
+    // Samples were written since the queue was opened.
+    bool Started() const { return FStarted; }
     // The output samples handed out so far: the next frame's place.
     int64_t NextPts() const { return FNextPts; }
     // In join mode the next part of the output carries on from the last.
@@ -124,4 +126,5 @@ private:
     AVRational FSampleTime{1, 1};  // one output sample
     AVRational FTimeBase{1, 1};    // of the frames' time stamps
     int64_t FNextPts = 0;
+    bool FStarted = false;
 };

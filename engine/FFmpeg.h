@@ -24,6 +24,7 @@ extern "C" {
 #include <utility>
 #include <vector>
 
+#include "engine/AudioFrameQueue.h"
 #include "engine/FFUtils.h"
 #include "engine/FrameHookPostHooks.h"
 #include "engine/FrameHookPreProcess.h"
@@ -374,6 +375,7 @@ struct TAVOutputStream {
     std::unique_ptr<class TVideoFilterGraph> filter;
     TAVFramePtr filtered;  // pictures taken from the filter graph
     // Audio: one resampler into the encoder's format, whole frames from a FIFO.
+    TAudioFrameQueue audio;
     TSwrContextPtr resample;
     TAudioFifoPtr fifo;
     TAVFramePtr audio_frame;  // one encoder frame
@@ -567,6 +569,8 @@ protected:
     void ScaleVolume(AVFrame* AFrame) const;
     void do_audio_out(TAVOutputStream& ost, TAVInputStream& ist, AVFrame* AFrame);
     void FlushAudioFifo(TAVOutputStream& ost);
+    // One whole frame of the audio queue: counted, encoded and written.
+    void EncodeAudioFrame(TAVOutputStream& ost, AVFrame& AFrame);
     void DoVideoOut(TAVOutputStream& ost, TAVInputStream& ist, AVFrame* AFrame, int& AEncodedSize);
     void DoSubtitleOut(TAVOutputStream& ost, TAVInputStream& ist, AVSubtitle& ASub, int64_t APts);
     // Sends AFrame (null: drains) to the encoder and writes what comes out;

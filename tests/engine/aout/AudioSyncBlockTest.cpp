@@ -97,10 +97,24 @@ TEST_F(AudioSyncBlock, WithoutMethodSyncOptsFollowsTheClock)
 {
     Open(false);
     Write(0, 2.0);
-    // reset to the clock, then counted on by the frames encoded
+    // reset to the clock, then counted on by the frames encoded; the frames'
+    // count starts where the first samples belong
     EXPECT_EQ(Handled(), 88200 + 1152);
     EXPECT_EQ(Sink.Left.size(), 1152u);
+    EXPECT_EQ(Queue.NextPts(), 88200 + 1152);
     EXPECT_TRUE(IsStart);
+    // an earlier clock moves sync_opts, never the frames' count
+    Write(0, 1.0);
+    EXPECT_EQ(Handled(), 44100 + 1152);
+    EXPECT_EQ(Queue.NextPts(), 88200 + 2304);
+}
+
+TEST_F(AudioSyncBlock, SamplesBeforeTheStartAreLeftOut)
+{
+    Open(false);
+    Write(0, -100 / 44100.0);
+    EXPECT_EQ(Handled(), 1052);
+    EXPECT_EQ(Queue.NextPts(), 0);
 }
 
 TEST_F(AudioSyncBlock, SmallDriftIsCompensatedThroughTheResampler)
