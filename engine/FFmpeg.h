@@ -30,6 +30,7 @@ extern "C" {
 #include "engine/FrameHookPreProcess.h"
 #include "engine/FrameHook.h"
 #include "engine/OptionStore.h"
+#include "engine/ProgressReport.h"
 #include "engine/VideoFilterGraph.h"
 #include "platform/Exceptions.h"
 #include "platform/Sync.h"
@@ -389,6 +390,8 @@ struct TAVOutputStream {
     // in seconds), and the shift that keeps dts increasing across a join.
     int64_t last_dts = AV_NOPTS_VALUE;
     double end_time = 0;
+    // What the encoder said about the last coded picture (video).
+    TCodedFrameStats coded;
     int64_t dts_shift = 0;
 };
 
@@ -658,6 +661,8 @@ protected:
 
     bool FJoinMode = false;
     int64_t FTotalOutputDuration = -1;
+    // Quantisers of the reported pictures over the transcoder's life.
+    TQuantiserHistogram Fqp_histogram{};
     std::string FLastErrMsg;
 
     // Written by the stopping thread, tested by the worker at its checks.

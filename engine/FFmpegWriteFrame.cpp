@@ -40,6 +40,8 @@ int TCustomFFmpeg::EncodeAndWrite(TAVOutputStream& ost, AVFrame* AFrame)
         (audio ? Faudio_size : Fvideo_size) += pkt->size;
         if (ost.logfile && enc->stats_out)
             std::fprintf(ost.logfile.get(), "%s", enc->stats_out);
+        if (!audio)
+            ost.coded = CodedFrameStatsOf(*pkt);
         WriteFrame(ost, pkt, enc->time_base);
     }
     if (ret != AVERROR(EAGAIN) && ret != AVERROR_EOF)
