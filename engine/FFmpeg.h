@@ -584,6 +584,9 @@ protected:
     void WriteFrame(TAVOutputStream& ost, AVPacket* APacket, AVRational ATimeBase);
     void WriteFiltered(TAVOutputStream& ost, AVPacket* APacket, size_t AFirstFilter);
     void PrintReport(TTranscodeTables& T, int AFileIndex, bool ALast);
+    // One line of the statistics file for a video frame that gave a packet
+    // of AFrameSize bytes; the file is created on first use.
+    void DoVideoStats(TAVOutputStream& ost, int AFrameSize);
 
     // Enter an opened file in the tables; raise FFmpegException when full.
     void EnterInputFile(TMediaFile AFile);

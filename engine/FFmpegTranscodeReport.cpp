@@ -1,6 +1,7 @@
 // The progress report of a transcode: a snapshot of the output streams is
 // composed into the report's figures and text; the figures reach the
-// progress handler, the text and the size summary the log.
+// progress handler, the text and the size summary the log. And the
+// statistics file of encoded video frames.
 
 #include "engine/FFmpeg.h"
 
@@ -61,4 +62,27 @@ void TCustomFFmpeg::PrintReport(TTranscodeTables& T, int AFileIndex, bool ALast)
     }
     if (!outcome.Summary.empty())
         GetFFLogger().Log(this, llVerbose, outcome.Summary);
+}
+
+void TCustomFFmpeg::DoVideoStats(TAVOutputStream& ost, int AFrameSize)
+{
+    if (!Fvstats_file)
+        Fvstats_file.reset(OpenVideoStatsFile(Fvstats_filename).release());
+    const AVCodecContext* enc = ost.enc->ctx.get();
+    if (enc->codec_type != AVMEDIA_TYPE_VIDEO)
+        return;
+    TVideoStatsFrame f;
+    f.FrameNumber = ost.frame_number;
+    f.CodedQuality = ost.coded.Quality;
+    f.Psnr = (enc->flags & AV_CODEC_FLAG_PSNR) != 0;
+    f.ErrorY = ost.coded.Error[0];
+    f.Width = enc->width;
+    f.Height = enc->height;
+    f.EncodedSize = AFrameSize;
+    f.SyncOpts = ost.sync_opts;
+    f.TimeBaseNum = enc->time_base.num;
+    f.TimeBaseDen = enc->time_base.den;
+    f.VideoSize = Fvideo_size;
+    f.PictureType = ost.coded.PictureType;
+    std::fputs(VideoStatsLine(f).c_str(), Fvstats_file.get());
 }
