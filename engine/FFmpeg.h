@@ -305,14 +305,6 @@ struct TAVPacketDeleter {
     void operator()(AVPacket* APacket) const;
 };
 using TAVPacketPtr = std::unique_ptr<AVPacket, TAVPacketDeleter>;
-struct TSwrContextDeleter {
-    void operator()(SwrContext* AContext) const;
-};
-using TSwrContextPtr = std::unique_ptr<SwrContext, TSwrContextDeleter>;
-struct TAudioFifoDeleter {
-    void operator()(AVAudioFifo* AFifo) const;
-};
-using TAudioFifoPtr = std::unique_ptr<AVAudioFifo, TAudioFifoDeleter>;
 struct TBSFContextDeleter {
     void operator()(AVBSFContext* AContext) const;
 };
@@ -375,12 +367,9 @@ struct TAVOutputStream {
     TAVFramePtr cropped;   // a view of the decoded picture without the bands
     std::unique_ptr<class TVideoFilterGraph> filter;
     TAVFramePtr filtered;  // pictures taken from the filter graph
-    // Audio: one resampler into the encoder's format, whole frames from a FIFO.
+    // Audio: one resampler into the encoder's format, whole frames from a
+    // FIFO; a joined block's queue is its own, opened with its first samples.
     TAudioFrameQueue audio;
-    TSwrContextPtr resample;
-    TAudioFifoPtr fifo;
-    TAVFramePtr audio_frame;  // one encoder frame
-    TAVFramePtr converted;    // the resampler's output, grown as needed
     // Two-pass statistics.
     std::unique_ptr<FILE, TTranscoderState::TFileCloser> logfile;
     std::vector<TBSFContextPtr> bsfs;
