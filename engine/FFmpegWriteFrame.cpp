@@ -33,6 +33,8 @@ int TCustomFFmpeg::EncodeAndWrite(TAVOutputStream& ost, AVFrame* AFrame)
             std::fprintf(ost.logfile.get(), "%s", enc->stats_out);
         if (!audio && pkt->duration <= 0)
             pkt->duration = 1;  // one tick: muxers that time samples by their successor keep the last picture
+        if (!audio)
+            ost.coded = CodedFrameStatsOf(*pkt);
         WriteFrame(ost, pkt, enc->time_base);
     }
     if (ret != AVERROR(EAGAIN) && ret != AVERROR_EOF)
