@@ -25,6 +25,7 @@ extern "C" {
 #include <vector>
 
 #include "engine/AudioFrameQueue.h"
+#include "engine/CodedFrameInfo.h"
 #include "engine/FFUtils.h"
 #include "engine/FrameHookPostHooks.h"
 #include "engine/FrameHookPreProcess.h"
@@ -380,7 +381,7 @@ struct TAVOutputStream {
     int64_t last_dts = AV_NOPTS_VALUE;
     double end_time = 0;
     // What the encoder said about the last coded picture (video).
-    TCodedFrameStats coded;
+    TCodedFrameInfo coded;
     int64_t dts_shift = 0;
 };
 

@@ -42,7 +42,7 @@ void TCustomFFmpeg::PrintReport(TTranscodeTables& T, int AFileIndex, bool ALast)
             s.Psnr = true;
             s.Width = enc->width;
             s.Height = enc->height;
-            s.FrameError = ost.coded.Error;
+            s.FrameError = {ost.coded.Error[0], ost.coded.Error[1], ost.coded.Error[2]};
             s.TotalError = {enc->error[0], enc->error[1], enc->error[2]};
         }
         snap.Streams.push_back(s);
@@ -83,6 +83,6 @@ void TCustomFFmpeg::DoVideoStats(TAVOutputStream& ost, int AFrameSize)
     f.TimeBaseNum = enc->time_base.num;
     f.TimeBaseDen = enc->time_base.den;
     f.VideoSize = Fvideo_size;
-    f.PictureType = ost.coded.PictureType;
+    f.PictureType = CodedPictureTypeChar(ost.coded);
     std::fputs(VideoStatsLine(f).c_str(), Fvstats_file.get());
 }

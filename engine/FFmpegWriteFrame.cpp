@@ -34,7 +34,7 @@ int TCustomFFmpeg::EncodeAndWrite(TAVOutputStream& ost, AVFrame* AFrame)
         if (!audio && pkt->duration <= 0)
             pkt->duration = 1;  // one tick: muxers that time samples by their successor keep the last picture
         if (!audio)
-            ost.coded = CodedFrameStatsOf(*pkt);
+            ReadCodedFrameInfo(ost.coded, *pkt);
         WriteFrame(ost, pkt, enc->time_base);
     }
     if (ret != AVERROR(EAGAIN) && ret != AVERROR_EOF)

@@ -110,20 +110,10 @@ TReportOutcome RunProgressReport(const TReportSnapshot& ASnapshot, TQuantiserHis
 // payload was written.
 std::string MuxingOverheadText(int64_t AVideoSize, int64_t AAudioSize, int64_t AExtraSize, int64_t AOutputSize);
 
-// What the report takes from the libraries: the size of output file 0 (its
-// byte stream's size, else its write position; 0 without one) and what an
-// encoder says about a coded picture in a packet's quality side data.
+// The size of output file 0 as the report gives it: its byte stream's size,
+// else its write position; 0 without one.
 struct AVFormatContext;
-struct AVPacket;
 int64_t ReportedOutputSize(const AVFormatContext* AFile);
-
-struct TCodedFrameStats {
-    bool Known = false;  // the packet carried quality statistics
-    int Quality = 0;
-    char PictureType = '?';
-    std::array<uint64_t, 3> Error{};  // planes Y U V, when measured
-};
-TCodedFrameStats CodedFrameStatsOf(const AVPacket& APacket);
 
 // One encoded video frame as the statistics file records it.
 struct TVideoStatsFrame {

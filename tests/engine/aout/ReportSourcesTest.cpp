@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "engine/CodedFrameInfo.h"
 #include "engine/FFmpegApi.h"
 #include "engine/ProgressReport.h"
 #include "tests/engine/aout/LoadedLibraries.h"
@@ -36,7 +37,10 @@ TEST_F(ReportSources, OutputSize)
 TEST_F(ReportSources, CodedFrameStatistics)
 {
     AVPacket* pkt = ffapi::av_packet_alloc();
-    EXPECT_FALSE(CodedFrameStatsOf(*pkt).Known);
+    TCodedFrameInfo s;
+    ReadCodedFrameInfo(s, *pkt);
+    EXPECT_EQ(s.ErrorCount, 0);
+    EXPECT_EQ(CodedPictureTypeChar(s), '?');
 
     uint8_t* side = ffapi::av_packet_new_side_data(pkt, AV_PKT_DATA_QUALITY_STATS, 8 + 3 * 8);
     ASSERT_NE(side, nullptr);
@@ -44,11 +48,12 @@ TEST_F(ReportSources, CodedFrameStatistics)
     std::memcpy(side, head, 8);
     const uint64_t errors[3] = {260100, 0x0102030405ULL, 7};  // little-endian host
     std::memcpy(side + 8, errors, sizeof errors);
-    const TCodedFrameStats s = CodedFrameStatsOf(*pkt);
-    EXPECT_TRUE(s.Known);
+    ReadCodedFrameInfo(s, *pkt);
     EXPECT_EQ(s.Quality, 295);
-    EXPECT_EQ(s.PictureType, 'P');
-    EXPECT_EQ(s.Error, (std::array<uint64_t, 3>{260100, 0x0102030405ULL, 7}));
+    EXPECT_EQ(CodedPictureTypeChar(s), 'P');
+    ASSERT_EQ(s.ErrorCount, 3);
+    EXPECT_EQ((std::array<uint64_t, 3>{s.Error[0], s.Error[1], s.Error[2]}),
+              (std::array<uint64_t, 3>{260100, 0x0102030405ULL, 7}));
     ffapi::av_packet_free(&pkt);
 }
 
