@@ -7,6 +7,7 @@
 
 #include "engine/FFmpegLogger.h"
 #include "engine/SDLApi.h"
+#include "player/Drawing.h"
 #include "player/FFPlay.h"
 
 namespace {
@@ -72,8 +73,8 @@ void TCustomPlayer::EventLoop() {
                 // A paused picture is redrawn once the display can draw.
                 break;
             case FF_REFRESH_EVENT:
-                // The refresh pass comes with the display; the next refresh
-                // event may be posted.
+                RefreshVideo(is, true);
+                // The next refresh event may be posted.
                 is->refresh = 0;
                 break;
             default:
