@@ -70,7 +70,17 @@ void TCustomPlayer::EventLoop() {
                 Fscreen_height = event.resize.h;
                 is->width = event.resize.w;
                 is->height = event.resize.h;
-                // A paused picture is redrawn once the display can draw.
+                if (is->paused == 1) RefreshVideo(is, false);
+                break;
+            case SDL_VIDEOEXPOSE:
+                if (is->paused == 1)
+                    RefreshVideo(is, false);
+                else
+                    UpdateDisplay(is);
+                break;
+            case FF_REOPEN_EVENT:
+                OpenVideoSurface(is, true);
+                UpdateDisplay(is);
                 break;
             case FF_REFRESH_EVENT:
                 RefreshVideo(is, true);
@@ -78,8 +88,8 @@ void TCustomPlayer::EventLoop() {
                 is->refresh = 0;
                 break;
             default:
-                // Expose, picture allocation and reopen belong to the display
-                // and the picture queue; every other kind is dropped.
+                // Picture allocation belongs to the picture queue; every
+                // other kind is dropped.
                 break;
         }
     }

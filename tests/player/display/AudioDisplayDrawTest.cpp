@@ -9,6 +9,9 @@
 
 #include "engine/SDLApi.h"
 
+#include <QCoreApplication>
+
+#include "player/Display.h"
 #include "player/FFPlay.h"
 #include "tests/fixtures/Clips.h"
 #include "tests/player/component/PlayerTestSupport.h"
@@ -80,6 +83,56 @@ TEST(PlayerAudioDisplayDraw, SpectrumAddsOneColumnPerRefresh) {
     EXPECT_EQ(drawn.width, 320);
     EXPECT_GT(drawn.xpos, 10);
     EXPECT_GT(drawn.lit, 10);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PlayerAudioDisplayDraw, PausedWaveIsRedrawnAtANewSizeFromTheSameStart) {
+    LoadPlayerLibraries();
+    TScreenWindow window;
+    TFFPlayer player;
+    player.FShowAudio = saWave;
+    DirectSoundTo("paused.raw");
+    ASSERT_TRUE(player.Open(U16(ClipPath("pcm16_stereo.wav")), window.Handle(), false)) << player.LastErrMsg();
+    TVideoState* is = player.FVideoState;
+    ASSERT_TRUE(WaitUntil([&] {
+        std::lock_guard lock(player.FDataLock);
+        return is->sample_array_index > 8820 && is->last_i_start != 0;
+    }));
+    int32_t start = 0;
+    {
+        std::lock_guard lock(player.FDataLock);
+        ToggleStreamPause(is);
+        start = is->last_i_start;
+    }
+    window.Panel().SetSdlActive(true);
+    window.Panel().resize(400, 300);
+    EXPECT_TRUE(WaitUntil([&] {
+        QCoreApplication::processEvents();
+        std::lock_guard lock(player.FDataLock);
+        const auto* screen = static_cast<const SDL_Surface*>(player.Fscreen);
+        return screen && screen->w == 400 && screen->h == 300 && is->width == 400;
+    }, 10000));
+    {
+        std::lock_guard lock(player.FDataLock);
+        EXPECT_EQ(is->last_i_start, start);
+        // The separator of the two bands lies across the new middle.
+        const auto* screen = static_cast<const SDL_Surface*>(player.Fscreen);
+        ASSERT_TRUE(screen && screen->pixels);
+        const uint32_t white = sdlapi::SDL_MapRGB(screen->format, 255, 255, 255);
+        int whites = 0;
+        for (int x = 0; x < screen->w; ++x) {
+            uint32_t value = 0;
+            std::memcpy(&value, static_cast<const uint8_t*>(screen->pixels) + 150 * screen->pitch +
+                                    x * screen->format->BytesPerPixel,
+                        screen->format->BytesPerPixel);
+            whites += (value & 0xFFFFFF) == (white & 0xFFFFFF);
+        }
+        EXPECT_EQ(whites, 400);
+    }
+    EXPECT_TRUE(player.Stop(true));
 }
 
 }  // namespace
