@@ -15,3 +15,6 @@ void UpdateDisplay(PVideoState AState);
 int OpenVideoSurface(PVideoState AState, bool AForce);
 // The wave form or one spectrum column; nothing without a surface.
 void DisplayAudio(PVideoState AState);
+// The head picture of the queue, fitted to its aspect and centred; nothing
+// without a surface or an overlay.
+void DisplayPicture(PVideoState AState);

@@ -8,7 +8,9 @@
 #include "engine/FFmpegLogger.h"
 #include "engine/SDLApi.h"
 #include "player/Drawing.h"
+#include "player/Display.h"
 #include "player/FFPlay.h"
+#include "player/VideoDecoder.h"
 
 namespace {
 
@@ -82,14 +84,18 @@ void TCustomPlayer::EventLoop() {
                 OpenVideoSurface(is, true);
                 UpdateDisplay(is);
                 break;
+            case FF_ALLOC_EVENT:
+                // The overlay is for the current playback, whoever asked.
+                OpenVideoSurface(is, false);
+                CreatePictureOverlay(is);
+                break;
             case FF_REFRESH_EVENT:
                 RefreshVideo(is, true);
                 // The next refresh event may be posted.
                 is->refresh = 0;
                 break;
             default:
-                // Picture allocation belongs to the picture queue; every
-                // other kind is dropped.
+                // Every other kind is dropped.
                 break;
         }
     }

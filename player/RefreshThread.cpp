@@ -15,7 +15,7 @@ int RefreshThread(PVideoState AState) {
     event.user.data1 = AState;
     while (AState->abort_request != 1) {
         // At most one refresh event is pending; the play thread clears the flag.
-        if (AState->refresh != 1) {
+        if (AState->refresh != 1 && !AState->Owner->FRefreshHeld) {
             AState->refresh = 1;
             // A full queue would leave the flag set for good: try again next tick.
             if (sdlapi::SDL_PushEvent(&event) != 0) AState->refresh = 0;

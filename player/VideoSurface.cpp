@@ -7,12 +7,10 @@
 
 int OpenVideoSurface(PVideoState AState, bool AForce) {
     TCustomPlayer* player = AState->Owner;
-    // The decoded picture size stands for the filter graph's input.
-    const AVStream* video = AState->video_st;
+    // The filter graph's pictures, once the decoder has made one.
     const TSurfaceSizeSources sources{player->Fis_full_screen, player->Ffs_screen_width,
                                       player->Ffs_screen_height, player->Fscreen_width,
-                                      player->Fscreen_height, video ? video->codecpar->width : 0,
-                                      video ? video->codecpar->height : 0};
+                                      player->Fscreen_height, AState->out_width, AState->out_height};
     int32_t w = 0, h = 0;
     SurfaceSize(sources, w, h);
     auto* screen = static_cast<SDL_Surface*>(player->Fscreen);
@@ -37,10 +35,8 @@ void UpdateDisplay(PVideoState AState) {
     if (!player->Fscreen) OpenVideoSurface(AState, false);
     // Without a surface nothing is drawn; the next frame tries again.
     if (!player->Fscreen) return;
-    if (AState->audio_st.load() && AState->show_audio != 0) DisplayAudio(AState);
-}
-
-void RefreshVideo(PVideoState AState, bool /*AConsume*/) {
-    // The picture queue's pass comes with the video pictures.
-    if (!AState->video_st.load() && AState->audio_st.load()) UpdateDisplay(AState);
+    if (AState->audio_st.load() && AState->show_audio != 0)
+        DisplayAudio(AState);
+    else if (AState->video_st.load())
+        DisplayPicture(AState);
 }
