@@ -47,7 +47,7 @@ TEST(PlayerAVSync, PictureFollowsSoundWithinATenthOfASecond) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         EXPECT_GT(samples, 20);
-        EXPECT_LT(worst, 0.1);
+        EXPECT_LT(worst, 0.1) << samples << " samples";
         EXPECT_TRUE(player.Stop(true));
     }
 }
