@@ -19,6 +19,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <stdexcept>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -28,8 +29,10 @@
 #include "bench/convert/BenchTargets.h"
 #include "bench/convert/ComponentRun.h"
 #include "bench/convert/ReferenceConverter.h"
-#include "engine/EngineStartup.h"
-#include "platform/MainThread.h"
+
+extern "C" {
+#include <libavutil/log.h>
+}
 
 namespace {
 
@@ -111,11 +114,9 @@ TMeasure MeasureInChild(const TConvert& AConvert, const std::vector<std::string>
         close(fds[0]);
         TChildResult result;
         try {
-            if (AWithEngine) {
-                MainThread::SetMainThread();
-                EngineStartup();
-            }
             std::string error;
+            if (AWithEngine && !PrepareComponent(error))
+                throw std::runtime_error(error);
             const auto start = std::chrono::steady_clock::now();
             result.Ok = AConvert(AInputs, AOutputs, ATarget, AThreads, error);
             result.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -172,6 +173,8 @@ int main(int argc, char** argv)
                      "usage: %s [--clips N] [--seconds S] [--threads 1,2,4,...] [--work DIR]\n", argv[0]);
         return 2;
     }
+    // The encoders' statistics would drown the table.
+    av_log_set_level(AV_LOG_ERROR);
     std::printf("Making %d clips of %d s (%dx%d, %d fps, H.264 + AAC) in %s\n", settings.Clips,
                 settings.Seconds, BenchWidth, BenchHeight, BenchFrameRate, settings.Work.c_str());
     std::vector<std::string> inputs;

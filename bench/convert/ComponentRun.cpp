@@ -2,9 +2,22 @@
 
 #include <mutex>
 
+#include "engine/EngineStartup.h"
 #include "engine/FFmpegVCL.h"
 #include "platform/MainThread.h"
 #include "platform/Sync.h"
+
+bool PrepareComponent(std::string& AError)
+{
+    MainThread::SetMainThread();
+    EngineStartup();
+    // The libraries stay loaded for the components made later.
+    TFFmpegVCL component;
+    if (component.LoadAVLib(""))
+        return true;
+    AError = component.LastErrMsg();
+    return false;
+}
 
 bool ConvertWithComponent(const std::vector<std::string>& AInputs,
                           const std::vector<std::string>& AOutputs, const TBenchTarget& ATarget,
