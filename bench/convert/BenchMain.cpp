@@ -3,10 +3,13 @@
 // prints wall time, frames per second, real-time factor, peak memory and the
 // ratio of the two wall times.
 //
-// Usage: convert_bench [--clips N] [--seconds S] [--threads 1,2,4,...] [--work DIR]
+// Usage: convert_bench [--clips N] [--seconds S] [--threads 1,2,4,...]
+//                      [--repeat R] [--work DIR]
 //
 // Each measurement runs in a child process of its own, so that its peak
-// memory (ru_maxrss) is its own.
+// memory (ru_maxrss) is its own. Each is repeated R times, the component and
+// the reference in turn, and the shortest wall time is kept, so that a
+// passing load on the machine weighs less.
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -39,6 +42,7 @@ namespace {
 struct TSettings {
     int Clips = 8;
     int Seconds = 10;
+    int Repeat = 3;
     std::vector<int> Threads;
     std::string Work = "bench-work";
 };
@@ -82,6 +86,8 @@ bool ParseArguments(int argc, char** argv, TSettings& ASettings)
             ASettings.Clips = std::atoi(value.c_str());
         else if (name == "--seconds")
             ASettings.Seconds = std::atoi(value.c_str());
+        else if (name == "--repeat")
+            ASettings.Repeat = std::atoi(value.c_str());
         else if (name == "--work")
             ASettings.Work = value;
         else if (name == "--threads") {
@@ -94,7 +100,7 @@ bool ParseArguments(int argc, char** argv, TSettings& ASettings)
     }
     if (ASettings.Threads.empty())
         ASettings.Threads = DefaultThreads();
-    return ASettings.Clips > 0 && ASettings.Seconds > 0;
+    return ASettings.Clips > 0 && ASettings.Seconds > 0 && ASettings.Repeat > 0;
 }
 
 // Runs AConvert in a child process and measures it there.
@@ -153,6 +159,14 @@ TMeasure MeasureInChild(const TConvert& AConvert, const std::vector<std::string>
     return measure;
 }
 
+// Keeps the shorter run; a failure wins over any success.
+void KeepBest(TMeasure& ABest, const TMeasure& AMeasure, bool AFirst)
+{
+    if (AFirst || (ABest.Ok && (!AMeasure.Ok || AMeasure.Seconds < ABest.Seconds)))
+        ABest = AMeasure;
+}
+
+// A fresh folder for one kind of output, and the file names in it.
 std::vector<std::string> OutputPaths(const std::string& AFolder, int ACount, const TBenchTarget& ATarget)
 {
     std::filesystem::remove_all(AFolder);
@@ -163,18 +177,34 @@ std::vector<std::string> OutputPaths(const std::string& AFolder, int ACount, con
     return paths;
 }
 
+// Measures the component and the reference in turn, keeping the best of each.
+void MeasurePair(const TSettings& ASettings, const std::vector<std::string>& AInputs,
+                 const TBenchTarget& ATarget, int AThreads, TMeasure& AOurs, TMeasure& AReference)
+{
+    const std::string base = ASettings.Work + "/out/" + (ATarget.Extension + 1);
+    const std::vector<std::string> ours = OutputPaths(base + "/component", ASettings.Clips, ATarget);
+    const std::vector<std::string> reference = OutputPaths(base + "/reference", ASettings.Clips, ATarget);
+    for (int r = 0; r < ASettings.Repeat; ++r) {
+        const bool first = r == 0;
+        KeepBest(AOurs, MeasureInChild(ConvertWithComponent, AInputs, ours, ATarget, AThreads, true), first);
+        KeepBest(AReference,
+                 MeasureInChild(ConvertWithReference, AInputs, reference, ATarget, AThreads, false), first);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     TSettings settings;
     if (!ParseArguments(argc, argv, settings)) {
-        std::fprintf(stderr,
-                     "usage: %s [--clips N] [--seconds S] [--threads 1,2,4,...] [--work DIR]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--clips N] [--seconds S] [--threads 1,2,4,...] [--repeat R]"
+                             " [--work DIR]\n", argv[0]);
         return 2;
     }
     // The encoders' statistics would drown the table.
     av_log_set_level(AV_LOG_ERROR);
+    std::printf("Best of %d runs each.\n", settings.Repeat);
     std::printf("Making %d clips of %d s (%dx%d, %d fps, H.264 + AAC) in %s\n", settings.Clips,
                 settings.Seconds, BenchWidth, BenchHeight, BenchFrameRate, settings.Work.c_str());
     std::vector<std::string> inputs;
@@ -187,8 +217,6 @@ int main(int argc, char** argv)
     const double mediaSeconds = double(settings.Clips) * settings.Seconds;
     const double frames = mediaSeconds * BenchFrameRate;
 
-    const TConvert component = ConvertWithComponent;
-    const TConvert reference = ConvertWithReference;
     bool allOk = true;
     for (const TBenchTarget& target : BenchTargets) {
         std::printf("\n%s (video %lld b/s, audio %lld b/s)\n", target.Name,
@@ -197,14 +225,12 @@ int main(int argc, char** argv)
                     "x real", "peak MiB", "out KiB", "scaling", "ref wall", "ref MiB", "ref KiB", "ratio");
         double oneThreadFps = 0;
         for (int threads : settings.Threads) {
-            const std::string base = settings.Work + "/out/" + (target.Extension + 1);
-            const TMeasure ours = MeasureInChild(component, inputs, OutputPaths(base + "/component", settings.Clips, target),
-                                                 target, threads, true);
-            const TMeasure ref = MeasureInChild(reference, inputs, OutputPaths(base + "/reference", settings.Clips, target),
-                                                target, threads, false);
+            TMeasure ours, ref;
+            MeasurePair(settings, inputs, target, threads, ours, ref);
             if (!ours.Ok || !ref.Ok) {
                 allOk = false;
-                std::printf("%7d | failed: %s\n", threads, (!ours.Ok ? ours.Error : "reference: " + ref.Error).c_str());
+                const std::string error = !ours.Ok ? ours.Error : "reference: " + ref.Error;
+                std::printf("%7d | failed: %s\n", threads, error.c_str());
                 continue;
             }
             const double fps = frames / ours.Seconds;
