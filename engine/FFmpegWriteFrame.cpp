@@ -5,20 +5,11 @@
 
 #include <algorithm>
 
+#include "engine/FFUtils.h"
 #include "engine/FFmpegApi.h"
 #include "engine/FFmpegLogger.h"
+#include "engine/PacketWriter.h"
 #include "platform/Format.h"
-
-namespace {
-
-std::string ErrorText(int ACode)
-{
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    ffapi::av_strerror(ACode, text, sizeof text);
-    return text;
-}
-
-}  // namespace
 
 int TCustomFFmpeg::EncodeAndWrite(TAVOutputStream& ost, AVFrame* AFrame)
 {
@@ -40,6 +31,10 @@ int TCustomFFmpeg::EncodeAndWrite(TAVOutputStream& ost, AVFrame* AFrame)
         (audio ? Faudio_size : Fvideo_size) += pkt->size;
         if (ost.logfile && enc->stats_out)
             std::fprintf(ost.logfile.get(), "%s", enc->stats_out);
+        if (!audio && pkt->duration <= 0)
+            pkt->duration = 1;  // one tick: muxers that time samples by their successor keep the last picture
+        if (!audio)
+            ost.coded = CodedFrameStatsOf(*pkt);
         WriteFrame(ost, pkt, enc->time_base);
     }
     if (ret != AVERROR(EAGAIN) && ret != AVERROR_EOF)
@@ -79,17 +74,15 @@ void TCustomFFmpeg::WriteFrame(TAVOutputStream& ost, AVPacket* APacket, AVRation
 void TCustomFFmpeg::WriteFiltered(TAVOutputStream& ost, AVPacket* APacket, size_t AFirstFilter)
 {
     if (AFirstFilter >= ost.bsfs.size()) {
-        const int ret = ffapi::av_interleaved_write_frame(Foutput_files[ost.file_index].Context, APacket);
-        if (ret < 0)
-            throw FFmpegException("av_interleaved_write_frame(): " + ErrorText(ret));
+        InterleavedWrite(Foutput_files[ost.file_index].Context, APacket);
         return;
     }
     AVBSFContext* bsf = ost.bsfs[AFirstFilter].get();
     auto failed = [&](int ACode) {
         const std::string message =
-            Format("%s failed for stream %d, codec %s: %s", bsf->filter->name, APacket->stream_index,
-                   ost.stream_copy ? "copy" : ffapi::avcodec_get_name(ost.st->codecpar->codec_id),
-                   ErrorText(ACode).c_str());
+            AVErrorMessage(Format("%s failed for stream %d, codec %s", bsf->filter->name, APacket->stream_index,
+                                  ost.stream_copy ? "copy" : ffapi::avcodec_get_name(ost.st->codecpar->codec_id)),
+                           ACode);
         if (Fexit_on_error)
             throw FFmpegException(message);
         GetFFLogger().Log(this, llError, message);
