@@ -237,6 +237,30 @@ public:
     std::shared_ptr<const TPositionEvent> FOnPosition;
     std::shared_ptr<const TPlayStateEvent> FOnState;
     std::shared_ptr<const THookEvent> FOnHook;
+
+    // Control operations of the open playback (owner's thread). With
+    // nothing open each does nothing.
+    void Pause();
+    void Resume();
+    void TogglePause();
+    // Resumes if paused; the video decoder pauses again after one picture.
+    void StepToNextFrame();
+    // Cycles the playback's audio display mode; the play thread blanks the
+    // display area before it draws in the new mode.
+    void ToggleAudioDisplay();
+    bool Paused() const;
+    int32_t VideoStreamIndex() const;
+    void SetVideoStreamIndex(int32_t AValue);
+    int32_t AudioStreamIndex() const;
+    void SetAudioStreamIndex(int32_t AValue);
+    int32_t SubtitleStreamIndex() const;
+    void SetSubtitleStreamIndex(int32_t AValue);
+    void SetAspectRatio(float AValue);
+    void SetShowAudio(TShowAudio AValue);
+    // The forced input format's short name; empty when FFmpeg detects it.
+    std::string Format() const;
+    // Throws Exception("Unknown input format: ...") for a name FFmpeg lacks.
+    void SetFormat(const std::string& AValue);
 };
 
 // Publishes the settings; no behaviour of its own.

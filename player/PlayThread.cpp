@@ -7,6 +7,7 @@
 
 #include "engine/FFmpegLogger.h"
 #include "engine/SDLApi.h"
+#include "player/DisplayArea.h"
 #include "player/FFPlay.h"
 
 namespace {
@@ -72,6 +73,7 @@ void TCustomPlayer::EventLoop() {
                 // A paused picture is redrawn once the display can draw.
                 break;
             case FF_REFRESH_EVENT:
+                BlankDisplayAreaIfAsked(this, is);
                 // The refresh pass comes with the display; the next refresh
                 // event may be posted.
                 is->refresh = 0;

@@ -156,6 +156,10 @@ int OpenStreamDecoder(PVideoState AState, int AStreamIndex) {
             is->subtitle_st = st;
             PacketQueueInit(is->subtitleq);
             PacketQueuePut(is->subtitleq, &is->Owner->Fflush_pkt, &is->Owner->Fflush_pkt);
+            if (!StartSubtitleThread(is)) {
+                CloseStreamDecoder(is, AStreamIndex);
+                return -1;
+            }
             break;
         default:
             // Its decoder stays open; nothing consumes its packets.
@@ -184,6 +188,7 @@ void CloseStreamDecoder(PVideoState AState, int AStreamIndex) {
             if (AStreamIndex == is->subtitle_stream) {
                 PacketQueueAbort(is->subtitleq);
                 is->subtitle_stream_changed = 1;
+                StopSubtitleThread(is);
                 PacketQueueEnd(is->subtitleq);
             }
             break;

@@ -7,8 +7,10 @@
 // (the demux thread while opening, the play thread for the surface size).
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,7 @@ extern "C" {
 #include "player/MediaOwners.h"
 #include "player/PacketQueue.h"
 #include "player/PlayerTypes.h"
+#include "player/SubtitleQueue.h"
 
 // Capacity of the record's file name, in UTF-16 code units.
 inline constexpr size_t VIDEO_STATE_FILENAME_SIZE = 1024;
@@ -144,6 +147,21 @@ struct TVideoState {
     std::atomic<int32_t> seek_paused{0};
     std::atomic<int32_t> seek_done{0};
     std::atomic<int32_t> seek_flushed{0};
+
+    // Control operations: set by the audio display toggle, taken by the play
+    // thread, which blanks the display area before its next drawing.
+    std::atomic<int32_t> clear_display{0};
+
+    // Subtitle queue: the subtitle thread fills the entry at subpq_windex
+    // without the lock (it lies outside the queued range while the queue is
+    // not full); the display reads and retires the entry at subpq_rindex.
+    std::unique_ptr<TThread> subtitle_tid;
+    TSubPicture subpq[SUBPICTURE_QUEUE_SIZE];
+    std::mutex subpq_mutex;  // guards changes of subpq_size; subpq_cond waits on it
+    std::condition_variable subpq_cond;  // an entry was freed, or the stream closes
+    std::atomic<int32_t> subpq_size{0};
+    int32_t subpq_windex = 0;  // subtitle thread only
+    int32_t subpq_rindex = 0;  // display only
 };
 
 using PVideoState = TVideoState*;
