@@ -157,6 +157,7 @@ int OpenStreamDecoder(PVideoState AState, int AStreamIndex) {
             PacketQueueInit(is->subtitleq);
             PacketQueuePut(is->subtitleq, &is->Owner->Fflush_pkt, &is->Owner->Fflush_pkt);
             if (!StartSubtitleThread(is)) {
+                is->Owner->ReportError("SDL_CreateThread() failed.", false);
                 CloseStreamDecoder(is, AStreamIndex);
                 return -1;
             }
