@@ -28,8 +28,7 @@ void FreeSubPicture(PSubPicture AEntry) {
 
 int SubtitleThread(TVideoState* AState) {
     TVideoState* is = AState;
-    const int streamIndex = is->subtitle_stream;
-    AVCodecContext* ctx = is->stream_ctx[streamIndex].get();
+    AVCodecContext* ctx = is->subtitle_ctx;
     const AVRational tb = is->subtitle_st.load()->time_base;
     const uint8_t* flushData = is->Owner->Fflush_pkt.data;
     TPlayerPacketPtr packet(ffapi::av_packet_alloc());
@@ -74,6 +73,8 @@ int SubtitleThread(TVideoState* AState) {
 }
 
 bool StartSubtitleThread(TVideoState* AState) {
+    // Read here, on the demux thread, which alone changes stream_ctx.
+    AState->subtitle_ctx = AState->stream_ctx[AState->subtitle_stream].get();
     try {
         AState->subtitle_tid = std::make_unique<TThread>([AState](TThread&) { SubtitleThread(AState); });
         AState->subtitle_tid->Resume();
@@ -89,7 +90,9 @@ void StopSubtitleThread(TVideoState* AState) {
         std::lock_guard lock(AState->subpq_mutex);
         AState->subpq_cond.notify_all();
     }
-    if (!AState->subtitle_tid) return;
-    AState->subtitle_tid->WaitFor();
-    AState->subtitle_tid.reset();
+    if (AState->subtitle_tid) {
+        AState->subtitle_tid->WaitFor();
+        AState->subtitle_tid.reset();
+    }
+    AState->subtitle_ctx = nullptr;
 }

@@ -156,6 +156,8 @@ struct TVideoState {
     // without the lock (it lies outside the queued range while the queue is
     // not full); the display reads and retires the entry at subpq_rindex.
     std::unique_ptr<TThread> subtitle_tid;
+    // The subtitle decoder (owned by stream_ctx), set before the thread starts.
+    std::atomic<AVCodecContext*> subtitle_ctx{nullptr};
     TSubPicture subpq[SUBPICTURE_QUEUE_SIZE];
     std::mutex subpq_mutex;  // guards changes of subpq_size; subpq_cond waits on it
     std::condition_variable subpq_cond;  // an entry was freed, or the stream closes
