@@ -23,6 +23,7 @@ extern "C" {
 #include <vector>
 
 #include "engine/FFUtils.h"
+#include "engine/FrameHook.h"
 #include "engine/OptionStore.h"
 #include "platform/Exceptions.h"
 #include "platform/Sync.h"
@@ -122,6 +123,29 @@ using TCodecList = std::list<TCodecItem>;
 void AddCodecItem(TCodecList& AList, const void* AStream, std::function<void()> AClose);
 // Unlinks the first item of AStream (nothing when there is none).
 void RemoveCodecItem(TCodecList& AList, const void* AStream);
+
+// The frame hooks added by the option "vhook", with the argument texts each
+// hook may keep pointers into. Every hook is released (its Release runs) when
+// the list is replaced or destroyed, before its texts go.
+class TVideoHooks {
+public:
+    TVideoHooks() = default;
+    TVideoHooks(TVideoHooks&& AOther) noexcept;
+    TVideoHooks& operator=(TVideoHooks&& AOther) noexcept;
+    ~TVideoHooks();
+
+    // Loads and configures one hook from its arguments (the first names the
+    // library); FrameHookAdd's result.
+    int Add(const std::vector<std::string>& AArgs);
+    TFrameHookChain& Chain() { return FChain; }
+    const TFrameHookChain& Chain() const { return FChain; }
+
+private:
+    void Release();
+
+    TFrameHookChain FChain;
+    std::list<std::vector<char>> FTexts;  // stable addresses for the hooks
+};
 
 // The fields of a transcoder that each new job starts from, with their initial
 // values: the pending option state and the counts of the file tables.
@@ -255,6 +279,9 @@ struct TTranscoderState {
     // The pixel format the last opened input wrote into Fframe_pix_fmt, so
     // that a format asked for afterwards can be told from it.
     int Finput_pix_fmt = -1;
+
+    // option handlers
+    TVideoHooks FFirstHook;
 };
 
 class TCustomFFmpeg : protected TTranscoderState {
@@ -324,6 +351,45 @@ public:
     TPreviewBitmapEvent OnPreviewBitmap;
     TProgressEvent OnProgress;
     TNotifyEvent OnTerminate;
+
+    // Options. SetOption applies one option of the transcoder's vocabulary;
+    // any other name goes to the libraries' option contexts. Refusals raise
+    // FFmpegException (conversion errors of values EConvertError).
+    void SetOption(const std::string& AName, const std::string& AValue);
+    // An option of the codec, format or scaler contexts; false when none
+    // took it.
+    bool SetAVOption(const std::string& AName, const std::string& AValue);
+    bool SetAVOptionInt(const std::string& AName, int AValue);
+
+    // Direct setters; out-of-range values are ignored.
+    void SetVerbose(int AValue);
+    void SetStartTime(int64_t AValue);
+    void SetRecordingTime(int64_t AValue);
+    void SetProgramID(int AValue);
+    void SetAudioVolume(int AValue);
+    void SetAudioSyncMethod(int AValue);
+    void SetVideoSyncMethod(int AValue);
+    void SetMuxMaxDelay(float AValue);
+    void SetMuxPreload(float AValue);
+    void AddMetadata(const std::string& AKey, const std::string& AValue);
+
+    // The handlers of "f", "r", "s", "aspect", "pix_fmt", "vcodec", "acodec"
+    // and "scodec", which targets, presets and the component call directly.
+    void SetFormat(const std::string& AValue);
+    void SetFrameRate(const std::string& AValue);
+    void SetFrameSize(const std::string& AValue);
+    void SetFrameAspectRatio(const std::string& AValue);
+    void SetPixelFormat(const std::string& AValue);
+    void SetVideoCodec(const std::string& AValue);
+    void SetAudioCodec(const std::string& AValue);
+    void SetSubtitleCodec(const std::string& AValue);
+    // A VCD, SVCD, DVD or DV target; ANorm "pal", "ntsc", "film" or anything
+    // else to detect it, ADefaultNorm deciding when detection finds nothing.
+    void ApplyTarget(const std::string& ATarget, const std::string& ANorm, const std::string& ADefaultNorm);
+    // A built-in preset or a preset file; AOptName's first letter ("a", "v",
+    // "s", "f") says which codec qualifies the name and whether the built-in
+    // table is searched.
+    void ApplyPreset(const std::string& AOptName, const std::string& APresetName);
 
     int64_t ReportInterval = 500000;   // microseconds between progress reports
     int64_t PreviewInterval = 100000;  // microseconds between preview pictures
@@ -431,6 +497,27 @@ protected:
     std::atomic<bool> FTerminated{false};
 
 private:
+    // Option handlers.
+    void LogIgnoredOption(const std::string& AName);
+    void SetBitrate(const std::string& AName, const std::string& AValue);
+    void SetCodecName(int AMediaType, const std::string& AValue);
+    void SetCodecTag(int AMediaType, const std::string& AValue);
+    void SetCrop(const std::string& AName, int AValue);
+    void SetQScale(double AValue);
+    void SetSampleFormat(const std::string& AValue);
+    void SetTarget(const std::string& AValue);
+    int64_t ParseTime(const std::string& AOptName, const std::string& AValue, bool AIsDuration);
+    void AddStreamMap(const std::string& AValue);
+    void AddMetaDataMap(const std::string& AValue);
+    void SetTsScale(const std::string& AValue);
+    void AddMetadataText(const std::string& AValue);
+    void SetStreamIdText(const std::string& AName, const std::string& AValue);
+    void SetPass(int AValue);
+    void SetMatrix(std::vector<uint16_t>& AMatrix, const std::string& AValue);
+    void AddVideoHook(const std::string& AValue);
+    void SetVideoStatsFile();
+    void AddBitstreamFilter(const std::string& AName, const std::string& AValue);
+
     void RunWorker();
     void RunTerminateThread();
     void NoteFatal(const std::string& AMessage);

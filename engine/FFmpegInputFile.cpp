@@ -39,7 +39,7 @@ void ReleaseOurInputIO(AVIOContext* AIO)
 }
 
 // Sets a number in a dictionary.
-void SetOption(AVDictionary** ADict, const char* AName, int64_t AValue)
+void SetDictionaryInt(AVDictionary** ADict, const char* AName, int64_t AValue)
 {
     ffapi::av_dict_set_int(ADict, AName, AValue, 0);
 }
@@ -85,8 +85,8 @@ bool TCustomFFmpeg::OpenInputFile(const std::string& AFileName)
 
     // What a raw or capture demuxer cannot learn from the file; others ignore it.
     TAVDictionaryOwner options;
-    SetOption(&options.Dict, "sample_rate", Faudio_sample_rate);
-    SetOption(&options.Dict, "channels", Faudio_channels);
+    SetDictionaryInt(&options.Dict, "sample_rate", Faudio_sample_rate);
+    SetDictionaryInt(&options.Dict, "channels", Faudio_channels);
     if (Fframe_rate.num != 0 && Fframe_rate.den != 0)
         ffapi::av_dict_set(&options.Dict, "framerate",
                            Format("%d/%d", Fframe_rate.num, Fframe_rate.den).c_str(), 0);
@@ -96,11 +96,11 @@ bool TCustomFFmpeg::OpenInputFile(const std::string& AFileName)
         if (const char* name = ffapi::av_get_pix_fmt_name(static_cast<AVPixelFormat>(Fframe_pix_fmt)))
             ffapi::av_dict_set(&options.Dict, "pixel_format", name, 0);
     if (Fvideo_channel != 0)
-        SetOption(&options.Dict, "channel", Fvideo_channel);
+        SetDictionaryInt(&options.Dict, "channel", Fvideo_channel);
     if (!Fvideo_standard.empty())
         ffapi::av_dict_set(&options.Dict, "standard", Fvideo_standard.c_str(), 0);
     if (Floop_input)
-        SetOption(&options.Dict, "loop", 1);
+        SetDictionaryInt(&options.Dict, "loop", 1);
     ApplyFFOptions(FOptions, ocFormat, &options.Dict, AV_OPT_FLAG_DECODING_PARAM);
 
     AVCodecID id = AV_CODEC_ID_NONE;

@@ -22,6 +22,8 @@ struct TOptionTranslation {
     // appended to the earlier one with this separator (e.g. ':' for a
     // key=value list option).
     char Join = 0;
+    // Rewrites a whole value into the new option's form; null keeps it.
+    std::string (*Convert)(std::string_view value) = nullptr;
 };
 
 // One option as the present libraries know it.

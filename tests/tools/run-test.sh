@@ -1,31 +1,45 @@
 #!/usr/bin/env bash
 # Runs one test program with a fresh HOME, the C.UTF-8 locale and, with
-# --xvfb STATE, the X display that xvfb-start.sh wrote into STATE.
+# --xvfb, an X server of its own (tests that read the screen must not see
+# another test's windows).
 set -u
-state=
+xvfb=0
 while [ $# -gt 0 ]; do
   case "$1" in
-    --xvfb) state=$2; shift 2 ;;
+    --xvfb) xvfb=1; shift ;;
     --) shift; break ;;
     *) break ;;
   esac
 done
 
 home=$(mktemp -d "${TMPDIR:-/tmp}/morvik-home.XXXXXX")
-trap 'rm -rf "$home"' EXIT
+xpid=
+cleanup() {
+  [ -n "$xpid" ] && kill "$xpid" 2>/dev/null && wait "$xpid" 2>/dev/null
+  rm -rf "$home"
+}
+trap cleanup EXIT
 export HOME=$home
 export LC_ALL=C.UTF-8
 export XDG_RUNTIME_DIR=$home/runtime
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 unset LANG LANGUAGE
 
-if [ -n "$state" ]; then
-  if [ ! -s "$state" ]; then
-    echo "run-test: no X server (missing $state)" >&2
-    exit 1
-  fi
-  DISPLAY=$(sed -n 1p "$state")
-  export DISPLAY
+if [ "$xvfb" = 1 ]; then
+  fdfile=$home/xvfb.display
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
+    3>"$fdfile" >"$home/xvfb.log" 2>&1 </dev/null &
+  xpid=$!
+  for _ in $(seq 1 200); do
+    [ "$(wc -l < "$fdfile")" -ge 1 ] && break
+    if ! kill -0 "$xpid" 2>/dev/null; then
+      echo "run-test: Xvfb did not start" >&2; cat "$home/xvfb.log" >&2; exit 1
+    fi
+    sleep 0.05
+  done
+  num=$(tr -dc '0-9' < "$fdfile")
+  if [ -z "$num" ]; then echo "run-test: Xvfb gave no display" >&2; exit 1; fi
+  export DISPLAY=:$num
   export QT_QPA_PLATFORM=xcb
 else
   unset DISPLAY
@@ -33,3 +47,5 @@ else
 fi
 
 "$@"
+rc=$?
+exit $rc

@@ -99,7 +99,18 @@ TEST(PlayerEndOfInput, EveryInputIsReadUntilTheDemuxerSaysEndOfFile) {
         ASSERT_TRUE(player.Open(U16(clip), screen.Handle(), true)) << player.LastErrMsg();
         TVideoState* is = player.FVideoState;
         EXPECT_TRUE(WaitUntil([is] { return is->ErrorEOF == 1; }));
-        EXPECT_EQ(CountLines(TakeLoggedLines(llInfo), "reach end of file: " + clip), 1u);
+        // The line is logged just after the flag is set: collect until it is
+        // there, then a little longer to see that no second one follows.
+        const std::string endLine = "reach end of file: " + clip;
+        std::vector<std::string> lines;
+        auto collect = [&] {
+            for (auto& line : TakeLoggedLines(llInfo)) lines.push_back(std::move(line));
+            return CountLines(lines, endLine) >= 1;
+        };
+        EXPECT_TRUE(WaitUntil(collect));
+        WaitUntil([] { return false; }, 100);
+        collect();
+        EXPECT_EQ(CountLines(lines, endLine), 1u);
         EXPECT_TRUE(player.Stop(true));
     }
     EXPECT_TRUE(TakeLoggedErrors().empty());
