@@ -401,6 +401,9 @@ protected:
     // A descendant that overrides it (a fake in tests) calls EndJob first in
     // its own destructor, so the job never runs on a half-destroyed object.
     virtual void Transcode();
+    // Called just before input AFileIndex is closed, on the thread that
+    // cleans up: whatever still refers to the input lets go of it here.
+    virtual void BeforeInputClose(int AFileIndex) {}
 
     // Stops the job and waits for the worker and for a termination under way;
     // afterwards no thread of the object runs.

@@ -184,6 +184,7 @@ void TCustomFFmpeg::CloseInputFiles()
     for (int i = 0; i < Fnb_input_files; ++i) {
         TMediaFile& file = Finput_files[i];
         if (AVFormatContext* ctx = file.Context) {
+            BeforeInputClose(i);
             AVIOContext* io = ctx->pb;
             ffapi::avformat_close_input(&ctx);
             file.Context = nullptr;

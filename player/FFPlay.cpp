@@ -178,6 +178,9 @@ bool TCustomPlayer::Open(const std::u16string& AFileName, HWND AScreenHandle, bo
         Ffs_screen_height = info->current_h;
     }
 
+    // A new file starts with a new hook bitmap.
+    if (FHookContext) ResetRGBConvertContext(*FHookContext);
+
     Fflush_pkt = AVPacket{};
     Fflush_pkt.pts = Fflush_pkt.dts = AV_NOPTS_VALUE;
     Fflush_pkt.pos = -1;

@@ -15,6 +15,7 @@ extern "C" {
 
 #include "engine/AVProbe.h"
 #include "engine/FFBaseComponent.h"
+#include "engine/FFUtils.h"
 #include "platform/Sync.h"
 #include "platform/Thread.h"
 #include "player/PlayEvents.h"
@@ -146,6 +147,13 @@ public:
     void DeliverPosition();
     void DeliverState();
     void EventThreadExecute();
+    // Hands a picture to OnHook as a bitmap and puts the handler's drawing
+    // into ADestination (video decode thread, overlay locked). True when the
+    // drawing reached it; false leaves ADestination as it was.
+    // AStartTime (microseconds) is the playback's: the handler gets the
+    // time from the start of the file.
+    bool DoHook(const TAVPicture& ASource, const TAVPicture& ADestination, int ASourceFormat,
+                int ADestinationFormat, int AWidth, int AHeight, double APts, int64_t AStartTime);
 
     // Settings.
     int32_t Fsws_flags = 4;
@@ -188,10 +196,13 @@ public:
     std::atomic<int64_t> Faudio_callback_time{0};
     int64_t FPlayTime = AV_NOPTS_VALUE;
     TRepeatType FRepeatType = rtStop;
-    bool FVerticalFlip = false;
+    std::atomic<bool> FVerticalFlip{false};
     TAudioDriver FAudioDriver = adDefault;
     TVideoDriver FVideoDriver = vdDefault;
-    bool FHook = false;
+    std::atomic<bool> FHook{false};
+    // The hook's conversions and bitmap: made on first use by the video
+    // decode thread, reset by Open while no playback runs.
+    std::unique_ptr<TRGBConvertContext> FHookContext;
     std::atomic<bool> FTriggerEventInMainThread{true};
 
     // The open playback: the play thread and the owner's thread change it

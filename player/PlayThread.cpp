@@ -7,8 +7,10 @@
 
 #include "engine/FFmpegLogger.h"
 #include "engine/SDLApi.h"
+#include "player/Display.h"
 #include "player/DisplayArea.h"
 #include "player/FFPlay.h"
+#include "player/VideoDecoder.h"
 
 namespace {
 
@@ -72,6 +74,11 @@ void TCustomPlayer::EventLoop() {
                 is->height = event.resize.h;
                 // A paused picture is redrawn once the display can draw.
                 break;
+            case FF_ALLOC_EVENT:
+                // The overlay is for the current playback, whoever asked.
+                OpenVideoSurface(is, false);
+                CreatePictureOverlay(is);
+                break;
             case FF_REFRESH_EVENT:
                 BlankDisplayAreaIfAsked(this, is);
                 // The refresh pass comes with the display; the next refresh
@@ -79,8 +86,8 @@ void TCustomPlayer::EventLoop() {
                 is->refresh = 0;
                 break;
             default:
-                // Expose, picture allocation and reopen belong to the display
-                // and the picture queue; every other kind is dropped.
+                // Expose and reopen belong to the display; every other kind
+                // is dropped.
                 break;
         }
     }

@@ -9,6 +9,7 @@
 #include "player/DemuxThread.h"
 #include "player/Display.h"
 #include "player/FFPlay.h"
+#include "player/VideoDecoder.h"
 
 namespace {
 
@@ -105,4 +106,6 @@ void CloseSession(PVideoState AState) {
     if (AState->refresh_tid) JoinPlayerThread(*AState->refresh_tid);
     AState->parse_tid.reset();
     AState->refresh_tid.reset();
+    // Before SDL shuts down, which would leave the overlays dangling.
+    FreePictureQueue(AState);
 }

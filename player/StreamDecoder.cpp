@@ -5,12 +5,14 @@
 #include <cmath>
 #include <mutex>
 #include <string>
+#include <system_error>
 
 #include "engine/EngineStartup.h"
 #include "engine/FFmpegApi.h"
 #include "engine/SDLApi.h"
 #include "player/AudioOutput.h"
 #include "player/FFPlay.h"
+#include "player/VideoDecoder.h"
 
 namespace {
 
@@ -101,6 +103,39 @@ void StartAudio(PVideoState is, int index, AVStream* st, AVCodecContext* ctx) {
     sdlapi::SDL_PauseAudio(0);
 }
 
+void StartVideo(PVideoState is, int index, AVStream* st, AVCodecContext* ctx) {
+    is->video_stream = index;
+    is->video_st = st;
+    const AVRational rate = ffapi::av_guess_frame_rate(is->ic, st, nullptr);
+    is->video_frame_duration = rate.num > 0 && rate.den > 0 ? 1.0 / av_q2d(rate) : 0.0;
+    is->video_output_pending = false;
+    is->video_drained = false;
+    PacketQueueInit(is->videoq);
+    // The thread starts from the state a flush leaves.
+    PacketQueuePut(is->videoq, &is->Owner->Fflush_pkt, &is->Owner->Fflush_pkt);
+    is->video_ctx = ctx;
+    try {
+        is->video_tid = std::make_unique<TThread>([is](TThread&) { VideoDecodeThread(is); });
+        is->video_tid->Resume();
+    } catch (const std::system_error&) {
+        // Without the thread the playback shows no pictures.
+        is->video_tid.reset();
+        is->Owner->ReportError("SDL_CreateThread() failed.", false);
+    }
+}
+
+void StopVideo(PVideoState is) {
+    PacketQueueAbort(is->videoq);
+    {
+        std::lock_guard lock(is->pictq_mutex);
+        is->pictq_cond.notify_all();
+    }
+    if (is->video_tid) JoinPlayerThread(*is->video_tid);
+    is->video_tid.reset();
+    PacketQueueEnd(is->videoq);
+    is->video_ctx = nullptr;
+}
+
 void StopAudio(PVideoState is) {
     PacketQueueAbort(is->audioq);
     // Returns once no callback runs or will run.
@@ -146,10 +181,7 @@ int OpenStreamDecoder(PVideoState AState, int AStreamIndex) {
             StartAudio(is, AStreamIndex, st, decoder);
             break;
         case AVMEDIA_TYPE_VIDEO:
-            is->video_stream = AStreamIndex;
-            is->video_st = st;
-            PacketQueueInit(is->videoq);
-            PacketQueuePut(is->videoq, &is->Owner->Fflush_pkt, &is->Owner->Fflush_pkt);
+            StartVideo(is, AStreamIndex, st, decoder);
             break;
         case AVMEDIA_TYPE_SUBTITLE:
             is->subtitle_stream = AStreamIndex;
@@ -180,10 +212,7 @@ void CloseStreamDecoder(PVideoState AState, int AStreamIndex) {
             if (AStreamIndex == is->audio_stream) StopAudio(is);
             break;
         case AVMEDIA_TYPE_VIDEO:
-            if (AStreamIndex == is->video_stream) {
-                PacketQueueAbort(is->videoq);
-                PacketQueueEnd(is->videoq);
-            }
+            if (AStreamIndex == is->video_stream) StopVideo(is);
             break;
         case AVMEDIA_TYPE_SUBTITLE:
             if (AStreamIndex == is->subtitle_stream) {

@@ -26,10 +26,31 @@ extern "C" {
 
 // Capacity of the record's file name, in UTF-16 code units.
 inline constexpr size_t VIDEO_STATE_FILENAME_SIZE = 1024;
+// Entries of the picture queue.
+inline constexpr int32_t VIDEO_PICTURE_QUEUE_SIZE = 2;
 // Bytes of each of the two audio block buffers.
 inline constexpr int32_t AUDIO_BUF_SIZE = 288000;
 // 16-bit samples in the audio display's ring.
 inline constexpr int32_t SAMPLE_ARRAY_SIZE = 131072;
+
+struct SDL_Overlay;
+
+// One entry of the picture queue. The decode thread fills the entry at
+// pictq_windex while it is outside the queued range; the play thread makes
+// its overlay while the decode thread waits for overlay_ready.
+struct TVideoPicture {
+    double pts = 0.0;       // seconds of stream time
+    double due_time = 0.0;  // wall-clock seconds; guarded by pictq_mutex
+    int64_t pos = -1;       // byte position of the packet that gave the picture
+    SDL_Overlay* overlay = nullptr;  // YV12; made and freed by the play thread
+    int32_t width = 0;      // the filter output rounded down to even
+    int32_t height = 0;
+    int32_t overlay_ready = 0;  // guarded by pictq_mutex
+    int32_t pix_fmt = AV_PIX_FMT_YUV420P;
+    // The filtered picture the entry was last filled from (its aspect and
+    // properties stay readable for the display).
+    TPlayerFramePtr pic_ref;
+};
 
 struct TVideoState {
     TVideoState() = default;
@@ -117,6 +138,39 @@ struct TVideoState {
     std::atomic<AVStream*> video_st{nullptr};
     TPacketQueue videoq;
     int64_t video_current_pos = -1;
+    // The open video decoder (owned by stream_ctx), set before the decode
+    // thread starts and cleared after it has ended.
+    std::atomic<AVCodecContext*> video_ctx{nullptr};
+    std::unique_ptr<TThread> video_tid;  // the video decode thread
+    // Decoder state between packets; video decode thread only.
+    bool video_output_pending = false;  // the decoder may hold more pictures
+    bool video_drained = false;         // the end of input has been sent
+    // The picture queue. pictq_mutex guards pictq_size, every entry's
+    // overlay_ready and due_time, and the waits on pictq_cond.
+    TVideoPicture pictq[VIDEO_PICTURE_QUEUE_SIZE];
+    int32_t pictq_size = 0;
+    int32_t pictq_rindex = 0;  // the entry the display shows next
+    int32_t pictq_windex = 0;  // the entry the decode thread fills next
+    std::mutex pictq_mutex;
+    std::condition_variable pictq_cond;
+    // Size of the filter output, set by the decode thread before it asks the
+    // play thread for an overlay (0 before the first picture).
+    std::atomic<int32_t> out_width{0};
+    std::atomic<int32_t> out_height{0};
+    // Decimation: about one decoded picture in skip_frames is passed on.
+    std::atomic<float> skip_frames{1.0f};
+    float skip_frames_index = 0.0f;  // decode thread only
+    // Time stamps that did not increase; decode thread only.
+    int64_t faulty_pts = 0;
+    int64_t faulty_dts = 0;
+    int64_t last_pts_for_fault_detection = INT64_MIN;
+    int64_t last_dts_for_fault_detection = INT64_MIN;
+    double video_clock = 0.0;  // seconds: the time a picture without one gets
+    double video_frame_duration = 0.0;  // seconds of one picture; 0 when unknown
+    // Due-time bookkeeping (wall-clock and stream seconds).
+    double frame_timer = 0.0;
+    double frame_last_pts = 0.0;
+    double frame_last_delay = 0.0;
     // Seconds: time of the picture on screen, and that minus the wall clock
     // when it was set (0 before the first picture).
     std::atomic<double> video_current_pts{0.0};

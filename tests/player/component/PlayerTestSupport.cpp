@@ -7,6 +7,7 @@
 
 #include <mutex>
 
+#include "engine/FFUtils.h"
 #include "engine/FFmpegLoader.h"
 #include "engine/FFmpegLogger.h"
 #include "platform/MainThread.h"
@@ -64,3 +65,14 @@ std::vector<std::string> TakeLoggedErrors() { return TakeLines(llError); }
 std::vector<std::string> TakeLoggedLines(TLogLevel AMaxLevel) { return TakeLines(AMaxLevel); }
 
 std::u16string U16(const std::string& utf8) { return Utf8ToUtf16(utf8); }
+
+void RequestSeekTo(TCustomPlayer& APlayer, int64_t APos, int64_t ARel) {
+    TVideoState* is = APlayer.FVideoState;
+    APlayer.FSeeking = true;
+    is->seek_paused = is->paused.load();
+    is->seek_pos = APos;
+    is->seek_rel = ARel;
+    is->seek_flags = SeekFlagsToAVFlags({TSeekFlag::sfAny});
+    APlayer.FSeekEvent.ResetEvent();
+    is->seek_req = 1;
+}

@@ -37,3 +37,7 @@ std::vector<std::string> TakeLoggedErrors();
 std::vector<std::string> TakeLoggedLines(TLogLevel AMaxLevel);
 
 std::u16string U16(const std::string& utf8);
+
+// Posts a seek request (microseconds, any frame) the way the player's seek
+// operations do, without waiting for it.
+void RequestSeekTo(TCustomPlayer& APlayer, int64_t APos, int64_t ARel);

@@ -15,18 +15,6 @@
 
 namespace {
 
-// Posts a seek request the way the player's seek operations do.
-void RequestSeekTo(TCustomPlayer& APlayer, int64_t APos, int64_t ARel) {
-    TVideoState* is = APlayer.FVideoState;
-    APlayer.FSeeking = true;
-    is->seek_paused = is->paused.load();
-    is->seek_pos = APos;
-    is->seek_rel = ARel;
-    is->seek_flags = SeekFlagsToAVFlags({TSeekFlag::sfAny});
-    APlayer.FSeekEvent.ResetEvent();
-    is->seek_req = 1;
-}
-
 size_t CountLines(const std::vector<std::string>& ALines, const std::string& ALine) {
     return std::count(ALines.begin(), ALines.end(), ALine);
 }

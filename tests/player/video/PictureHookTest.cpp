@@ -1,0 +1,77 @@
+// OnHook: the handler gets each picture as a bitmap with its time, its
+// drawing reaches the overlay, and a handler that raises is logged while the
+// picture is shown unhooked.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+#include <stdexcept>
+#include <vector>
+
+#include "platform/Bitmap.h"
+#include "player/FFPlay.h"
+#include "tests/fixtures/Clips.h"
+#include "tests/player/component/PlayerTestSupport.h"
+#include "tests/player/component/SoundCapture.h"
+#include "tests/player/video/PictureTaker.h"
+
+namespace {
+
+TEST(PlayerPictureHook, DrawingReachesTheOverlayAndARaisingHandlerIsLogged) {
+    LoadPlayerLibraries();
+    TScreenWindow screen;
+    TFFPlayer player;
+    player.SetDisableAudio(true);
+    player.SetHook(true);
+    std::mutex lock;  // guards times, sizes
+    std::vector<int64_t> times;
+    std::vector<std::pair<int, int>> sizes;
+    player.SetOnHook([&](TCustomPlayer*, TBitmap* ABitmap, int64_t APTS) {
+        size_t call;
+        {
+            std::lock_guard guard(lock);
+            call = times.size();
+            times.push_back(APTS);
+            sizes.emplace_back(ABitmap->Width(), ABitmap->Height());
+        }
+        if (call == 0) std::memset(ABitmap->Bits(), 0xFF, size_t(ABitmap->BytesPerLine()) * ABitmap->Height());
+        if (call == 1) throw std::runtime_error("boom");
+    });
+    TakeLoggedErrors();
+    ASSERT_TRUE(player.Open(U16(ClipPath("mpeg4_mp2.avi")), screen.Handle(), false)) << player.LastErrMsg();
+    const std::vector<TTakenPicture> pictures = TakePictures(player.FVideoState, 3);
+    EXPECT_TRUE(player.Stop(true));
+    ASSERT_EQ(pictures.size(), 3u);
+
+    // Painted white: every luma sample is at the top of the video range.
+    EXPECT_GE(*std::min_element(pictures[0].Luma.begin(), pictures[0].Luma.end()), 230);
+    // The raising handler leaves the plain copy; an untouched bitmap goes
+    // back as it came.
+    EXPECT_EQ(pictures[1].Frame, 1);
+    EXPECT_EQ(pictures[2].Frame, 2);
+    {
+        std::lock_guard guard(lock);
+        ASSERT_GE(times.size(), 3u);
+        EXPECT_EQ(std::vector<int64_t>(times.begin(), times.begin() + 3), (std::vector<int64_t>{0, 40000, 80000}));
+        EXPECT_EQ(sizes[0], std::make_pair(320, 240));
+    }
+    const std::vector<std::string> errors = TakeLoggedErrors();
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), "Error occurs OnHook: boom"), 1);
+}
+
+TEST(PlayerPictureHook, HookWithoutHandlerMakesNothing) {
+    LoadPlayerLibraries();
+    TScreenWindow screen;
+    TFFPlayer player;
+    player.SetDisableAudio(true);
+    player.SetHook(true);
+    ASSERT_TRUE(player.Open(U16(ClipPath("mpeg4_mp2.avi")), screen.Handle(), false)) << player.LastErrMsg();
+    TTakenPicture picture;
+    ASSERT_TRUE(TakePicture(player.FVideoState, picture));
+    EXPECT_EQ(picture.Frame, 0);
+    EXPECT_EQ(player.FHookContext, nullptr);
+    EXPECT_TRUE(player.Stop(true));
+}
+
+}  // namespace

@@ -1,0 +1,171 @@
+// The picture queue: overlays at the even size of the filter output, a
+// playback opened paused, and the same pictures from a decoder that reorders
+// (B-frames) and one that does not (raw video).
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "player/FFPlay.h"
+#include "tests/fixtures/Clips.h"
+#include "tests/player/component/PlayerTestSupport.h"
+#include "tests/player/component/SoundCapture.h"
+#include "tests/player/video/PictureTaker.h"
+
+namespace {
+
+std::vector<int> Counting(int ACount) {
+    std::vector<int> numbers(ACount);
+    std::iota(numbers.begin(), numbers.end(), 0);
+    return numbers;
+}
+
+TEST(PlayerPictureQueue, OddSizesGiveOverlaysRoundedDownToEven) {
+    LoadPlayerLibraries();
+    TScreenWindow screen;
+    TFFPlayer player;
+    player.SetDisableAudio(true);
+    struct TCase {
+        const char* clip;
+        int width, height;
+    };
+    // The raw BGR clip also passes through the graph's conversion to YUV420P.
+    for (const TCase& c : {TCase{"rgb_641x361.avi", 640, 360}, TCase{"odd_321x241.avi", 320, 240}}) {
+        SCOPED_TRACE(c.clip);
+        ASSERT_TRUE(player.Open(U16(ClipPath(c.clip)), screen.Handle(), false)) << player.LastErrMsg();
+        const std::vector<TTakenPicture> pictures = TakePictures(player.FVideoState, 5);
+        ASSERT_EQ(pictures.size(), 5u);
+        for (const TTakenPicture& picture : pictures) {
+            EXPECT_EQ(picture.Width, c.width);
+            EXPECT_EQ(picture.Height, c.height);
+            EXPECT_EQ(picture.OverlayWidth, c.width);
+            EXPECT_EQ(picture.OverlayHeight, c.height);
+        }
+        EXPECT_EQ(FrameNumbers(pictures), Counting(5));
+        EXPECT_TRUE(player.Stop(true));
+    }
+    EXPECT_TRUE(TakeLoggedErrors().empty());
+}
+
+TEST(PlayerPictureQueue, PicturesKeepTheirSampleAspect) {
+    LoadPlayerLibraries();
+    TScreenWindow screen;
+    TFFPlayer player;
+    player.SetDisableAudio(true);
+    struct TCase {
+        const char* clip;
+        double displayAspect;
+    };
+    for (const TCase& c : {TCase{"h264_aac.mp4", 4.0 / 3}, TCase{"h264_aac_16x9.mp4", 16.0 / 9}}) {
+        SCOPED_TRACE(c.clip);
+        ASSERT_TRUE(player.Open(U16(ClipPath(c.clip)), screen.Handle(), false)) << player.LastErrMsg();
+        const std::vector<TTakenPicture> pictures = TakePictures(player.FVideoState, 5);
+        EXPECT_TRUE(player.Stop(true));
+        // H.264 with B-frames in MP4: in display order all the same.
+        EXPECT_EQ(FrameNumbers(pictures), Counting(5));
+        ASSERT_FALSE(pictures.empty());
+        const AVRational sar = pictures[0].SampleAspect;
+        const double pixelAspect = sar.num > 0 && sar.den > 0 ? double(sar.num) / sar.den : 1.0;
+        EXPECT_NEAR(pixelAspect * pictures[0].Width / pictures[0].Height, c.displayAspect, 1e-9);
+    }
+}
+
+TEST(PlayerPictureQueue, OpenedPausedQueuesTwoPicturesReportsPauseOnceAndWaits) {
+    LoadPlayerLibraries();
+    TScreenWindow screen;
+    TFFPlayer player;
+    player.SetDisableAudio(true);
+    std::atomic<int> pauses{0};
+    player.SetOnState([&pauses](TCustomPlayer*, TPlayState AState) {
+        if (AState == psPause) ++pauses;
+    });
+    ASSERT_TRUE(player.Open(U16(ClipPath("mpeg4_mp2.avi")), screen.Handle(), true)) << player.LastErrMsg();
+    TVideoState* is = player.FVideoState;
+    ASSERT_TRUE(WaitUntil([&] { return pauses == 1; }));
+    EXPECT_EQ(QueuedPictures(is), 2);
+    EXPECT_EQ(is->open_paused, 0);
+    EXPECT_EQ(player.PlayState(), psPause);
+
+    // Shown and freed: nothing more is decoded while paused.
+    EXPECT_EQ(FrameNumbers(TakePictures(is, 2)), Counting(2));
+    WaitUntil([] { return false; }, 300);
+    EXPECT_EQ(QueuedPictures(is), 0);
+    EXPECT_EQ(pauses, 1);
+
+    is->paused = 0;
+    TTakenPicture next;
+    ASSERT_TRUE(TakePicture(is, next));
+    EXPECT_EQ(next.Frame, 2);
+    EXPECT_EQ(pauses, 1);
+    EXPECT_TRUE(player.Stop(true));
+}
+
+TEST(PlayerPictureQueue, SeekWhilePausedShowsQueuedPicturesAtOnceThenOneFromTheNewPosition) {
+    LoadPlayerLibraries();
+    TScreenWindow screen;
+    TFFPlayer player;
+    player.SetDisableAudio(true);
+    std::atomic<int> pauses{0};
+    player.SetOnState([&pauses](TCustomPlayer*, TPlayState AState) {
+        if (AState == psPause) ++pauses;
+    });
+    ASSERT_TRUE(player.Open(U16(ClipPath("mpeg4_mp2.avi")), screen.Handle(), true)) << player.LastErrMsg();
+    TVideoState* is = player.FVideoState;
+    ASSERT_TRUE(WaitUntil([&] { return pauses == 1; }));
+    auto dueTimes = [is] {
+        std::lock_guard lock(is->pictq_mutex);
+        return std::vector<double>{is->pictq[0].due_time, is->pictq[1].due_time};
+    };
+    EXPECT_NE(dueTimes(), (std::vector<double>{0, 0}));
+
+    RequestSeekTo(player, 0, -1000000);
+    // The flush makes both queued pictures due and waits until they are taken.
+    ASSERT_TRUE(WaitUntil([&] { return dueTimes() == std::vector<double>{0, 0}; }));
+    EXPECT_EQ(is->seek_flushed, 0);
+    EXPECT_TRUE(player.Seeking());
+    EXPECT_EQ(FrameNumbers(TakePictures(is, 2)), Counting(2));
+
+    TTakenPicture picture;
+    ASSERT_TRUE(TakePicture(is, picture));
+    EXPECT_EQ(picture.Frame, 0);
+    EXPECT_TRUE(WaitUntil([&] { return !player.Seeking(); }));
+    EXPECT_EQ(is->seek_paused, 0);
+    EXPECT_EQ(is->seek_done, 0);
+    // Still paused: exactly one picture from the new position.
+    WaitUntil([] { return false; }, 300);
+    EXPECT_EQ(QueuedPictures(is), 0);
+    EXPECT_EQ(pauses, 1);
+    EXPECT_TRUE(player.Stop(true));
+}
+
+TEST(PlayerPictureQueue, ReorderingAndRawDecodersGiveTheSamePicturesInOrder) {
+    LoadPlayerLibraries();
+    TScreenWindow screen;
+    TFFPlayer player;
+    player.SetDisableAudio(true);
+    constexpr int Frames = 25;  // 1 s at 25 fps
+    std::vector<TTakenPicture> taken[2];
+    const char* clips[2] = {"mpeg4_bframes.avi", "rawvideo.avi"};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(clips[i]);
+        ASSERT_TRUE(player.Open(U16(ClipPath(clips[i])), screen.Handle(), false)) << player.LastErrMsg();
+        taken[i] = TakePictures(player.FVideoState, Frames);
+        EXPECT_TRUE(player.Stop(true));
+        EXPECT_EQ(FrameNumbers(taken[i]), Counting(Frames));
+    }
+    // AVI keeps decoding stamps only, and the reordering decoder hands each
+    // picture out one packet late: its times may start later, but both step
+    // evenly by one frame, in display order.
+    for (const std::vector<TTakenPicture>& pictures : taken)
+        for (size_t i = 1; i < pictures.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_NEAR(pictures[i].Pts - pictures[i - 1].Pts, 1.0 / 25, 1e-9);
+        }
+    ASSERT_FALSE(taken[1].empty());
+    EXPECT_DOUBLE_EQ(taken[1][0].Pts, 0.0);
+    EXPECT_TRUE(TakeLoggedErrors().empty());
+}
+
+}  // namespace
