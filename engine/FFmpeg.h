@@ -7,6 +7,8 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavcodec/bsf.h>
 #include <libavformat/avformat.h>
+#include <libavutil/audio_fifo.h>
+#include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
 }
 
@@ -22,9 +24,15 @@ extern "C" {
 #include <utility>
 #include <vector>
 
+#include "engine/AudioFrameQueue.h"
+#include "engine/CodedFrameInfo.h"
 #include "engine/FFUtils.h"
+#include "engine/FrameHookPostHooks.h"
+#include "engine/FrameHookPreProcess.h"
 #include "engine/FrameHook.h"
 #include "engine/OptionStore.h"
+#include "engine/ProgressReport.h"
+#include "engine/VideoFilterGraph.h"
 #include "platform/Exceptions.h"
 #include "platform/Sync.h"
 #include "platform/Thread.h"
@@ -282,6 +290,112 @@ struct TTranscoderState {
 
     // option handlers
     TVideoHooks FFirstHook;
+
+    // transcode
+    // Where two-pass logs go; empty: a private folder of the user's own.
+    std::string Fpass_log_folder;
+    std::vector<uint8_t> Fsubtitle_out;  // encoded subtitles, made on first use
+};
+
+// The tables one transcode works on; they live for one call of Transcode.
+struct TAVFrameDeleter {
+    void operator()(AVFrame* AFrame) const;
+};
+using TAVFramePtr = std::unique_ptr<AVFrame, TAVFrameDeleter>;
+struct TAVPacketDeleter {
+    void operator()(AVPacket* APacket) const;
+};
+using TAVPacketPtr = std::unique_ptr<AVPacket, TAVPacketDeleter>;
+struct TBSFContextDeleter {
+    void operator()(AVBSFContext* AContext) const;
+};
+using TBSFContextPtr = std::unique_ptr<AVBSFContext, TBSFContextDeleter>;
+
+struct TAVInputFile {
+    bool eof_reached = false;
+    int ist_index = 0;   // first stream in the input stream table
+    int nb_streams = 0;  // stream count when the table was built
+};
+
+struct TAVInputStream {
+    int file_index = 0;
+    int index = 0;  // within its file
+    AVStream* st = nullptr;
+    AVCodecContext* dec = nullptr;  // owned by the input file's records
+    bool discard = true;            // no output stream uses it
+    bool decoding_needed = false;
+    int64_t start = 0;  // wall clock at the start, rate emulation only
+    // Microseconds: the time of the data being handled and of the next.
+    int64_t next_pts = AV_NOPTS_VALUE;
+    int64_t pts = 0;
+    bool is_start = true;
+    bool showed_multi_packet_warning = false;
+    bool is_past_recording_time = false;
+    bool decoder_flushed = false;
+    float quality = 0;
+    TAVFramePtr decoded;  // reused for every decoded frame
+    TAVFramePtr hooked;   // a view of the picture the hooks made
+};
+
+// An opened encoder. Shared by the output streams of every block in join
+// mode, and by the codec list entry that closes it after a failure.
+struct TEncoder {
+    std::shared_ptr<AVCodecContext> ctx;
+    bool drained = false;
+};
+
+struct TAVOutputStream {
+    int file_index = 0;
+    int index = 0;         // within its output file
+    int source_index = 0;  // into the input stream table
+    AVStream* st = nullptr;
+    TStreamCodec* rec = nullptr;  // the stream's configuration
+    bool encoding_needed = false;
+    bool stream_copy = false;
+    int frame_number = 0;
+    TAVInputStream* sync_ist = nullptr;  // the input stream whose time drives it
+    // Output time in encoder time-base units (audio: samples).
+    int64_t sync_opts = 0;
+    std::shared_ptr<TEncoder> enc;  // encoding streams
+    AVCodecID codec_id = AV_CODEC_ID_NONE;
+    // Video: cropping and rescaling of decoded pictures.
+    bool video_crop = false;
+    bool video_resample = false;
+    int topBand = 0, bottomBand = 0, leftBand = 0, rightBand = 0;
+    int resample_width = 0, resample_height = 0, resample_pix_fmt = -1;
+    TSwsContextPtr img_resample_ctx;
+    TAVFramePtr pict_tmp;  // the rescaled picture
+    TAVFramePtr cropped;   // a view of the decoded picture without the bands
+    std::unique_ptr<class TVideoFilterGraph> filter;
+    TAVFramePtr filtered;  // pictures taken from the filter graph
+    // Audio: one resampler into the encoder's format, whole frames from a
+    // FIFO; a joined block's queue is its own, opened with its first samples.
+    TAudioFrameQueue audio;
+    // Two-pass statistics.
+    std::unique_ptr<FILE, TTranscoderState::TFileCloser> logfile;
+    std::vector<TBSFContextPtr> bsfs;
+    TAVPacketPtr pkt;  // reused for packets made for this stream
+    bool show_fps = true;
+    // The end of the last packet handed to the muxer (stream time base, and
+    // in seconds), and the shift that keeps dts increasing across a join.
+    int64_t last_dts = AV_NOPTS_VALUE;
+    double end_time = 0;
+    // What the encoder said about the last coded picture (video).
+    TCodedFrameInfo coded;
+    int64_t dts_shift = 0;
+};
+
+struct TTranscodeTables {
+    std::vector<TAVInputFile> files;
+    std::vector<std::unique_ptr<TAVInputStream>> ist;
+    std::vector<std::unique_ptr<TAVOutputStream>> ost;
+    // Streams of output file 0; in join mode the size of one block.
+    int per_output = 0;
+    std::vector<uint8_t> no_packet;  // per input file
+    int no_packet_count = 0;
+    TAVPacketPtr pkt;      // the packet being handled
+    TAVPacketPtr copy;     // a copied packet on its way out
+    TAVFramePtr flush;     // frame used while draining
 };
 
 class TCustomFFmpeg : protected TTranscoderState {
@@ -421,6 +535,49 @@ protected:
     void CloseDecoders(TCodecList& AList);
     void InitDefaults();
 
+    // transcode: set-up, main loop, decoding and dispatch, output stages
+    void TranscodeSetup(TTranscodeTables& T);
+    void TranscodeLoop(TTranscodeTables& T);
+    void TranscodeEnd(TTranscodeTables& T);
+    void ChooseSourceStreams(TTranscodeTables& T);
+    void SetupStreamCopy(TAVOutputStream& ost, TAVInputStream& ist);
+    void SetupEncoder(TTranscodeTables& T, int AIndex, TAVInputStream& ist);
+    void OpenPassLog(TAVOutputStream& ost, int AIndex);
+    // Makes the encoder of ost afresh from its configuration and opens it
+    // inside the codec lock; AOpenFailure is the message on failure.
+    void OpenEncoder(TTranscodeTables& T, TAVOutputStream& ost, const std::string& AOpenFailure,
+                     bool ANotFoundIsUnsupported);
+    void OpenDecoders(TTranscodeTables& T);
+    void CopyChapters();
+    void WriteHeaders(TTranscodeTables& T);
+    void DumpAndLogMapping(TTranscodeTables& T);
+    [[noreturn]] void FailAfterMapping(TTranscodeTables& T, const std::string& AMessage);
+    void EndOfJoinInput(TTranscodeTables& T, int AFile);
+    // Handles one packet of ist (null: drains its decoder and encoders);
+    // -1 when decoding failed.
+    int OutputPacket(TTranscodeTables& T, TAVInputStream& ist, int AIstIndex, const AVPacket* APacket);
+    void DispatchFrame(TTranscodeTables& T, TAVInputStream& ist, int AIstIndex, AVFrame* AFrame);
+    void DispatchCopy(TTranscodeTables& T, TAVInputStream& ist, int AIstIndex, const AVPacket& APacket);
+    void DrainEncoders(TTranscodeTables& T, int AIstIndex);
+    void ScaleVolume(AVFrame* AFrame) const;
+    void do_audio_out(TAVOutputStream& ost, TAVInputStream& ist, AVFrame* AFrame);
+    void FlushAudioFifo(TAVOutputStream& ost);
+    // One whole frame of the audio queue: counted, encoded and written.
+    void EncodeAudioFrame(TAVOutputStream& ost, AVFrame& AFrame);
+    void DoVideoOut(TAVOutputStream& ost, TAVInputStream& ist, AVFrame* AFrame, int& AEncodedSize);
+    void DoSubtitleOut(TAVOutputStream& ost, TAVInputStream& ist, AVSubtitle& ASub, int64_t APts);
+    // Sends AFrame (null: drains) to the encoder and writes what comes out;
+    // the bytes written.
+    int EncodeAndWrite(TAVOutputStream& ost, AVFrame* AFrame);
+    // The single exit of every packet: bitstream filters, then the muxer.
+    // APacket is in ATimeBase and is consumed.
+    void WriteFrame(TAVOutputStream& ost, AVPacket* APacket, AVRational ATimeBase);
+    void WriteFiltered(TAVOutputStream& ost, AVPacket* APacket, size_t AFirstFilter);
+    void PrintReport(TTranscodeTables& T, int AFileIndex, bool ALast);
+    // One line of the statistics file for a video frame that gave a packet
+    // of AFrameSize bytes; the file is created on first use.
+    void DoVideoStats(TAVOutputStream& ost, int AFrameSize);
+
     // Enter an opened file in the tables; raise FFmpegException when full.
     void EnterInputFile(TMediaFile AFile);
     int EnterOutputFile(TMediaFile AFile);
@@ -489,8 +646,16 @@ protected:
     // Pictures handed to the custom hook as bitmaps.
     TRGBConvertContext FHookContext;
 
+    // transcode: what decoded pictures pass before they are encoded (count,
+    // deinterlace, custom hook, frame hooks) and what encoded ones are shown
+    // through (preview window, preview bitmap).
+    TPreProcessStage FPreProcess{this};
+    TPostHookStage FPostHookStage{this};
+
     bool FJoinMode = false;
     int64_t FTotalOutputDuration = -1;
+    // Quantisers of the reported pictures over the transcoder's life.
+    TQuantiserHistogram Fqp_histogram{};
     std::string FLastErrMsg;
 
     // Written by the stopping thread, tested by the worker at its checks.

@@ -291,6 +291,7 @@
     F(av_mallocz) \
     F(av_mul_q) \
     F(av_opt_child_class_iterate) \
+    F(av_opt_copy) \
     F(av_opt_find) \
     F(av_opt_find2) \
     F(av_opt_free) \

@@ -249,6 +249,10 @@ public:
     std::shared_ptr<const TPlayStateEvent> FOnState;
     std::shared_ptr<const THookEvent> FOnHook;
 
+    // Display and refresh: tests that take pictures from the queue
+    // themselves hold the refresh passes, which would take them first.
+    std::atomic<bool> FRefreshHeld{false};
+
     // Control operations of the open playback (owner's thread). With
     // nothing open each does nothing.
     void Pause();
@@ -280,6 +284,20 @@ public:
     TBitmap* CurrentFrame(int64_t& APTS);
     // CurrentFrame's conversion state and bitmap; made on its first call.
     std::unique_ptr<TRGBConvertContext> FRGBContext;
+    // Seeks to APTS: microseconds from the start of the file (limited to
+    // the duration), or a byte position with sfByte. With AWaitForSeekEnd
+    // it returns once the seek is done and its first picture queued.
+    void Seek(int64_t APTS, TSeekFlags ASeekFlags, bool AWaitForSeekEnd);
+    void Seek(int APTS, TSeekFlags ASeekFlags, bool AWaitForSeekEnd) {
+        Seek(int64_t{APTS}, ASeekFlags, AWaitForSeekEnd);
+    }
+    // Seeks by ADelta seconds from the current position; with sfByte by
+    // about as many bytes at the file's bit rate.
+    void Seek(double ADelta, TSeekFlags ASeekFlags, bool AWaitForSeekEnd);
+    // The position check: keeps CurrentPTS, reports positions and the end,
+    // applies PlayTime. The play thread after refresh passes, and the video
+    // decode thread at the end of its packets.
+    void UpdatePosition();
 };
 
 // Publishes the settings; no behaviour of its own.

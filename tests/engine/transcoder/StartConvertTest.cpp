@@ -173,7 +173,9 @@ TEST_F(StartConvert, EveryStepRunsAndTheLastFailureIsReported)
     }
 }
 
-TEST_F(StartConvert, UnbuiltTranscodeFailsHonestly)
+// Fake files have no contexts: the real transcode must refuse them with a
+// message, never report success.
+TEST_F(StartConvert, TranscodeOfFilesNeverOpenedFailsWithAMessage)
 {
     TTerminations terminations;
     TFakeTranscoder ffmpeg;

@@ -60,9 +60,10 @@ TEST(PlayerControl, EachStateChangeIsReportedOnce) {
         {"toggle while playing", &TCustomPlayer::TogglePause, true, psPause, true},
         {"toggle while paused", &TCustomPlayer::TogglePause, true, psResume, false},
         {"pause before a step", &TCustomPlayer::Pause, true, psPause, true},
-        {"step resumes", &TCustomPlayer::StepToNextFrame, true, psStep, false},
-        {"a second step", &TCustomPlayer::StepToNextFrame, false, psStep, false},
-        {"pause ends the step", &TCustomPlayer::Pause, true, psPause, true},
+        // A step resumes; the video decoder pauses again after one picture.
+        {"step", &TCustomPlayer::StepToNextFrame, true, psStep, true},
+        {"a second step", &TCustomPlayer::StepToNextFrame, false, psStep, true},
+        {"resume ends the step", &TCustomPlayer::Resume, true, psResume, false},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.name);
@@ -76,7 +77,10 @@ TEST(PlayerControl, EachStateChangeIsReportedOnce) {
             EXPECT_EQ(log.Count(), before);
         }
         EXPECT_EQ(player.PlayState(), s.state);
-        EXPECT_EQ(player.Paused(), s.paused);
+        if (s.state == psStep)
+            EXPECT_TRUE(WaitUntil([&] { return player.Paused(); }));
+        else
+            EXPECT_EQ(player.Paused(), s.paused);
     }
     EXPECT_FALSE(player.Fstep);
     EXPECT_TRUE(player.Stop(true));

@@ -1,0 +1,124 @@
+// Dropping and duplicating decoded pictures to keep the output's frame rate.
+
+#include <gtest/gtest.h>
+
+#include "engine/VideoSync.h"
+
+namespace {
+
+constexpr int64_t kTick = 40000;  // one frame at 25 fps, microseconds
+
+TVideoSyncInput At(int AMethod, int64_t ASyncOpts, int64_t APts, bool AVfr = false)
+{
+    TVideoSyncInput in;
+    in.Method = AMethod;
+    in.VariableFpsFormat = AVfr;
+    in.Pts = APts;
+    in.SyncOpts = ASyncOpts;
+    in.TimeBase = {1, 25};
+    return in;
+}
+
+struct TCase {
+    const char* Name;
+    TVideoSyncInput Input;
+    int Frames;
+    int64_t SyncOpts;
+    bool Dropped;
+    int Duplicates;
+    const char* Text;
+};
+
+TEST(VideoSync, DecisionTable)
+{
+    TVideoSyncInput limited = At(1, 8, 13 * kTick);  // asks for 5 copies
+    limited.FrameNumber = 8;
+    limited.FrameLimit = 10;
+    TVideoSyncInput full = At(1, 10, 10 * kTick);
+    full.FrameNumber = 10;
+    full.FrameLimit = 10;
+    TVideoSyncInput late = At(1, 10, 1000000 + 900000);
+    late.StartTime = 1000000;
+
+    const TCase cases[] = {
+        // pass through: sync_opts follows the picture's time, ties to even
+        {"pass-through 2.5", At(0, 7, 100000), 1, 2, false, 0, ""},
+        {"pass-through 3.5", At(0, 7, 140000), 1, 4, false, 0, ""},
+        // constant rate
+        {"gap of 12.5 frames", At(1, 10, 900000), 12, 10, false, 11, "*** 11 dup!"},
+        {"gap after start time", late, 12, 10, false, 11, "*** 11 dup!"},
+        {"1.2 ahead rounds to one", At(1, 10, 448000), 1, 10, false, 0, ""},
+        {"1.0 ahead written once", At(1, 10, 440000), 1, 10, false, 0, ""},
+        {"1.0 behind written once", At(1, 10, 360000), 1, 10, false, 0, ""},
+        {"1.2 behind dropped", At(1, 10, 352000), 0, 10, true, 0, "*** drop!"},
+        {"0.7 ahead keeps sync_opts", At(1, 10, 428000), 1, 10, false, 0, ""},
+        // variable rate
+        {"vfr +0.5 stays", At(2, 10, 420000), 1, 10, false, 0, ""},
+        {"vfr +0.7 moves", At(2, 10, 428000), 1, 11, false, 0, ""},
+        {"vfr +1.5 moves to even", At(2, 10, 460000), 1, 12, false, 0, ""},
+        {"vfr +3 never duplicates", At(2, 10, 520000), 1, 13, false, 0, ""},
+        {"vfr -0.5 written", At(2, 10, 380000), 1, 10, false, 0, ""},
+        {"vfr -0.6 dropped", At(2, 10, 376000), 0, 10, true, 0, "*** drop!"},
+        {"vfr -1.2 dropped", At(2, 10, 352000), 0, 10, true, 0, "*** drop!"},
+        // chosen by the format
+        {"auto, vfr format", At(-1, 10, 428000, true), 1, 11, false, 0, ""},
+        {"auto, constant format", At(-1, 10, 520000, false), 3, 10, false, 2, "*** 2 dup!"},
+        // the frame limit cuts the copies, not the counts
+        {"limit leaves 2 of 5", limited, 2, 8, false, 4, "*** 4 dup!"},
+        {"limit reached", full, 0, 10, false, 0, ""},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TVideoSyncDecision d = DecideVideoSync(c.Input);
+        EXPECT_EQ(d.Frames, c.Frames);
+        EXPECT_EQ(d.SyncOpts, c.SyncOpts);
+        EXPECT_EQ(d.Dropped, c.Dropped);
+        EXPECT_EQ(d.Duplicates, c.Duplicates);
+        EXPECT_EQ(DupOrDropText(d), c.Text);
+
+        int dups = 3, drops = 5;
+        bool show = false;
+        CountDupOrDrop(d, dups, drops, show);
+        EXPECT_EQ(drops, 5 + (c.Dropped ? 1 : 0));
+        EXPECT_EQ(dups, 3 + c.Duplicates);
+        EXPECT_EQ(show, c.Dropped || c.Duplicates > 0);
+    }
+}
+
+// 29.97 fps into 25 fps: the decoder's clock advances 33366 us per picture.
+TEST(VideoSync, NtscIntoPalDropsAboutOneInSix)
+{
+    TVideoSyncInput in = At(1, 0, 0);
+    int written = 0, drops = 0, dups = 0, longestRun = 0, run = 0;
+    bool show = false;
+    for (int i = 0; i < 300; ++i) {
+        in.Pts = int64_t{i} * 33366;
+        const TVideoSyncDecision d = DecideVideoSync(in);
+        CountDupOrDrop(d, dups, drops, show);
+        run = d.Dropped ? run + 1 : 0;
+        longestRun = std::max(longestRun, run);
+        in.SyncOpts = d.SyncOpts + d.Frames;
+        in.FrameNumber += d.Frames;
+        written += d.Frames;
+    }
+    EXPECT_EQ(dups, 0);
+    EXPECT_GE(drops, 48);
+    EXPECT_LE(drops, 51);
+    EXPECT_EQ(written + drops, 300);
+    EXPECT_EQ(longestRun, 1);  // spread out, never two in a row
+}
+
+TEST(VideoSync, StopEndsDuplicationAfterCurrentCopy)
+{
+    std::atomic<bool> broken{false};
+    int calls = 0;
+    EXPECT_EQ(WriteCopiesUntilBroken(20, broken, [&] {
+                  if (++calls == 3)
+                      broken = true;  // a stop arrives while copy 3 is written
+              }),
+              3);
+    EXPECT_EQ(WriteCopiesUntilBroken(20, broken, [&] { ++calls; }), 0);
+    EXPECT_EQ(calls, 3);
+}
+
+}  // namespace
