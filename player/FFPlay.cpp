@@ -118,7 +118,7 @@ void TCustomPlayer::ReportError(const std::string& AMsg, bool ASetLastErrMsg) {
 bool TCustomPlayer::RefuseReentry(const char* AOperation) {
     // Only the main thread's waits run other work (its call queue) meanwhile.
     if (FWaitDepth == 0 || !MainThread::IsMainThread()) return false;
-    ReportError(Format("Cannot %s while the player waits for its threads.", AOperation), true);
+    ReportError(::Format("Cannot %s while the player waits for its threads.", AOperation), true);
     return true;
 }
 
@@ -159,7 +159,7 @@ bool TCustomPlayer::Open(const std::u16string& AFileName, HWND AScreenHandle, bo
 
     std::string reason;
     if (!InitSDL(AScreenHandle, reason)) {
-        ReportError(Format("Could not initialize SDL with ScreenHandle(%u): %s",
+        ReportError(::Format("Could not initialize SDL with ScreenHandle(%u): %s",
                            static_cast<unsigned>(AScreenHandle), reason.c_str()),
                     true);
         return false;

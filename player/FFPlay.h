@@ -252,6 +252,52 @@ public:
     // Display and refresh: tests that take pictures from the queue
     // themselves hold the refresh passes, which would take them first.
     std::atomic<bool> FRefreshHeld{false};
+
+    // Control operations of the open playback (owner's thread). With
+    // nothing open each does nothing.
+    void Pause();
+    void Resume();
+    void TogglePause();
+    // Resumes if paused; the video decoder pauses again after one picture.
+    void StepToNextFrame();
+    // Cycles the playback's audio display mode; the play thread blanks the
+    // display area before it draws in the new mode.
+    void ToggleAudioDisplay();
+    bool Paused() const;
+    int32_t VideoStreamIndex() const;
+    void SetVideoStreamIndex(int32_t AValue);
+    int32_t AudioStreamIndex() const;
+    void SetAudioStreamIndex(int32_t AValue);
+    int32_t SubtitleStreamIndex() const;
+    void SetSubtitleStreamIndex(int32_t AValue);
+    void SetAspectRatio(float AValue);
+    void SetShowAudio(TShowAudio AValue);
+    // The forced input format's short name; empty when FFmpeg detects it.
+    std::string Format() const;
+    // Throws Exception("Unknown input format: ...") for a name FFmpeg lacks.
+    void SetFormat(const std::string& AValue);
+    // The picture the display shows next, converted to BGR, and its time in
+    // microseconds from the start of the file (-1 and an empty bitmap with
+    // nothing open or no video). The bitmap is the player's, the same on
+    // every call; the next call overwrites it.
+    TBitmap* CurrentFrame();
+    TBitmap* CurrentFrame(int64_t& APTS);
+    // CurrentFrame's conversion state and bitmap; made on its first call.
+    std::unique_ptr<TRGBConvertContext> FRGBContext;
+    // Seeks to APTS: microseconds from the start of the file (limited to
+    // the duration), or a byte position with sfByte. With AWaitForSeekEnd
+    // it returns once the seek is done and its first picture queued.
+    void Seek(int64_t APTS, TSeekFlags ASeekFlags, bool AWaitForSeekEnd);
+    void Seek(int APTS, TSeekFlags ASeekFlags, bool AWaitForSeekEnd) {
+        Seek(int64_t{APTS}, ASeekFlags, AWaitForSeekEnd);
+    }
+    // Seeks by ADelta seconds from the current position; with sfByte by
+    // about as many bytes at the file's bit rate.
+    void Seek(double ADelta, TSeekFlags ASeekFlags, bool AWaitForSeekEnd);
+    // The position check: keeps CurrentPTS, reports positions and the end,
+    // applies PlayTime. The play thread after refresh passes, and the video
+    // decode thread at the end of its packets.
+    void UpdatePosition();
 };
 
 // Publishes the settings; no behaviour of its own.

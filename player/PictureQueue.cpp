@@ -132,6 +132,9 @@ int EnqueuePicture(PVideoState AState, AVFrame* AFrame, double APts, int64_t APo
 
 void CreatePictureOverlay(PVideoState AState) {
     PVideoState is = AState;
+    // Overlays are made and freed under the lock under which CurrentFrame
+    // copies them.
+    std::lock_guard lock(is->pictq_mutex);
     TVideoPicture& vp = is->pictq[is->pictq_windex];
     if (vp.overlay) sdlapi::SDL_FreeYUVOverlay(vp.overlay);
     vp.overlay = nullptr;
@@ -142,12 +145,12 @@ void CreatePictureOverlay(PVideoState AState) {
     // SDL needs a surface and a size; without either the entry stays empty.
     if (auto* screen = static_cast<SDL_Surface*>(is->Owner->Fscreen); screen && vp.width > 0 && vp.height > 0)
         vp.overlay = sdlapi::SDL_CreateYUVOverlay(vp.width, vp.height, SDL_YV12_OVERLAY, screen);
-    std::lock_guard lock(is->pictq_mutex);
     vp.overlay_ready = 1;
     is->pictq_cond.notify_all();
 }
 
 void FreePictureQueue(PVideoState AState) {
+    std::lock_guard lock(AState->pictq_mutex);
     for (TVideoPicture& vp : AState->pictq) {
         if (vp.overlay) sdlapi::SDL_FreeYUVOverlay(vp.overlay);
         vp.overlay = nullptr;

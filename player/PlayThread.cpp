@@ -9,6 +9,7 @@
 #include "engine/SDLApi.h"
 #include "player/Drawing.h"
 #include "player/Display.h"
+#include "player/DisplayArea.h"
 #include "player/FFPlay.h"
 #include "player/VideoDecoder.h"
 
@@ -90,6 +91,7 @@ void TCustomPlayer::EventLoop() {
                 CreatePictureOverlay(is);
                 break;
             case FF_REFRESH_EVENT:
+                BlankDisplayAreaIfAsked(this, is);
                 RefreshVideo(is, true);
                 // The next refresh event may be posted.
                 is->refresh = 0;

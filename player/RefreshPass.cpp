@@ -9,6 +9,7 @@
 #include "player/FFPlay.h"
 #include "player/PictureRect.h"
 #include "player/RefreshDecision.h"
+#include "player/SubtitleDisplay.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ void RefreshVideo(PVideoState AState, bool AConsume) {
     if (!is->video_st.load()) {
         if (is->audio_st.load()) {
             UpdateDisplay(is);
-            // position reporting goes here
+            player->UpdatePosition();
         }
         return;
     }
@@ -69,14 +70,12 @@ void RefreshVideo(PVideoState AState, bool AConsume) {
             undisturbed = false;
             continue;
         }
-        // subtitle retirement goes here
+        RetireSubtitles(is);
         UpdateDisplay(is);
         if (AConsume) AdvancePictureQueue(is);
         break;
     }
-    if (undisturbed) {
-        // position reporting goes here
-    }
+    if (undisturbed) player->UpdatePosition();
 }
 
 void DisplayPicture(PVideoState AState) {
@@ -87,9 +86,8 @@ void DisplayPicture(PVideoState AState) {
     const AVRational sar = vp.pic_ref ? vp.pic_ref->sample_aspect_ratio : AVRational{0, 1};
     const float ar = DisplayAspectRatio(player->FAspectRatio, is->width, is->height, sar.num, sar.den,
                                         vp.width, vp.height);
-    // subtitle blend goes here
     const TPictureRect r = FitPictureRect(is->width, is->height, ar);
     SDL_Rect rect{static_cast<Sint16>(is->xleft + r.x), static_cast<Sint16>(is->ytop + r.y),
                   static_cast<Uint16>(r.w), static_cast<Uint16>(r.h)};
-    sdlapi::SDL_DisplayYUVOverlay(vp.overlay, &rect);
+    DisplayOverlayWithSubtitle(is, vp, rect);
 }

@@ -17,7 +17,7 @@ bool TCustomPlayer::InitSDL(HWND AScreenHandle, std::string& AReason) {
         // the surface is made: refuse it now.
         int width = 0, height = 0;
         if (!QueryScreenWindow(AScreenHandle, width, height, AReason)) return false;
-        setenv("SDL_WINDOWID", Format("%lu", AScreenHandle).c_str(), 1);
+        setenv("SDL_WINDOWID", ::Format("%lu", AScreenHandle).c_str(), 1);
     }
     const bool started = sdlapi::SDL_Init(PLAYER_SDL_INIT_FLAGS) == 0;
     if (!started) AReason = sdlapi::SDL_GetError();

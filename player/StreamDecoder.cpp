@@ -188,6 +188,11 @@ int OpenStreamDecoder(PVideoState AState, int AStreamIndex) {
             is->subtitle_st = st;
             PacketQueueInit(is->subtitleq);
             PacketQueuePut(is->subtitleq, &is->Owner->Fflush_pkt, &is->Owner->Fflush_pkt);
+            if (!StartSubtitleThread(is)) {
+                is->Owner->ReportError("SDL_CreateThread() failed.", false);
+                CloseStreamDecoder(is, AStreamIndex);
+                return -1;
+            }
             break;
         default:
             // Its decoder stays open; nothing consumes its packets.
@@ -213,6 +218,7 @@ void CloseStreamDecoder(PVideoState AState, int AStreamIndex) {
             if (AStreamIndex == is->subtitle_stream) {
                 PacketQueueAbort(is->subtitleq);
                 is->subtitle_stream_changed = 1;
+                StopSubtitleThread(is);
                 PacketQueueEnd(is->subtitleq);
             }
             break;

@@ -157,6 +157,9 @@ int DecodeVideoPacket(PVideoState AState, AVFrame* AFrame, int64_t& APts, AVPack
             ffapi::avcodec_send_packet(ctx, APacket);
         }
         got = ReceivePicture(is, ctx, AFrame);
+        // The end of input gave no picture: the position check reports the
+        // end (once; a later picture clears EventEOF again).
+        if (!got && !APacket->data && APacket->size == 0 && is->EventEOF == 0) player->UpdatePosition();
     }
     if (!got) return 0;
 

@@ -23,6 +23,8 @@ extern "C" {
 #include "player/PacketQueue.h"
 #include "player/SpectrumOwners.h"
 #include "player/PlayerTypes.h"
+#include "player/SubtitleBlend.h"
+#include "player/SubtitleQueue.h"
 
 // Capacity of the record's file name, in UTF-16 code units.
 inline constexpr size_t VIDEO_STATE_FILENAME_SIZE = 1024;
@@ -211,6 +213,25 @@ struct TVideoState {
     int32_t rdft_bits = 0;     // its size in bits (0 before the first spectrum column)
     TPlayerSampleBufferPtr rdft_data;  // its work buffer, 4 x nb_freq samples
     int32_t xpos = 0;          // next spectrum column
+
+    // Control operations: set by the audio display toggle, taken by the play
+    // thread, which blanks the display area before its next drawing.
+    std::atomic<int32_t> clear_display{0};
+
+    // Subtitle queue: the subtitle thread fills the entry at subpq_windex
+    // without the lock (it lies outside the queued range while the queue is
+    // not full); the display reads and retires the entry at subpq_rindex.
+    std::unique_ptr<TThread> subtitle_tid;
+    // The subtitle decoder (owned by stream_ctx), set before the thread starts.
+    std::atomic<AVCodecContext*> subtitle_ctx{nullptr};
+    TSubPicture subpq[SUBPICTURE_QUEUE_SIZE];
+    std::mutex subpq_mutex;  // guards changes of subpq_size; subpq_cond waits on it
+    std::condition_variable subpq_cond;  // an entry was freed, or the stream closes
+    std::atomic<int32_t> subpq_size{0};
+    int32_t subpq_windex = 0;  // subtitle thread only
+    int32_t subpq_rindex = 0;  // display only
+    // Saves and restores the picture a subtitle is burnt into; play thread.
+    TSubtitleBurn subtitle_burn;
 };
 
 using PVideoState = TVideoState*;

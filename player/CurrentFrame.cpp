@@ -1,0 +1,49 @@
+// A copy of the picture that the display shows next, as a BGR bitmap.
+#include <SDL/SDL.h>
+
+#include <mutex>
+
+#include "engine/SDLApi.h"
+#include "platform/Numbers.h"
+#include "player/FFPlay.h"
+
+TBitmap* TCustomPlayer::CurrentFrame() {
+    int64_t pts;
+    return CurrentFrame(pts);
+}
+
+TBitmap* TCustomPlayer::CurrentFrame(int64_t& APTS) {
+    if (!FRGBContext) {
+        FRGBContext = std::make_unique<TRGBConvertContext>();
+        ResetRGBConvertContext(*FRGBContext);
+    }
+    TRGBConvertContext& context = *FRGBContext;
+    if (!context.Bitmap) context.Bitmap = std::make_unique<TBitmap>();
+    TBitmap& bitmap = *context.Bitmap;
+    TVideoState* is = FVideoState;
+    const AVCodecContext* decoder = is && is->video_st.load() ? is->video_ctx.load() : nullptr;
+    if (!decoder) {
+        bitmap.SetSize(0, 0);
+        APTS = -1;
+        return &bitmap;
+    }
+    bitmap.SetSize(decoder->width, decoder->height);  // black
+    // The play thread makes and frees overlays under the same lock.
+    std::lock_guard lock(is->pictq_mutex);
+    const TVideoPicture& vp = is->pictq[is->pictq_rindex];
+    APTS = Round(vp.pts * 1000000.0) - is->StartTime;
+    if (SDL_Overlay* overlay = vp.overlay) {
+        sdlapi::SDL_LockYUVOverlay(overlay);
+        // YV12 keeps V before U.
+        TAVPicture picture;
+        picture.data[0] = overlay->pixels[0];
+        picture.data[1] = overlay->pixels[2];
+        picture.data[2] = overlay->pixels[1];
+        picture.linesize[0] = overlay->pitches[0];
+        picture.linesize[1] = overlay->pitches[2];
+        picture.linesize[2] = overlay->pitches[1];
+        if (!PictureToBitmap(context, picture, AV_PIX_FMT_YUV420P, vp.width, vp.height)) bitmap.SetSize(0, 0);
+        sdlapi::SDL_UnlockYUVOverlay(overlay);
+    }
+    return &bitmap;
+}

@@ -1,0 +1,51 @@
+#pragma once
+// The position check that runs after refresh passes and when the video
+// decoder meets the end of its packets: what the playback clock says, whether
+// that is worth reporting, whether the file has ended, and what the play-time
+// limit asks for. It may run on two threads at once: the state it keeps
+// (last reported position, end-of-file raised) is atomic.
+
+#include <atomic>
+#include <cstdint>
+
+#include "player/PlayerTypes.h"
+
+// A change of position is reported only when larger than this (microseconds).
+inline constexpr int64_t POSITION_REPORT_THRESHOLD = 10000;
+
+struct TPositionInput {
+    bool HasVideo = false;
+    bool HasAudio = false;
+    bool IsDevice = false;
+    bool ReachEOF = false;
+    // Seconds of stream time: the video clock with a video stream, else the
+    // audio clock.
+    double Clock = 0.0;
+    // Microseconds; Duration and AudioDuration are -1 when unknown.
+    int64_t StartTime = 0;
+    int64_t Duration = -1;
+    int64_t AudioDuration = -1;
+    // The play-time limit (AV_NOPTS_VALUE: none), counted from PlayStart when
+    // that is set (not AV_NOPTS_VALUE), and what to do on reaching it.
+    int64_t PlayTime = 0;
+    int64_t PlayStart = 0;
+    TRepeatType Repeat = rtStop;
+};
+
+enum class TPlayLimitAction { None, Stop, SeekToStart, SeekToZero };
+
+struct TPositionOutcome {
+    bool Checked = false;  // false without a video or audio stream: nothing else is set
+    int64_t Current = -1;  // the clock's position, not limited to the duration
+    bool Report = false;   // Position is to be reported (already recorded as the last one)
+    int64_t Position = 0;  // limited to the duration
+    bool RaiseEnd = false;
+    TPlayLimitAction Action = TPlayLimitAction::None;
+};
+
+// ALastPTS: the position last reported, AV_NOPTS_VALUE before the first.
+// AEventEOF: 1 once the end has been raised for a playback with video (the
+// video decoder clears it at its next picture). Each end is raised once per
+// playback with video, however many threads check at the same time.
+TPositionOutcome CheckPosition(const TPositionInput& AInput, std::atomic<int64_t>& ALastPTS,
+                               std::atomic<int32_t>& AEventEOF);
