@@ -35,6 +35,11 @@ void SetCopiedFrameInfo(TCodedFrameInfo& AInfo, bool AKeyFrame)
     AInfo.KeyFrame = AKeyFrame;
 }
 
+char CodedPictureTypeChar(const TCodedFrameInfo& AInfo)
+{
+    return ffapi::av_get_picture_type_char(static_cast<AVPictureType>(AInfo.PictType));
+}
+
 float CodedQuantiser(const TCodedFrameInfo& AInfo)
 {
     return static_cast<float>(AInfo.Quality) / FF_QP2LAMBDA;

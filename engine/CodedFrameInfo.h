@@ -29,5 +29,8 @@ void ReadCodedFrameInfo(TCodedFrameInfo& AInfo, const AVPacket& APacket);
 // The record of a copied packet: defaults but for the key flag.
 void SetCopiedFrameInfo(TCodedFrameInfo& AInfo, bool AKeyFrame);
 
+// The picture type as one letter ('I', 'P', 'B'...; '?' when not told).
+char CodedPictureTypeChar(const TCodedFrameInfo& AInfo);
+
 // The encoder's quantiser of the picture (quality / FF_QP2LAMBDA).
 float CodedQuantiser(const TCodedFrameInfo& AInfo);

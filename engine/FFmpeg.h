@@ -24,6 +24,7 @@ extern "C" {
 #include <utility>
 #include <vector>
 
+#include "engine/AudioFrameQueue.h"
 #include "engine/BitstreamFilterChain.h"
 #include "engine/CodedFrameInfo.h"
 #include "engine/FFUtils.h"
@@ -31,6 +32,7 @@ extern "C" {
 #include "engine/FrameHookPreProcess.h"
 #include "engine/FrameHook.h"
 #include "engine/OptionStore.h"
+#include "engine/ProgressReport.h"
 #include "engine/VideoFilterGraph.h"
 #include "platform/Exceptions.h"
 #include "platform/Sync.h"
@@ -305,14 +307,6 @@ struct TAVPacketDeleter {
     void operator()(AVPacket* APacket) const;
 };
 using TAVPacketPtr = std::unique_ptr<AVPacket, TAVPacketDeleter>;
-struct TSwrContextDeleter {
-    void operator()(SwrContext* AContext) const;
-};
-using TSwrContextPtr = std::unique_ptr<SwrContext, TSwrContextDeleter>;
-struct TAudioFifoDeleter {
-    void operator()(AVAudioFifo* AFifo) const;
-};
-using TAudioFifoPtr = std::unique_ptr<AVAudioFifo, TAudioFifoDeleter>;
 
 struct TAVInputFile {
     bool eof_reached = false;
@@ -375,21 +369,20 @@ struct TAVOutputStream {
     TAVFramePtr cropped;   // a view of the decoded picture without the bands
     std::unique_ptr<class TVideoFilterGraph> filter;
     TAVFramePtr filtered;  // pictures taken from the filter graph
-    // Audio: one resampler into the encoder's format, whole frames from a FIFO.
-    TSwrContextPtr resample;
-    TAudioFifoPtr fifo;
-    TAVFramePtr audio_frame;  // one encoder frame
-    TAVFramePtr converted;    // the resampler's output, grown as needed
+    // Audio: one resampler into the encoder's format, whole frames from a
+    // FIFO; a joined block's queue is its own, opened with its first samples.
+    TAudioFrameQueue audio;
     // Two-pass statistics.
     std::unique_ptr<FILE, TTranscoderState::TFileCloser> logfile;
     TBitstreamFilterChain bsfs;  // between this stream and the muxer
-    TCodedFrameInfo coded_frame;  // the last picture coded or copied
     TAVPacketPtr pkt;  // reused for packets made for this stream
     bool show_fps = true;
     // The end of the last packet handed to the muxer (stream time base, and
     // in seconds), and the shift that keeps dts increasing across a join.
     int64_t last_dts = AV_NOPTS_VALUE;
     double end_time = 0;
+    // What the encoder said about the last coded picture (video).
+    TCodedFrameInfo coded;
     int64_t dts_shift = 0;
 };
 
@@ -570,6 +563,8 @@ protected:
     void ScaleVolume(AVFrame* AFrame) const;
     void do_audio_out(TAVOutputStream& ost, TAVInputStream& ist, AVFrame* AFrame);
     void FlushAudioFifo(TAVOutputStream& ost);
+    // One whole frame of the audio queue: counted, encoded and written.
+    void EncodeAudioFrame(TAVOutputStream& ost, AVFrame& AFrame);
     void DoVideoOut(TAVOutputStream& ost, TAVInputStream& ist, AVFrame* AFrame, int& AEncodedSize);
     void DoSubtitleOut(TAVOutputStream& ost, TAVInputStream& ist, AVSubtitle& ASub, int64_t APts);
     // Sends AFrame (null: drains) to the encoder and writes what comes out;
@@ -584,6 +579,9 @@ protected:
     // Raises a filter failure's message with exit on error, else logs it.
     void BitstreamFilterFailed(const std::string& AMessage);
     void PrintReport(TTranscodeTables& T, int AFileIndex, bool ALast);
+    // One line of the statistics file for a video frame that gave a packet
+    // of AFrameSize bytes; the file is created on first use.
+    void DoVideoStats(TAVOutputStream& ost, int AFrameSize);
 
     // Enter an opened file in the tables; raise FFmpegException when full.
     void EnterInputFile(TMediaFile AFile);
@@ -661,6 +659,8 @@ protected:
 
     bool FJoinMode = false;
     int64_t FTotalOutputDuration = -1;
+    // Quantisers of the reported pictures over the transcoder's life.
+    TQuantiserHistogram Fqp_histogram{};
     std::string FLastErrMsg;
 
     // Written by the stopping thread, tested by the worker at its checks.

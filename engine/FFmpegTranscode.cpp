@@ -265,9 +265,6 @@ void TCustomFFmpeg::EndOfJoinInput(TTranscodeTables& T, int AFile)
             ost.last_dts = before.last_dts;
             ost.dts_shift = before.dts_shift;
             ost.end_time = before.end_time;
-            // A fresh encoder starts with an empty sample queue and resampler.
-            if (ost.fifo)
-                ffapi::av_audio_fifo_reset(ost.fifo.get());
         }
     if (last)
         return;

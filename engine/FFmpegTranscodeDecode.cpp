@@ -227,6 +227,8 @@ void TCustomFFmpeg::DispatchFrame(TTranscodeTables& T, TAVInputStream& ist, int 
             int size = 0;
             if (!ost.filter) {
                 DoVideoOut(ost, ist, AFrame, size);
+                if (size > 0 && !Fvstats_filename.empty())
+                    DoVideoStats(ost, size);
                 break;
             }
             AFrame->pts = ist.pts;
@@ -239,6 +241,8 @@ void TCustomFFmpeg::DispatchFrame(TTranscodeTables& T, TAVInputStream& ist, int 
                 if (filtered->sample_aspect_ratio.num != 0)
                     ost.enc->ctx->sample_aspect_ratio = filtered->sample_aspect_ratio;
                 DoVideoOut(ost, ist, filtered, size);
+                if (size > 0 && !Fvstats_filename.empty())
+                    DoVideoStats(ost, size);
                 // Each filtered picture goes back once all outputs had it.
                 ffapi::av_frame_unref(filtered);
             }
@@ -278,7 +282,7 @@ void TCustomFFmpeg::DispatchCopy(TTranscodeTables& T, TAVInputStream& ist, int A
                                                   : ffapi::av_rescale_q(APacket.dts, itb, otb)) -
                    startOffset;
         out->duration = ffapi::av_rescale_q(APacket.duration, itb, otb);
-        SetCopiedFrameInfo(ost.coded_frame, (APacket.flags & AV_PKT_FLAG_KEY) != 0);
+        SetCopiedFrameInfo(ost.coded, (APacket.flags & AV_PKT_FLAG_KEY) != 0);
         WriteFrame(ost, out, otb);
         ++ost.frame_number;
     }

@@ -23,8 +23,6 @@
 
 void TAVFrameDeleter::operator()(AVFrame* AFrame) const { ffapi::av_frame_free(&AFrame); }
 void TAVPacketDeleter::operator()(AVPacket* APacket) const { ffapi::av_packet_free(&APacket); }
-void TSwrContextDeleter::operator()(SwrContext* AContext) const { ffapi::swr_free(&AContext); }
-void TAudioFifoDeleter::operator()(AVAudioFifo* AFifo) const { ffapi::av_audio_fifo_free(AFifo); }
 
 namespace {
 
@@ -256,16 +254,8 @@ void TCustomFFmpeg::TranscodeSetup(TTranscodeTables& T)
             Fextra_size += ost.enc->ctx->extradata_size;
         } else
             ost.enc = T.ost[i % static_cast<size_t>(T.per_output)]->enc;
-        // Samples wait for a whole encoder frame in the encoder's format.
-        const AVCodecContext* enc = ost.enc->ctx.get();
-        if (enc->codec_type == AVMEDIA_TYPE_AUDIO) {
-            ost.fifo.reset(ffapi::av_audio_fifo_alloc(enc->sample_fmt, enc->ch_layout.nb_channels,
-                                                      std::max(enc->frame_size, 1024)));
-            if (!ost.fifo)
-                throw FFmpegException("av_fifo_alloc fail");
-            ost.audio_frame = NewFrame();
-            ost.converted = NewFrame();
-        }
+        // An audio output's sample queue opens with its first decoded
+        // samples, whose format only the decoder knows.
     }
 
     OpenDecoders(T);

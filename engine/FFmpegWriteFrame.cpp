@@ -29,12 +29,13 @@ int TCustomFFmpeg::EncodeAndWrite(TAVOutputStream& ost, AVFrame* AFrame)
     AVPacket* pkt = ost.pkt.get();
     while ((ret = ffapi::avcodec_receive_packet(enc, pkt)) >= 0) {
         bytes += pkt->size;
-        ReadCodedFrameInfo(ost.coded_frame, *pkt);
         (audio ? Faudio_size : Fvideo_size) += pkt->size;
         if (ost.logfile && enc->stats_out)
             std::fprintf(ost.logfile.get(), "%s", enc->stats_out);
         if (!audio && pkt->duration <= 0)
             pkt->duration = 1;  // one tick: muxers that time samples by their successor keep the last picture
+        if (!audio)
+            ReadCodedFrameInfo(ost.coded, *pkt);
         WriteFrame(ost, pkt, enc->time_base);
     }
     if (ret != AVERROR(EAGAIN) && ret != AVERROR_EOF)

@@ -35,3 +35,14 @@ double GetMasterClock(PVideoState AState) {
             return GetExternalClock(AState);
     }
 }
+
+void StartExternalClock(PVideoState AState, double APts) {
+    AState->external_clock = APts;
+    AState->external_clock_time = ffapi::av_gettime();
+}
+
+bool ExternalClockStarted(PVideoState AState) { return AState->external_clock_time != 0; }
+
+void FreezeExternalClock(PVideoState AState) {
+    if (ExternalClockStarted(AState)) StartExternalClock(AState, GetExternalClock(AState));
+}

@@ -11,3 +11,11 @@ double GetVideoClock(PVideoState AState);
 double GetExternalClock(PVideoState AState);
 // The clock that the playback follows (av_sync_type).
 double GetMasterClock(PVideoState AState);
+
+// The external clock runs from APts (seconds) as of now. Started at the first
+// picture and again after each seek.
+void StartExternalClock(PVideoState AState, double APts);
+// True once the external clock has been started since the last seek.
+bool ExternalClockStarted(PVideoState AState);
+// Holds the external clock where it stands (a pause); a resume runs it on.
+void FreezeExternalClock(PVideoState AState);

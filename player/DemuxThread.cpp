@@ -184,9 +184,20 @@ void CarryOutSeek(PVideoState is, TCustomPlayer* player, const std::string& name
     is->ReachEOF = 0;
     is->seek_req = 0;
     is->seek_done = 1;
+    // The first picture after the seek starts the external clock anew.
+    is->external_clock_time = 0;
     player->FSeekEvent.SetEvent();
     // With video the video decode thread ends the seek at its next picture.
     if (is->video_stream < 0) player->FSeeking = false;
+}
+
+// Answers a seek that can no longer be carried out (the input failed), so
+// that a caller waiting for it goes on.
+void RefuseSeek(PVideoState is, TCustomPlayer* player) {
+    is->seek_req = 0;
+    player->FSeekEvent.SetEvent();
+    player->FPictEvent.SetEvent();
+    player->FSeeking = false;
 }
 
 // Queues an empty packet (end of input) for the stream: its decoder hands
@@ -271,6 +282,7 @@ void ReadLoop(PVideoState is, TCustomPlayer* player, const std::string& name) {
     // still answering stream switches.
     while (is->abort_request == 0) {
         if (is->switch_req) CarryOutSwitch(is);
+        if (is->seek_req) RefuseSeek(is, player);
         Sleep(100);
     }
 }

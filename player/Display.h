@@ -1,9 +1,19 @@
 #pragma once
-// Display-side routines of a playback that the component, the session and
-// the video side need now: the refresh thread, the pause toggle, the video
-// surface and the due time of a queued picture.
+// Display-side routines of a playback: the refresh thread, the pause toggle
+// and the seek request.
 
+#include <cstdint>
+#include <functional>
+
+#include "engine/FFUtils.h"
 #include "player/VideoState.h"
+
+// Longest wait of the pause toggle for a seek or a picture.
+inline constexpr uint32_t PAUSE_WAIT_MS = 250;
+// Poll interval of a waiting seek.
+inline constexpr uint32_t SEEK_POLL_MS = 100;
+// Refresh period without an audio display.
+inline constexpr int32_t REFRESH_PERIOD_MS = 5;
 
 // Keeps one refresh event pending for the play thread until the playback
 // ends. Runs on its own thread; returns 0.
@@ -11,9 +21,11 @@ int RefreshThread(PVideoState AState);
 // Pauses a running playback or resumes a paused one. The callers report the
 // state change.
 void ToggleStreamPause(PVideoState AState);
-// (Re)makes the SDL surface (play thread). Without AForce a surface of the
-// right size is kept. 0, or -1 when SDL gives none.
-int OpenVideoSurface(PVideoState AState, bool AForce);
-// Wall-clock seconds at which a picture of APts is due; keeps the frame
-// timer. The caller holds pictq_mutex.
-double ComputeDueTime(PVideoState AState, double APts);
+// The clock moves of a resume, with ANow giving the wall clock in
+// microseconds (read afresh for each step).
+void ResumeClocks(PVideoState AState, const std::function<int64_t()>& ANow);
+// Asks the demux thread for a seek to APos (microseconds, or bytes with
+// sfByte); ARel is the signed distance from the current position. A pending
+// request is not replaced. With AWait it returns once the seek is carried
+// out and, with video, a picture has followed it (or the playback ended).
+void RequestSeek(PVideoState AState, int64_t APos, int64_t ARel, TSeekFlags AFlags, bool AWait);

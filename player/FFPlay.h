@@ -248,6 +248,10 @@ public:
     std::shared_ptr<const TPositionEvent> FOnPosition;
     std::shared_ptr<const TPlayStateEvent> FOnState;
     std::shared_ptr<const THookEvent> FOnHook;
+
+    // Display and refresh: tests that take pictures from the queue
+    // themselves hold the refresh passes, which would take them first.
+    std::atomic<bool> FRefreshHeld{false};
 };
 
 // Publishes the settings; no behaviour of its own.

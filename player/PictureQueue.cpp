@@ -7,7 +7,7 @@
 #include "engine/FFUtils.h"
 #include "engine/FFmpegApi.h"
 #include "engine/SDLApi.h"
-#include "player/Display.h"
+#include "player/DueTime.h"
 #include "player/FFPlay.h"
 #include "player/VideoDecoder.h"
 

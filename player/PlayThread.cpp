@@ -7,6 +7,7 @@
 
 #include "engine/FFmpegLogger.h"
 #include "engine/SDLApi.h"
+#include "player/Drawing.h"
 #include "player/Display.h"
 #include "player/FFPlay.h"
 #include "player/VideoDecoder.h"
@@ -71,7 +72,17 @@ void TCustomPlayer::EventLoop() {
                 Fscreen_height = event.resize.h;
                 is->width = event.resize.w;
                 is->height = event.resize.h;
-                // A paused picture is redrawn once the display can draw.
+                if (is->paused == 1) RefreshVideo(is, false);
+                break;
+            case SDL_VIDEOEXPOSE:
+                if (is->paused == 1)
+                    RefreshVideo(is, false);
+                else
+                    UpdateDisplay(is);
+                break;
+            case FF_REOPEN_EVENT:
+                OpenVideoSurface(is, true);
+                UpdateDisplay(is);
                 break;
             case FF_ALLOC_EVENT:
                 // The overlay is for the current playback, whoever asked.
@@ -79,13 +90,12 @@ void TCustomPlayer::EventLoop() {
                 CreatePictureOverlay(is);
                 break;
             case FF_REFRESH_EVENT:
-                // The refresh pass comes with the display; the next refresh
-                // event may be posted.
+                RefreshVideo(is, true);
+                // The next refresh event may be posted.
                 is->refresh = 0;
                 break;
             default:
-                // Expose and reopen belong to the display; every other kind
-                // is dropped.
+                // Every other kind is dropped.
                 break;
         }
     }

@@ -21,6 +21,7 @@ extern "C" {
 #include "platform/Thread.h"
 #include "player/MediaOwners.h"
 #include "player/PacketQueue.h"
+#include "player/SpectrumOwners.h"
 #include "player/PlayerTypes.h"
 
 // Capacity of the record's file name, in UTF-16 code units.
@@ -89,8 +90,10 @@ struct TVideoState {
     // Audio.
     std::atomic<int32_t> audio_stream{-1};
     Tav_sync_type av_sync_type = AV_SYNC_AUDIO_MASTER;
-    double external_clock = 0.0;
-    int64_t external_clock_time = 0;
+    // Set on the first picture, after a seek and on a resume; read by the
+    // audio callback.
+    std::atomic<double> external_clock{0.0};
+    std::atomic<int64_t> external_clock_time{0};
     std::atomic<AVStream*> audio_st{nullptr};
     TPacketQueue audioq;
     std::atomic<int32_t> show_audio{0};
@@ -200,6 +203,14 @@ struct TVideoState {
     std::atomic<int32_t> seek_paused{0};
     std::atomic<int32_t> seek_done{0};
     std::atomic<int32_t> seek_flushed{0};
+
+    // Display, clocks and refresh.
+    // The audio display; play thread only.
+    int32_t last_i_start = 0;  // start index in sample_array of the last drawn display
+    TPlayerRdftPtr rdft;       // the spectrum's transform; null until made or when it cannot be
+    int32_t rdft_bits = 0;     // its size in bits (0 before the first spectrum column)
+    TPlayerSampleBufferPtr rdft_data;  // its work buffer, 4 x nb_freq samples
+    int32_t xpos = 0;          // next spectrum column
 };
 
 using PVideoState = TVideoState*;

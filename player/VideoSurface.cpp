@@ -1,48 +1,42 @@
 #include <SDL/SDL.h>
 
 #include "engine/SDLApi.h"
-#include "player/Display.h"
+#include "player/Drawing.h"
 #include "player/FFPlay.h"
-
-namespace {
-// Size of a surface when nothing else gives one.
-constexpr int DEFAULT_SURFACE_WIDTH = 640;
-constexpr int DEFAULT_SURFACE_HEIGHT = 480;
-// Hardware surface, asynchronous blit, hardware acceleration.
-constexpr uint32_t SURFACE_FLAGS = 0x105;
-}  // namespace
+#include "player/PictureRect.h"
 
 int OpenVideoSurface(PVideoState AState, bool AForce) {
-    PVideoState is = AState;
-    TCustomPlayer* player = is->Owner;
-    int w = DEFAULT_SURFACE_WIDTH, h = DEFAULT_SURFACE_HEIGHT;
-    uint32_t flags = SURFACE_FLAGS;
-    if (player->Fis_full_screen && player->Ffs_screen_width > 0) {
-        w = player->Ffs_screen_width;
-        h = player->Ffs_screen_height;
-        flags |= SDL_FULLSCREEN;
-    } else {
-        flags |= SDL_RESIZABLE;
-        if (player->Fscreen_width > 0) {
-            w = player->Fscreen_width;
-            h = player->Fscreen_height;
-        } else if (is->out_width > 0) {
-            w = is->out_width & ~1;
-            h = is->out_height & ~1;
-        }
-    }
-    const auto* screen = static_cast<const SDL_Surface*>(player->Fscreen);
-    if (!AForce && screen && screen->w == is->width && screen->w == w && screen->h == is->height &&
+    TCustomPlayer* player = AState->Owner;
+    // The filter graph's pictures, once the decoder has made one.
+    const TSurfaceSizeSources sources{player->Fis_full_screen, player->Ffs_screen_width,
+                                      player->Ffs_screen_height, player->Fscreen_width,
+                                      player->Fscreen_height, AState->out_width, AState->out_height};
+    int32_t w = 0, h = 0;
+    SurfaceSize(sources, w, h);
+    auto* screen = static_cast<SDL_Surface*>(player->Fscreen);
+    if (!AForce && screen && screen->w == AState->width && screen->w == w && screen->h == AState->height &&
         screen->h == h)
         return 0;
-    SDL_Surface* made = sdlapi::SDL_SetVideoMode(w, h, 0, flags);
-    player->Fscreen = made;
-    if (!made) {
+    const uint32_t flags = PLAYER_SURFACE_FLAGS | (player->Fis_full_screen ? SDL_FULLSCREEN : SDL_RESIZABLE);
+    screen = sdlapi::SDL_SetVideoMode(w, h, 0, flags);
+    player->Fscreen = screen;
+    if (!screen) {
         player->ReportError("SDL: could not set video mode.", false);
         return -1;
     }
     if (player->FScreenHandle == 0) sdlapi::SDL_WM_SetCaption("FFPlayer", "FFPlayer");
-    is->width = made->w;
-    is->height = made->h;
+    AState->width = screen->w;
+    AState->height = screen->h;
     return 0;
+}
+
+void UpdateDisplay(PVideoState AState) {
+    TCustomPlayer* player = AState->Owner;
+    if (!player->Fscreen) OpenVideoSurface(AState, false);
+    // Without a surface nothing is drawn; the next frame tries again.
+    if (!player->Fscreen) return;
+    if (AState->audio_st.load() && AState->show_audio != 0)
+        DisplayAudio(AState);
+    else if (AState->video_st.load())
+        DisplayPicture(AState);
 }

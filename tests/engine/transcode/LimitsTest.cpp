@@ -90,7 +90,8 @@ TEST_F(Limits, StopMidRunWritesTheTrailer)
                             int64_t) {
         ++reports;
         lastFileIndex = AFileIndex;
-        if (ADuration > 500000)
+        // 1e16 microseconds: no stream has passed time 0 yet
+        if (ADuration > 500000 && ADuration < 10000000000000000LL)
             sender->Stop(false);
     };
     const std::string out = InFolder("stopped.mp4");
@@ -116,7 +117,8 @@ TEST_F(Limits, StopFromTheMainThreadWhileTheWorkerConverts)
     ffmpeg.OnProgress = [&](TCustomFFmpeg*, int AFileIndex, int, int, float, float, int64_t, int64_t ADuration,
                             int64_t) {
         // The worker waits here, mid-run, until the stop has been asked.
-        if (AFileIndex >= 0 && ADuration > 500000 && !reached.IsSet()) {
+        // (1e16 microseconds: no stream has passed time 0 yet)
+        if (AFileIndex >= 0 && ADuration > 500000 && ADuration < 10000000000000000LL && !reached.IsSet()) {
             reached.SetEvent();
             stopAsked.WaitFor(60000);
         }

@@ -17,7 +17,7 @@ public:
         TranscodeLoop(T);
         TranscodeEnd(T);
         for (const auto& ost : T.ost)
-            records.push_back(ost->coded_frame);
+            records.push_back(ost->coded);
         return records;
     }
 };
@@ -61,8 +61,9 @@ TEST_F(CodedFrameConvert, LastPictureOfEachStream)
         EXPECT_EQ(info.KeyFrame, c.LastIsKey);
         EXPECT_EQ(info.PictType, c.PictType);
         EXPECT_EQ(info.Quality > 0, c.Quality);
-        if (!c.Copy)
+        if (!c.Copy) {
             EXPECT_EQ(info.Pts, 49);  // the last picture, in frames of the encoder's time base
+        }
     }
 }
 

@@ -27,7 +27,7 @@ TTakenPicture FirstPicture(TFFPlayer& APlayer, TScreenWindow& AScreen, const std
 TEST(PlayerFilterGraph, FilterTextAndVerticalFlipShapeThePicture) {
     LoadPlayerLibraries();
     TScreenWindow screen;
-    TFFPlayer player;
+    TTakerPlayer player;
     player.SetDisableAudio(true);
     const TTakenPicture plain = FirstPicture(player, screen, "", false);
     ASSERT_EQ(plain.Frame, 0);
@@ -70,7 +70,7 @@ TEST(PlayerFilterGraph, FilterTextAndVerticalFlipShapeThePicture) {
 TEST(PlayerFilterGraph, RejectedFilterTextShowsNoPictureAndThePlaybackGoesOn) {
     LoadPlayerLibraries();
     TScreenWindow screen;
-    TFFPlayer player;
+    TTakerPlayer player;
     for (const char* filters : {"no_such_filter", "scale=160:120,,["}) {
         SCOPED_TRACE(filters);
         player.SetVideoFilters(filters);

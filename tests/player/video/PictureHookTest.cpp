@@ -21,7 +21,7 @@ namespace {
 TEST(PlayerPictureHook, DrawingReachesTheOverlayAndARaisingHandlerIsLogged) {
     LoadPlayerLibraries();
     TScreenWindow screen;
-    TFFPlayer player;
+    TTakerPlayer player;
     player.SetDisableAudio(true);
     player.SetHook(true);
     std::mutex lock;  // guards times, sizes
@@ -63,7 +63,7 @@ TEST(PlayerPictureHook, DrawingReachesTheOverlayAndARaisingHandlerIsLogged) {
 TEST(PlayerPictureHook, HookWithoutHandlerMakesNothing) {
     LoadPlayerLibraries();
     TScreenWindow screen;
-    TFFPlayer player;
+    TTakerPlayer player;
     player.SetDisableAudio(true);
     player.SetHook(true);
     ASSERT_TRUE(player.Open(U16(ClipPath("mpeg4_mp2.avi")), screen.Handle(), false)) << player.LastErrMsg();

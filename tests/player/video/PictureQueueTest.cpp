@@ -25,7 +25,7 @@ std::vector<int> Counting(int ACount) {
 TEST(PlayerPictureQueue, OddSizesGiveOverlaysRoundedDownToEven) {
     LoadPlayerLibraries();
     TScreenWindow screen;
-    TFFPlayer player;
+    TTakerPlayer player;
     player.SetDisableAudio(true);
     struct TCase {
         const char* clip;
@@ -52,7 +52,7 @@ TEST(PlayerPictureQueue, OddSizesGiveOverlaysRoundedDownToEven) {
 TEST(PlayerPictureQueue, PicturesKeepTheirSampleAspect) {
     LoadPlayerLibraries();
     TScreenWindow screen;
-    TFFPlayer player;
+    TTakerPlayer player;
     player.SetDisableAudio(true);
     struct TCase {
         const char* clip;
@@ -75,7 +75,7 @@ TEST(PlayerPictureQueue, PicturesKeepTheirSampleAspect) {
 TEST(PlayerPictureQueue, OpenedPausedQueuesTwoPicturesReportsPauseOnceAndWaits) {
     LoadPlayerLibraries();
     TScreenWindow screen;
-    TFFPlayer player;
+    TTakerPlayer player;
     player.SetDisableAudio(true);
     std::atomic<int> pauses{0};
     player.SetOnState([&pauses](TCustomPlayer*, TPlayState AState) {
@@ -105,7 +105,7 @@ TEST(PlayerPictureQueue, OpenedPausedQueuesTwoPicturesReportsPauseOnceAndWaits) 
 TEST(PlayerPictureQueue, SeekWhilePausedShowsQueuedPicturesAtOnceThenOneFromTheNewPosition) {
     LoadPlayerLibraries();
     TScreenWindow screen;
-    TFFPlayer player;
+    TTakerPlayer player;
     player.SetDisableAudio(true);
     std::atomic<int> pauses{0};
     player.SetOnState([&pauses](TCustomPlayer*, TPlayState AState) {
@@ -143,7 +143,7 @@ TEST(PlayerPictureQueue, SeekWhilePausedShowsQueuedPicturesAtOnceThenOneFromTheN
 TEST(PlayerPictureQueue, ReorderingAndRawDecodersGiveTheSamePicturesInOrder) {
     LoadPlayerLibraries();
     TScreenWindow screen;
-    TFFPlayer player;
+    TTakerPlayer player;
     player.SetDisableAudio(true);
     constexpr int Frames = 25;  // 1 s at 25 fps
     std::vector<TTakenPicture> taken[2];

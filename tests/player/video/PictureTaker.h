@@ -24,6 +24,13 @@ struct TTakenPicture {
     int V = -1;  // overlay's YV12 layout (V before U)
 };
 
+// A player whose refresh passes are held, so that the pictures stay queued
+// for the test to take.
+class TTakerPlayer : public TFFPlayer {
+public:
+    TTakerPlayer() { FRefreshHeld = true; }
+};
+
 // Number of pictures queued now.
 int QueuedPictures(TVideoState* AState);
 // Waits (up to ATimeoutMs, keeping the main thread's queue running) for a

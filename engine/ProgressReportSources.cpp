@@ -1,0 +1,28 @@
+// What the progress report reads from the libraries' objects.
+
+#include "engine/ProgressReport.h"
+
+#include <algorithm>
+
+#include "engine/FFmpegApi.h"
+
+namespace {
+
+uint64_t ReadLE(const uint8_t* AData, int ABytes)
+{
+    uint64_t v = 0;
+    for (int i = ABytes - 1; i >= 0; --i)
+        v = (v << 8) | AData[i];
+    return v;
+}
+
+}  // namespace
+
+int64_t ReportedOutputSize(const AVFormatContext* AFile)
+{
+    if (!AFile || !AFile->pb)
+        return 0;
+    const int64_t size = ffapi::avio_size(AFile->pb);
+    // avio_tell is an inline call of avio_seek, bound here by name.
+    return size >= 0 ? size : ffapi::avio_seek(AFile->pb, 0, SEEK_CUR);
+}

@@ -1,0 +1,235 @@
+// Samples on their way to an encoder: conversion, whole frames, the last
+// frame, silence and drift compensation.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "engine/AudioFrameQueue.h"
+#include "engine/FFmpegApi.h"
+#include "platform/Exceptions.h"
+#include "tests/engine/aout/LoadedLibraries.h"
+
+namespace {
+
+// Records every frame: its size, its time stamp and its first channel.
+class TRecordingSink : public TAudioFrameSink {
+public:
+    void TakeFrame(AVFrame& AFrame) override
+    {
+        Sizes.push_back(AFrame.nb_samples);
+        Pts.push_back(AFrame.pts);
+        Total += AFrame.nb_samples;
+        if (AFrame.format == AV_SAMPLE_FMT_S16 || AFrame.format == AV_SAMPLE_FMT_S16P) {
+            const auto* s = reinterpret_cast<const int16_t*>(AFrame.extended_data[0]);
+            const int step = AFrame.format == AV_SAMPLE_FMT_S16 ? AFrame.ch_layout.nb_channels : 1;
+            for (int i = 0; i < AFrame.nb_samples; ++i)
+                First.push_back(s[i * step]);
+        }
+        if (OnFrame)
+            OnFrame();
+    }
+    std::vector<int> Sizes;
+    std::vector<int64_t> Pts;
+    std::vector<int16_t> First;
+    int64_t Total = 0;
+    std::function<void()> OnFrame;
+};
+
+TAudioQueueSetup QueueSetup(AVSampleFormat AIn, int AInRate, const AVChannelLayout& AInLayout, AVSampleFormat AOut,
+                       int AOutRate, const AVChannelLayout& AOutLayout, int AFrameSize, bool ASmallLast = false)
+{
+    TAudioQueueSetup s;
+    s.InFormat = AIn;
+    s.InRate = AInRate;
+    s.InLayout = &AInLayout;
+    s.OutFormat = AOut;
+    s.OutRate = AOutRate;
+    s.OutLayout = &AOutLayout;
+    s.FrameSize = AFrameSize;
+    s.SmallLastFrame = ASmallLast;
+    return s;
+}
+
+const AVChannelLayout Stereo = AV_CHANNEL_LAYOUT_STEREO;
+const AVChannelLayout Mono = AV_CHANNEL_LAYOUT_MONO;
+
+// Interleaved 16-bit stereo whose left channel counts the samples and whose
+// right channel is the negative count.
+std::vector<int16_t> Counting(int ASamples, int AFrom = 0)
+{
+    std::vector<int16_t> v(static_cast<size_t>(ASamples) * 2);
+    for (int i = 0; i < ASamples; ++i) {
+        v[2 * i] = static_cast<int16_t>(AFrom + i);
+        v[2 * i + 1] = static_cast<int16_t>(-(AFrom + i));
+    }
+    return v;
+}
+
+bool WriteS16(TAudioFrameQueue& AQueue, const std::vector<int16_t>& ASamples, int ASkip, TAudioFrameSink& ASink)
+{
+    const uint8_t* planes[1] = {reinterpret_cast<const uint8_t*>(ASamples.data())};
+    return AQueue.Write(planes, static_cast<int>(ASamples.size() / 2), ASkip, ASink);
+}
+
+class AudioFrameQueue : public LoadedLibraries {};
+
+TEST_F(AudioFrameQueue, WholeFramesAndTheLastFrame)
+{
+    struct TCase {
+        const char* Name;
+        int FrameSize;
+        bool SmallLast;
+        std::vector<int> FramesWritten;  // after 1250 samples
+        std::vector<int> FramesDrained;
+    } cases[] = {
+        {"1024-sample frames keep 226 samples back", 1024, false, {1024}, {1024, 1024}},
+        {"a short last frame where the encoder takes one", 1024, true, {1024}, {1024, 226}},
+        {"any frame size takes everything at once", 0, false, {1250}, {1250}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TAudioFrameQueue queue;
+        queue.Open(QueueSetup(AV_SAMPLE_FMT_S16, 44100, Stereo, AV_SAMPLE_FMT_S16, 44100, Stereo, c.FrameSize, c.SmallLast));
+        EXPECT_FALSE(queue.Converting());
+        TRecordingSink sink;
+        ASSERT_TRUE(WriteS16(queue, Counting(1250), 0, sink));
+        EXPECT_EQ(sink.Sizes, c.FramesWritten);
+        EXPECT_EQ(queue.QueuedSamples(), 1250 - c.FramesWritten[0]);
+
+        queue.Drain(sink);
+        EXPECT_EQ(sink.Sizes, c.FramesDrained);
+        EXPECT_EQ(queue.QueuedSamples(), 0);
+        // stamped from the running count; samples in order, silence after
+        int64_t pts = 0;
+        for (size_t i = 0; i < sink.Sizes.size(); ++i) {
+            EXPECT_EQ(sink.Pts[i], pts);
+            pts += sink.Sizes[i];
+        }
+        EXPECT_EQ(queue.NextPts(), pts);
+        ASSERT_EQ(sink.First.size(), static_cast<size_t>(pts));
+        for (int i = 0; i < pts; ++i)
+            ASSERT_EQ(sink.First[i], i < 1250 ? i : 0) << i;
+    }
+}
+
+TEST_F(AudioFrameQueue, StampsInTheEncodersTimeBase)
+{
+    TAudioQueueSetup setup = QueueSetup(AV_SAMPLE_FMT_S16, 44100, Stereo, AV_SAMPLE_FMT_S16, 44100, Stereo, 1024);
+    setup.TimeBase = {1, 1000};
+    TAudioFrameQueue queue;
+    queue.Open(setup);
+    queue.SetNextPts(44100);  // a joined output carries on after 1 s
+    TRecordingSink sink;
+    ASSERT_TRUE(WriteS16(queue, Counting(3 * 1024), 0, sink));
+    EXPECT_EQ(sink.Pts, (std::vector<int64_t>{1000, 1023, 1046}));
+    EXPECT_EQ(queue.NextPts(), 44100 + 3 * 1024);
+}
+
+TEST_F(AudioFrameQueue, DroppedFrontAndPlanarConversion)
+{
+    TAudioFrameQueue queue;
+    queue.Open(QueueSetup(AV_SAMPLE_FMT_S16, 44100, Stereo, AV_SAMPLE_FMT_S16P, 44100, Stereo, 100));
+    EXPECT_TRUE(queue.Converting());
+    EXPECT_FALSE(queue.Resampling());
+    TRecordingSink sink;
+    ASSERT_TRUE(WriteS16(queue, Counting(300), 40, sink));
+    ASSERT_TRUE(WriteS16(queue, Counting(300, 300), 300, sink));  // all dropped
+    ASSERT_TRUE(WriteS16(queue, Counting(50, 600), 0, sink));
+    EXPECT_EQ(sink.Sizes, (std::vector<int>{100, 100, 100}));
+    EXPECT_EQ(queue.QueuedSamples(), 10);
+    ASSERT_EQ(sink.First.size(), 300u);
+    EXPECT_EQ(sink.First[0], 40);
+    EXPECT_EQ(sink.First[259], 299);
+    EXPECT_EQ(sink.First[260], 600);
+}
+
+TEST_F(AudioFrameQueue, SilenceIsWrittenInFramePieces)
+{
+    TAudioFrameQueue queue;
+    queue.Open(QueueSetup(AV_SAMPLE_FMT_S16, 44100, Stereo, AV_SAMPLE_FMT_S16, 44100, Stereo, 1152));
+    TRecordingSink sink;
+    int64_t mostQueued = 0;
+    sink.OnFrame = [&] { mostQueued = std::max(mostQueued, queue.QueuedSamples()); };
+    ASSERT_TRUE(WriteS16(queue, Counting(100, 1), 0, sink));
+    queue.WriteSilence(88200, sink);  // 2 s late at 44.1 kHz
+    EXPECT_EQ(sink.Total, 88300 / 1152 * 1152);
+    EXPECT_EQ(queue.QueuedSamples(), 88300 % 1152);
+    EXPECT_LT(mostQueued, 1152);
+    EXPECT_EQ(sink.First[99], 100);
+    for (size_t i = 100; i < sink.First.size(); ++i)
+        ASSERT_EQ(sink.First[i], 0) << i;
+}
+
+TEST_F(AudioFrameQueue, ResamplingHalvesTheSamples)
+{
+    // 2 s of 44.1 kHz stereo to 22.05 kHz mono, in decoder-sized blocks
+    TAudioFrameQueue queue;
+    queue.Open(QueueSetup(AV_SAMPLE_FMT_S16, 44100, Stereo, AV_SAMPLE_FMT_FLTP, 22050, Mono, 1152));
+    EXPECT_TRUE(queue.Resampling());
+    TRecordingSink sink;
+    std::vector<int16_t> block(1152 * 2);
+    for (int b = 0; b < 88200 / 1152 + 1; ++b) {
+        const int n = std::min(1152, 88200 - b * 1152);
+        for (int i = 0; i < n; ++i)
+            block[2 * i] = block[2 * i + 1] =
+                static_cast<int16_t>(10000 * std::sin(2 * M_PI * 440 * (b * 1152 + i) / 44100.0));
+        const uint8_t* planes[1] = {reinterpret_cast<const uint8_t*>(block.data())};
+        ASSERT_TRUE(queue.Write(planes, n, 0, sink));
+    }
+    const int64_t beforeDrain = sink.Total + queue.QueuedSamples();
+    queue.Drain(sink);
+    EXPECT_EQ(sink.Total, (44100 + 1151) / 1152 * 1152);
+    EXPECT_NEAR(static_cast<double>(beforeDrain), 44100, 16);
+}
+
+TEST_F(AudioFrameQueue, DriftCompensation)
+{
+    TAudioFrameQueue plain;
+    plain.Open(QueueSetup(AV_SAMPLE_FMT_S16, 44100, Stereo, AV_SAMPLE_FMT_S16, 44100, Stereo, 0));
+    EXPECT_THROW(plain.Compensate(10, 44100), EAssertionFailed);
+
+    // stretching by 100 samples over one second adds 100 samples
+    TAudioQueueSetup setup = QueueSetup(AV_SAMPLE_FMT_S16, 44100, Stereo, AV_SAMPLE_FMT_S16, 44100, Stereo, 0);
+    setup.Resample = true;
+    TAudioFrameQueue queue;
+    queue.Open(setup);
+    ASSERT_TRUE(queue.Resampling());
+    EXPECT_GE(queue.Compensate(100, 44100), 0);
+    TRecordingSink sink;
+    ASSERT_TRUE(WriteS16(queue, Counting(44100), 0, sink));
+    queue.Drain(sink);
+    EXPECT_NEAR(static_cast<double>(sink.Total), 44200, 4);
+}
+
+TEST_F(AudioFrameQueue, ReopenedForWiderSamples)
+{
+    // 16-bit mono first, then 32-bit float stereo through the same queue
+    TAudioFrameQueue queue;
+    queue.Open(QueueSetup(AV_SAMPLE_FMT_S16, 44100, Stereo, AV_SAMPLE_FMT_S16, 44100, Mono, 0));
+    TRecordingSink sink;
+    ASSERT_TRUE(WriteS16(queue, Counting(4410), 0, sink));
+    queue.Open(QueueSetup(AV_SAMPLE_FMT_S16, 44100, Stereo, AV_SAMPLE_FMT_FLT, 44100, Stereo, 0));
+    EXPECT_EQ(queue.NextPts(), 0);
+    TRecordingSink wide;
+    ASSERT_TRUE(WriteS16(queue, Counting(4410), 0, wide));
+    queue.Drain(wide);
+    EXPECT_EQ(wide.Total, 4410);
+}
+
+TEST_F(AudioFrameQueue, ResamplerRefused)
+{
+    TAudioFrameQueue queue;
+    try {
+        queue.Open(QueueSetup(AV_SAMPLE_FMT_S16, 0, Stereo, AV_SAMPLE_FMT_S16, 22050, Mono, 1152));
+        ADD_FAILURE() << "opened";
+    } catch (const FFmpegException& e) {
+        EXPECT_STREQ(e.what(), "Can not resample 2 channels @ 0 Hz to 1 channels @ 22050 Hz");
+    }
+    EXPECT_FALSE(queue.IsOpen());
+}
+
+}  // namespace

@@ -1,0 +1,37 @@
+// Loads the converter's libraries once for a test program.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include "engine/EngineStartup.h"
+#include "engine/FFmpegLoader.h"
+#include "platform/MainThread.h"
+
+// The engine runs for the whole test program, started on the main thread.
+class TEngineEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        MainThread::SetMainThread();
+        EngineStartup();
+    }
+    void TearDown() override { EngineShutdown(); }
+};
+inline ::testing::Environment* const EngineEnvironment =
+    ::testing::AddGlobalTestEnvironment(new TEngineEnvironment);
+
+class LoadedLibraries : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        // libswresample pulls in libgomp, whose initialiser allocates memory
+        // that would look lost once the libraries are unloaded.
+        dlopen("libgomp.so.1", RTLD_NOW | RTLD_NODELETE);
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(GlobalFFmpegLoader().Load(ConverterLibraries)) << GlobalFFmpegLoader().LastErrMsg();
+    }
+};
