@@ -25,6 +25,7 @@ extern "C" {
 #include <vector>
 
 #include "engine/AudioFrameQueue.h"
+#include "engine/BitstreamFilterChain.h"
 #include "engine/CodedFrameInfo.h"
 #include "engine/FFUtils.h"
 #include "engine/FrameHookPostHooks.h"
@@ -306,10 +307,6 @@ struct TAVPacketDeleter {
     void operator()(AVPacket* APacket) const;
 };
 using TAVPacketPtr = std::unique_ptr<AVPacket, TAVPacketDeleter>;
-struct TBSFContextDeleter {
-    void operator()(AVBSFContext* AContext) const;
-};
-using TBSFContextPtr = std::unique_ptr<AVBSFContext, TBSFContextDeleter>;
 
 struct TAVInputFile {
     bool eof_reached = false;
@@ -363,6 +360,10 @@ struct TAVOutputStream {
     bool video_resample = false;
     int topBand = 0, bottomBand = 0, leftBand = 0, rightBand = 0;
     int resample_width = 0, resample_height = 0, resample_pix_fmt = -1;
+    // The first input size and the bands asked for it: the bands follow a
+    // change of picture size in proportion (size 0: not known).
+    int original_width = 0, original_height = 0;
+    int original_topBand = 0, original_bottomBand = 0, original_leftBand = 0, original_rightBand = 0;
     TSwsContextPtr img_resample_ctx;
     TAVFramePtr pict_tmp;  // the rescaled picture
     TAVFramePtr cropped;   // a view of the decoded picture without the bands
@@ -373,7 +374,7 @@ struct TAVOutputStream {
     TAudioFrameQueue audio;
     // Two-pass statistics.
     std::unique_ptr<FILE, TTranscoderState::TFileCloser> logfile;
-    std::vector<TBSFContextPtr> bsfs;
+    TBitstreamFilterChain bsfs;  // between this stream and the muxer
     TAVPacketPtr pkt;  // reused for packets made for this stream
     bool show_fps = true;
     // The end of the last packet handed to the muxer (stream time base, and
@@ -572,7 +573,11 @@ protected:
     // The single exit of every packet: bitstream filters, then the muxer.
     // APacket is in ATimeBase and is consumed.
     void WriteFrame(TAVOutputStream& ost, AVPacket* APacket, AVRational ATimeBase);
-    void WriteFiltered(TAVOutputStream& ost, AVPacket* APacket, size_t AFirstFilter);
+    // At the end of the conversion: what the streams' filters still hold goes
+    // to the muxer.
+    void DrainBitstreamFilters(TTranscodeTables& T);
+    // Raises a filter failure's message with exit on error, else logs it.
+    void BitstreamFilterFailed(const std::string& AMessage);
     void PrintReport(TTranscodeTables& T, int AFileIndex, bool ALast);
     // One line of the statistics file for a video frame that gave a packet
     // of AFrameSize bytes; the file is created on first use.

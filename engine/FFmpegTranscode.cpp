@@ -286,6 +286,7 @@ void TCustomFFmpeg::TranscodeEnd(TTranscodeTables& T)
         if (ist.decoding_needed && !ist.decoder_flushed)
             OutputPacket(T, ist, static_cast<int>(i), nullptr);
     }
+    DrainBitstreamFilters(T);
     // 2. trailers
     const int files = FJoinMode ? std::min(Fnb_output_files, 1) : Fnb_output_files;
     for (int k = 0; k < files; ++k)

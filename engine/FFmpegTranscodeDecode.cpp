@@ -282,6 +282,7 @@ void TCustomFFmpeg::DispatchCopy(TTranscodeTables& T, TAVInputStream& ist, int A
                                                   : ffapi::av_rescale_q(APacket.dts, itb, otb)) -
                    startOffset;
         out->duration = ffapi::av_rescale_q(APacket.duration, itb, otb);
+        SetCopiedFrameInfo(ost.coded, (APacket.flags & AV_PKT_FLAG_KEY) != 0);
         WriteFrame(ost, out, otb);
         ++ost.frame_number;
     }

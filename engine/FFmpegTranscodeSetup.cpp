@@ -23,7 +23,6 @@
 
 void TAVFrameDeleter::operator()(AVFrame* AFrame) const { ffapi::av_frame_free(&AFrame); }
 void TAVPacketDeleter::operator()(AVPacket* APacket) const { ffapi::av_packet_free(&APacket); }
-void TBSFContextDeleter::operator()(AVBSFContext* AContext) const { ffapi::av_bsf_free(&AContext); }
 
 namespace {
 
@@ -288,22 +287,9 @@ void TCustomFFmpeg::TranscodeSetup(TTranscodeTables& T)
 
     // Bitstream filters work on packets in the stream's final time base.
     for (auto& ost : T.ost)
-        for (const AVBitStreamFilter* filter : ost->rec->BitstreamFilters) {
-            AVBSFContext* raw = nullptr;
-            if (ffapi::av_bsf_alloc(filter, &raw) < 0)
-                throw FFmpegException("av_mallocz fail");
-            TBSFContextPtr bsf(raw);
-            const AVCodecParameters* in =
-                ost->bsfs.empty() ? ost->st->codecpar : ost->bsfs.back()->par_out;
-            ffapi::avcodec_parameters_copy(bsf->par_in, in);
-            bsf->time_base_in = ost->st->time_base;
-            const int ret = ffapi::av_bsf_init(bsf.get());
-            if (ret < 0)
-                throw FFmpegException(Format("%s failed for stream %d, codec %s: %s", filter->name, ost->index,
-                                             ost->stream_copy ? "copy" : ffapi::avcodec_get_name(in->codec_id),
-                                             AVErrorMessage("", ret).substr(2).c_str()));
-            ost->bsfs.push_back(std::move(bsf));
-        }
+        ost->bsfs.Open(ost->rec->BitstreamFilters, ost->st->codecpar, ost->st->time_base, ost->index,
+                       FilterCodecName(ost->enc ? ost->enc->ctx.get() : nullptr),
+                       [this](const std::string& AMessage) { BitstreamFilterFailed(AMessage); });
 
     DumpAndLogMapping(T);
 }
@@ -446,6 +432,10 @@ void TCustomFFmpeg::SetupEncoder(TTranscodeTables& T, int AIndex, TAVInputStream
         ost.resample_width = icodec->width - ost.leftBand - ost.rightBand;
         ost.resample_height = icodec->height - ost.topBand - ost.bottomBand;
         ost.resample_pix_fmt = icodec->pix_fmt;
+        ost.original_topBand = ost.topBand;
+        ost.original_bottomBand = ost.bottomBand;
+        ost.original_leftBand = ost.leftBand;
+        ost.original_rightBand = ost.rightBand;
         int64_t flags = Fsws_flags;
         GetFFOptionInt(FOptions, ocScaler, "sws_flags", flags);
         Fsws_flags = static_cast<uint32_t>(flags);
@@ -485,6 +475,8 @@ void TCustomFFmpeg::SetupEncoder(TTranscodeTables& T, int AIndex, TAVInputStream
                     codec->pix_fmt, static_cast<int>(Fsws_flags), nullptr, nullptr, nullptr));
                 if (!ost.img_resample_ctx)
                     throw FFmpegException("Cannot get resampling context");
+                ost.original_width = icodec->width;
+                ost.original_height = icodec->height;
                 codec->bits_per_raw_sample = 0;
             }
             if (ost.video_crop)

@@ -36,6 +36,38 @@ void TCustomFFmpeg::DoVideoOut(TAVOutputStream& ost, TAVInputStream& ist, AVFram
 
     AVFrame* picture = AFrame;
     if (!ost.filter) {
+        // A new picture size moves the bands first, so that the crop stays
+        // inside the picture.
+        TVideoOutputGeometry geometry;
+        geometry.Bands = {ost.topBand, ost.bottomBand, ost.leftBand, ost.rightBand};
+        geometry.OriginalBands = {ost.original_topBand, ost.original_bottomBand, ost.original_leftBand,
+                                  ost.original_rightBand};
+        geometry.OriginalWidth = ost.original_width;
+        geometry.OriginalHeight = ost.original_height;
+        geometry.ResampleWidth = ost.resample_width;
+        geometry.ResampleHeight = ost.resample_height;
+        geometry.ResamplePixFmt = ost.resample_pix_fmt;
+        if (InputGeometryChanged(geometry, AFrame->width, AFrame->height, AFrame->format)) {
+            GetFFLogger().Log(this, llQuiet,
+                              Format("Input Stream #%d.%d frame size changed to %dx%d, %s", ist.file_index, ist.index,
+                                     AFrame->width, AFrame->height,
+                                     ffapi::av_get_pix_fmt_name(static_cast<AVPixelFormat>(AFrame->format))));
+            if (!ost.video_resample)
+                throw EAssertionFailed("Assertion failure");
+            AdoptInputGeometry(geometry, AFrame->width, AFrame->height, AFrame->format);
+            ost.topBand = geometry.Bands.Top;
+            ost.bottomBand = geometry.Bands.Bottom;
+            ost.leftBand = geometry.Bands.Left;
+            ost.rightBand = geometry.Bands.Right;
+            ost.resample_width = geometry.ResampleWidth;
+            ost.resample_height = geometry.ResampleHeight;
+            ost.resample_pix_fmt = geometry.ResamplePixFmt;
+            ost.img_resample_ctx.reset(ffapi::sws_getContext(
+                ost.resample_width, ost.resample_height, static_cast<AVPixelFormat>(AFrame->format), enc->width,
+                enc->height, enc->pix_fmt, static_cast<int>(Fsws_flags), nullptr, nullptr, nullptr));
+            if (!ost.img_resample_ctx)
+                throw FFmpegException("Cannot get resampling context");
+        }
         if (ost.video_crop) {
             // A view of the decoded picture: other outputs still take it whole.
             AVFrame* cropped = ost.cropped.get();
@@ -48,28 +80,6 @@ void TCustomFFmpeg::DoVideoOut(TAVOutputStream& ost, TAVInputStream& ist, AVFram
                 return;
             }
             picture = cropped;
-        }
-        TVideoOutputGeometry geometry;
-        geometry.Bands = {ost.topBand, ost.bottomBand, ost.leftBand, ost.rightBand};
-        geometry.ResampleWidth = ost.resample_width;
-        geometry.ResampleHeight = ost.resample_height;
-        geometry.ResamplePixFmt = ost.resample_pix_fmt;
-        if (InputGeometryChanged(geometry, AFrame->width, AFrame->height, AFrame->format)) {
-            GetFFLogger().Log(this, llQuiet,
-                              Format("Input Stream #%d.%d frame size changed to %dx%d, %s", ist.file_index, ist.index,
-                                     AFrame->width, AFrame->height,
-                                     ffapi::av_get_pix_fmt_name(static_cast<AVPixelFormat>(AFrame->format))));
-            if (!ost.video_resample)
-                throw EAssertionFailed("Assertion failure");
-            AdoptInputGeometry(geometry, AFrame->width, AFrame->height, AFrame->format);
-            ost.resample_width = geometry.ResampleWidth;
-            ost.resample_height = geometry.ResampleHeight;
-            ost.resample_pix_fmt = geometry.ResamplePixFmt;
-            ost.img_resample_ctx.reset(ffapi::sws_getContext(
-                ost.resample_width, ost.resample_height, static_cast<AVPixelFormat>(AFrame->format), enc->width,
-                enc->height, enc->pix_fmt, static_cast<int>(Fsws_flags), nullptr, nullptr, nullptr));
-            if (!ost.img_resample_ctx)
-                throw FFmpegException("Cannot get resampling context");
         }
         if (ost.video_resample) {
             AVFrame* scaled = ost.pict_tmp.get();

@@ -4,6 +4,7 @@
 #include "engine/FFmpeg.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/FFUtils.h"
 #include "engine/FFmpegApi.h"
@@ -68,34 +69,20 @@ void TCustomFFmpeg::WriteFrame(TAVOutputStream& ost, AVPacket* APacket, AVRation
     if (stamp != AV_NOPTS_VALUE)
         ost.end_time = std::max(ost.end_time,
                                 static_cast<double>(stamp + APacket->duration) * av_q2d(ost.st->time_base));
-    WriteFiltered(ost, APacket, 0);
+    WriteThroughChain(Foutput_files[ost.file_index].Context, APacket, ost.bsfs);
 }
 
-void TCustomFFmpeg::WriteFiltered(TAVOutputStream& ost, AVPacket* APacket, size_t AFirstFilter)
+void TCustomFFmpeg::BitstreamFilterFailed(const std::string& AMessage)
 {
-    if (AFirstFilter >= ost.bsfs.size()) {
-        InterleavedWrite(Foutput_files[ost.file_index].Context, APacket);
-        return;
+    if (Fexit_on_error)
+        throw FFmpegException(AMessage);
+    GetFFLogger().Log(this, llError, AMessage);
+}
+
+void TCustomFFmpeg::DrainBitstreamFilters(TTranscodeTables& T)
+{
+    for (auto& ost : T.ost) {
+        AVFormatContext* context = Foutput_files[ost->file_index].Context;
+        ost->bsfs.Drain([context](AVPacket* APacket) { InterleavedWrite(context, APacket); });
     }
-    AVBSFContext* bsf = ost.bsfs[AFirstFilter].get();
-    auto failed = [&](int ACode) {
-        const std::string message =
-            AVErrorMessage(Format("%s failed for stream %d, codec %s", bsf->filter->name, APacket->stream_index,
-                                  ost.stream_copy ? "copy" : ffapi::avcodec_get_name(ost.st->codecpar->codec_id)),
-                           ACode);
-        if (Fexit_on_error)
-            throw FFmpegException(message);
-        GetFFLogger().Log(this, llError, message);
-    };
-    int ret = ffapi::av_bsf_send_packet(bsf, APacket);
-    if (ret < 0) {
-        // The packet goes on unfiltered.
-        failed(ret);
-        WriteFiltered(ost, APacket, AFirstFilter + 1);
-        return;
-    }
-    while ((ret = ffapi::av_bsf_receive_packet(bsf, APacket)) >= 0)
-        WriteFiltered(ost, APacket, AFirstFilter + 1);
-    if (ret != AVERROR(EAGAIN) && ret != AVERROR_EOF)
-        failed(ret);
 }
