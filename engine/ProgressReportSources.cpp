@@ -2,21 +2,7 @@
 
 #include "engine/ProgressReport.h"
 
-#include <algorithm>
-
 #include "engine/FFmpegApi.h"
-
-namespace {
-
-uint64_t ReadLE(const uint8_t* AData, int ABytes)
-{
-    uint64_t v = 0;
-    for (int i = ABytes - 1; i >= 0; --i)
-        v = (v << 8) | AData[i];
-    return v;
-}
-
-}  // namespace
 
 int64_t ReportedOutputSize(const AVFormatContext* AFile)
 {
