@@ -193,8 +193,12 @@ int VideoDecodeThread(PVideoState AState) {
         return 0;
 
     for (;;) {
-        while (is->paused != 0 && !PacketQueueAborted(is->videoq) && is->seek_paused == 0 &&
-               is->open_paused == 0)
+        // A seek while paused goes on only once the demux thread has queued
+        // its flush packet (seek_done): a packet from before the seek would
+        // give a picture that waits for room in the full queue, and the flush
+        // behind it would never make the queued pictures due.
+        while (is->paused != 0 && !PacketQueueAborted(is->videoq) &&
+               (is->seek_paused == 0 || is->seek_done == 0) && is->open_paused == 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         int64_t pts = 0, pos = -1;
         if (TakeFilteredPicture(is, ds, pts, pos) < 0) break;

@@ -77,6 +77,9 @@ TEST(PlayerFilterGraph, RejectedFilterTextShowsNoPictureAndThePlaybackGoesOn) {
         ASSERT_TRUE(player.Open(U16(ClipPath("mpeg4_mp2.avi")), screen.Handle(), false)) << player.LastErrMsg();
         TVideoState* is = player.FVideoState;
         ASSERT_TRUE(is->video_tid);
+        // The play thread reports psPlay once it runs; until then the state
+        // is still the previous playback's psStop.
+        ASSERT_TRUE(WaitUntil([&player] { return player.PlayState() == psPlay; }));
         EXPECT_TRUE(WaitUntil([is] { return is->video_tid->Finished(); }));
         EXPECT_TRUE(WaitUntil([is] { return is->ErrorEOF == 1; }));
         EXPECT_EQ(QueuedPictures(is), 0);

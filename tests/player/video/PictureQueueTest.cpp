@@ -140,6 +140,35 @@ TEST(PlayerPictureQueue, SeekWhilePausedShowsQueuedPicturesAtOnceThenOneFromTheN
     EXPECT_TRUE(player.Stop(true));
 }
 
+TEST(PlayerPictureQueue, SeekWhilePausedDecodesNothingUntilTheDemuxerHasFlushed) {
+    LoadPlayerLibraries();
+    TScreenWindow screen;
+    TTakerPlayer player;
+    player.SetDisableAudio(true);
+    std::atomic<int> pauses{0};
+    player.SetOnState([&pauses](TCustomPlayer*, TPlayState AState) {
+        if (AState == psPause) ++pauses;
+    });
+    ASSERT_TRUE(player.Open(U16(ClipPath("mpeg4_mp2.avi")), screen.Handle(), true)) << player.LastErrMsg();
+    TVideoState* is = player.FVideoState;
+    ASSERT_TRUE(WaitUntil([&] { return pauses == 1; }));
+    // The moment between the request and the demux thread's seek, held
+    // open: a packet from before the seek must stay in the queue, since its
+    // picture could only wait for room behind the two queued ones.
+    is->seek_paused = 1;
+    WaitUntil([] { return false; }, 300);
+    RequestSeekTo(player, 0, -1000000);
+    ASSERT_TRUE(WaitUntil([is] {
+        std::lock_guard lock(is->pictq_mutex);
+        return is->pictq[0].due_time == 0 && is->pictq[1].due_time == 0;
+    }));
+    EXPECT_EQ(FrameNumbers(TakePictures(is, 2)), Counting(2));
+    TTakenPicture picture;
+    ASSERT_TRUE(TakePicture(is, picture));
+    EXPECT_EQ(picture.Frame, 0);
+    EXPECT_TRUE(player.Stop(true));
+}
+
 TEST(PlayerPictureQueue, ReorderingAndRawDecodersGiveTheSamePicturesInOrder) {
     LoadPlayerLibraries();
     TScreenWindow screen;
