@@ -136,7 +136,13 @@ void TCustomFFmpeg::TranscodeSetup(TTranscodeTables& T)
         FPostHookStage.OnPreviewBitmap = [this](TBitmap* ABitmap, int AFrameNumber, int64_t APTS) {
             OnPreviewBitmap(this, ABitmap, AFrameNumber, APTS);
         };
-    FPostHookStage.SetPostHooksLocked(FPostHooks & (PostHookPreview | PostHookBitmap));
+    TPostHooks hooks;
+    {
+        // The owner may switch hooks from the main thread at any time.
+        std::lock_guard lock(PostHookLock());
+        hooks = FPostHooks;
+    }
+    FPostHookStage.SetPostHooksLocked(hooks & (PostHookPreview | PostHookBitmap));
 
     T.pkt = NewPacket();
     T.copy = NewPacket();

@@ -83,6 +83,8 @@ protected:
     virtual bool OpenOutputFile(const std::string& AFileName, bool AJoin);
 
 private:
+    void ApplyPostHooksToRunningJob(TPostHooks AHooks);
+
     std::vector<std::unique_ptr<TAVProbe>> FAVProbes;
     std::vector<std::unique_ptr<TInputOptions>> FInputOptions;
     std::vector<std::unique_ptr<TOutputOptions>> FOutputOptions;

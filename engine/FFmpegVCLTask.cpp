@@ -104,17 +104,34 @@ void TFFmpeg::ResetOutputOptions(int AFileIndex)
 
 void TFFmpeg::SetPostHooksLocked(TPostHooks AHooks)
 {
-    std::lock_guard lock(PostHookLock());
-    FPostHooks = AHooks;
+    {
+        std::lock_guard lock(PostHookLock());
+        FPostHooks = AHooks;
+    }
+    ApplyPostHooksToRunningJob(AHooks);
 }
 
 void TFFmpeg::SwitchPostHook(TPostHook AHook, bool AOn)
 {
-    std::lock_guard lock(PostHookLock());
-    if (AOn)
-        FPostHooks |= PostHookBit(AHook);
-    else
-        FPostHooks &= static_cast<TPostHooks>(~PostHookBit(AHook));
+    TPostHooks hooks;
+    {
+        std::lock_guard lock(PostHookLock());
+        if (AOn)
+            FPostHooks |= PostHookBit(AHook);
+        else
+            FPostHooks &= static_cast<TPostHooks>(~PostHookBit(AHook));
+        hooks = FPostHooks;
+    }
+    ApplyPostHooksToRunningJob(hooks);
+}
+
+void TFFmpeg::ApplyPostHooksToRunningJob(TPostHooks AHooks)
+{
+    // A running job's picture stage keeps its own set: a switch mid-run
+    // (preview turned off, say) must reach it. The stage frees a preview
+    // window only after it has let go of the lock.
+    static_assert(PostHookPreview == 1u << phPreview && PostHookBitmap == 1u << phBitmap);
+    FPostHookStage.SetPostHooksLocked(AHooks & (PostHookPreview | PostHookBitmap));
 }
 
 TPostHooks TFFmpeg::PostHooks() const
