@@ -15,23 +15,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/EngineStartup.h"
+#include "tests/engine/EngineTestEnvironment.h"
 #include "engine/FFmpegVCL.h"
 #include "platform/Format.h"
 #include "platform/MainThread.h"
 #include "platform/Sync.h"
 
-// The engine runs for the whole test program, started on the main thread.
-class TEngineEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        MainThread::SetMainThread();
-        EngineStartup();
-    }
-    void TearDown() override { EngineShutdown(); }
-};
-inline ::testing::Environment* const EngineEnvironment =
-    ::testing::AddGlobalTestEnvironment(new TEngineEnvironment);
 
 // Records what the translation of option records sets, one text per call.
 class TOptionRecorder : public TOptionSink {

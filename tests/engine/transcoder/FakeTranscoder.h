@@ -15,23 +15,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/EngineStartup.h"
+#include "tests/engine/EngineTestEnvironment.h"
 #include "engine/FFmpeg.h"
 #include "engine/FFmpegLogger.h"
 #include "platform/MainThread.h"
 #include "platform/Sync.h"
 
-// The engine runs for the whole test program, started on the main thread.
-class TEngineEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        MainThread::SetMainThread();
-        EngineStartup();
-    }
-    void TearDown() override { EngineShutdown(); }
-};
-inline ::testing::Environment* const EngineEnvironment =
-    ::testing::AddGlobalTestEnvironment(new TEngineEnvironment);
 
 class TFakeTranscoder : public TCustomFFmpeg {
 public:
