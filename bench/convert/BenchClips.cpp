@@ -12,10 +12,10 @@ extern "C" {
 std::vector<std::string> MakeBenchClips(const std::string& AFolder, int ACount, int ASeconds)
 {
     std::filesystem::create_directories(AFolder);
-    fixtures::ClipSpec spec;
-    spec.video = fixtures::VideoSpec{"libx264", AV_PIX_FMT_YUV420P, BenchWidth, BenchHeight,
+    fixtures::ClipRecipe recipe;
+    recipe.video = fixtures::VideoRecipe{"libx264", AV_PIX_FMT_YUV420P, BenchWidth, BenchHeight,
                                      {BenchFrameRate, 1}, BenchFrameRate * ASeconds, 2, {1, 1}, 0};
-    spec.audio.push_back({"aac", BenchSampleRate, AV_CH_LAYOUT_STEREO, {440, 660}, 0.5, 0,
+    recipe.audio.push_back({"aac", BenchSampleRate, AV_CH_LAYOUT_STEREO, {440, 660}, 0.5, 0,
                           double(ASeconds), 128000});
     std::vector<std::string> paths;
     for (int i = 0; i < ACount; ++i) {
@@ -24,7 +24,7 @@ std::vector<std::string> MakeBenchClips(const std::string& AFolder, int ACount, 
         const std::string path = AFolder + "/" + name;
         if (!std::filesystem::exists(path)) {
             const std::string partial = path + ".part";
-            fixtures::WriteClip(spec, name, partial);
+            fixtures::WriteClip(recipe, name, partial);
             std::filesystem::rename(partial, path);
         }
         paths.push_back(path);
