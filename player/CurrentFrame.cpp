@@ -1,4 +1,4 @@
-// A copy of the picture that the display shows next, as a BGR bitmap.
+// A copy of the picture on the screen, as a BGR bitmap.
 #include <SDL/SDL.h>
 
 #include <mutex>
@@ -30,7 +30,15 @@ TBitmap* TCustomPlayer::CurrentFrame(int64_t& APTS) {
     bitmap.SetSize(decoder->width, decoder->height);  // black
     // The play thread makes and frees overlays under the same lock.
     std::lock_guard lock(is->pictq_mutex);
-    const TVideoPicture& vp = is->pictq[is->pictq_rindex];
+    // Before the first drawing, the picture the display draws first. The
+    // entry at the read index of an empty queue may be half written.
+    const TVideoPicture* shown = is->pictq_drawn;
+    if (!shown && is->pictq_size > 0) shown = &is->pictq[is->pictq_rindex];
+    if (!shown) {
+        APTS = -1;
+        return &bitmap;
+    }
+    const TVideoPicture& vp = *shown;
     APTS = Round(vp.pts * 1000000.0) - is->StartTime;
     if (SDL_Overlay* overlay = vp.overlay) {
         sdlapi::SDL_LockYUVOverlay(overlay);

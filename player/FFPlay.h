@@ -276,10 +276,11 @@ public:
     std::string Format() const;
     // Throws Exception("Unknown input format: ...") for a name FFmpeg lacks.
     void SetFormat(const std::string& AValue);
-    // The picture the display shows next, converted to BGR, and its time in
-    // microseconds from the start of the file (-1 and an empty bitmap with
-    // nothing open or no video). The bitmap is the player's, the same on
-    // every call; the next call overwrites it.
+    // The picture on the screen (before the first drawing, the first one
+    // queued), converted to BGR, and its time in microseconds from the start
+    // of the file (-1 and an empty bitmap with nothing open or no video; -1
+    // and a black bitmap before any picture). The bitmap is the player's,
+    // the same on every call; the next call overwrites it.
     TBitmap* CurrentFrame();
     TBitmap* CurrentFrame(int64_t& APTS);
     // CurrentFrame's conversion state and bitmap; made on its first call.

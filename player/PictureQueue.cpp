@@ -151,9 +151,12 @@ void CreatePictureOverlay(PVideoState AState) {
 
 void FreePictureQueue(PVideoState AState) {
     std::lock_guard lock(AState->pictq_mutex);
-    for (TVideoPicture& vp : AState->pictq) {
+    AState->pictq_drawn = nullptr;
+    const auto release = [](TVideoPicture& vp) {
         if (vp.overlay) sdlapi::SDL_FreeYUVOverlay(vp.overlay);
         vp.overlay = nullptr;
         vp.pic_ref.reset();
-    }
+    };
+    for (TVideoPicture& vp : AState->pictq) release(vp);
+    release(AState->pictq_shown);
 }

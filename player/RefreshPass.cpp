@@ -14,11 +14,26 @@
 namespace {
 
 // Takes the head picture off the queue and tells the decoder there is room.
+// A drawn head is kept whole in pictq_shown; its entry takes the old one.
 void AdvancePictureQueue(PVideoState is) {
+    TVideoPicture& head = is->pictq[is->pictq_rindex];
     is->pictq_rindex = (is->pictq_rindex + 1) % VIDEO_PICTURE_QUEUE_SIZE;
     std::lock_guard lock(is->pictq_mutex);
+    if (is->pictq_drawn == &head) {
+        std::swap(head, is->pictq_shown);
+        is->pictq_drawn = &is->pictq_shown;
+    }
     --is->pictq_size;
     is->pictq_cond.notify_one();
+}
+
+// The head picture becomes the one the display draws.
+void DrawHead(PVideoState is) {
+    {
+        std::lock_guard lock(is->pictq_mutex);
+        is->pictq_drawn = &is->pictq[is->pictq_rindex];
+    }
+    UpdateDisplay(is);
 }
 
 int32_t QueuedPictures(PVideoState is) {
@@ -71,7 +86,7 @@ void RefreshVideo(PVideoState AState, bool AConsume) {
             continue;
         }
         RetireSubtitles(is);
-        UpdateDisplay(is);
+        DrawHead(is);
         if (AConsume) AdvancePictureQueue(is);
         break;
     }
@@ -81,7 +96,9 @@ void RefreshVideo(PVideoState AState, bool AConsume) {
 void DisplayPicture(PVideoState AState) {
     PVideoState is = AState;
     TCustomPlayer* player = is->Owner;
-    const TVideoPicture& vp = is->pictq[is->pictq_rindex];
+    // Only the play thread changes pictq_drawn, so it reads it unlocked.
+    if (!is->pictq_drawn) return;
+    const TVideoPicture& vp = *is->pictq_drawn;
     if (!vp.overlay || !player->Fscreen) return;
     const AVRational sar = vp.pic_ref ? vp.pic_ref->sample_aspect_ratio : AVRational{0, 1};
     const float ar = DisplayAspectRatio(player->FAspectRatio, is->width, is->height, sar.num, sar.den,

@@ -232,6 +232,13 @@ struct TVideoState {
     int32_t subpq_rindex = 0;  // display only
     // Saves and restores the picture a subtitle is burnt into; play thread.
     TSubtitleBurn subtitle_burn;
+    // The picture on the screen. When the display takes a drawn picture off
+    // the queue, that entry trades places with pictq_shown, so the picture
+    // stays whole while the decode thread fills the entry again. pictq_drawn
+    // points at a queue entry or at pictq_shown (null before the first
+    // drawing); both are guarded by pictq_mutex.
+    TVideoPicture pictq_shown;
+    const TVideoPicture* pictq_drawn = nullptr;
 };
 
 using PVideoState = TVideoState*;

@@ -1,8 +1,10 @@
-// CurrentFrame: the picture the display shows next, as a bitmap, with its
-// time; after a seek it is the picture of the new position.
+// CurrentFrame: the picture on the screen, as a bitmap, with its time;
+// after a seek it is the picture of the new position.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "platform/Bitmap.h"
@@ -60,6 +62,56 @@ TEST(PlayerCurrentFrame, ThePictureQueuedFirstWithItsTime) {
     EXPECT_TRUE(frame->Empty());
     EXPECT_EQ(pts, -1);
     EXPECT_TRUE(TakeLoggedErrors().empty());
+}
+
+// The picture's time in frames of 40 ms; the clips are 25 frames a second.
+int FrameAt(int64_t APts) { return static_cast<int>(Round(APts / 40000.0)); }
+
+TEST(PlayerCurrentFrame, AfterAPausedSeekThePictureOfTheNewPosition) {
+    LoadPlayerLibraries();
+    TScreenWindow screen;
+    TFFPlayer player;
+    // 100 pictures, a key frame every 12.
+    ASSERT_TRUE(player.Open(U16(ClipPath("late_audio.mkv")), screen.Handle(), true)) << player.LastErrMsg();
+    int64_t pts = -1;
+    ASSERT_TRUE(WaitUntil([&] { return player.CurrentFrame(pts), pts == 0; }));
+    player.Seek(int64_t{2000000}, TSeekFlags{}, true);
+    // The seek lands on the key frame at or before 2 s (picture 48).
+    ASSERT_TRUE(WaitUntil([&] { return player.CurrentFrame(pts), pts >= 1920000; })) << pts;
+    ASSERT_LE(pts, 2000000);
+    const int64_t shown = pts;
+    // Paused: the picture stays, whatever the decoder queues behind it.
+    for (int i = 0; i < 10; ++i) {
+        TBitmap* frame = player.CurrentFrame(pts);
+        ASSERT_EQ(pts, shown);
+        ASSERT_EQ(FrameNumberOf(*frame), FrameAt(shown));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_TRUE(player.Stop(true));
+    EXPECT_TRUE(TakeLoggedErrors().empty());
+}
+
+TEST(PlayerCurrentFrame, WhilePlayingPixelsAndTimeBelongToOnePicture) {
+    LoadPlayerLibraries();
+    TScreenWindow screen;
+    TFFPlayer player;
+    ASSERT_TRUE(player.Open(U16(ClipPath("late_audio.mkv")), screen.Handle(), false)) << player.LastErrMsg();
+    int64_t pts = -1;
+    ASSERT_TRUE(WaitUntil([&] { return player.CurrentFrame(pts), pts >= 0; }));
+    player.Seek(int64_t{1000000}, TSeekFlags{}, true);
+    ASSERT_TRUE(WaitUntil([&] { return player.CurrentFrame(pts), pts >= 1000000; })) << pts;
+    // The display moves on while the decoder refills the entries behind it;
+    // every copy must still be one whole picture.
+    int copies = 0;
+    while (copies < 200) {
+        TBitmap* frame = player.CurrentFrame(pts);
+        if (pts < 0 || frame->Empty()) break;
+        ASSERT_EQ(FrameNumberOf(*frame), FrameAt(pts)) << "copy " << copies;
+        ++copies;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_GT(copies, 50);
+    EXPECT_TRUE(player.Stop(true));
 }
 
 }  // namespace
