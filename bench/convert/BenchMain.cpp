@@ -221,9 +221,11 @@ int main(int argc, char** argv)
     for (const TBenchTarget& target : BenchTargets) {
         std::printf("\n%s (video %lld b/s, audio %lld b/s)\n", target.Name,
                     static_cast<long long>(target.VideoBitrate), static_cast<long long>(target.AudioBitrate));
-        std::printf("%7s | %9s %8s %8s %9s %10s %7s | %9s %9s %10s | %6s\n", "threads", "wall s", "fps",
-                    "x real", "peak MiB", "out KiB", "scaling", "ref wall", "ref MiB", "ref KiB", "ratio");
-        double oneThreadFps = 0;
+        std::printf("%7s | %9s %8s %8s %9s %10s %7s | %9s %9s %10s %7s | %6s\n", "threads", "wall s", "fps",
+                    "x real", "peak MiB", "out KiB", "scaling", "ref wall", "ref MiB", "ref KiB", "scaling",
+                    "ratio");
+        double oneThreadSeconds = 0;
+        double refOneThreadSeconds = 0;
         for (int threads : settings.Threads) {
             TMeasure ours, ref;
             MeasurePair(settings, inputs, target, threads, ours, ref);
@@ -234,14 +236,19 @@ int main(int argc, char** argv)
                 continue;
             }
             const double fps = frames / ours.Seconds;
-            if (threads == 1)
-                oneThreadFps = fps;
+            if (threads == 1) {
+                oneThreadSeconds = ours.Seconds;
+                refOneThreadSeconds = ref.Seconds;
+            }
             // Throughput against the one-thread run, per thread (1.00: linear).
-            const double scaling = oneThreadFps > 0 ? fps / (oneThreadFps * threads) : 0;
-            std::printf("%7d | %9.2f %8.1f %8.2f %9.1f %10ju %7.2f | %9.2f %9.1f %10ju | %6.3f\n", threads,
-                        ours.Seconds, fps, mediaSeconds / ours.Seconds, ours.PeakKiB / 1024.0,
-                        ours.OutputBytes / 1024, scaling, ref.Seconds, ref.PeakKiB / 1024.0,
-                        ref.OutputBytes / 1024, ours.Seconds / ref.Seconds);
+            const auto scaling = [threads](double AOneThread, double ASeconds) {
+                return AOneThread > 0 ? AOneThread / (ASeconds * threads) : 0.0;
+            };
+            std::printf("%7d | %9.2f %8.1f %8.2f %9.1f %10ju %7.2f | %9.2f %9.1f %10ju %7.2f | %6.3f\n",
+                        threads, ours.Seconds, fps, mediaSeconds / ours.Seconds, ours.PeakKiB / 1024.0,
+                        ours.OutputBytes / 1024, scaling(oneThreadSeconds, ours.Seconds), ref.Seconds,
+                        ref.PeakKiB / 1024.0, ref.OutputBytes / 1024, scaling(refOneThreadSeconds, ref.Seconds),
+                        ours.Seconds / ref.Seconds);
             std::fflush(stdout);
         }
     }
