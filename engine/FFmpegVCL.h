@@ -24,6 +24,7 @@
 #include "engine/FFBaseComponent.h"
 #include "engine/FFmpeg.h"
 #include "engine/OptionRecords.h"
+#include "engine/UnicodeProtocol.h"
 #include "platform/Sync.h"
 #include "platform/Thread.h"
 
@@ -65,6 +66,10 @@ public:
     // The job has ended (run, failed or ended without running).
     bool Ended() const { return FTerminated; }
 
+    // Keeps AStream open by name for as long as the task lives: an output
+    // opens only when the job runs.
+    void HoldStream(TAVStream& AStream);
+
     // The option setters of the transcoder, for the translation of records.
     void SetOption(const std::string& AName, const std::string& AValue) override;
     void SetAVOptionInt(const std::string& AName, int64_t AValue) override;
@@ -88,6 +93,7 @@ private:
     std::vector<std::unique_ptr<TAVProbe>> FAVProbes;
     std::vector<std::unique_ptr<TInputOptions>> FInputOptions;
     std::vector<std::unique_ptr<TOutputOptions>> FOutputOptions;
+    std::vector<std::unique_ptr<TAVStreamRegistration>> FStreamRegistrations;
 };
 
 // The tasks of a component, in list order. The lock guards the list itself;
@@ -191,6 +197,12 @@ public:
     bool SetOutputFile(int ATaskIndex, const std::string& AFileName, POutputOptions AOptions);
     bool SetOutputFile(int ATaskIndex, const std::string& AFileName,
                        const std::string& AExtOptions = "");
+    // The same on a stream of the caller's, named "stream:<id>:<APrivateData>"
+    // (the private data gives the format its extension). The stream must
+    // outlive the task.
+    int AddTask(TAVStream& AStream, const std::string& APrivateData, PInputOptions AOptions = nullptr);
+    bool SetOutputStream(int ATaskIndex, TAVStream& AStream, const std::string& APrivateData,
+                         POutputOptions AOptions = nullptr);
     void RemoveTask(int ATaskIndex);
     void Exchange(int ATaskIndex1, int ATaskIndex2);
     void ClearTasks();

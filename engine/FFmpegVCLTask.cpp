@@ -151,6 +151,11 @@ bool TFFmpeg::OpenTaskInput(const std::string& AFileName)
     return true;
 }
 
+void TFFmpeg::HoldStream(TAVStream& AStream)
+{
+    FStreamRegistrations.push_back(std::make_unique<TAVStreamRegistration>(AStream));
+}
+
 void TFFmpeg::BeforeInputClose(int AFileIndex)
 {
     if (TAVProbe* probe = FindAVProbe(AFileIndex))

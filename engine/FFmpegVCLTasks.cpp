@@ -62,6 +62,17 @@ int TCustomFFmpegVCL::AddTask(const std::string& AFileName, const std::string& A
     return AddTask(AFileName, &options);
 }
 
+int TCustomFFmpegVCL::AddTask(TAVStream& AStream, const std::string& APrivateData,
+                              PInputOptions AOptions)
+{
+    // Registered while the input opens; the task holds it from then on.
+    TAVStreamRegistration opening(AStream);
+    const int index = AddTask(StreamURL(AStream, APrivateData), AOptions);
+    if (index >= 0)
+        FFFmpegList.Items(index).HoldStream(AStream);
+    return index;
+}
+
 bool TCustomFFmpegVCL::AddInputFile(int ATaskIndex, const std::string& AFileName,
                                     PInputOptions AOptions)
 {
@@ -133,6 +144,16 @@ bool TCustomFFmpegVCL::SetOutputFile(int ATaskIndex, const std::string& AFileNam
 {
     TOutputOptions options = OutputOptionsFromText(AExtOptions);
     return SetOutputFile(ATaskIndex, AFileName, &options);
+}
+
+bool TCustomFFmpegVCL::SetOutputStream(int ATaskIndex, TAVStream& AStream,
+                                       const std::string& APrivateData, POutputOptions AOptions)
+{
+    if (!SetOutputFile(ATaskIndex, StreamURL(AStream, APrivateData), AOptions))
+        return false;
+    // The output itself opens when the job runs.
+    FFFmpegList.Items(ATaskIndex).HoldStream(AStream);
+    return true;
 }
 
 void TCustomFFmpegVCL::RemoveTask(int ATaskIndex)

@@ -124,7 +124,8 @@ int64_t IOSeek(void* opaque, int64_t offset, int whence)
 
 // Guards Streams and OurIO.
 std::mutex RegistryLock;
-std::set<const TAVStream*> Streams;
+// A stream registered twice stays registered until unregistered twice.
+std::multiset<const TAVStream*> Streams;
 std::set<const AVIOContext*> OurIO;
 
 bool IsOurIO(const AVIOContext* pb)
@@ -273,7 +274,8 @@ void RegisterAVStream(TAVStream& stream)
 void UnregisterAVStream(TAVStream& stream)
 {
     std::lock_guard lock(RegistryLock);
-    Streams.erase(&stream);
+    if (const auto it = Streams.find(&stream); it != Streams.end())
+        Streams.erase(it);
 }
 
 int OpenAVInput(AVFormatContext** context, const std::string& avName, const AVInputFormat* format,

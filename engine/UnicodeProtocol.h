@@ -56,8 +56,21 @@ public:
 std::string StreamURL(const TAVStream& stream, const std::string& privateData);
 // A stream opens by its name only while it is registered; the caller keeps it
 // alive until it unregisters it and has closed what it opened.
+// Registrations count: a stream registered twice opens until unregistered twice.
 void RegisterAVStream(TAVStream& stream);
 void UnregisterAVStream(TAVStream& stream);
+
+// Keeps a stream registered while it lives.
+class TAVStreamRegistration {
+public:
+    explicit TAVStreamRegistration(TAVStream& stream) : FStream(stream) { RegisterAVStream(FStream); }
+    ~TAVStreamRegistration() { UnregisterAVStream(FStream); }
+    TAVStreamRegistration(const TAVStreamRegistration&) = delete;
+    TAVStreamRegistration& operator=(const TAVStreamRegistration&) = delete;
+
+private:
+    TAVStream& FStream;
+};
 
 // avformat_open_input for a name from ToAVFileName (with the "file"
 // whitelist). *context may be null or a context from avformat_alloc_context;

@@ -3,9 +3,13 @@
 // hold the clips' full length.
 
 #include <cstdlib>
+#include <optional>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "tests/engine/component/FakeTasks.h"
+#include "tests/engine/MemoryStream.h"
 #include "tests/fixtures/Clips.h"
 
 namespace {
@@ -22,6 +26,12 @@ struct TConversion {
     const char* AudioCodec;
     const char* ProbedVideo;  // how the prober names the written video codec
 };
+
+std::string ReadAll(const std::string& APath)
+{
+    std::ifstream in(APath, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
 
 // Each clip holds two seconds of pictures and sound.
 constexpr int64_t ClipDuration = 2000000;  // microseconds
@@ -86,4 +96,52 @@ TEST(RealConversion, ThreeClipsOnTwoThreadsFinishAndTheFinalNotificationComesLas
             << c.Output << ": " << probe.FirstVideoStreamInfo().CodecName;
         EXPECT_NEAR(probe.FileStreamInfo().Duration, ClipDuration, DurationTolerance) << c.Output;
     }
+}
+
+TEST(RealConversion, FromAStreamIntoAStream)
+{
+    MemoryStream input(ReadAll(ClipPath("mpeg4_mp2.avi")));
+    MemoryStream output;
+    const std::string inputName = StreamURL(input, "clip.avi");
+    // The caller's own registration of the input outlives the task's.
+    std::optional<TAVStreamRegistration> callers(std::in_place, input);
+    TTerminateLog log;
+    TFFmpegVCL component;
+    ASSERT_TRUE(component.LoadAVLib("")) << component.LastErrMsg();
+    log.Attach(component);
+    const int index = component.AddTask(input, "clip.avi");
+    ASSERT_EQ(index, 0) << component.LastErrMsg();
+    EXPECT_EQ(component.GetTaskAVProbe(0, 0)->VideoStreamCount(), 1);
+    TOutputOptions options;
+    options.VideoCodec = "mpeg4";
+    options.AudioCodec = "mp2";
+    // The private data's extension chooses the container.
+    ASSERT_TRUE(component.SetOutputStream(index, output, "out.mkv", &options)) << component.LastErrMsg();
+    component.Start(1);
+    ASSERT_TRUE(log.WaitFinal());
+    const std::vector<TTerminateInfo> infos = log.Take();
+    ASSERT_EQ(infos.size(), 2u);
+    EXPECT_TRUE(infos[0].Finished) << infos[0].ExceptionMsg;
+    component.ClearTasks();
+
+    ASSERT_GT(output.Bytes().size(), 0u);
+    EXPECT_EQ(output.Bytes().compare(0, 4, "\x1a\x45\xdf\xa3"), 0) << "a Matroska header";
+    {
+        MemoryStream written(output.Bytes());
+        TAVStreamRegistration reading(written);
+        TAVProbe probe;
+        ASSERT_TRUE(probe.LoadFile(StreamURL(written, "out.mkv"))) << probe.LastErrMsg();
+        EXPECT_EQ(probe.VideoStreamCount(), 1);
+        EXPECT_EQ(probe.AudioStreamCount(), 1);
+        EXPECT_NEAR(probe.FileStreamInfo().Duration, ClipDuration, DurationTolerance);
+        probe.CloseFile();
+    }
+
+    // The freed task let go of its registrations; the caller's still holds.
+    input.Seek(0, SEEK_SET);
+    EXPECT_GE(component.AddTask(inputName), 0) << component.LastErrMsg();
+    component.ClearTasks();
+    callers.reset();
+    EXPECT_EQ(component.AddTask(inputName), -1);
+    EXPECT_NE(component.LastErrMsg(), "");
 }

@@ -14,6 +14,7 @@
 
 #include "engine/FFUtils.h"
 #include "engine/UnicodeProtocol.h"
+#include "tests/engine/MemoryStream.h"
 #include "tests/engine/utils/FFmpegTestSupport.h"
 #include "tests/engine/utils/ScopedLocale.h"
 #include "tests/fixtures/Clips.h"
@@ -54,32 +55,6 @@ std::string ReadAll(const std::string& path)
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
 }
-
-// A stream over bytes in memory.
-class MemoryStream final : public TAVStream {
-public:
-    explicit MemoryStream(std::string bytes) : FBytes(std::move(bytes)) {}
-    int Read(uint8_t* buffer, int size) override
-    {
-        const int n = static_cast<int>(std::min<int64_t>(size, static_cast<int64_t>(FBytes.size()) - FPos));
-        std::memcpy(buffer, FBytes.data() + FPos, static_cast<size_t>(n));
-        FPos += n;
-        return n;
-    }
-    int Write(const uint8_t*, int) override { return AVERROR(EPERM); }
-    int64_t Seek(int64_t offset, int whence) override
-    {
-        const int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? FPos : static_cast<int64_t>(FBytes.size());
-        if (base + offset < 0)
-            return AVERROR(EINVAL);
-        return FPos = base + offset;
-    }
-    int64_t Size() override { return static_cast<int64_t>(FBytes.size()); }
-
-private:
-    std::string FBytes;
-    int64_t FPos = 0;
-};
 
 }  // namespace
 

@@ -71,8 +71,9 @@ protected:
     void OpenDecoder(const AVCodec* ACodec) {
         TPlayerCodecContextPtr ctx(ffapi::avcodec_alloc_context3(ACodec));
         ASSERT_TRUE(ctx);
-        if (ACodec->id == FStream->codecpar->codec_id)
+        if (ACodec->id == FStream->codecpar->codec_id) {
             ASSERT_GE(ffapi::avcodec_parameters_to_context(ctx.get(), FStream->codecpar), 0);
+        }
         ASSERT_EQ(ffapi::avcodec_open2(ctx.get(), ACodec, nullptr), 0);
         FState.stream_ctx[SubtitleIndex] = std::move(ctx);
         ASSERT_TRUE(StartSubtitleThread(&FState));

@@ -19,7 +19,9 @@ TTakenPicture FirstPicture(TFFPlayer& APlayer, TScreenWindow& AScreen, const std
     APlayer.SetVerticalFlip(AFlip);
     TTakenPicture picture;
     EXPECT_TRUE(APlayer.Open(U16(ClipPath("mpeg4_mp2.avi")), AScreen.Handle(), false)) << APlayer.LastErrMsg();
-    if (APlayer.FVideoState.load()) EXPECT_TRUE(TakePicture(APlayer.FVideoState, picture));
+    if (APlayer.FVideoState.load()) {
+        EXPECT_TRUE(TakePicture(APlayer.FVideoState, picture));
+    }
     EXPECT_TRUE(APlayer.Stop(true));
     return picture;
 }
