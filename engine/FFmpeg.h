@@ -619,6 +619,11 @@ protected:
                    bool AEncoder, const AVCodec** ACodec = nullptr);
     // The strictness set by name for a codec option context (0 when unset).
     int CodecStrictness(TOptionContext AContext) const;
+    // The encoder of a new video or audio stream: the one named, else the
+    // output format's usual one for the file name. Raises when the name is
+    // not found.
+    const AVCodec* ChooseEncoder(const AVFormatContext* AContext, const std::string& AName, AVMediaType AType,
+                                 TOptionContext AOptionContext, AVCodecID& ACodecID);
     // Adjust a new stream's context to what its encoder supports.
     void ChooseSampleFormat(AVCodecContext* AContext, const AVCodec* ACodec);
     void ChooseSampleRate(AVCodecContext* AContext, const AVCodec* ACodec);

@@ -115,6 +115,20 @@ TNewStream AddStream(AVFormatContext* AContext, TFileStreams& AStreams, int AId,
 
 }  // namespace
 
+const AVCodec* TCustomFFmpeg::ChooseEncoder(const AVFormatContext* AContext, const std::string& AName,
+                                            AVMediaType AType, TOptionContext AOptionContext,
+                                            AVCodecID& ACodecID)
+{
+    const AVCodec* encoder = nullptr;
+    if (!AName.empty()) {
+        if (!FindCodec(AName, AType, ACodecID, CodecStrictness(AOptionContext), true, &encoder))
+            throw FFmpegException(FLastErrMsg);
+        return encoder;
+    }
+    ACodecID = ffapi::av_guess_codec(AContext->oformat, nullptr, AContext->url, nullptr, AType);
+    return ffapi::avcodec_find_encoder(ACodecID);
+}
+
 void TCustomFFmpeg::new_video_stream(AVFormatContext* AContext, TFileStreams& AStreams)
 {
     // The per-stream state of the kind is consumed also when creation fails.
@@ -132,17 +146,9 @@ void TCustomFFmpeg::new_video_stream(AVFormatContext* AContext, TFileStreams& AS
     // The stream takes the pending filters over even when its creation fails.
     auto filters = std::exchange(Fvideo_bitstream_filters, {});
     const bool copy = Fvideo_stream_copy != 0;
-    const AVCodec* encoder = nullptr;
     AVCodecID id = AV_CODEC_ID_NONE;
-    if (!copy) {
-        if (!Fvideo_codec_name.empty()) {
-            if (!FindCodec(Fvideo_codec_name, AVMEDIA_TYPE_VIDEO, id, CodecStrictness(ocVideo), true, &encoder))
-                throw FFmpegException(FLastErrMsg);
-        } else {
-            id = ffapi::av_guess_codec(AContext->oformat, nullptr, AContext->url, nullptr, AVMEDIA_TYPE_VIDEO);
-            encoder = ffapi::avcodec_find_encoder(id);
-        }
-    }
+    const AVCodec* encoder =
+        copy ? nullptr : ChooseEncoder(AContext, Fvideo_codec_name, AVMEDIA_TYPE_VIDEO, ocVideo, id);
     const TNewStream added = AddStream(AContext, AStreams, StreamIdFor(static_cast<int>(AContext->nb_streams)),
                                        AVMEDIA_TYPE_VIDEO, encoder, Fthread_count);
     AVStream* st = added.st;
@@ -227,17 +233,9 @@ void TCustomFFmpeg::new_audio_stream(AVFormatContext* AContext, TFileStreams& AS
     // The stream takes the pending filters over even when its creation fails.
     auto filters = std::exchange(Faudio_bitstream_filters, {});
     const bool copy = Faudio_stream_copy != 0;
-    const AVCodec* encoder = nullptr;
     AVCodecID id = AV_CODEC_ID_NONE;
-    if (!copy) {
-        if (!Faudio_codec_name.empty()) {
-            if (!FindCodec(Faudio_codec_name, AVMEDIA_TYPE_AUDIO, id, CodecStrictness(ocAudio), true, &encoder))
-                throw FFmpegException(FLastErrMsg);
-        } else {
-            id = ffapi::av_guess_codec(AContext->oformat, nullptr, AContext->url, nullptr, AVMEDIA_TYPE_AUDIO);
-            encoder = ffapi::avcodec_find_encoder(id);
-        }
-    }
+    const AVCodec* encoder =
+        copy ? nullptr : ChooseEncoder(AContext, Faudio_codec_name, AVMEDIA_TYPE_AUDIO, ocAudio, id);
     const TNewStream added = AddStream(AContext, AStreams, StreamIdFor(static_cast<int>(AContext->nb_streams)),
                                        AVMEDIA_TYPE_AUDIO, encoder, Fthread_count);
     AVStream* st = added.st;

@@ -6,6 +6,7 @@
 #include "engine/SDLApi.h"
 #include "platform/Numbers.h"
 #include "player/FFPlay.h"
+#include "player/OverlayPlanes.h"
 
 TBitmap* TCustomPlayer::CurrentFrame() {
     int64_t pts;
@@ -42,14 +43,7 @@ TBitmap* TCustomPlayer::CurrentFrame(int64_t& APTS) {
     APTS = Round(vp.pts * 1000000.0) - is->StartTime;
     if (SDL_Overlay* overlay = vp.overlay) {
         sdlapi::SDL_LockYUVOverlay(overlay);
-        // YV12 keeps V before U.
-        TAVPicture picture;
-        picture.data[0] = overlay->pixels[0];
-        picture.data[1] = overlay->pixels[2];
-        picture.data[2] = overlay->pixels[1];
-        picture.linesize[0] = overlay->pitches[0];
-        picture.linesize[1] = overlay->pitches[2];
-        picture.linesize[2] = overlay->pitches[1];
+        const TAVPicture picture = OverlayPicture(*overlay);
         if (!PictureToBitmap(context, picture, AV_PIX_FMT_YUV420P, vp.width, vp.height)) bitmap.SetSize(0, 0);
         sdlapi::SDL_UnlockYUVOverlay(overlay);
     }

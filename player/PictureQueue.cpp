@@ -9,22 +9,12 @@
 #include "engine/SDLApi.h"
 #include "player/DueTime.h"
 #include "player/FFPlay.h"
+#include "player/OverlayPlanes.h"
 #include "player/VideoDecoder.h"
 
 namespace {
 
 bool QueueAborted(PVideoState is) { return PacketQueueAborted(is->videoq); }
-
-// The overlay's planes in Y, U, V order (YV12 stores V before U).
-TAVPicture OverlayPicture(const SDL_Overlay& AOverlay) {
-    TAVPicture picture;
-    const int order[3] = {0, 2, 1};
-    for (int i = 0; i < 3; ++i) {
-        picture.data[i] = AOverlay.pixels[order[i]];
-        picture.linesize[i] = AOverlay.pitches[order[i]];
-    }
-    return picture;
-}
 
 // The frame's planes, upside down when AFlip: each plane starts at its last
 // shown row and steps backwards. The frame itself is left alone.

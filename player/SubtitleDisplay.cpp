@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "engine/SDLApi.h"
+#include "player/OverlayPlanes.h"
 #include "player/SubtitleBlend.h"
 
 namespace {
@@ -53,14 +54,7 @@ void DisplayOverlayWithSubtitle(PVideoState AState, const TVideoPicture& AVp, SD
         sdlapi::SDL_DisplayYUVOverlay(overlay, &ARect);
         return;
     }
-    // YV12 keeps V before U.
-    TAVPicture picture;
-    picture.data[0] = overlay->pixels[0];
-    picture.data[1] = overlay->pixels[2];
-    picture.data[2] = overlay->pixels[1];
-    picture.linesize[0] = overlay->pitches[0];
-    picture.linesize[1] = overlay->pitches[2];
-    picture.linesize[2] = overlay->pitches[1];
+    const TAVPicture picture = OverlayPicture(*overlay);
     sdlapi::SDL_LockYUVOverlay(overlay);
     is->subtitle_burn.Apply(picture, overlay->w, overlay->h, sp->sub);
     sdlapi::SDL_UnlockYUVOverlay(overlay);

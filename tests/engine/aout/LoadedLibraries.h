@@ -5,22 +5,8 @@
 
 #include <dlfcn.h>
 
-#include "engine/EngineStartup.h"
 #include "engine/FFmpegLoader.h"
-#include "platform/MainThread.h"
-
-// The engine runs for the whole test program, started on the main thread.
-class TEngineEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        MainThread::SetMainThread();
-        EngineStartup();
-    }
-    void TearDown() override { EngineShutdown(); }
-};
-inline ::testing::Environment* const EngineEnvironment =
-    ::testing::AddGlobalTestEnvironment(new TEngineEnvironment);
+#include "tests/engine/EngineTestEnvironment.h"
 
 class LoadedLibraries : public ::testing::Test {
 protected:

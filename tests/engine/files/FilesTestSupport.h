@@ -18,23 +18,12 @@
 #include "engine/FFmpegLogger.h"
 #include "platform/Format.h"
 #include "platform/MainThread.h"
+#include "tests/engine/ConverterTestEnvironment.h"
+#include "tests/engine/TestFolder.h"
 #include "tests/fixtures/Clips.h"
 
-class TFilesEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        // libswresample pulls in libgomp, whose initialiser allocates memory
-        // that would look lost once the libraries are unloaded.
-        dlopen("libgomp.so.1", RTLD_NOW | RTLD_NODELETE);
-        MainThread::SetMainThread();
-        EngineStartup();
-        ASSERT_TRUE(GlobalFFmpegLoader().Load(ConverterLibraries)) << GlobalFFmpegLoader().LastErrMsg();
-    }
-    void TearDown() override { EngineShutdown(); }
-};
 inline ::testing::Environment* const FilesEnvironment =
-    ::testing::AddGlobalTestEnvironment(new TFilesEnvironment);
+    ::testing::AddGlobalTestEnvironment(new TConverterEnvironment);
 
 // Opens files with the state a test sets, as the option handlers would.
 class TFilesTranscoder : public TCustomFFmpeg {
@@ -95,17 +84,4 @@ struct TLogRecorder {
     }
 };
 
-// A folder of its own under the test's HOME, removed afterwards.
-class TFilesTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        folder = std::filesystem::path(std::getenv("HOME")) /
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::filesystem::create_directories(folder);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder); }
-    std::string InFolder(const std::string& AName) const { return (folder / AName).string(); }
-
-    std::filesystem::path folder;
-};
+using TFilesTest = TTestFolder;

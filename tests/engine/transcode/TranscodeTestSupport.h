@@ -21,21 +21,18 @@
 #include "engine/FFmpegLoader.h"
 #include "engine/FFmpegLogger.h"
 #include "platform/MainThread.h"
+#include "tests/engine/ConverterTestEnvironment.h"
+#include "tests/engine/TestFolder.h"
 #include "tests/fixtures/Clips.h"
 
-class TTranscodeEnvironment : public ::testing::Environment {
+// Log lines reach their handler on the thread that writes them.
+class TTranscodeEnvironment : public TConverterEnvironment {
 public:
     void SetUp() override
     {
-        // libswresample pulls in libgomp, whose initialiser allocates memory
-        // that would look lost once the libraries are unloaded.
-        dlopen("libgomp.so.1", RTLD_NOW | RTLD_NODELETE);
-        MainThread::SetMainThread();
-        EngineStartup();
-        ASSERT_TRUE(GlobalFFmpegLoader().Load(ConverterLibraries)) << GlobalFFmpegLoader().LastErrMsg();
+        TConverterEnvironment::SetUp();
         GetFFLogger().SetTriggerEventInMainThread(false);
     }
-    void TearDown() override { EngineShutdown(); }
 };
 inline ::testing::Environment* const TranscodeEnvironment =
     ::testing::AddGlobalTestEnvironment(new TTranscodeEnvironment);
@@ -130,18 +127,9 @@ inline std::pair<int, int> FirstAndLastFrameNumber(const std::string& APath)
     return {first, last};
 }
 
-// A folder of its own under the test's HOME, removed afterwards.
-class TTranscodeTest : public ::testing::Test {
+// Conversions into a folder of the test's own.
+class TTranscodeTest : public TTestFolder {
 protected:
-    void SetUp() override
-    {
-        folder = std::filesystem::path(std::getenv("HOME")) /
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::filesystem::create_directories(folder);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder); }
-    std::string InFolder(const std::string& AName) const { return (folder / AName).string(); }
-
     using TSetter = std::function<void(TTestTranscoder&)>;
     // Opens the inputs and the output as the component would, then converts
     // in this thread. ABeforeOutput runs between the inputs and the output.
@@ -156,6 +144,4 @@ protected:
         AFFmpeg.StartConvert(false, TThreadPriority::tpNormal);
         EXPECT_TRUE(AFFmpeg.EncodersAndDecodersClosed());
     }
-
-    std::filesystem::path folder;
 };

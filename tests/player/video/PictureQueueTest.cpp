@@ -22,6 +22,30 @@ std::vector<int> Counting(int ACount) {
     return numbers;
 }
 
+// mpeg4_mp2.avi opened paused without sound, counting the pauses it reports.
+struct TPausedPlayback {
+    TPausedPlayback() {
+        player.SetDisableAudio(true);
+        player.SetOnState([this](TCustomPlayer*, TPlayState AState) {
+            if (AState == psPause) ++pauses;
+        });
+    }
+    // Opens the clip and waits until the pause is reported.
+    testing::AssertionResult Open() {
+        if (!player.Open(U16(ClipPath("mpeg4_mp2.avi")), screen.Handle(), true))
+            return testing::AssertionFailure() << player.LastErrMsg();
+        is = player.FVideoState;
+        if (!WaitUntil([this] { return pauses == 1; })) return testing::AssertionFailure() << "no pause reported";
+        return testing::AssertionSuccess();
+    }
+
+    bool loaded = (LoadPlayerLibraries(), true);
+    std::atomic<int> pauses{0};  // outlives the player, whose handler counts here
+    TScreenWindow screen;
+    TTakerPlayer player;
+    TVideoState* is = nullptr;
+};
+
 TEST(PlayerPictureQueue, OddSizesGiveOverlaysRoundedDownToEven) {
     LoadPlayerLibraries();
     TScreenWindow screen;
@@ -73,17 +97,11 @@ TEST(PlayerPictureQueue, PicturesKeepTheirSampleAspect) {
 }
 
 TEST(PlayerPictureQueue, OpenedPausedQueuesTwoPicturesReportsPauseOnceAndWaits) {
-    LoadPlayerLibraries();
-    TScreenWindow screen;
-    TTakerPlayer player;
-    player.SetDisableAudio(true);
-    std::atomic<int> pauses{0};
-    player.SetOnState([&pauses](TCustomPlayer*, TPlayState AState) {
-        if (AState == psPause) ++pauses;
-    });
-    ASSERT_TRUE(player.Open(U16(ClipPath("mpeg4_mp2.avi")), screen.Handle(), true)) << player.LastErrMsg();
-    TVideoState* is = player.FVideoState;
-    ASSERT_TRUE(WaitUntil([&] { return pauses == 1; }));
+    TPausedPlayback playback;
+    ASSERT_TRUE(playback.Open());
+    TTakerPlayer& player = playback.player;
+    TVideoState* is = playback.is;
+    const std::atomic<int>& pauses = playback.pauses;
     EXPECT_EQ(QueuedPictures(is), 2);
     EXPECT_EQ(is->open_paused, 0);
     EXPECT_EQ(player.PlayState(), psPause);
@@ -103,17 +121,11 @@ TEST(PlayerPictureQueue, OpenedPausedQueuesTwoPicturesReportsPauseOnceAndWaits) 
 }
 
 TEST(PlayerPictureQueue, SeekWhilePausedShowsQueuedPicturesAtOnceThenOneFromTheNewPosition) {
-    LoadPlayerLibraries();
-    TScreenWindow screen;
-    TTakerPlayer player;
-    player.SetDisableAudio(true);
-    std::atomic<int> pauses{0};
-    player.SetOnState([&pauses](TCustomPlayer*, TPlayState AState) {
-        if (AState == psPause) ++pauses;
-    });
-    ASSERT_TRUE(player.Open(U16(ClipPath("mpeg4_mp2.avi")), screen.Handle(), true)) << player.LastErrMsg();
-    TVideoState* is = player.FVideoState;
-    ASSERT_TRUE(WaitUntil([&] { return pauses == 1; }));
+    TPausedPlayback playback;
+    ASSERT_TRUE(playback.Open());
+    TTakerPlayer& player = playback.player;
+    TVideoState* is = playback.is;
+    const std::atomic<int>& pauses = playback.pauses;
     auto dueTimes = [is] {
         std::lock_guard lock(is->pictq_mutex);
         return std::vector<double>{is->pictq[0].due_time, is->pictq[1].due_time};
@@ -141,17 +153,10 @@ TEST(PlayerPictureQueue, SeekWhilePausedShowsQueuedPicturesAtOnceThenOneFromTheN
 }
 
 TEST(PlayerPictureQueue, SeekWhilePausedDecodesNothingUntilTheDemuxerHasFlushed) {
-    LoadPlayerLibraries();
-    TScreenWindow screen;
-    TTakerPlayer player;
-    player.SetDisableAudio(true);
-    std::atomic<int> pauses{0};
-    player.SetOnState([&pauses](TCustomPlayer*, TPlayState AState) {
-        if (AState == psPause) ++pauses;
-    });
-    ASSERT_TRUE(player.Open(U16(ClipPath("mpeg4_mp2.avi")), screen.Handle(), true)) << player.LastErrMsg();
-    TVideoState* is = player.FVideoState;
-    ASSERT_TRUE(WaitUntil([&] { return pauses == 1; }));
+    TPausedPlayback playback;
+    ASSERT_TRUE(playback.Open());
+    TTakerPlayer& player = playback.player;
+    TVideoState* is = playback.is;
     // The moment between the request and the demux thread's seek, held
     // open: a packet from before the seek must stay in the queue, since its
     // picture could only wait for room behind the two queued ones.
