@@ -13,6 +13,7 @@
 #include "engine/FrameHookPostHooks.h"
 #include "previewer/PreviewForm.h"
 #include "previewer/Previewer.h"
+#include "tests/previewer/PreviewWindows.h"
 #include "tests/engine/hooks/TestPicture.h"
 
 namespace {
@@ -22,14 +23,6 @@ TPreviewForm* OpenPreviewWindow() {
         if (widget->objectName() == "Previewer" && widget->isVisible())
             return static_cast<TPreviewForm*>(widget);
     return nullptr;
-}
-
-int PreviewWindows() {
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    int count = 0;
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (widget->objectName() == "Previewer") ++count;
-    return count;
 }
 
 class PreviewDeadlock : public TConverterLibraries {

@@ -8,6 +8,7 @@
 
 #include "previewer/PreviewForm.h"
 #include "previewer/Previewer.h"
+#include "tests/previewer/PreviewWindows.h"
 
 namespace {
 
@@ -25,14 +26,6 @@ TBitmap Filled(int width, int height, uint8_t blue, uint8_t green, uint8_t red) 
 
 QRgb ShownPixel(TPreviewForm* form, int x, int y) {
     return form->Picture()->grab().toImage().pixel(x, y);
-}
-
-int PreviewWindows() {
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    int count = 0;
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (widget->objectName() == "Previewer") ++count;
-    return count;
 }
 
 }  // namespace
