@@ -23,9 +23,20 @@ size_t ExtensionDot(std::string_view path) {
     return dot;
 }
 
+std::string& ProgramFolderOverride() {
+    static std::string folder;
+    return folder;
+}
+
 }  // namespace
 
+void SetProgramFolderForTests(const std::string& AFolder) {
+    ProgramFolderOverride() = AFolder;
+}
+
 std::string ProgramFolder() {
+    if (!ProgramFolderOverride().empty())
+        return ProgramFolderOverride();
     std::vector<char> buffer(256);
     for (;;) {
         const ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size());

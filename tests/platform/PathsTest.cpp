@@ -15,6 +15,14 @@ TEST(Paths, ProgramFolderIsTheFolderOfThisExecutable) {
     EXPECT_EQ(access(self.c_str(), X_OK), 0) << self;
 }
 
+TEST(Paths, ATestFolderReplacesTheProgramFolderUntilCleared) {
+    const std::string own = ProgramFolder();
+    SetProgramFolderForTests("/tmp/morvik-test-program");
+    EXPECT_EQ(ProgramFolder(), "/tmp/morvik-test-program");
+    SetProgramFolderForTests("");
+    EXPECT_EQ(ProgramFolder(), own);
+}
+
 TEST(Paths, SplittingTreatsOnlySlashAsSeparator) {
     struct Case {
         const char* path;

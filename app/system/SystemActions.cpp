@@ -1,4 +1,4 @@
-#include "app/SystemActions.h"
+#include "app/system/SystemActions.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
