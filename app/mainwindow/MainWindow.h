@@ -1,0 +1,367 @@
+#pragma once
+// The main window: the file list with its option slots, the catalogue
+// choices, the batch run, the preview panel, snapshots and the menus.
+//
+// Procedure buttons are plain methods (Button2Click ...): code runs them by
+// name, whatever the enabled state. The handler bodies live in one source
+// file per role:
+//   MainWindowLayout.cpp     controls, captions, menus, handler binding
+//   MainWindowLife.cpp       create, close, forwarders, log, command groups
+//   MainWindowHelp.cpp       About box, help and web commands
+//   MainWindowSettings.cpp   settings file, skins, options dialog
+//   MainWindowRows.cpp       option slots, durations, remove
+//   MainWindowCatalogue.cpp  working parameters and the catalogue lists
+//   MainWindowAdd.cpp        adding files
+//   MainWindowBatch.cpp      start, pause, resume, stop, progress, after-done
+//   MainWindowPreview.cpp    preview panel and player events
+//   MainWindowSnapshots.cpp  snapshots and their menu
+//   MainWindowEdit.cpp       clear, move, rename, output folder
+//
+// Threads: everything runs on the main thread; the conversion component's
+// termination notifications arrive on its own thread and are handed over.
+
+#include <QString>
+#include <cstdint>
+
+#include "catalogue/WorkingParameters.h"
+#include "engine/FFmpegLogger.h"
+#include "engine/FFmpegVCL.h"
+#include "player/FFPlay.h"
+#include "vcl/Button.h"
+#include "vcl/CheckRadioBox.h"
+#include "vcl/Dialogs.h"
+#include "vcl/Edit.h"
+#include "vcl/Form.h"
+#include "vcl/Labels.h"
+#include "vcl/ListBox.h"
+#include "vcl/ListView.h"
+#include "vcl/Memo.h"
+#include "vcl/Menus.h"
+#include "vcl/OfficeComboBox.h"
+#include "vcl/PageControl.h"
+#include "vcl/Panel.h"
+#include "vcl/ProgressBar.h"
+#include "vcl/ScreenPanel.h"
+#include "vcl/SkinButton.h"
+#include "vcl/SkinComboBox.h"
+#include "vcl/SkinMenuSpeedButton.h"
+#include "vcl/Skins.h"
+#include "vcl/Slider.h"
+#include "vcl/TrackBar.h"
+
+class TForm2;
+class TForm5;
+
+// The window's commands that are switched on and off together: a hidden
+// button, a skinned button with its two pictures, and menu items.
+enum class TCommandGroup {
+    cgAdd,
+    cgRemove,
+    cgRename,
+    cgClear,
+    cgStart,
+    cgStop,
+    cgPause,
+    cgResume,
+};
+
+// The working parameters (Video_* and All_Trant_Number) are public fields of
+// the window, as the catalogue steps and the hidden settings form use them.
+class TForm1 : public TForm, public TWorkingParameters {
+    Q_OBJECT
+public:
+    TForm1();
+    ~TForm1() override;
+
+    TWorkingParameters& WorkingParameters() { return *this; }
+
+    // The other forms, set by the program's main block once they exist.
+    TForm2* Form2 = nullptr;
+    TForm5* Form5 = nullptr;
+
+    // Components. The logger comes first: it must be the only logger, and it
+    // outlives the conversion component and the player. The player goes
+    // before the widgets, so it stops before Panel6 is destroyed.
+    TFFLogger FFLogger;
+    TFFmpegVCL DURUR;
+    TFFPlayer FFPlayer;
+    TbsSkinData bsSkinData1;
+
+    // Fields.
+    QString FileOutPutPath;           // output folder used by Start
+    QString T_Movie_PLayer_FileName;  // file of the preview
+    int64_t FDuration = 0;            // duration of the previewed file, microseconds
+    QWidget* FScreenControl = nullptr;
+    QString bsSkinSlider1_down_UP;  // "Down" while the slider is held, else "UP"
+
+    // Dialog set-ups.
+    TOpenFileRequest OpenDialog1;  // one file
+    TOpenFileRequest OpenDialog2;  // several files
+    static inline const QString bsSkinSelectDirectoryDialog1 = QStringLiteral("选择目录");
+    static inline const QString bsSkinSelectDirectoryDialog2 = QStringLiteral("选择输出目录");
+
+    // Menus.
+    TMainMenu* bsSkinMainMenu1 = nullptr;
+    TMenuItem* MenuFile = nullptr;
+    TMenuItem* Item111 = nullptr;  // 添加一个文件
+    TMenuItem* Item121 = nullptr;  // 添加多个文件
+    TMenuItem* N21 = nullptr;      // 添加整个目录
+    TMenuItem* N4 = nullptr;       // 退出
+    TMenuItem* MenuEdit = nullptr;
+    TMenuItem* N111 = nullptr;   // 上移文件
+    TMenuItem* N2221 = nullptr;  // 下移文件
+    TMenuItem* N13 = nullptr;    // 删除选择
+    TMenuItem* N14 = nullptr;    // 清空文件
+    TMenuItem* N26 = nullptr;    // 重新命名
+    TMenuItem* MenuAction = nullptr;
+    TMenuItem* N7 = nullptr;   // 开始转换
+    TMenuItem* N8 = nullptr;   // 停止转换
+    TMenuItem* N10 = nullptr;  // 暂停转换
+    TMenuItem* N11 = nullptr;  // 继续继续
+    TMenuItem* MenuFunction = nullptr;
+    TMenuItem* N24 = nullptr;  // 转换设置
+    TMenuItem* N23 = nullptr;  // 软件皮肤
+    TMenuItem* MenuHelp = nullptr;
+    TMenuItem* N15 = nullptr;  // 帮助系统 (F1)
+    TMenuItem* N19 = nullptr;  // 官方网站
+    TMenuItem* N5 = nullptr;   // 关于软件
+
+    // The add menu of the toolbar.
+    TPopupMenu bsSkinPopupMenu1;
+    TMenuItem* N11111 = nullptr;  // 添加一个文件
+    TMenuItem* N2222 = nullptr;   // 添加多个文件
+    TMenuItem* N3331 = nullptr;   // 添加整个目录
+
+    // The snapshot menu.
+    TPopupMenu bsSkinPopupMenu2;
+    TMenuItem* MenuItem1 = nullptr;  // 打开快照目录
+    TMenuItem* MenuItem2 = nullptr;  // 设置快照目录
+    TMenuItem* MenuItem3 = nullptr;  // separator
+    TMenuItem* N27 = nullptr;        // 快照保存类型
+    TMenuItem* BMP1 = nullptr;
+    TMenuItem* JPG1 = nullptr;
+    TMenuItem* GIF1 = nullptr;
+    TMenuItem* PNG1 = nullptr;
+
+    // Toolbar.
+    TbsSkinToolBar* bsSkinToolBar2 = nullptr;
+    TbsSkinMenuSpeedButton* bsSkinMenuSpeedButton1 = nullptr;  // 添加
+    TbsSkinButton* bsSkinButton2 = nullptr;                    // 开始
+    TbsSkinButton* bsSkinButton10 = nullptr;                   // 停止
+    TbsSkinButton* bsSkinButton11 = nullptr;                   // 暂停
+    TbsSkinButton* bsSkinButton12 = nullptr;                   // 继续
+    TbsSkinButton* bsSkinButton19 = nullptr;                   // 选项
+    TbsSkinButton* bsSkinButton9 = nullptr;                    // 皮肤 (not visible)
+
+    // File list panel.
+    TbsSkinPanel* bsSkinPanel1 = nullptr;
+    TbsSkinListView* lvFiles = nullptr;
+    TbsSkinPanel* bsSkinPanel5 = nullptr;  // empty-list picture
+    QLabel* EmptyListPicture = nullptr;
+    TbsSkinButton* bsSkinButton7 = nullptr;   // 删除
+    TbsSkinButton* bsSkinButton8 = nullptr;   // 清空
+    TbsSkinButton* bsSkinButton3 = nullptr;   // 上移
+    TbsSkinButton* bsSkinButton4 = nullptr;   // 下移
+    TbsSkinButton* bsSkinButton21 = nullptr;  // 重命名
+    TEdit* edt = nullptr;                     // in-place editor of the output name
+
+    // Settings page control.
+    TbsSkinPageControl* bsSkinPageControl1 = nullptr;
+    TbsSkinTabSheet* bsSkinTabSheet1 = nullptr;              // 常规设置
+    TbsSkinTabSheet* bsSkinTabSheet2 = nullptr;              // 音视频高级设置
+    TbsSkinStdLabel* LabelFormat = nullptr;                  // 输出格式：
+    TbsSkinOfficeComboBox* bsSkinOfficeComboBox2 = nullptr;  // category
+    TbsSkinOfficeComboBox* bsSkinOfficeComboBox1 = nullptr;  // format entry
+    TbsSkinStdLabel* LabelFolder = nullptr;                  // 输出文件夹：
+    TbsSkinEdit* Video_OutPut_Folder_Edit = nullptr;
+    TbsSkinButton* bsSkinButton5 = nullptr;  // 浏览
+    TbsSkinButton* bsSkinButton6 = nullptr;  // 打开
+    TbsSkinStdLabel* LabelResolution = nullptr;
+    TbsSkinStdLabel* LabelVideoBitrate = nullptr;
+    TbsSkinStdLabel* LabelFrameRate = nullptr;
+    TbsSkinStdLabel* LabelAudioBitrate = nullptr;
+    TbsSkinStdLabel* LabelSampleRate = nullptr;
+    TbsSkinStdLabel* LabelShape = nullptr;
+    TbsSkinComboBox* bsSkinComboBox1 = nullptr;   // resolution
+    TbsSkinComboBox* bsSkinComboBox2 = nullptr;   // video bit rate
+    TbsSkinComboBox* bsSkinComboBox9 = nullptr;   // frame rate
+    TbsSkinComboBox* bsSkinComboBox3 = nullptr;   // audio bit rate
+    TbsSkinComboBox* bsSkinComboBox10 = nullptr;  // sample rate
+    TbsSkinComboBox* bsSkinComboBox4 = nullptr;   // picture shape
+
+    // Preview panel.
+    TbsSkinPanel* bsSkinPanel3 = nullptr;  // 视频预览
+    TScreenPanel* Panel6 = nullptr;
+    TbsSkinSlider* bsSkinSlider1 = nullptr;
+    TbsSkinButton* bsSkinButton13 = nullptr;  // 播放
+    TbsSkinButton* bsSkinButton14 = nullptr;  // 暂停
+    TbsSkinButton* bsSkinButton15 = nullptr;  // 停止
+    TbsSkinButton* bsSkinButton16 = nullptr;  // 静音 (mute)
+    TbsSkinButton* bsSkinButton20 = nullptr;  // 静音 (unmute)
+    TbsSkinButton* bsSkinButton22 = nullptr;  // 快照
+    TbsSkinButton* bsSkinButton23 = nullptr;  // 设置
+
+    // Off-screen controls that behaviour reads.
+    TPanel* Panel5 = nullptr;
+    TButton* btnAdd = nullptr;
+    TButton* btnStart = nullptr;
+    TButton* btnStop = nullptr;
+    TButton* btnPause = nullptr;
+    TButton* btnResume = nullptr;
+    TButton* btnRemove = nullptr;
+    TButton* btnClear = nullptr;
+    TListBox* ListBox1 = nullptr;
+    TProgressBar* ProgressBar1 = nullptr;
+    TCheckBox* chkThreadMode = nullptr;
+    TComboBox* cboVideoDriver = nullptr;
+    TComboBox* cboAudioDriver = nullptr;
+    TCheckBox* chkOpenPaused = nullptr;
+    TCheckBox* chkStayOnTop = nullptr;
+    TComboBox* cboScreens = nullptr;
+    TTrackBar* TrackBar2 = nullptr;
+    TLabel* Label2 = nullptr;
+    TLabel* Label3 = nullptr;
+    TComboBox* cboVideo = nullptr;
+    TComboBox* cboAudio = nullptr;
+    TComboBox* cboSubtitle = nullptr;
+    TMemo* mmoLog = nullptr;
+
+    // Life (MainWindowLife.cpp).
+    void FormCreate(QObject* Sender);
+    void FormCloseQuery(QObject* Sender, bool& CanClose);
+    void bsSkinButton2Click(QObject* Sender = nullptr);
+    void bsSkinButton10Click(QObject* Sender = nullptr);
+    void bsSkinButton11Click(QObject* Sender = nullptr);
+    void bsSkinButton12Click(QObject* Sender = nullptr);
+    void N21Click(QObject* Sender = nullptr);
+    void N2222Click(QObject* Sender = nullptr);
+    void N3331Click(QObject* Sender = nullptr);
+    void N4Click(QObject* Sender = nullptr);
+    void FFLoggerLog(const void* Sender, uint32_t AThreadID, TLogLevel ALogLevel,
+                     const std::string& ALogMsg);
+    // Enables or disables every member of a group; a skinned button shows its
+    // picture for the new state.
+    void EnableGroup(TCommandGroup AGroup, bool AEnabled);
+    // A line in the log memo.
+    void Log(const QString& ALine);
+    // Information message box under the given caption.
+    void ShowMessage(const QString& AText, const QString& ACaption);
+
+    // About box, help and web (MainWindowHelp.cpp).
+    void N5Click(QObject* Sender = nullptr);
+    void N15Click(QObject* Sender = nullptr);
+    void N19Click(QObject* Sender = nullptr);
+
+    // Settings file, skins, options dialog (MainWindowSettings.cpp).
+    void Button3Click(QObject* Sender = nullptr);
+    void Button4Click(QObject* Sender = nullptr);
+    void Button16Click(QObject* Sender = nullptr);
+    void Button17Click(QObject* Sender = nullptr);
+    void N23Click(QObject* Sender = nullptr);
+    void bsSkinButton9Click(QObject* Sender = nullptr);
+    void N24Click(QObject* Sender = nullptr);
+    void bsSkinButton19Click(QObject* Sender = nullptr);
+    void Button26Click(QObject* Sender = nullptr);
+
+    // Rows and option slots (MainWindowRows.cpp).
+    void Button15Click(QObject* Sender = nullptr);
+    QString SecToDate(int64_t Sec) const;
+    void btnRemoveClick(QObject* Sender = nullptr);
+
+    // Working parameters and the catalogue lists (MainWindowCatalogue.cpp).
+    void Button2Click(QObject* Sender = nullptr);
+    void Button5Click(QObject* Sender = nullptr);
+    void Button6Click(QObject* Sender = nullptr);
+    void Button13Click(QObject* Sender = nullptr);
+    void Button18Click(QObject* Sender = nullptr);
+    void bsSkinComboBox1Change(QObject* Sender = nullptr);
+    void bsSkinComboBox2Change(QObject* Sender = nullptr);
+    void bsSkinComboBox3Change(QObject* Sender = nullptr);
+    void bsSkinComboBox4Change(QObject* Sender = nullptr);
+    void bsSkinComboBox9Change(QObject* Sender = nullptr);
+    void bsSkinComboBox10Change(QObject* Sender = nullptr);
+    void bsSkinOfficeComboBox1Change(QObject* Sender = nullptr);
+    void bsSkinOfficeComboBox2Change(QObject* Sender = nullptr);
+    void lvFilesSelectItem(QObject* Sender, TListItem* Item, bool Selected);
+
+    // Adding files (MainWindowAdd.cpp).
+    void btnAddClick(QObject* Sender = nullptr);
+    void Button8Click(QObject* Sender = nullptr);
+    void Button12Click(QObject* Sender = nullptr);
+    void Button21Click(QObject* Sender = nullptr);
+
+    // Batch run (MainWindowBatch.cpp).
+    void btnStartClick(QObject* Sender = nullptr);
+    void button28Click(QObject* Sender = nullptr);
+    void Button22Click(QObject* Sender = nullptr);
+    void Button23Click(QObject* Sender = nullptr);
+    void btnPauseClick(QObject* Sender = nullptr);
+    void btnResumeClick(QObject* Sender = nullptr);
+    void btnStopClick(QObject* Sender = nullptr);
+    void DURURProgress(TCustomFFmpegVCL* Sender, PProgressInfo AProgressInfo);
+    void DURURTerminate(TCustomFFmpegVCL* Sender, const TTerminateInfo& ATerminateInfo);
+    void Button20Click(QObject* Sender = nullptr);
+    void Button25Click(QObject* Sender = nullptr);
+    void Button29Click(QObject* Sender = nullptr);
+    bool SetPrivilege(const QString& PrivilegeName, bool Enable);
+
+    // Preview panel (MainWindowPreview.cpp).
+    void Button31Click(QObject* Sender = nullptr);
+    QWidget* FindScreenControl(const QString& AName) const;
+    void bsSkinButton13Click(QObject* Sender = nullptr);
+    void bsSkinButton14Click(QObject* Sender = nullptr);
+    void bsSkinButton15Click(QObject* Sender = nullptr);
+    void bsSkinButton16Click(QObject* Sender = nullptr);
+    void bsSkinButton20Click(QObject* Sender = nullptr);
+    void bsSkinSlider1MouseDown(QObject* Sender, TMouseButton Button, TShiftState Shift, int X,
+                                int Y);
+    void bsSkinSlider1MouseUp(QObject* Sender, TMouseButton Button, TShiftState Shift, int X,
+                              int Y);
+    void TrackBar2Change(QObject* Sender = nullptr);
+    void lvFilesClick(QObject* Sender = nullptr);
+    void FFPlayerFileOpen(TCustomPlayer* Sender, int64_t ADuration, int32_t AFrameWidth,
+                          int32_t AFrameHeight, int32_t& AScreenWidth, int32_t& AScreenHeight);
+    void FFPlayerPosition(TCustomPlayer* Sender, int64_t APTS);
+    void FFPlayerState(TCustomPlayer* Sender, TPlayState AState);
+    void FFPlayerHook(TCustomPlayer* Sender, TBitmap* ABitmap, int64_t APTS);
+
+    // Snapshots (MainWindowSnapshots.cpp).
+    void bsSkinButton22Click(QObject* Sender = nullptr);
+    void bsSkinButton23MouseDown(QObject* Sender, TMouseButton Button, TShiftState Shift, int X,
+                                 int Y);
+    void bsSkinButton23Click(QObject* Sender = nullptr);
+    void BMP1Click(QObject* Sender = nullptr);
+    void JPG1Click(QObject* Sender = nullptr);
+    void GIF1Click(QObject* Sender = nullptr);
+    void PNG1Click(QObject* Sender = nullptr);
+    void MenuItem1Click(QObject* Sender = nullptr);
+    void MenuItem2Click(QObject* Sender = nullptr);
+
+    // List editing and the output folder (MainWindowEdit.cpp).
+    void btnClearClick(QObject* Sender = nullptr);
+    void bsSkinButton3Click(QObject* Sender = nullptr);
+    void bsSkinButton4Click(QObject* Sender = nullptr);
+    void bsSkinButton7Click(QObject* Sender = nullptr);
+    void bsSkinButton8Click(QObject* Sender = nullptr);
+    void bsSkinButton21Click(QObject* Sender = nullptr);
+    void N26Click(QObject* Sender = nullptr);
+    void lvFilesDblClick(QObject* Sender = nullptr);
+    void edtExit(QObject* Sender = nullptr);
+    void bsSkinButton5Click(QObject* Sender = nullptr);
+    void bsSkinButton6Click(QObject* Sender = nullptr);
+    void Video_OutPut_Folder_EditClick(QObject* Sender = nullptr);
+
+protected:
+    // The player's screen follows the window.
+    void moveEvent(QMoveEvent* event) override;
+
+private:
+    // MainWindowLayout.cpp
+    void CreateMenus();
+    void CreateToolBar();
+    void CreateFileListPanel();
+    void CreateSettingsPages();
+    void CreatePreviewPanel();
+    void CreateOffscreenControls();
+    void BindHandlers();
+};

@@ -1,0 +1,133 @@
+// Creating and closing the main window, the toolbar and menu forwarders, the
+// log and the command groups.
+
+#include "app/mainwindow/MainWindow.h"
+
+#include <vector>
+
+#include "vcl/Application.h"
+
+void TForm1::FormCreate(QObject* Sender)
+{
+    Button15Click(this);
+    Button17Click(this);
+    Button21Click(this);
+    Button3Click(this);
+    Button2Click(this);
+    // The preview draws into Panel6; no other screen is ever chosen.
+    cboScreens->Items().Clear();
+    cboScreens->Items().Add(QStringLiteral("Panel6"));
+    cboScreens->SetItemIndex(0);
+    bsSkinSlider1_down_UP = QStringLiteral("UP");
+}
+
+void TForm1::FormCloseQuery(QObject* Sender, bool& CanClose)
+{
+    FFPlayer.SetOnPosition(nullptr);
+    FFPlayer.SetOnState(nullptr);
+    FFPlayer.SetOnHook(nullptr);
+    DURUR.SetOnCustomHook(nullptr);
+    DURUR.SetOnProgress(nullptr);
+    DURUR.SetOnTerminate(nullptr);
+    DURUR.Stop(true);
+    FFLogger.SetOnLog(nullptr);
+    CanClose = true;
+}
+
+void TForm1::bsSkinButton2Click(QObject* Sender)
+{
+    btnStart->Click();
+}
+
+void TForm1::bsSkinButton10Click(QObject* Sender)
+{
+    btnStop->Click();
+}
+
+void TForm1::bsSkinButton11Click(QObject* Sender)
+{
+    btnPause->Click();
+    bsSkinButton11->setVisible(false);
+    bsSkinButton12->setVisible(true);
+}
+
+void TForm1::bsSkinButton12Click(QObject* Sender)
+{
+    btnResume->Click();
+    bsSkinButton11->setVisible(true);
+    bsSkinButton12->setVisible(false);
+}
+
+void TForm1::N21Click(QObject* Sender)
+{
+    Button12Click(this);
+}
+
+void TForm1::N2222Click(QObject* Sender)
+{
+    Button8Click(this);
+}
+
+void TForm1::N3331Click(QObject* Sender)
+{
+    Button12Click(this);
+}
+
+void TForm1::N4Click(QObject* Sender)
+{
+    Close();
+}
+
+void TForm1::FFLoggerLog(const void* Sender, uint32_t AThreadID, TLogLevel ALogLevel,
+                         const std::string& ALogMsg)
+{
+    Log(QStringLiteral("#%1.%2: %3")
+            .arg(AThreadID)
+            .arg(static_cast<int>(ALogLevel))
+            .arg(QString::fromStdString(ALogMsg)));
+}
+
+void TForm1::Log(const QString& ALine)
+{
+    mmoLog->Lines().Add(ALine);
+}
+
+void TForm1::ShowMessage(const QString& AText, const QString& ACaption)
+{
+    Dialogs().MessageBox(this, AText, ACaption, TMsgDlgType::mtInformation);
+}
+
+void TForm1::EnableGroup(TCommandGroup AGroup, bool AEnabled)
+{
+    struct Members {
+        std::vector<QWidget*> buttons;
+        std::vector<TMenuItem*> items;
+    };
+    const auto members = [this](TCommandGroup group) -> Members {
+        switch (group) {
+        case TCommandGroup::cgAdd:
+            return {{btnAdd, bsSkinMenuSpeedButton1},
+                    {Item111, Item121, N21, N11111, N2222, N3331}};
+        case TCommandGroup::cgRemove:
+            return {{btnRemove, bsSkinButton7}, {N13}};
+        case TCommandGroup::cgRename:
+            return {{bsSkinButton21}, {N26}};
+        case TCommandGroup::cgClear:
+            return {{btnClear, bsSkinButton8}, {N14}};
+        case TCommandGroup::cgStart:
+            return {{btnStart, bsSkinButton2}, {N7}};
+        case TCommandGroup::cgStop:
+            return {{btnStop, bsSkinButton10}, {N8}};
+        case TCommandGroup::cgPause:
+            return {{btnPause, bsSkinButton11}, {N10}};
+        case TCommandGroup::cgResume:
+            return {{btnResume, bsSkinButton12}, {N11}};
+        }
+        return {{}, {}};
+    };
+    const Members group = members(AGroup);
+    for (QWidget* button : group.buttons)
+        button->setEnabled(AEnabled);
+    for (TMenuItem* item : group.items)
+        item->SetEnabled(AEnabled);
+}
