@@ -1,9 +1,9 @@
 #pragma once
 // TForm6: the hidden settings form, an older copy of the main window's format
 // and option panel. The program creates it last and never shows it; creating
-// it fills its format list for the first category, which stores key 100 and
-// "video" on the main window. Its handlers write only the main window's
-// working parameters, through IMainWindowView.
+// it fills its format list for the first category, which stores key 100 on
+// the main window and clears its no-video flag. Its handlers write only the
+// main window's working parameters, through IMainWindowView.
 
 #include <memory>
 
