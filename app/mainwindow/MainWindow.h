@@ -23,10 +23,12 @@
 #include <QString>
 #include <cstdint>
 
+#include "app/settings/Settings.h"
 #include "catalogue/WorkingParameters.h"
 #include "engine/FFmpegLogger.h"
 #include "engine/FFmpegVCL.h"
 #include "player/FFPlay.h"
+#include "settings_form/MainWindowView.h"
 #include "vcl/Button.h"
 #include "vcl/CheckRadioBox.h"
 #include "vcl/Dialogs.h"
@@ -67,13 +69,16 @@ enum class TCommandGroup {
 
 // The working parameters (Video_* and All_Trant_Number) are public fields of
 // the window, as the catalogue steps and the hidden settings form use them.
-class TForm1 : public TForm, public TWorkingParameters {
+class TForm1 : public TForm, public TWorkingParameters, public IMainWindowView {
     Q_OBJECT
 public:
     TForm1();
     ~TForm1() override;
 
-    TWorkingParameters& WorkingParameters() { return *this; }
+    // What the hidden settings form reads and writes of the window.
+    TWorkingParameters& WorkingParameters() override { return *this; }
+    QString OutputFolderText() const override;
+    bool OverwriteOutputFile() const override;
 
     // The other forms, set by the program's main block once they exist.
     TForm2* Form2 = nullptr;
@@ -86,6 +91,8 @@ public:
     TFFmpegVCL DURUR;
     TFFPlayer FFPlayer;
     TbsSkinData bsSkinData1;
+    // option.ini; the options dialog holds it too.
+    TSettings Settings;
 
     // Fields.
     QString FileOutPutPath;           // output folder used by Start
