@@ -122,6 +122,8 @@ void TForm1::CreateToolBar()
     bsSkinButton9->setVisible(false);
     // The pause button lies on top of the resume button.
     bsSkinButton11->raise();
+    // The toolbar keeps one fixed skin whatever skin the user chooses.
+    ApplyFixedSkin(bsSkinToolBar2);
     for (TbsSkinButton* button : {bsSkinButton2, bsSkinButton10, bsSkinButton11, bsSkinButton12})
         button->setEnabled(false);
 }
@@ -158,6 +160,8 @@ void TForm1::CreateSettingsPages()
         Place(new TbsSkinStdLabel(bsSkinTabSheet1, QStringLiteral("输出格式：")), 8, 12, 80, 22);
     bsSkinOfficeComboBox2 = Place(new TbsSkinOfficeComboBox(bsSkinTabSheet1), 90, 8, 170, 30);
     bsSkinOfficeComboBox1 = Place(new TbsSkinOfficeComboBox(bsSkinTabSheet1), 266, 8, 550, 30);
+    ApplyFixedSkin(bsSkinOfficeComboBox2);
+    ApplyFixedSkin(bsSkinOfficeComboBox1);
     LabelFolder =
         Place(new TbsSkinStdLabel(bsSkinTabSheet1, QStringLiteral("输出文件夹：")), 8, 56, 80, 22);
     Video_OutPut_Folder_Edit = Place(new TbsSkinEdit(bsSkinTabSheet1), 90, 52, 590, 26);
