@@ -23,6 +23,8 @@
 #include <QString>
 #include <cstdint>
 
+#include "app/batch/TerminationHandover.h"
+#include "app/rows/OptionSlots.h"
 #include "app/settings/Settings.h"
 #include "catalogue/WorkingParameters.h"
 #include "engine/FFmpegLogger.h"
@@ -88,6 +90,9 @@ public:
     // outlives the conversion component and the player. The player goes
     // before the widgets, so it stops before Panel6 is destroyed.
     TFFLogger FFLogger;
+    // Brings DURUR's termination notifications to the main thread
+    // (MainWindowBatch.cpp). Before DURUR: it may still deliver while it goes.
+    TTerminationHandover FTerminationHandover;
     TFFmpegVCL DURUR;
     TFFPlayer FFPlayer;
     TbsSkinData bsSkinData1;
@@ -311,6 +316,17 @@ public:
     void Button25Click(QObject* Sender = nullptr);
     void Button29Click(QObject* Sender = nullptr);
     bool SetPrivilege(const QString& PrivilegeName, bool Enable);
+    // From a Start until its run ends or is stopped: rows keep their places
+    // (no moves, no renaming) while progress finds them by index.
+    bool BatchRunning() const { return FBatchRunning; }
+    // A termination notification of the current run, on the main thread.
+    void HandleTermination(const TTerminateInfo& ATerminateInfo);
+    bool FBatchRunning = false;
+    // Stand-in for the rows' option slots until they land.
+    TOptionSlots BatchSlots;
+    // Hands the notifications to this window; after DURUR, so it goes first.
+    TTerminationHandover::TReceiver FTerminationReceiver{
+        FTerminationHandover, [this](const TTerminateInfo& info) { HandleTermination(info); }};
 
     // Preview panel (MainWindowPreview.cpp).
     void Button31Click(QObject* Sender = nullptr);

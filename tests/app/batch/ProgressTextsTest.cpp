@@ -1,0 +1,39 @@
+// The progress columns of a row: percent (capped at 100, "N/A" without a
+// total), frames per second only when above 0, converted time and size.
+
+#include "app/batch/ProgressTexts.h"
+
+#include <gtest/gtest.h>
+
+TEST(ProgressTexts, Table)
+{
+    const struct {
+        int64_t Current, Total;
+        int FPS;
+        int64_t Size;
+        const char* Percent;
+        std::optional<std::string> FPSText;
+        const char* Time;
+        const char* SizeText;
+    } cases[] = {
+        {0, 2000000, 0, 0, "0%", std::nullopt, "00:00:00", "0MB"},
+        {999999, 2000000, 25, 1572864, "49%", "25", "00:00:00", "1,5MB"},
+        {2000000, 2000000, 31, 3145728, "100%", "31", "00:00:02", "3MB"},
+        // A file that misstates its duration.
+        {3723000000, 2000000, 12, 0, "100%", "12", "01:02:03", "0MB"},
+        {5000000, 0, 25, 0, "N/A", "25", "00:00:05", "0MB"},
+        {5000000, -1, -3, 0, "N/A", std::nullopt, "00:00:05", "0MB"},
+    };
+    for (const auto& c : cases) {
+        TProgressInfo info;
+        info.CurrentDuration = c.Current;
+        info.TotalDuration = c.Total;
+        info.FPS = c.FPS;
+        info.CurrentSize = c.Size;
+        const TProgressTexts texts = ProgressTexts(info, ",");
+        EXPECT_EQ(texts.Percent, c.Percent) << c.Current << "/" << c.Total;
+        EXPECT_EQ(texts.FPS, c.FPSText) << c.FPS;
+        EXPECT_EQ(texts.Time, c.Time) << c.Current;
+        EXPECT_EQ(texts.Size, c.SizeText) << c.Size;
+    }
+}

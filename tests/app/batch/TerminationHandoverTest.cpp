@@ -1,0 +1,191 @@
+// The hand-over of termination notifications to the main thread: raise
+// order, one at a time, holds, runs, and nothing after the receiver or the
+// hand-over is gone.
+
+#include "app/batch/TerminationHandover.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "platform/MainThread.h"
+
+namespace {
+
+TTerminateInfo Task(int index, bool exception = false)
+{
+    return {index, !exception, exception, exception ? "failed" : ""};
+}
+
+const TTerminateInfo Final{-1, true, false, {}};
+
+void Drain()
+{
+    while (MainThread::CheckSynchronize()) {
+    }
+}
+
+struct TRecorder {
+    std::vector<int> Indexes;
+    std::vector<bool> OnMainThread;
+    TTerminationHandover::THandler Handler()
+    {
+        return [this](const TTerminateInfo& info) {
+            Indexes.push_back(info.TaskIndex);
+            OnMainThread.push_back(MainThread::IsMainThread());
+        };
+    }
+};
+
+class TerminationHandover : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        MainThread::SetMainThread();
+        Drain();
+    }
+    void TearDown() override { Drain(); }
+};
+
+}  // namespace
+
+TEST_F(TerminationHandover, NotificationsFromAnotherThreadReachTheMainThreadInRaiseOrder)
+{
+    TTerminationHandover handover;
+    TRecorder recorder;
+    TTerminationHandover::TReceiver receiver(handover, recorder.Handler());
+    handover.BeginRun();
+    std::thread dispatcher([&] {
+        for (int index : {2, 0, 1})
+            handover.Post(Task(index));
+        handover.Post(Final);
+    });
+    dispatcher.join();
+    EXPECT_TRUE(recorder.Indexes.empty()) << "handled before the main thread drained";
+    Drain();
+    EXPECT_EQ(recorder.Indexes, (std::vector<int>{2, 0, 1, -1}));
+    EXPECT_EQ(recorder.OnMainThread, std::vector<bool>(4, true));
+}
+
+TEST_F(TerminationHandover, ANotificationArrivingWhileOneIsHandledWaitsForIt)
+{
+    // The first handler drains the queue, as a message box's loop does; the
+    // final must not be handled inside it.
+    TTerminationHandover handover;
+    std::vector<std::string> events;
+    TTerminationHandover::TReceiver receiver(handover, [&](const TTerminateInfo& info) {
+        events.push_back("begin " + std::to_string(info.TaskIndex));
+        if (info.TaskIndex == 0)
+            Drain();
+        events.push_back("end " + std::to_string(info.TaskIndex));
+    });
+    handover.BeginRun();
+    handover.Post(Task(0, true));
+    handover.Post(Final);
+    Drain();
+    EXPECT_EQ(events, (std::vector<std::string>{"begin 0", "end 0", "begin -1", "end -1"}));
+}
+
+TEST_F(TerminationHandover, AHoldDefersNotificationsUntilItIsReleasedAndTheQueueDrains)
+{
+    TTerminationHandover handover;
+    TRecorder recorder;
+    TTerminationHandover::TReceiver receiver(handover, recorder.Handler());
+    handover.BeginRun();
+    {
+        const auto outer = handover.Hold();
+        {
+            const auto inner = handover.Hold();
+            handover.Post(Task(0));
+            Drain();
+        }
+        handover.Post(Final);
+        Drain();
+        EXPECT_TRUE(recorder.Indexes.empty());
+    }
+    // Not inside the code that held them: from the main-thread queue.
+    EXPECT_TRUE(recorder.Indexes.empty());
+    Drain();
+    EXPECT_EQ(recorder.Indexes, (std::vector<int>{0, -1}));
+}
+
+TEST_F(TerminationHandover, NotificationsOfAnEarlierRunAreDropped)
+{
+    TTerminationHandover handover;
+    TRecorder recorder;
+    TTerminationHandover::TReceiver receiver(handover, recorder.Handler());
+    EXPECT_EQ(handover.BeginRun(), 1);
+    handover.Post(Task(0));
+    Drain();
+    // Run 1 is stopped; its final is still on its way when run 2 starts.
+    EXPECT_EQ(handover.BeginRun(), 2);
+    EXPECT_EQ(handover.CurrentRun(), 2);
+    handover.Post(Task(1));  // run 1's last task
+    handover.Post(Final);    // run 1's final
+    handover.Post(Task(0));  // run 2
+    handover.Post(Final);
+    Drain();
+    EXPECT_EQ(recorder.Indexes, (std::vector<int>{0, 0, -1}));
+}
+
+TEST_F(TerminationHandover, WaitingNotificationsOfAnEarlierRunAreDroppedWhenARunBegins)
+{
+    TTerminationHandover handover;
+    TRecorder recorder;
+    TTerminationHandover::TReceiver receiver(handover, recorder.Handler());
+    handover.BeginRun();
+    {
+        const auto stopping = handover.Hold();
+        handover.Post(Final);
+        Drain();  // arrived, held
+    }
+    handover.BeginRun();
+    Drain();
+    EXPECT_TRUE(recorder.Indexes.empty());
+}
+
+TEST_F(TerminationHandover, NothingIsHandledOnceTheReceiverOrTheHandoverIsGone)
+{
+    TRecorder recorder;
+    {
+        TTerminationHandover handover;
+        {
+            TTerminationHandover::TReceiver receiver(handover, recorder.Handler());
+            handover.BeginRun();
+            handover.Post(Task(0));
+        }
+        Drain();
+        EXPECT_TRUE(recorder.Indexes.empty());
+
+        TTerminationHandover::TReceiver receiver(handover, recorder.Handler());
+        handover.Post(Task(1));
+    }
+    // The queued call outlives the hand-over and finds nothing.
+    Drain();
+    EXPECT_TRUE(recorder.Indexes.empty());
+}
+
+TEST_F(TerminationHandover, AnExceptionFromTheHandlerReachesTheDrainerAndTheRestFollowLater)
+{
+    TTerminationHandover handover;
+    std::vector<int> handled;
+    TTerminationHandover::TReceiver receiver(handover, [&](const TTerminateInfo& info) {
+        handled.push_back(info.TaskIndex);
+        if (info.TaskIndex == 0)
+            throw std::runtime_error("handler failed");
+    });
+    handover.BeginRun();
+    {
+        const auto hold = handover.Hold();
+        handover.Post(Task(0));
+        handover.Post(Final);
+        Drain();
+    }
+    EXPECT_THROW(Drain(), std::runtime_error);
+    EXPECT_EQ(handled, std::vector<int>{0});
+    Drain();
+    EXPECT_EQ(handled, (std::vector<int>{0, -1}));
+}
