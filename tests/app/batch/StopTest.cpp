@@ -1,0 +1,113 @@
+// Stop during a run: the workers end, tasks that never started write
+// nothing, existing files keep their bytes, the stopped run's end is handled
+// once Stop is through (its after-done action included) and never reaches a
+// run started after it. Closing the window during a run does no after-done
+// action.
+
+#include <QFile>
+
+#include "tests/app/batch/BatchWindow.h"
+
+namespace {
+
+using TKind = TRecordingSystemActions::TKind;
+using TCall = TRecordingSystemActions::TCall;
+
+QByteArray Bytes(const std::string& path)
+{
+    QFile file(QString::fromStdString(path));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+class Stop : public TBatchWindow {
+protected:
+    // One worker: the slow first row converts, the other two wait.
+    void StartWithASlowFirstRow()
+    {
+        FilesAtOnce(1);
+        AddSlowRow(CopyClip("mpeg4_mp2.avi", "a.avi"));
+        AddRow(CopyClip("mpeg4_mp2.avi", "b.avi"), 200);
+        AddRow(CopyClip("mpeg4_mp2.avi", "c.avi"), 200);
+        Form->btnStartClick();
+        ASSERT_TRUE(WaitUntil([this] { return FirstRowMidway(); }));
+    }
+};
+
+}  // namespace
+
+TEST_F(Stop, TasksThatNeverStartedWriteNothingAndTheEndIsHandledAfterStop)
+{
+    Overwrite(true);
+    {
+        QFile existing(QString::fromStdString(OutFile("c.mp3")));
+        ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+        existing.write("existing bytes");
+    }
+    ASSERT_NO_FATAL_FAILURE(StartWithASlowFirstRow());
+
+    Form->bsSkinButton10Click();
+    // Inside Stop the stopped run's end waited: nothing cleared the tasks
+    // twice or acted before Stop was through.
+    EXPECT_TRUE(Actions.Calls.empty());
+    EXPECT_TRUE(Dialogs.Messages().empty());
+    EXPECT_FALSE(Form->BatchRunning());
+    EXPECT_EQ(Form->DURUR.TasksCount(), 0);
+    EXPECT_FALSE(Form->btnStop->isEnabled());
+    EXPECT_TRUE(Form->bsSkinButton2->isEnabled());
+    EXPECT_TRUE(Form->btnAdd->isEnabled());
+    EXPECT_TRUE(Form->bsSkinOfficeComboBox2->isEnabled());
+
+    ASSERT_TRUE(WaitUntil([this] { return !Actions.Calls.empty(); }));
+    HandleEventsFor(300);
+    EXPECT_EQ(Actions.Calls, (std::vector<TCall>{{TKind::Open, Out()}}));
+    EXPECT_TRUE(Dialogs.Messages().empty());
+    EXPECT_FALSE(Form->btnPause->isEnabled());
+    EXPECT_FALSE(Form->btnResume->isEnabled());
+    EXPECT_NE(SubItem(0, siProgress), "100%");
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(OutFile("b.mp3"))));
+    EXPECT_EQ(Bytes(OutFile("c.mp3")), "existing bytes");
+}
+
+TEST_F(Stop, AStartRightAfterStopIsNotDisturbedByTheStoppedRun)
+{
+    ASSERT_NO_FATAL_FAILURE(StartWithASlowFirstRow());
+    Form->bsSkinButton10Click();
+    // Before the stopped run's end is handled.
+    Form->bsSkinButton2Click();
+    EXPECT_TRUE(Form->BatchRunning());
+    ASSERT_TRUE(WaitForEnd());
+    HandleEventsFor(300);
+
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(SubItem(row, siProgress), "100%") << row;
+    EXPECT_EQ(Actions.Calls, (std::vector<TCall>{{TKind::Open, Out()}}));
+    EXPECT_TRUE(Dialogs.Messages().empty());
+}
+
+TEST_F(Stop, AStartAfterARunStoppedWhilePausedShowsPauseAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(StartWithASlowFirstRow());
+    Form->bsSkinButton11Click();
+    ASSERT_FALSE(Form->bsSkinButton12->isHidden());
+    Form->bsSkinButton10Click();
+    ASSERT_TRUE(WaitUntil([this] { return !Actions.Calls.empty(); }));
+
+    Form->bsSkinButton2Click();
+    EXPECT_FALSE(Form->bsSkinButton11->isHidden());
+    EXPECT_TRUE(Form->bsSkinButton12->isHidden());
+    EXPECT_TRUE(Form->btnPause->isEnabled());
+    EXPECT_FALSE(Form->btnResume->isEnabled());
+    ASSERT_TRUE(WaitForEnd());
+}
+
+TEST_F(Stop, ClosingTheWindowDuringARunDoesNoAfterDoneAction)
+{
+    ASSERT_NO_FATAL_FAILURE(StartWithASlowFirstRow());
+    bool canClose = false;
+    Form->FormCloseQuery(Form.get(), canClose);
+    EXPECT_TRUE(canClose);
+    EXPECT_TRUE(Form->DURUR.Terminated());
+    HandleEventsFor(1500);
+    EXPECT_TRUE(Actions.Calls.empty());
+    EXPECT_TRUE(Dialogs.Messages().empty());
+}

@@ -1,0 +1,64 @@
+// Terminations reach the window on the main thread: a failed task shows one
+// box under the application's title with the engine's message, the queue's
+// end waits until the box is closed, and a notification still queued when
+// the window goes reaches nothing.
+
+#include "tests/app/batch/BatchWindow.h"
+
+#include "vcl/Application.h"
+
+namespace {
+
+using TKind = TRecordingSystemActions::TKind;
+using TCall = TRecordingSystemActions::TCall;
+
+}  // namespace
+
+TEST_F(TBatchWindow, AFailedTaskShowsOneBoxAndTheEndWaitsUntilItCloses)
+{
+    FilesAtOnce(1);
+    AddRow(CopyClip("mpeg4_mp2.avi", "a.avi"), 200);
+    AddRow(CopyClip("mpeg4_mp2.avi", "b.avi"), 200);
+    AddRow(CopyClip("mpeg4_mp2.avi", "c.avi"), 200);
+    // The second row's output cannot be opened when its task starts.
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(OutFile("b.mp3"))));
+
+    size_t actionsWhileOpen = 99;
+    bool runningWhileOpen = false;
+    Dialogs.WhileMessageOpen = [&] {
+        // The box's own loop runs while the queue comes to its end.
+        WaitUntil([this] { return Form->DURUR.Terminated(); });
+        HandleEventsFor(300);
+        actionsWhileOpen = Actions.Calls.size();
+        runningWhileOpen = Form->BatchRunning();
+    };
+    Form->btnStartClick();
+    ASSERT_TRUE(WaitForEnd());
+    HandleEventsFor(100);
+
+    const auto messages = Dialogs.Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].Title, ApplicationTitle());
+    EXPECT_EQ(messages[0].Type, TMsgDlgType::mtWarning);
+    EXPECT_TRUE(messages[0].Text.contains("b.mp3")) << messages[0].Text.toStdString();
+    EXPECT_EQ(actionsWhileOpen, 0u);
+    EXPECT_TRUE(runningWhileOpen);
+    EXPECT_EQ(Actions.Calls, (std::vector<TCall>{{TKind::Open, Out()}}));
+    EXPECT_EQ(SubItem(0, siProgress), "100%");
+    EXPECT_NE(SubItem(1, siProgress), "100%");
+    EXPECT_EQ(SubItem(2, siProgress), "100%");
+}
+
+TEST_F(TBatchWindow, ANotificationQueuedWhenTheWindowGoesReachesNothing)
+{
+    AddRow(CopyClip("mpeg4_mp2.avi", "a.avi"), 200);
+    Form->FTerminationHandover.BeginRun();
+    Form->DURURTerminate(&Form->DURUR, {0, true, true, "late failure"});
+    Form->DURURTerminate(&Form->DURUR, {-1, true, false, {}});
+    Form->Form5 = nullptr;
+    Options.reset();
+    Form.reset();
+    HandleEventsFor(200);
+    EXPECT_TRUE(Actions.Calls.empty());
+    EXPECT_TRUE(Dialogs.Messages().empty());
+}
