@@ -23,6 +23,9 @@
 #include <QString>
 #include <cstdint>
 
+#include "app/rows/OptionSlots.h"
+#include "app/rows/RowCodes.h"
+#include "app/rows/RowLayout.h"
 #include "catalogue/WorkingParameters.h"
 #include "engine/FFmpegLogger.h"
 #include "engine/FFmpegVCL.h"
@@ -267,6 +270,14 @@ public:
     void Button15Click(QObject* Sender = nullptr);
     QString SecToDate(int64_t Sec) const;
     void btnRemoveClick(QObject* Sender = nullptr);
+    // The option store: OptionSlots.IO1(i), OptionSlots.OO1(i) and the markers.
+    TOptionSlots OptionSlots;
+    // Appends a row with its caption and 24 sub-items.
+    TListItem* AppendFileRow(const TFileRow& ARow);
+    // Writes sub-items 10 to 23 of a row.
+    void SetRowSettings(TListItem* AItem, const TRowSettings& ASettings);
+    // The remove, rename, clear and start groups together.
+    void EnableRowCommands(bool AEnabled);
 
     // Working parameters and the catalogue lists (MainWindowCatalogue.cpp).
     void Button2Click(QObject* Sender = nullptr);
@@ -283,6 +294,13 @@ public:
     void bsSkinOfficeComboBox1Change(QObject* Sender = nullptr);
     void bsSkinOfficeComboBox2Change(QObject* Sender = nullptr);
     void lvFilesSelectItem(QObject* Sender, TListItem* Item, bool Selected);
+    // The options dialog's "直接覆盖输出文件" at the moment of the call; on
+    // (the settings default) while the window has no options dialog.
+    bool OverwriteOutput() const;
+    // The option list of a kind, and the lists' and combos' current positions.
+    TbsSkinComboBox* OptionList(TOptionKind AKind) const;
+    TOptionPositions OptionPositions() const;
+    TFormatPosition FormatPosition() const;
 
     // Adding files (MainWindowAdd.cpp).
     void btnAddClick(QObject* Sender = nullptr);
@@ -356,6 +374,10 @@ protected:
     void moveEvent(QMoveEvent* event) override;
 
 private:
+    // MainWindowCatalogue.cpp
+    void OptionListChange(TOptionKind AKind);
+    void RestoreSelectedRow();
+
     // MainWindowLayout.cpp
     void CreateMenus();
     void CreateToolBar();

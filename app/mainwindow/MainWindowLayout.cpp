@@ -5,6 +5,9 @@
 
 #include <QMoveEvent>
 
+#include "app/rows/RowLayout.h"
+#include "catalogue/CatalogueView.h"
+
 namespace {
 
 // Client area of the window.
@@ -131,6 +134,9 @@ void TForm1::CreateFileListPanel()
     QWidget* client = Client();
     bsSkinPanel1 = Place(new TbsSkinPanel(client), 4, 62, 566, 322);
     lvFiles = Place(new TbsSkinListView(bsSkinPanel1), 4, 4, 558, 280);
+    for (const TFileListColumn& column : FileListColumns())
+        lvFiles->AddColumn(QString::fromUtf8(column.Header.data(), column.Header.size()),
+                           column.Width);
     bsSkinPanel5 = Place(new TbsSkinPanel(bsSkinPanel1), 4, 4, 558, 280);
     EmptyListPicture = Place(new QLabel(bsSkinPanel5), 0, 0, 558, 280);
     EmptyListPicture->setAlignment(Qt::AlignCenter);
@@ -158,6 +164,16 @@ void TForm1::CreateSettingsPages()
         Place(new TbsSkinStdLabel(bsSkinTabSheet1, QStringLiteral("输出格式：")), 8, 12, 80, 22);
     bsSkinOfficeComboBox2 = Place(new TbsSkinOfficeComboBox(bsSkinTabSheet1), 90, 8, 170, 30);
     bsSkinOfficeComboBox1 = Place(new TbsSkinOfficeComboBox(bsSkinTabSheet1), 266, 8, 550, 30);
+    // The four categories never change; the formats come with the category.
+    bsSkinOfficeComboBox2->SetShowItemTitle(false);
+    bsSkinOfficeComboBox2->SetItemHeight(50);
+    for (const TCategoryItem& category : MainCatalogue().Categories()) {
+        TbsSkinOfficeItem* item = bsSkinOfficeComboBox2->Items().Add();
+        item->SetCaption(QString::fromUtf8(category.Caption.data(), category.Caption.size()));
+        item->SetImageIndex(category.ImageIndex);
+    }
+    bsSkinOfficeComboBox2->SetItemIndex(0);
+    bsSkinOfficeComboBox1->SetItemHeight(60);
     LabelFolder =
         Place(new TbsSkinStdLabel(bsSkinTabSheet1, QStringLiteral("输出文件夹：")), 8, 56, 80, 22);
     Video_OutPut_Folder_Edit = Place(new TbsSkinEdit(bsSkinTabSheet1), 90, 52, 590, 26);
