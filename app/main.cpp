@@ -2,10 +2,12 @@
 // their creation order, the message loop.
 
 #include "app/mainwindow/MainWindow.h"
+#include "app/options/OptionsDialog.h"
 #include "app/system/SystemActions.h"
 #include "engine/EngineStartup.h"
 #include "platform/MainThread.h"
 #include "previewer/Previewer.h"
+#include "settings_form/HiddenSettingsForm.h"
 #include "vcl/Application.h"
 #include "vcl/SystemActions.h"
 
@@ -22,7 +24,9 @@ int main(int argc, char** argv)
 
         application.SetTitle(QStringLiteral("Morvik全能音频格式转换器"));
         application.SetHelpFile(QString());
-        application.CreateForm<TForm1>();
+        TForm1* form1 = application.CreateForm<TForm1>();
+        form1->Form5 = application.CreateForm<TForm5>(form1->DURUR, form1->Settings);
+        application.CreateForm<TForm6>(*form1);
         result = application.Run();
         SetSystemActions(nullptr);
     }

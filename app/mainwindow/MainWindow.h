@@ -26,10 +26,13 @@
 #include "app/rows/OptionSlots.h"
 #include "app/rows/RowCodes.h"
 #include "app/rows/RowLayout.h"
+#include "app/settings/Settings.h"
 #include "catalogue/WorkingParameters.h"
 #include "engine/FFmpegLogger.h"
 #include "engine/FFmpegVCL.h"
 #include "player/FFPlay.h"
+#include "settings_form/MainWindowView.h"
+#include "settings_form/OptionCombos.h"
 #include "vcl/Button.h"
 #include "vcl/CheckRadioBox.h"
 #include "vcl/Dialogs.h"
@@ -70,13 +73,16 @@ enum class TCommandGroup {
 
 // The working parameters (Video_* and All_Trant_Number) are public fields of
 // the window, as the catalogue steps and the hidden settings form use them.
-class TForm1 : public TForm, public TWorkingParameters {
+class TForm1 : public TForm, public TWorkingParameters, public IMainWindowView {
     Q_OBJECT
 public:
     TForm1();
     ~TForm1() override;
 
-    TWorkingParameters& WorkingParameters() { return *this; }
+    // What the hidden settings form reads and writes of the window.
+    TWorkingParameters& WorkingParameters() override { return *this; }
+    QString OutputFolderText() const override;
+    bool OverwriteOutputFile() const override;
 
     // The other forms, set by the program's main block once they exist.
     TForm2* Form2 = nullptr;
@@ -89,6 +95,8 @@ public:
     TFFmpegVCL DURUR;
     TFFPlayer FFPlayer;
     TbsSkinData bsSkinData1;
+    // option.ini; the options dialog holds it too.
+    TSettings Settings;
 
     // Fields.
     QString FileOutPutPath;           // output folder used by Start
@@ -294,10 +302,8 @@ public:
     void bsSkinOfficeComboBox1Change(QObject* Sender = nullptr);
     void bsSkinOfficeComboBox2Change(QObject* Sender = nullptr);
     void lvFilesSelectItem(QObject* Sender, TListItem* Item, bool Selected);
-    // The options dialog's "直接覆盖输出文件" at the moment of the call; on
-    // (the settings default) while the window has no options dialog.
-    bool OverwriteOutput() const;
-    // The option list of a kind, and the lists' and combos' current positions.
+    // The six option lists by kind, and the lists' and combos' current positions.
+    TOptionCombos OptionCombos() const;
     TbsSkinComboBox* OptionList(TOptionKind AKind) const;
     TOptionPositions OptionPositions() const;
     TFormatPosition FormatPosition() const;

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <exception>
+#include <optional>
 #include <string>
 
 #include "app/rows/RowSettings.h"
@@ -13,13 +14,30 @@
 #include "catalogue/OptionFill.h"
 #include "catalogue/OptionText.h"
 #include "platform/Paths.h"
+#include "settings_form/Utf8Text.h"
 
 namespace {
 
-QString Utf8(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
+// Gives the lists back their enabled states when it goes, however the fill ends.
+class TEnabledStates {
+public:
+    explicit TEnabledStates(const TOptionCombos& lists) : FLists(lists)
+    {
+        for (int kind = 0; kind < OptionKindCount; ++kind)
+            FEnabled[kind] = lists[kind]->isEnabled();
+    }
+    TEnabledStates(const TEnabledStates&) = delete;
+    TEnabledStates& operator=(const TEnabledStates&) = delete;
+    ~TEnabledStates()
+    {
+        for (int kind = 0; kind < OptionKindCount; ++kind)
+            FLists[kind]->setEnabled(FEnabled[kind]);
+    }
+
+private:
+    TOptionCombos FLists;
+    std::array<bool, OptionKindCount> FEnabled{};
+};
 
 int SelectedKey(const TbsSkinOfficeComboBox& category, const TbsSkinOfficeComboBox& format)
 {
@@ -28,23 +46,15 @@ int SelectedKey(const TbsSkinOfficeComboBox& category, const TbsSkinOfficeComboB
 
 }  // namespace
 
+TOptionCombos TForm1::OptionCombos() const
+{
+    return {bsSkinComboBox1, bsSkinComboBox2,  bsSkinComboBox9,
+            bsSkinComboBox3, bsSkinComboBox10, bsSkinComboBox4};
+}
+
 TbsSkinComboBox* TForm1::OptionList(TOptionKind AKind) const
 {
-    switch (AKind) {
-    case TOptionKind::Resolution:
-        return bsSkinComboBox1;
-    case TOptionKind::VideoBitrate:
-        return bsSkinComboBox2;
-    case TOptionKind::FrameRate:
-        return bsSkinComboBox9;
-    case TOptionKind::AudioBitrate:
-        return bsSkinComboBox3;
-    case TOptionKind::SampleRate:
-        return bsSkinComboBox10;
-    case TOptionKind::Shape:
-        return bsSkinComboBox4;
-    }
-    return nullptr;
+    return OptionCombos()[static_cast<int>(AKind)];
 }
 
 TOptionPositions TForm1::OptionPositions() const
@@ -60,12 +70,6 @@ TFormatPosition TForm1::FormatPosition() const
     return {bsSkinOfficeComboBox2->ItemIndex(), bsSkinOfficeComboBox1->ItemIndex()};
 }
 
-bool TForm1::OverwriteOutput() const
-{
-    // The options dialog's radio once the window is given the dialog.
-    return true;
-}
-
 void TForm1::Button2Click(QObject* Sender)
 {
     TbsSkinOfficeComboBox::TItems& items = bsSkinOfficeComboBox1->Items();
@@ -77,8 +81,8 @@ void TForm1::Button2Click(QObject* Sender)
     const TCategoryItem& category = MainCatalogue().Categories()[position];
     for (const TFormatEntry& entry : category.Entries) {
         TbsSkinOfficeItem* item = items.Add();
-        item->SetTitle(Utf8(entry.Title));
-        item->SetCaption(Utf8(entry.Caption));
+        item->SetTitle(Utf8Text(entry.Title));
+        item->SetCaption(Utf8Text(entry.Caption));
         item->SetImageIndex(categoryNumber);
     }
     bsSkinOfficeComboBox1->update();
@@ -88,7 +92,7 @@ void TForm1::Button2Click(QObject* Sender)
 void TForm1::Button5Click(QObject* Sender)
 {
     ApplyEntrySettings(MainCatalogue(), SelectedKey(*bsSkinOfficeComboBox2, *bsSkinOfficeComboBox1),
-                       Video_OutPut_Folder_Edit->Text().toStdString(), OverwriteOutput(), *this);
+                       OutputFolderText().toStdString(), OverwriteOutputFile(), *this);
 }
 
 void TForm1::Button6Click(QObject* Sender)
@@ -98,42 +102,23 @@ void TForm1::Button6Click(QObject* Sender)
 
 void TForm1::Button13Click(QObject* Sender)
 {
-    std::array<std::string, OptionKindCount> texts;
-    for (int kind = 0; kind < OptionKindCount; ++kind)
-        texts[kind] = OptionList(TOptionKind(kind))->Text().toStdString();
-    ReadOptionTexts(texts, *this);
+    ReadOptionTexts(OptionComboTexts(OptionCombos()), *this);
 }
 
 void TForm1::Button18Click(QObject* Sender)
 {
-    const std::array<TbsSkinComboBox*, OptionKindCount> lists = {bsSkinComboBox1, bsSkinComboBox2,
-                                                                 bsSkinComboBox3, bsSkinComboBox4,
-                                                                 bsSkinComboBox9, bsSkinComboBox10};
-    // While a batch runs the lists stay locked as Start left them; only a
-    // restore of a selected row fills them then.
-    const bool locked = DURUR.Working();
-    for (TbsSkinComboBox* list : lists)
-        list->Items().Clear();
-    if (!locked)
-        for (TbsSkinComboBox* list : lists)
-            list->setEnabled(true);
-    const TOptionRow* row = StartOptionFill(
-        MainCatalogue(), SelectedKey(*bsSkinOfficeComboBox2, *bsSkinOfficeComboBox1), *this);
-    if (!row)
-        return;
-    // Each list's change handler runs as its default is set, before the
-    // next list is filled.
-    for (int kind = 0; kind < OptionKindCount; ++kind) {
-        const TOptionChoice& choice = row->Choices[kind];
-        TbsSkinComboBox* list = OptionList(TOptionKind(kind));
-        for (std::string_view item : choice.Items().Items)
-            list->Items().Add(Utf8(item));
-        list->SetItemIndex(choice.Default);
-    }
-    if (row->NoVideo && !locked)
-        for (TOptionKind kind : {TOptionKind::Resolution, TOptionKind::VideoBitrate,
-                                 TOptionKind::Shape, TOptionKind::FrameRate})
-            OptionList(kind)->setEnabled(false);
+    const TOptionCombos lists = OptionCombos();
+    // While a batch runs the lists stay locked as Start left them; a restore
+    // of the selected row still fills them.
+    std::optional<TEnabledStates> locked;
+    if (DURUR.Working())
+        locked.emplace(lists);
+    ClearOptionCombos(lists);
+    // Each list's change handler runs as its default is set, before the next
+    // list is filled.
+    if (const TOptionRow* row = StartOptionFill(
+            MainCatalogue(), SelectedKey(*bsSkinOfficeComboBox2, *bsSkinOfficeComboBox1), *this))
+        FillOptionCombos(lists, *row);
 }
 
 void TForm1::OptionListChange(TOptionKind AKind)

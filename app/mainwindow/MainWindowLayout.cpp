@@ -7,6 +7,8 @@
 
 #include "app/rows/RowLayout.h"
 #include "catalogue/CatalogueView.h"
+#include "settings_form/CategoryPictures.h"
+#include "settings_form/Utf8Text.h"
 
 namespace {
 
@@ -125,6 +127,8 @@ void TForm1::CreateToolBar()
     bsSkinButton9->setVisible(false);
     // The pause button lies on top of the resume button.
     bsSkinButton11->raise();
+    // The toolbar keeps one fixed skin whatever skin the user chooses.
+    ApplyFixedSkin(bsSkinToolBar2);
     for (TbsSkinButton* button : {bsSkinButton2, bsSkinButton10, bsSkinButton11, bsSkinButton12})
         button->setEnabled(false);
 }
@@ -135,8 +139,7 @@ void TForm1::CreateFileListPanel()
     bsSkinPanel1 = Place(new TbsSkinPanel(client), 4, 62, 566, 322);
     lvFiles = Place(new TbsSkinListView(bsSkinPanel1), 4, 4, 558, 280);
     for (const TFileListColumn& column : FileListColumns())
-        lvFiles->AddColumn(QString::fromUtf8(column.Header.data(), column.Header.size()),
-                           column.Width);
+        lvFiles->AddColumn(Utf8Text(column.Header), column.Width);
     bsSkinPanel5 = Place(new TbsSkinPanel(bsSkinPanel1), 4, 4, 558, 280);
     EmptyListPicture = Place(new QLabel(bsSkinPanel5), 0, 0, 558, 280);
     EmptyListPicture->setAlignment(Qt::AlignCenter);
@@ -167,13 +170,19 @@ void TForm1::CreateSettingsPages()
     // The four categories never change; the formats come with the category.
     bsSkinOfficeComboBox2->SetShowItemTitle(false);
     bsSkinOfficeComboBox2->SetItemHeight(50);
+    bsSkinOfficeComboBox2->setMaxVisibleItems(4);
+    bsSkinOfficeComboBox2->SetImages(CategoryPictures());
     for (const TCategoryItem& category : MainCatalogue().Categories()) {
         TbsSkinOfficeItem* item = bsSkinOfficeComboBox2->Items().Add();
-        item->SetCaption(QString::fromUtf8(category.Caption.data(), category.Caption.size()));
+        item->SetCaption(Utf8Text(category.Caption));
         item->SetImageIndex(category.ImageIndex);
     }
     bsSkinOfficeComboBox2->SetItemIndex(0);
     bsSkinOfficeComboBox1->SetItemHeight(60);
+    bsSkinOfficeComboBox1->setMaxVisibleItems(4);
+    bsSkinOfficeComboBox1->SetImages(CategoryPictures());
+    ApplyFixedSkin(bsSkinOfficeComboBox2);
+    ApplyFixedSkin(bsSkinOfficeComboBox1);
     LabelFolder =
         Place(new TbsSkinStdLabel(bsSkinTabSheet1, QStringLiteral("输出文件夹：")), 8, 56, 80, 22);
     Video_OutPut_Folder_Edit = Place(new TbsSkinEdit(bsSkinTabSheet1), 90, 52, 590, 26);
@@ -379,6 +388,8 @@ void TForm1::BindHandlers()
     bind(btnClear->OnClick, &TForm1::btnClearClick);
 
     // Components.
+    Settings.SetOnWriteFailure(
+        [this](const QString& message) { FFLogger.Log(this, llError, message.toStdString()); });
     FFLogger.SetOnLog(
         [this](const void* sender, uint32_t threadID, TLogLevel level, const std::string& message) {
             FFLoggerLog(sender, threadID, level, message);
