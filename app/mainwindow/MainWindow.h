@@ -21,7 +21,9 @@
 // termination notifications arrive on its own thread and are handed over.
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
+#include <optional>
 
 #include "app/rows/OptionSlots.h"
 #include "app/rows/RowCodes.h"
@@ -313,6 +315,8 @@ public:
     void Button8Click(QObject* Sender = nullptr);
     void Button12Click(QObject* Sender = nullptr);
     void Button21Click(QObject* Sender = nullptr);
+    // A line between two empty lines, as the add messages stand in the log.
+    void LogFramed(const QString& ALine);
 
     // Batch run (MainWindowBatch.cpp).
     void btnStartClick(QObject* Sender = nullptr);
@@ -383,6 +387,17 @@ private:
     // MainWindowCatalogue.cpp
     void OptionListChange(TOptionKind AKind);
     void RestoreSelectedRow();
+
+    // MainWindowAdd.cpp
+    enum class TAddOutcome { aoAdded, aoSkipped, aoEndCommand };
+    bool StartAddCommand();
+    // The files the open dialog chose, when it was closed with OK and the
+    // first of them exists.
+    std::optional<QStringList> ChooseFiles(const TOpenFileRequest& ADialog);
+    TAddOutcome AddMediaFile(const QString& AFileName, bool AEndIfVanished);
+    // The files from the last to the first; false when one ended the command.
+    bool AddMediaFiles(const QStringList& AFileNames);
+    void SelectLastRow();
 
     // MainWindowLayout.cpp
     void CreateMenus();

@@ -251,6 +251,9 @@ void TForm1::CreateOffscreenControls()
         button->setEnabled(false);
 
     ListBox1 = new TListBox(Panel5);
+    OpenDialog1.Title = QStringLiteral("打开文件");
+    OpenDialog2.Title = QStringLiteral("打开文件");
+    OpenDialog2.MultiSelect = true;
     ProgressBar1 = new TProgressBar(Panel5);
     chkThreadMode = new TCheckBox(Panel5, QStringLiteral("Thread Mode"));
     chkThreadMode->SetChecked(true);

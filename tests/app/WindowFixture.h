@@ -42,14 +42,16 @@ protected:
     QString OutputFolder() const { return Folder.path() + QStringLiteral("/out"); }
 
     // The log lines that start with the text.
-    int LogLinesStartingWith(const QString& text) const
+    QStringList LogLines(const QString& text) const
     {
-        int count = 0;
+        QStringList found;
         const TMemo::TLines& lines = Window->mmoLog->Lines();
         for (int i = 0; i < lines.Count(); ++i)
-            count += lines[i].startsWith(text) ? 1 : 0;
-        return count;
+            if (lines[i].startsWith(text))
+                found << lines[i];
+        return found;
     }
+    int LogLinesStartingWith(const QString& text) const { return LogLines(text).size(); }
 
     TListItem* Row(int index) const { return Window->lvFiles->Items()[index]; }
     int RowCount() const { return Window->lvFiles->Items().Count(); }
