@@ -9,13 +9,6 @@ namespace {
 constexpr int ClientWidth = 430;
 constexpr int ClientHeight = 210;
 
-template <class T>
-T* Place(T* control, int left, int top, int width, int height)
-{
-    control->setGeometry(left, top, width, height);
-    return control;
-}
-
 }  // namespace
 
 TForm2::TForm2()
@@ -26,30 +19,33 @@ TForm2::TForm2()
     SetPosition(TPosition::poMainFormCenter);
     QWidget* client = Client();
 
-    Picture = Place(new QLabel(client), 14, 14, 120, 140);
+    Picture = new QLabel(client);
+    Picture->setGeometry(14, 14, 120, 140);
     Picture->setPixmap(DrawAboutPicture(Picture->size()));
 
-    ProductLabel = Place(new TbsSkinStdLabel(client, QStringLiteral("Morvik全能音频格式转换器")),
-                         150, 16, 270, 26);
+    ProductLabel = new TbsSkinStdLabel(client, QStringLiteral("Morvik全能音频格式转换器"));
+    ProductLabel->setGeometry(150, 16, 270, 26);
     QFont title = ProductLabel->font();
     title.setBold(true);
     title.setPointSizeF(title.pointSizeF() * 1.25);
     ProductLabel->setFont(title);
-    VersionLabel =
-        Place(new TbsSkinStdLabel(client, QStringLiteral("版本:13.2.5.0")), 150, 48, 270, 22);
+    VersionLabel = new TbsSkinStdLabel(client, QStringLiteral("版本:13.2.5.0"));
+    VersionLabel->setGeometry(150, 48, 270, 22);
 
-    SiteCaption = Place(new TbsSkinStdLabel(client, QStringLiteral("官方网站：")), 150, 84, 90, 22);
-    SiteLink = Place(new TbsSkinLinkLabel(client, HomepageAddress()), 240, 84, 180, 22);
-    MailCaption =
-        Place(new TbsSkinStdLabel(client, QStringLiteral("支持E-Mail：")), 150, 112, 90, 22);
+    // Each link shows its address; the e-mail link without its scheme.
+    SiteCaption = new TbsSkinStdLabel(client, QStringLiteral("官方网站："));
+    SiteCaption->setGeometry(150, 84, 90, 22);
+    SiteLink = new TbsSkinLinkLabel(client, HomepageAddress());
+    SiteLink->setGeometry(240, 84, 180, 22);
+    MailCaption = new TbsSkinStdLabel(client, QStringLiteral("支持E-Mail："));
+    MailCaption->setGeometry(150, 112, 90, 22);
     const QString mail = SupportMailAddress();
-    MailLink =
-        Place(new TbsSkinLinkLabel(client, QStringLiteral("mailto:") + mail), 240, 112, 180, 22);
-    // The link shows the address, without the scheme.
+    MailLink = new TbsSkinLinkLabel(client, QStringLiteral("mailto:") + mail);
     MailLink->SetCaption(mail);
+    MailLink->setGeometry(240, 112, 180, 22);
 
-    bsSkinButton1 =
-        Place(new TbsSkinButton(client, QStringLiteral("确定")), ClientWidth - 100, 168, 86, 30);
+    bsSkinButton1 = new TbsSkinButton(client, QStringLiteral("确定"));
+    bsSkinButton1->setGeometry(ClientWidth - 100, 168, 86, 30);
     bsSkinButton1->setToolButtonStyle(Qt::ToolButtonTextOnly);
     bsSkinButton1->OnClick = [this](QObject* sender) { bsSkinButton1Click(sender); };
 }
