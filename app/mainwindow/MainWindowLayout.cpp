@@ -27,18 +27,21 @@ T* Place(T* control, int left, int top, int width, int height)
 constexpr int ToolBarPicture = 32;
 constexpr int PanelPicture = 16;
 
-// A skinned button with its theme pictures.
+// A skinned button with the pictures of a theme icon.
+struct TButtonLook {
+    const char* IconName;
+    int PictureSize;
+    Qt::ToolButtonStyle Style;
+};
+
 TbsSkinButton* MakeButton(QWidget* parent, const QString& caption, const QString& hint,
-                          const char* iconName, int pictureSize, QRect place)
+                          const TButtonLook& look, QRect place)
 {
     auto* button = new TbsSkinButton(parent, caption);
     button->setGeometry(place);
     button->SetHint(hint);
-    SetThemePictures(button, QString::fromLatin1(iconName), pictureSize);
-    if (caption.isEmpty())
-        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    else if (pictureSize == PanelPicture)
-        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setToolButtonStyle(look.Style);
+    SetThemePictures(button, QString::fromLatin1(look.IconName), look.PictureSize);
     return button;
 }
 
@@ -46,7 +49,8 @@ TbsSkinButton* MakeButton(QWidget* parent, const QString& caption, const QString
 TbsSkinButton* ToolBarButton(QWidget* toolBar, const QString& caption, const char* iconName,
                              int left)
 {
-    return MakeButton(toolBar, caption, {}, iconName, ToolBarPicture, QRect(left, 3, 64, 52));
+    return MakeButton(toolBar, caption, {}, {iconName, ToolBarPicture, Qt::ToolButtonTextUnderIcon},
+                      QRect(left, 3, 64, 52));
 }
 
 }  // namespace
@@ -176,7 +180,8 @@ void TForm1::CreateFileListPanel()
     edt->setVisible(false);
 
     const auto listButton = [this](const char* caption, const char* iconName, int left) {
-        return MakeButton(bsSkinPanel1, QString::fromUtf8(caption), {}, iconName, PanelPicture,
+        return MakeButton(bsSkinPanel1, QString::fromUtf8(caption), {},
+                          {iconName, PanelPicture, Qt::ToolButtonTextBesideIcon},
                           QRect(left, 290, 76, 26));
     };
     bsSkinButton7 = listButton("删除", "edit-delete", 4);
@@ -266,7 +271,8 @@ void TForm1::CreatePreviewPanel()
 
     // Picture buttons with hints only.
     const auto playerButton = [this](const char* hint, const char* iconName, int left) {
-        return MakeButton(bsSkinPanel3, {}, QString::fromUtf8(hint), iconName, PanelPicture,
+        return MakeButton(bsSkinPanel3, {}, QString::fromUtf8(hint),
+                          {iconName, PanelPicture, Qt::ToolButtonIconOnly},
                           QRect(left, 210, 32, 28));
     };
     bsSkinButton13 = playerButton("播放", "media-playback-start", 10);
