@@ -23,6 +23,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "app/rows/OptionSlots.h"
@@ -239,6 +240,11 @@ public:
     TComboBox* cboSubtitle = nullptr;
     TMemo* mmoLog = nullptr;
 
+    // Test seam (MainWindowLayout.cpp): when set, a control or menu item bound
+    // to a click handler hands that handler here instead of running it.
+    using TClickHandler = void (TForm1::*)(QObject*);
+    std::function<void(TClickHandler)> CommandProbe;
+
     // Life (MainWindowLife.cpp).
     void FormCreate(QObject* Sender);
     void FormCloseQuery(QObject* Sender, bool& CanClose);
@@ -404,6 +410,7 @@ private:
     void CreateToolBar();
     void CreateFileListPanel();
     void CreateSettingsPages();
+    void CreateCategoryList();
     void CreatePreviewPanel();
     void CreateOffscreenControls();
     void BindHandlers();
