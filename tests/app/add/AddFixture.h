@@ -2,7 +2,7 @@
 // A main window with a folder of inputs beside its output folder, and the
 // checks every add test makes on both.
 
-#include "tests/app/WindowFixture.h"
+#include "tests/app/FileListWindow.h"
 #include "tests/fixtures/Clips.h"
 
 #include <QCryptographicHash>
@@ -11,11 +11,11 @@
 
 #include "app/options/OptionsDialog.h"
 
-class TAddTest : public TWindowTest {
+class TAddTest : public TFileListWindowTest {
 protected:
     void SetUp() override
     {
-        TWindowTest::SetUp();
+        TFileListWindowTest::SetUp();
         ASSERT_TRUE(QDir(Folder.path()).mkpath(QStringLiteral("in")));
     }
 
@@ -24,7 +24,7 @@ protected:
         if (Window)
             Window->Form5 = nullptr;
         Options.reset();
-        TWindowTest::TearDown();
+        TFileListWindowTest::TearDown();
     }
 
     QString InputFolder() const { return Folder.path() + QStringLiteral("/in"); }

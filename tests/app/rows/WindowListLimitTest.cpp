@@ -1,14 +1,14 @@
 // The list holds 501 rows at most: a 502nd add is refused before any task
 // is added.
 
-#include "tests/app/WindowFixture.h"
+#include "tests/app/FileListWindow.h"
 #include "tests/app/rows/WindowRows.h"
 
 #include <QFile>
 
 namespace {
 
-using WindowListLimit = TWindowTest;
+using WindowListLimit = TFileListWindowTest;
 
 TEST_F(WindowListLimit, The502ndFileIsRefused)
 {

@@ -2,7 +2,7 @@
 // runs, what the option handlers write into the selected row, and every
 // entry picked through the two combos.
 
-#include "tests/app/WindowFixture.h"
+#include "tests/app/FileListWindow.h"
 #include "tests/app/rows/EntryParameters.h"
 #include "tests/app/rows/WindowRows.h"
 
@@ -14,7 +14,7 @@
 
 namespace {
 
-class WindowOptionFill : public TWindowTest {
+class WindowOptionFill : public TFileListWindowTest {
 protected:
     // Counts each option list's change notifications, from the window's
     // creation on; the window's own handlers still run.

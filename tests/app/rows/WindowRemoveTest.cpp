@@ -1,17 +1,17 @@
 // Removing the selected row: its task, its slot, the task numbers of the
 // rows after it, the commands and the empty-list picture.
 
-#include "tests/app/WindowFixture.h"
+#include "tests/app/FileListWindow.h"
 #include "tests/app/rows/WindowRows.h"
 #include "tests/fixtures/Clips.h"
 
 namespace {
 
-class WindowRemove : public TWindowTest {
+class WindowRemove : public TFileListWindowTest {
 protected:
     void SetUp() override
     {
-        TWindowTest::SetUp();
+        TFileListWindowTest::SetUp();
         ASSERT_TRUE(Window->DURUR.LoadAVLib(ProgramFolder() + "/LibAV"))
             << Window->DURUR.LastErrMsg();
     }

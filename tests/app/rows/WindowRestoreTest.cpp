@@ -2,7 +2,7 @@
 // parameters and leaves the row as it was; during a batch the choice
 // controls stay locked.
 
-#include "tests/app/WindowFixture.h"
+#include "tests/app/FileListWindow.h"
 #include "tests/app/rows/EntryParameters.h"
 #include "tests/app/rows/WindowRows.h"
 #include "tests/fixtures/Clips.h"
@@ -14,7 +14,7 @@
 
 namespace {
 
-class WindowRestore : public TWindowTest {
+class WindowRestore : public TFileListWindowTest {
 protected:
     TbsSkinComboBox* List(int kind) const { return Window->OptionList(TOptionKind(kind)); }
 

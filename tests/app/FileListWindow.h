@@ -1,5 +1,5 @@
 #pragma once
-// A main window built and created in a program folder of its own, with
+// A main window for the file list tests, in a program folder of its own, with
 // scripted dialogs, recorded system actions and an empty output folder.
 
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@
 #include "vcl/ScriptedDialogs.h"
 #include "vcl/SystemActions.h"
 
-class TWindowTest : public ::testing::Test {
+class TFileListWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
