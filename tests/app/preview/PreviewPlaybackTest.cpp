@@ -21,20 +21,23 @@ TEST(PreviewPlayback, OpeningShowsTheFirstPicturePaused)
     w.Preview("mpeg4_mp2.avi");
     EXPECT_TRUE(form.Panel6->SdlActive());
     ASSERT_TRUE(w.WaitFirstPicture()) << form.mmoLog->Text().toStdString();
+    // The player lets the first pictures through before its pause holds, so
+    // a paused open may rest on picture 1 or 2 (its own tests allow 80 ms).
     int64_t pts = -1;
-    EXPECT_EQ(w.ShownFrame(pts), 0);
-    EXPECT_EQ(pts, 0);
+    const int frame = w.ShownFrame(pts);
+    EXPECT_LE(pts, 80000);
+    EXPECT_EQ(frame, FrameAt(pts));
     // The X server shows the same picture in the panel.
-    EXPECT_TRUE(WaitFor([&] { return w.PanelFrame() == 0; }));
+    EXPECT_TRUE(WaitFor([&] { return w.PanelFrame() == frame; }));
     EXPECT_TRUE(form.FFPlayer.Paused());
 
     EXPECT_TRUE(w.LoggedPart(QStringLiteral(", frame size: 320x240")));
     EXPECT_GT(form.FDuration, 1900000);
     EXPECT_EQ(form.Label2->Caption(), SecondsText(form.FDuration));
-    // "0.0" until the first position report (of 0).
-    EXPECT_EQ(form.Label3->Caption().toDouble(), 0.0);
+    // "0.0" until the first position report.
+    EXPECT_LE(form.Label3->Caption().toDouble(), pts / 1000000.0);
     EXPECT_EQ(form.bsSkinSlider1->MaxValue(), 241);
-    EXPECT_EQ(form.bsSkinSlider1->Value(), 0);
+    EXPECT_LE(form.bsSkinSlider1->Value(), *SliderValueAt(pts, form.FDuration, 241));
     EXPECT_EQ(form.bsSkinSlider1->Increment(), 5);
     // One stream of each: listed, nothing to choose.
     EXPECT_EQ(form.cboVideo->Text(), QStringLiteral("Video#0"));
@@ -99,18 +102,22 @@ TEST(PreviewPlayback, AtTheEndTheLogShowsEndAndThePreviewSitsPausedAtTheStart)
     form.bsSkinButton13->Click();
     ASSERT_TRUE(WaitFor([&] { return w.Logged(QStringLiteral("End")); }))
         << form.mmoLog->Text().toStdString();
-    // Sought back to 0, then paused: the pause holds within the pictures
-    // queued after the seek.
+    // Sought back to 0, then paused ("Pause" after "End"): the pause holds
+    // within the pictures queued after the seek, and the panel shows it.
+    const auto pausedAfterEnd = [&] {
+        const QStringList lines = form.mmoLog->Text().split(QLatin1Char('\n'));
+        return lines.mid(lines.lastIndexOf(QStringLiteral("End")))
+            .contains(QStringLiteral("Pause"));
+    };
+    int64_t pts = -1;
     int frame = -1;
     EXPECT_TRUE(WaitFor([&] {
-        frame = w.PanelFrame();
-        return form.FFPlayer.Paused() && frame >= 0 && frame <= 2;
-    })) << frame;
-    const QStringList lines = form.mmoLog->Text().split(QLatin1Char('\n'));
-    EXPECT_TRUE(
-        lines.mid(lines.lastIndexOf(QStringLiteral("End"))).contains(QStringLiteral("Pause")));
-    int64_t pts = -1;
-    EXPECT_EQ(w.ShownFrame(pts), frame);
+        frame = w.ShownFrame(pts);
+        return pausedAfterEnd() && form.FFPlayer.Paused() && frame >= 0 && frame <= 2 &&
+               w.PanelFrame() == frame;
+    })) << frame
+        << "\n"
+        << form.mmoLog->Text().toStdString();
     EXPECT_TRUE(form.Panel6->SdlActive());
 }
 
