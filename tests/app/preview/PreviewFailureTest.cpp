@@ -24,13 +24,11 @@ const TUnplayable Unplayables[] = {
      "SDL_OpenAudio() failed"},
 };
 
-class PreviewUnplayable : public ::testing::TestWithParam<TUnplayable> {};
+class PreviewUnplayable : public PreviewTest, public ::testing::WithParamInterface<TUnplayable> {};
 
 TEST_P(PreviewUnplayable, LeavesThePanelBlackAndTheWindowUsable)
 {
     const TUnplayable& c = GetParam();
-    TPreviewPanelWindow w;
-    TForm1& form = w.Form();
     if (c.SoundFile)
         setenv("SDL_DISKAUDIOFILE", c.SoundFile, 1);
     w.Preview(c.Clip);
@@ -47,9 +45,8 @@ TEST_P(PreviewUnplayable, LeavesThePanelBlackAndTheWindowUsable)
 
     // The next file plays.
     SoundFile("sound.raw");
-    w.Preview("mpeg4_mp2.avi");
+    OpenPaused();
     EXPECT_TRUE(form.Panel6->SdlActive());
-    EXPECT_TRUE(w.WaitFirstPicture()) << form.mmoLog->Text().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, PreviewUnplayable, ::testing::ValuesIn(Unplayables),

@@ -8,16 +8,16 @@
 
 namespace {
 
+using PreviewPlayback = PreviewTest;
+
 // The clips run at 25 pictures a second.
 int FrameAt(int64_t APTS)
 {
     return static_cast<int>((APTS + 20000) / 40000);
 }
 
-TEST(PreviewPlayback, OpeningShowsTheFirstPicturePaused)
+TEST_F(PreviewPlayback, OpeningShowsTheFirstPicturePaused)
 {
-    TPreviewPanelWindow w;
-    TForm1& form = w.Form();
     w.Preview("mpeg4_mp2.avi");
     EXPECT_TRUE(form.Panel6->SdlActive());
     ASSERT_TRUE(w.WaitFirstPicture()) << form.mmoLog->Text().toStdString();
@@ -47,12 +47,9 @@ TEST(PreviewPlayback, OpeningShowsTheFirstPicturePaused)
     EXPECT_FALSE(form.cboSubtitle->isEnabled());
 }
 
-TEST(PreviewPlayback, PlayMovesTheSliderAndTheLabels)
+TEST_F(PreviewPlayback, PlayMovesTheSliderAndTheLabels)
 {
-    TPreviewPanelWindow w;
-    TForm1& form = w.Form();
-    w.Preview("mpeg4_mp2.avi");
-    ASSERT_TRUE(w.WaitFirstPicture());
+    ASSERT_NO_FATAL_FAILURE(OpenPaused());
     form.bsSkinButton13->Click();
     EXPECT_TRUE(WaitFor([&] {
         return form.bsSkinSlider1->Value() > 24 && form.Label3->Caption() != QStringLiteral("0.0");
@@ -69,12 +66,9 @@ TEST(PreviewPlayback, PlayMovesTheSliderAndTheLabels)
     EXPECT_TRUE(form.FFPlayer.Paused());
 }
 
-TEST(PreviewPlayback, ADragSeeksAndPlays)
+TEST_F(PreviewPlayback, ADragSeeksAndPlays)
 {
-    TPreviewPanelWindow w;
-    TForm1& form = w.Form();
-    w.Preview("mpeg4_mp2.avi");
-    ASSERT_TRUE(w.WaitFirstPicture());
+    ASSERT_NO_FATAL_FAILURE(OpenPaused());
     DragSliderTo(form, form.bsSkinSlider1->width() * 3 / 4);
     const int value = form.bsSkinSlider1->Value();
     ASSERT_GT(value, 120);
@@ -93,12 +87,9 @@ TEST(PreviewPlayback, ADragSeeksAndPlays)
     EXPECT_TRUE(WaitFor([&] { return form.bsSkinSlider1->Value() >= value - 24; }));
 }
 
-TEST(PreviewPlayback, AtTheEndTheLogShowsEndAndThePreviewSitsPausedAtTheStart)
+TEST_F(PreviewPlayback, AtTheEndTheLogShowsEndAndThePreviewSitsPausedAtTheStart)
 {
-    TPreviewPanelWindow w;
-    TForm1& form = w.Form();
-    w.Preview("mpeg4_mp2.avi");
-    ASSERT_TRUE(w.WaitFirstPicture());
+    ASSERT_NO_FATAL_FAILURE(OpenPaused());
     form.bsSkinButton13->Click();
     ASSERT_TRUE(WaitFor([&] { return w.Logged(QStringLiteral("End")); }))
         << form.mmoLog->Text().toStdString();
@@ -121,10 +112,8 @@ TEST(PreviewPlayback, AtTheEndTheLogShowsEndAndThePreviewSitsPausedAtTheStart)
     EXPECT_TRUE(form.Panel6->SdlActive());
 }
 
-TEST(PreviewPlayback, AnAudioOnlyFileListsNoPictureStreams)
+TEST_F(PreviewPlayback, AnAudioOnlyFileListsNoPictureStreams)
 {
-    TPreviewPanelWindow w;
-    TForm1& form = w.Form();
     w.Preview("pcm16_stereo.wav");
     ASSERT_TRUE(WaitFor([&] { return w.LoggedPart(QStringLiteral("frame size: -1x-1")); }))
         << form.mmoLog->Text().toStdString();
@@ -135,12 +124,9 @@ TEST(PreviewPlayback, AnAudioOnlyFileListsNoPictureStreams)
     EXPECT_FALSE(form.cboSubtitle->isEnabled());
 }
 
-TEST(PreviewPlayback, StopWithoutARowDoesNothingAndAnEmptyClickStopsToBlack)
+TEST_F(PreviewPlayback, StopWithoutARowDoesNothingAndAnEmptyClickStopsToBlack)
 {
-    TPreviewPanelWindow w;
-    TForm1& form = w.Form();
-    w.Preview("mpeg4_mp2.avi");
-    ASSERT_TRUE(w.WaitFirstPicture());
+    ASSERT_NO_FATAL_FAILURE(OpenPaused());
     form.bsSkinButton15->Click();
     EXPECT_FALSE(form.FFPlayer.CurrentFrame()->Empty());
     EXPECT_FALSE(w.Logged(QStringLiteral("Stop")));
@@ -157,14 +143,11 @@ TEST(PreviewPlayback, StopWithoutARowDoesNothingAndAnEmptyClickStopsToBlack)
     }));
 }
 
-TEST(PreviewPlayback, StayOnTopWhilePlayingKeepsThePanel)
+TEST_F(PreviewPlayback, StayOnTopWhilePlayingKeepsThePanel)
 {
-    TPreviewPanelWindow w;
-    TForm1& form = w.Form();
     form.chkStayOnTop->SetChecked(true);
     const unsigned long handle = form.Panel6->WindowHandle();
-    w.Preview("mpeg4_mp2.avi");
-    ASSERT_TRUE(w.WaitFirstPicture());
+    ASSERT_NO_FATAL_FAILURE(OpenPaused());
     // Opened paused: the player reports its pause once the first pictures are in.
     ASSERT_TRUE(WaitFor([&] { return w.Logged(QStringLiteral("Pause")); }));
     EXPECT_EQ(form.FormStyle(), TFormStyle::fsNormal);

@@ -12,6 +12,8 @@
 
 namespace {
 
+using PreviewSound = PreviewTest;
+
 std::vector<char> ReadBytes(const std::string& APath)
 {
     std::ifstream in(APath, std::ios::binary);
@@ -35,10 +37,8 @@ bool Silent(const std::vector<char>& ASound)
     return std::all_of(ASound.begin(), ASound.end(), [](char byte) { return byte == 0; });
 }
 
-TEST(PreviewSound, MuteSurvivesOpeningAnotherFile)
+TEST_F(PreviewSound, MuteSurvivesOpeningAnotherFile)
 {
-    TPreviewPanelWindow w;
-    TForm1& form = w.Form();
     const std::string loud = SoundFile("loud.raw");
     w.Preview("mpeg4_mp2.avi");
     PlayAWhile(w);
@@ -65,10 +65,8 @@ TEST(PreviewSound, MuteSurvivesOpeningAnotherFile)
     EXPECT_FALSE(form.bsSkinButton20->isVisibleTo(&form));
 }
 
-TEST(PreviewSound, TheTrackBarSetsTheVolume)
+TEST_F(PreviewSound, TheTrackBarSetsTheVolume)
 {
-    TPreviewPanelWindow w;
-    TForm1& form = w.Form();
     EXPECT_EQ(form.FFPlayer.AudioVolume(), 128);
     for (int position : {40, 0, 128}) {
         form.TrackBar2->SetPosition(position);

@@ -88,6 +88,12 @@ int TPreviewPanelWindow::PanelFrame()
     return FrameNumberOf(shot.copy(r.x, r.y, r.w, r.h));
 }
 
+void PreviewTest::OpenPaused(const std::string& AClip)
+{
+    w.Preview(AClip);
+    ASSERT_TRUE(w.WaitFirstPicture()) << form.mmoLog->Text().toStdString();
+}
+
 bool WaitFor(const std::function<bool()>& ADone, int ATimeoutMs)
 {
     // Calls from the player's threads reach the main thread through Qt

@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "app/mainwindow/MainWindow.h"
 #include "vcl/RecordingSystemActions.h"
 #include "vcl/ScriptedDialogs.h"
@@ -46,6 +48,17 @@ private:
     TRecordingSystemActions FActions;
     TScriptedDialogs FDialogs;
     std::unique_ptr<TForm1> FForm;
+};
+
+// A test with a window of its own.
+class PreviewTest : public ::testing::Test {
+protected:
+    // Opens the clip and waits for its first picture in the panel (a fatal
+    // failure when it does not come).
+    void OpenPaused(const std::string& AClip = "mpeg4_mp2.avi");
+
+    TPreviewPanelWindow w;
+    TForm1& form = w.Form();
 };
 
 // Keeps Qt events and the main thread's call queue running until ADone holds;

@@ -11,7 +11,7 @@
 
 namespace {
 
-class Snapshot : public ::testing::Test {
+class Snapshot : public PreviewTest {
 protected:
     std::optional<QString> Key(const char* AName) const
     {
@@ -34,8 +34,8 @@ protected:
     // Pictures the preview shows, paused, in the panel.
     int ShowPausedPicture()
     {
-        w.Preview("mpeg4_mp2.avi");
-        if (!w.WaitFirstPicture())
+        OpenPaused();
+        if (HasFatalFailure())
             return -1;
         form.bsSkinButton13->Click();
         int64_t pts = -1;
@@ -51,8 +51,6 @@ protected:
     }
     QStringList Files() const { return QDir(snapshots.path()).entryList(QDir::Files); }
 
-    TPreviewPanelWindow w;
-    TForm1& form = w.Form();
     QTemporaryDir snapshots;
 };
 
