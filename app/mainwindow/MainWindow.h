@@ -22,11 +22,14 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 
+#include "app/settings/Settings.h"
 #include "catalogue/WorkingParameters.h"
 #include "engine/FFmpegLogger.h"
 #include "engine/FFmpegVCL.h"
 #include "player/FFPlay.h"
+#include "settings_form/MainWindowView.h"
 #include "vcl/Button.h"
 #include "vcl/CheckRadioBox.h"
 #include "vcl/Dialogs.h"
@@ -67,13 +70,16 @@ enum class TCommandGroup {
 
 // The working parameters (Video_* and All_Trant_Number) are public fields of
 // the window, as the catalogue steps and the hidden settings form use them.
-class TForm1 : public TForm, public TWorkingParameters {
+class TForm1 : public TForm, public TWorkingParameters, public IMainWindowView {
     Q_OBJECT
 public:
     TForm1();
     ~TForm1() override;
 
-    TWorkingParameters& WorkingParameters() { return *this; }
+    // What the hidden settings form reads and writes of the window.
+    TWorkingParameters& WorkingParameters() override { return *this; }
+    QString OutputFolderText() const override;
+    bool OverwriteOutputFile() const override;
 
     // The other forms, set by the program's main block once they exist.
     TForm2* Form2 = nullptr;
@@ -86,6 +92,8 @@ public:
     TFFmpegVCL DURUR;
     TFFPlayer FFPlayer;
     TbsSkinData bsSkinData1;
+    // option.ini; the options dialog holds it too.
+    TSettings Settings;
 
     // Fields.
     QString FileOutPutPath;           // output folder used by Start
@@ -226,6 +234,11 @@ public:
     TComboBox* cboSubtitle = nullptr;
     TMemo* mmoLog = nullptr;
 
+    // Test seam (MainWindowLayout.cpp): when set, a control or menu item bound
+    // to a click handler hands that handler here instead of running it.
+    using TClickHandler = void (TForm1::*)(QObject*);
+    std::function<void(TClickHandler)> CommandProbe;
+
     // Life (MainWindowLife.cpp).
     void FormCreate(QObject* Sender);
     void FormCloseQuery(QObject* Sender, bool& CanClose);
@@ -361,6 +374,7 @@ private:
     void CreateToolBar();
     void CreateFileListPanel();
     void CreateSettingsPages();
+    void CreateCategoryList();
     void CreatePreviewPanel();
     void CreateOffscreenControls();
     void BindHandlers();

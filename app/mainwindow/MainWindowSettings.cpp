@@ -2,47 +2,63 @@
 
 #include "app/mainwindow/MainWindow.h"
 
+#include "app/options/OptionsDialog.h"
+#include "app/skins/SkinChoice.h"
+
+QString TForm1::OutputFolderText() const
+{
+    return Video_OutPut_Folder_Edit->Text();
+}
+
+bool TForm1::OverwriteOutputFile() const
+{
+    // Before the options dialog exists its default holds: overwrite.
+    return Form5 ? Form5->OverwriteOutput() : true;
+}
+
 void TForm1::Button3Click(QObject* Sender)
 {
-    // Filled by the settings file and the options dialog.
+    ReadSkinSetting(Settings, bsSkinData1);
 }
 
 void TForm1::Button4Click(QObject* Sender)
 {
-    // Filled by the settings file and the options dialog.
+    WriteSkinSetting(Settings, bsSkinData1);
 }
 
 void TForm1::Button16Click(QObject* Sender)
 {
-    // Filled by the settings file and the options dialog.
+    Settings.WriteExistingFolder(SettingKeys::OutPath, FileOutPutPath);
 }
 
 void TForm1::Button17Click(QObject* Sender)
 {
-    // Filled by the settings file and the options dialog.
+    FileOutPutPath = Settings.ReadFolder(SettingKeys::OutPath);
+    Video_OutPut_Folder_Edit->SetText(FileOutPutPath);
 }
 
 void TForm1::N23Click(QObject* Sender)
 {
-    // Filled by the settings file and the options dialog.
+    ChooseSkin(this, Settings, bsSkinData1);
 }
 
 void TForm1::bsSkinButton9Click(QObject* Sender)
 {
-    // Filled by the settings file and the options dialog.
+    N23Click(Sender);
 }
 
 void TForm1::N24Click(QObject* Sender)
 {
-    // Filled by the settings file and the options dialog.
+    if (Form5)
+        Form5->ShowModal();
 }
 
 void TForm1::bsSkinButton19Click(QObject* Sender)
 {
-    // Filled by the settings file and the options dialog.
+    N24Click(Sender);
 }
 
 void TForm1::Button26Click(QObject* Sender)
 {
-    // Filled by the settings file and the options dialog.
+    N24Click(Sender);
 }
