@@ -9,15 +9,6 @@
 
 namespace {
 
-// The "SnapShot" keys are read afresh on every command; a failed write goes
-// to the log and the value in memory is used.
-TSettings SnapshotSettings(TForm1& form)
-{
-    TSettings settings;
-    settings.SetOnWriteFailure([&form](const QString& message) { form.Log(message); });
-    return settings;
-}
-
 TMenuItem* TypeItem(TForm1& form, TSnapshotType type)
 {
     switch (type) {
@@ -34,17 +25,17 @@ TMenuItem* TypeItem(TForm1& form, TSnapshotType type)
 }
 
 // Reads "Picture" ("BMP" written back when missing or unknown) and checks its item.
-TSnapshotType ReadPictureType(TForm1& form, TSettings& settings)
+TSnapshotType ReadPictureType(TForm1& form)
 {
-    const TSnapshotType type =
-        SnapshotTypeOf(settings.ReadOrRepair(SettingKeys::Picture)).value_or(TSnapshotType::stBMP);
+    const TSnapshotType type = SnapshotTypeOf(form.Settings.ReadOrRepair(SettingKeys::Picture))
+                                   .value_or(TSnapshotType::stBMP);
     TypeItem(form, type)->SetChecked(true);
     return type;
 }
 
 void ChoosePictureType(TForm1& form, TSnapshotType type)
 {
-    SnapshotSettings(form).Write(SettingKeys::Picture, SnapshotTypeName(type));
+    form.Settings.Write(SettingKeys::Picture, SnapshotTypeName(type));
     TypeItem(form, type)->SetChecked(true);
 }
 
@@ -53,9 +44,8 @@ void ChoosePictureType(TForm1& form, TSnapshotType type)
 void TForm1::bsSkinButton22Click(QObject* Sender)
 {
     const TBitmap picture = *FFPlayer.CurrentFrame();
-    TSettings settings = SnapshotSettings(*this);
-    const QString folder = settings.ReadFolder(SettingKeys::SnapShotDir);
-    const TSnapshotType type = ReadPictureType(*this, settings);
+    const QString folder = Settings.ReadFolder(SettingKeys::SnapShotDir);
+    const TSnapshotType type = ReadPictureType(*this);
     // No file with video is open.
     if (picture.Width() == 0)
         return;
@@ -73,8 +63,7 @@ void TForm1::bsSkinButton23MouseDown(QObject* Sender, TMouseButton Button, TShif
 
 void TForm1::bsSkinButton23Click(QObject* Sender)
 {
-    TSettings settings = SnapshotSettings(*this);
-    ReadPictureType(*this, settings);
+    ReadPictureType(*this);
 }
 
 void TForm1::BMP1Click(QObject* Sender)
@@ -99,8 +88,7 @@ void TForm1::PNG1Click(QObject* Sender)
 
 void TForm1::MenuItem1Click(QObject* Sender)
 {
-    SystemActions().OpenFolderOrAddress(
-        SnapshotSettings(*this).ReadFolder(SettingKeys::SnapShotDir));
+    SystemActions().OpenFolderOrAddress(Settings.ReadFolder(SettingKeys::SnapShotDir));
 }
 
 void TForm1::MenuItem2Click(QObject* Sender)
@@ -108,5 +96,5 @@ void TForm1::MenuItem2Click(QObject* Sender)
     const std::optional<QString> folder =
         Dialogs().SelectFolder(this, bsSkinSelectDirectoryDialog2, QString());
     if (folder)
-        SnapshotSettings(*this).WriteExistingFolder(SettingKeys::SnapShotDir, *folder);
+        Settings.WriteExistingFolder(SettingKeys::SnapShotDir, *folder);
 }

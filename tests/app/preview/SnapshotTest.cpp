@@ -105,7 +105,8 @@ TEST_F(Snapshot, AnAudioOnlyFileWritesNoFileButTheKeys)
 {
     w.Preview("pcm16_stereo.wav");
     ASSERT_TRUE(WaitFor([&] { return w.LoggedPart(QStringLiteral("frame size: -1x-1")); }));
-    ASSERT_FALSE(QFile::exists(w.ProgramFolder() + QStringLiteral("/option.ini")));
+    ASSERT_FALSE(Key("Dir"));
+    ASSERT_FALSE(Key("Picture"));
 
     form.bsSkinButton22->Click();
     const QString standard = QDir::homePath() + QStringLiteral("/Morvik视频软件/快照");
