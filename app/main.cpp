@@ -1,8 +1,12 @@
 // The program's main block: the engine, the application object, the forms in
 // their creation order, the message loop.
 
+#include <QApplication>
+
+#include "app/about/AboutBox.h"
 #include "app/mainwindow/MainWindow.h"
 #include "app/options/OptionsDialog.h"
+#include "app/pictures/ProgramIcon.h"
 #include "app/system/SystemActions.h"
 #include "engine/EngineStartup.h"
 #include "platform/MainThread.h"
@@ -17,19 +21,22 @@ int main(int argc, char** argv)
     int result = 0;
     {
         TEngineScope engine;
-        TApplication application(argc, argv);
-        InstallPreviewer();
+        // Outlives the forms, which the application frees.
         TSystemActions systemActions;
+        TApplication application(argc, argv);
+        QApplication::setWindowIcon(ProgramIcon());
+        InstallPreviewer();
         SetSystemActions(&systemActions);
 
         application.SetTitle(QStringLiteral("Morvik全能音频格式转换器"));
         application.SetHelpFile(QString());
         TForm1* form1 = application.CreateForm<TForm1>();
+        form1->Form2 = application.CreateForm<TForm2>();
         form1->Form5 = application.CreateForm<TForm5>(form1->DURUR, form1->Settings);
         application.CreateForm<TForm6>(*form1);
         result = application.Run();
-        SetSystemActions(nullptr);
     }
+    SetSystemActions(nullptr);
     MainThread::Shutdown();
     return result;
 }

@@ -12,7 +12,7 @@ packages=(
   libjpeg62-turbo-dev libpng-dev libgif-dev zlib1g-dev
   libgtest-dev
   xvfb xauth
-  fonts-wqy-microhei
+  fonts-wqy-microhei adwaita-icon-theme
   locales
 )
 

@@ -5,6 +5,11 @@ void TRecordingSystemActions::OpenFolderOrAddress(const QString& target)
     Calls.push_back({TKind::Open, target});
 }
 
+void TRecordingSystemActions::OpenProgramFile(const QString& relativePath)
+{
+    Calls.push_back({TKind::OpenProgramFile, relativePath});
+}
+
 bool TRecordingSystemActions::PowerOff()
 {
     Calls.push_back({TKind::PowerOff, {}});

@@ -8,7 +8,7 @@
 
 class TRecordingSystemActions : public ISystemActions {
 public:
-    enum class TKind { Open, PowerOff, PlaySound };
+    enum class TKind { Open, OpenProgramFile, PowerOff, PlaySound };
     struct TCall {
         TKind Kind;
         QString Argument;
@@ -16,6 +16,7 @@ public:
     };
 
     void OpenFolderOrAddress(const QString& target) override;
+    void OpenProgramFile(const QString& relativePath) override;
     bool PowerOff() override;
     void PlaySound(const QString& path) override;
 

@@ -7,7 +7,9 @@
 #include "platform/Exceptions.h"
 
 TSnapshotFile::TSnapshotFile(const QString& fileName)
-    : FFileName(fileName), FHandle(std::fopen(QFile::encodeName(fileName).constData(), "wb"))
+    // "x": created exclusively, so an existing file (or link) is never
+    // overwritten, also when it appears after the name was chosen.
+    : FFileName(fileName), FHandle(std::fopen(QFile::encodeName(fileName).constData(), "wbx"))
 {
     if (!FHandle)
         Fail(QString::fromLocal8Bit(std::strerror(errno)));
@@ -35,7 +37,6 @@ void TSnapshotFile::Finish()
 
 void TSnapshotFile::Fail(const QString& reason) const
 {
-    throw Exception(QStringLiteral("Cannot create file \"%1\". %2")
-                        .arg(FFileName, reason)
-                        .toStdString());
+    throw Exception(
+        QStringLiteral("Cannot create file \"%1\". %2").arg(FFileName, reason).toStdString());
 }

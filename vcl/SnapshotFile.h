@@ -6,8 +6,8 @@
 
 class TSnapshotFile {
 public:
-    // Raises the writers' error when the file cannot be created. A file not
-    // finished is removed again.
+    // Creates the file; raises the writers' error when it cannot be created
+    // or already exists. A file not finished is removed again.
     explicit TSnapshotFile(const QString& fileName);
     TSnapshotFile(const TSnapshotFile&) = delete;
     TSnapshotFile& operator=(const TSnapshotFile&) = delete;

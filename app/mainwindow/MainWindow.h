@@ -21,16 +21,22 @@
 // termination notifications arrive on its own thread and are handed over.
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
+#include <functional>
+#include <optional>
 
 #include "app/batch/TerminationHandover.h"
 #include "app/rows/OptionSlots.h"
+#include "app/rows/RowCodes.h"
+#include "app/rows/RowLayout.h"
 #include "app/settings/Settings.h"
 #include "catalogue/WorkingParameters.h"
 #include "engine/FFmpegLogger.h"
 #include "engine/FFmpegVCL.h"
 #include "player/FFPlay.h"
 #include "settings_form/MainWindowView.h"
+#include "settings_form/OptionCombos.h"
 #include "vcl/Button.h"
 #include "vcl/CheckRadioBox.h"
 #include "vcl/Dialogs.h"
@@ -238,6 +244,11 @@ public:
     TComboBox* cboSubtitle = nullptr;
     TMemo* mmoLog = nullptr;
 
+    // Test seam (MainWindowLayout.cpp): when set, a control or menu item bound
+    // to a click handler hands that handler here instead of running it.
+    using TClickHandler = void (TForm1::*)(QObject*);
+    std::function<void(TClickHandler)> CommandProbe;
+
     // Life (MainWindowLife.cpp).
     void FormCreate(QObject* Sender);
     void FormCloseQuery(QObject* Sender, bool& CanClose);
@@ -279,6 +290,14 @@ public:
     void Button15Click(QObject* Sender = nullptr);
     QString SecToDate(int64_t Sec) const;
     void btnRemoveClick(QObject* Sender = nullptr);
+    // The option store: OptionSlots.IO1(i), OptionSlots.OO1(i) and the markers.
+    TOptionSlots OptionSlots;
+    // Appends a row with its caption and 24 sub-items.
+    TListItem* AppendFileRow(const TFileRow& ARow);
+    // Writes sub-items 10 to 23 of a row.
+    void SetRowSettings(TListItem* AItem, const TRowSettings& ASettings);
+    // The remove, rename, clear and start groups together.
+    void EnableRowCommands(bool AEnabled);
 
     // Working parameters and the catalogue lists (MainWindowCatalogue.cpp).
     void Button2Click(QObject* Sender = nullptr);
@@ -295,12 +314,19 @@ public:
     void bsSkinOfficeComboBox1Change(QObject* Sender = nullptr);
     void bsSkinOfficeComboBox2Change(QObject* Sender = nullptr);
     void lvFilesSelectItem(QObject* Sender, TListItem* Item, bool Selected);
+    // The six option lists by kind, and the lists' and combos' current positions.
+    TOptionCombos OptionCombos() const;
+    TbsSkinComboBox* OptionList(TOptionKind AKind) const;
+    TOptionPositions OptionPositions() const;
+    TFormatPosition FormatPosition() const;
 
     // Adding files (MainWindowAdd.cpp).
     void btnAddClick(QObject* Sender = nullptr);
     void Button8Click(QObject* Sender = nullptr);
     void Button12Click(QObject* Sender = nullptr);
     void Button21Click(QObject* Sender = nullptr);
+    // A line between two empty lines, as the add messages stand in the log.
+    void LogFramed(const QString& ALine);
 
     // Batch run (MainWindowBatch.cpp).
     void btnStartClick(QObject* Sender = nullptr);
@@ -322,8 +348,6 @@ public:
     // A termination notification of the current run, on the main thread.
     void HandleTermination(const TTerminateInfo& ATerminateInfo);
     bool FBatchRunning = false;
-    // Stand-in for the rows' option slots until they land.
-    TOptionSlots BatchSlots;
     // Hands the notifications to this window; after DURUR, so it goes first.
     TTerminationHandover::TReceiver FTerminationReceiver{
         FTerminationHandover, [this](const TTerminateInfo& info) { HandleTermination(info); }};
@@ -379,11 +403,27 @@ protected:
     void moveEvent(QMoveEvent* event) override;
 
 private:
+    // MainWindowCatalogue.cpp
+    void OptionListChange(TOptionKind AKind);
+    void RestoreSelectedRow();
+
+    // MainWindowAdd.cpp
+    enum class TAddOutcome { aoAdded, aoSkipped, aoEndCommand };
+    bool StartAddCommand();
+    // The files the open dialog chose, when it was closed with OK and the
+    // first of them exists.
+    std::optional<QStringList> ChooseFiles(const TOpenFileRequest& ADialog);
+    TAddOutcome AddMediaFile(const QString& AFileName, bool AEndIfVanished);
+    // The files from the last to the first; false when one ended the command.
+    bool AddMediaFiles(const QStringList& AFileNames);
+    void SelectLastRow();
+
     // MainWindowLayout.cpp
     void CreateMenus();
     void CreateToolBar();
     void CreateFileListPanel();
     void CreateSettingsPages();
+    void CreateCategoryList();
     void CreatePreviewPanel();
     void CreateOffscreenControls();
     void BindHandlers();

@@ -6,11 +6,12 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <chrono>
+#include <filesystem>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <vector>
 
-#include "app/batch/InputFileCheck.h"
 #include "app/batch/OutputTargets.h"
 #include "app/batch/ProgressTexts.h"
 #include "app/options/OptionsDialog.h"
@@ -51,6 +52,16 @@ QString ConflictText(const TOutputConflict& conflict)
             .arg(Text(conflict.Input), Text(conflict.OtherInput), Text(conflict.Target));
     return QStringLiteral("无法开始转换，输出文件会覆盖输入文件：\n%1\n输出文件：%2")
         .arg(Text(conflict.Input), Text(conflict.Target));
+}
+
+// Why a row's input cannot be converted any more, or nullopt. Opening a FIFO
+// or a device to probe it could block the window.
+std::optional<std::string> InputFileProblem(const std::string& path)
+{
+    std::error_code error;
+    if (std::filesystem::is_regular_file(std::filesystem::status(path, error)))
+        return std::nullopt;
+    return error ? error.message() : std::string("not a regular file");
 }
 
 // The row at a task index, or null: rows and tasks may disagree.
@@ -179,7 +190,7 @@ void TForm1::btnStartClick(QObject* Sender)
     if (Form5)
         if (const auto priority = Form5->ChosenThreadPriority())
             DURUR.SetThreadPriority(*priority);
-    if (!RebuildTasks(*this, BatchSlots))
+    if (!RebuildTasks(*this, OptionSlots))
         return;
     EnableGroup(TCommandGroup::cgAdd, false);
     Button22Click(this);
@@ -199,7 +210,7 @@ void TForm1::btnStartClick(QObject* Sender)
 
 void TForm1::button28Click(QObject* Sender)
 {
-    RebuildTasks(*this, BatchSlots);
+    RebuildTasks(*this, OptionSlots);
 }
 
 void TForm1::Button22Click(QObject* Sender)

@@ -2,17 +2,26 @@
 
 #include "app/mainwindow/MainWindow.h"
 
+#include "app/about/AboutBox.h"
+#include "app/about/ContactAddresses.h"
+#include "vcl/SystemActions.h"
+
+namespace {
+// Shipped beside the executable.
+const QString HelpPage = QStringLiteral("help/index.html");
+}  // namespace
+
 void TForm1::N5Click(QObject* Sender)
 {
-    // Filled by the About box and help.
+    Form2->ShowModal();
 }
 
 void TForm1::N15Click(QObject* Sender)
 {
-    // Filled by the About box and help.
+    SystemActions().OpenProgramFile(HelpPage);
 }
 
 void TForm1::N19Click(QObject* Sender)
 {
-    // Filled by the About box and help.
+    SystemActions().OpenFolderOrAddress(HomepageAddress());
 }

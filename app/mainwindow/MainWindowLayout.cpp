@@ -5,6 +5,13 @@
 
 #include <QMoveEvent>
 
+#include "app/pictures/EmptyListPicture.h"
+#include "app/pictures/ThemePictures.h"
+#include "app/rows/RowLayout.h"
+#include "catalogue/FormatEntries.h"
+#include "settings_form/CategoryPictures.h"
+#include "settings_form/Utf8Text.h"
+
 namespace {
 
 // Client area of the window.
@@ -18,12 +25,34 @@ T* Place(T* control, int left, int top, int width, int height)
     return control;
 }
 
-TbsSkinButton* MakeButton(QWidget* parent, const QString& caption, const QString& hint, int left,
-                          int top, int width, int height)
+// Picture sizes of the toolbar, the list panel and the preview panel.
+constexpr int ToolBarPicture = 32;
+constexpr int PanelPicture = 16;
+
+// A skinned button with the pictures of a theme icon.
+struct TButtonLook {
+    const char* IconName;
+    int PictureSize;
+    Qt::ToolButtonStyle Style;
+};
+
+TbsSkinButton* MakeButton(QWidget* parent, const QString& caption, const QString& hint,
+                          const TButtonLook& look, QRect place)
 {
-    auto* button = Place(new TbsSkinButton(parent, caption), left, top, width, height);
+    auto* button = new TbsSkinButton(parent, caption);
+    button->setGeometry(place);
     button->SetHint(hint);
+    button->setToolButtonStyle(look.Style);
+    SetThemePictures(button, QString::fromLatin1(look.IconName), look.PictureSize);
     return button;
+}
+
+// A button of the toolbar: picture above the caption.
+TbsSkinButton* ToolBarButton(QWidget* toolBar, const QString& caption, const char* iconName,
+                             int left)
+{
+    return MakeButton(toolBar, caption, {}, {iconName, ToolBarPicture, Qt::ToolButtonTextUnderIcon},
+                      QRect(left, 3, 64, 52));
 }
 
 }  // namespace
@@ -34,6 +63,10 @@ TForm1::TForm1()
     SetCaption(QStringLiteral("Morvik全能音频格式转换器"));
     SetClientSize(ClientWidth, ClientHeight);
     SetPosition(TPosition::poScreenCenter);
+
+    OpenDialog1.Title = QStringLiteral("打开文件");
+    OpenDialog2.Title = QStringLiteral("打开文件");
+    OpenDialog2.MultiSelect = true;
 
     CreateMenus();
     CreateToolBar();
@@ -110,20 +143,27 @@ void TForm1::CreateToolBar()
 {
     QWidget* client = Client();
     bsSkinToolBar2 = Place(new TbsSkinToolBar(client), 0, 0, ClientWidth, 58);
+    // The toolbar keeps one fixed skin, whatever skin the window has.
+    ApplyFixedSkin(bsSkinToolBar2);
     bsSkinMenuSpeedButton1 =
         Place(new TbsSkinMenuSpeedButton(bsSkinToolBar2, QStringLiteral("添加")), 6, 3, 64, 52);
+    SetThemePictures(bsSkinMenuSpeedButton1, QStringLiteral("list-add"), ToolBarPicture);
     bsSkinMenuSpeedButton1->SetSkinPopupMenu(&bsSkinPopupMenu1);
-    bsSkinButton2 = MakeButton(bsSkinToolBar2, QStringLiteral("开始"), {}, 74, 3, 64, 52);
-    bsSkinButton10 = MakeButton(bsSkinToolBar2, QStringLiteral("停止"), {}, 142, 3, 64, 52);
-    bsSkinButton11 = MakeButton(bsSkinToolBar2, QStringLiteral("暂停"), {}, 210, 3, 64, 52);
-    bsSkinButton12 = MakeButton(bsSkinToolBar2, QStringLiteral("继续"), {}, 210, 3, 64, 52);
-    bsSkinButton19 = MakeButton(bsSkinToolBar2, QStringLiteral("选项"), {}, 278, 3, 64, 52);
-    bsSkinButton9 = MakeButton(bsSkinToolBar2, QStringLiteral("皮肤"), {}, 346, 3, 64, 52);
+    bsSkinButton2 =
+        ToolBarButton(bsSkinToolBar2, QStringLiteral("开始"), "media-playback-start", 74);
+    bsSkinButton10 =
+        ToolBarButton(bsSkinToolBar2, QStringLiteral("停止"), "media-playback-stop", 142);
+    bsSkinButton11 =
+        ToolBarButton(bsSkinToolBar2, QStringLiteral("暂停"), "media-playback-pause", 210);
+    bsSkinButton12 =
+        ToolBarButton(bsSkinToolBar2, QStringLiteral("继续"), "media-seek-forward", 210);
+    bsSkinButton19 =
+        ToolBarButton(bsSkinToolBar2, QStringLiteral("选项"), "preferences-system", 278);
+    bsSkinButton9 =
+        ToolBarButton(bsSkinToolBar2, QStringLiteral("皮肤"), "preferences-desktop-theme", 346);
     bsSkinButton9->setVisible(false);
     // The pause button lies on top of the resume button.
     bsSkinButton11->raise();
-    // The toolbar keeps one fixed skin whatever skin the user chooses.
-    ApplyFixedSkin(bsSkinToolBar2);
     for (TbsSkinButton* button : {bsSkinButton2, bsSkinButton10, bsSkinButton11, bsSkinButton12})
         button->setEnabled(false);
 }
@@ -133,19 +173,26 @@ void TForm1::CreateFileListPanel()
     QWidget* client = Client();
     bsSkinPanel1 = Place(new TbsSkinPanel(client), 4, 62, 566, 322);
     lvFiles = Place(new TbsSkinListView(bsSkinPanel1), 4, 4, 558, 280);
+    for (const TFileListColumn& column : FileListColumns())
+        lvFiles->AddColumn(Utf8Text(column.Header), column.Width);
     bsSkinPanel5 = Place(new TbsSkinPanel(bsSkinPanel1), 4, 4, 558, 280);
     EmptyListPicture = Place(new QLabel(bsSkinPanel5), 0, 0, 558, 280);
     EmptyListPicture->setAlignment(Qt::AlignCenter);
+    EmptyListPicture->setPixmap(DrawEmptyListPicture(EmptyListPicture->size()));
 
     edt = new TEdit(lvFiles);
     edt->setVisible(false);
 
-    const int top = 290;
-    bsSkinButton7 = MakeButton(bsSkinPanel1, QStringLiteral("删除"), {}, 4, top, 64, 26);
-    bsSkinButton8 = MakeButton(bsSkinPanel1, QStringLiteral("清空"), {}, 72, top, 64, 26);
-    bsSkinButton3 = MakeButton(bsSkinPanel1, QStringLiteral("上移"), {}, 140, top, 64, 26);
-    bsSkinButton4 = MakeButton(bsSkinPanel1, QStringLiteral("下移"), {}, 208, top, 64, 26);
-    bsSkinButton21 = MakeButton(bsSkinPanel1, QStringLiteral("重命名"), {}, 276, top, 64, 26);
+    const auto listButton = [this](const char* caption, const char* iconName, int left) {
+        return MakeButton(bsSkinPanel1, QString::fromUtf8(caption), {},
+                          {iconName, PanelPicture, Qt::ToolButtonTextBesideIcon},
+                          QRect(left, 290, 76, 26));
+    };
+    bsSkinButton7 = listButton("删除", "edit-delete", 4);
+    bsSkinButton8 = listButton("清空", "edit-clear-all", 84);
+    bsSkinButton3 = listButton("上移", "go-up", 164);
+    bsSkinButton4 = listButton("下移", "go-down", 244);
+    bsSkinButton21 = listButton("重命名", "insert-text", 324);
     for (TbsSkinButton* button : {bsSkinButton7, bsSkinButton8, bsSkinButton21})
         button->setEnabled(false);
 }
@@ -160,14 +207,15 @@ void TForm1::CreateSettingsPages()
         Place(new TbsSkinStdLabel(bsSkinTabSheet1, QStringLiteral("输出格式：")), 8, 12, 80, 22);
     bsSkinOfficeComboBox2 = Place(new TbsSkinOfficeComboBox(bsSkinTabSheet1), 90, 8, 170, 30);
     bsSkinOfficeComboBox1 = Place(new TbsSkinOfficeComboBox(bsSkinTabSheet1), 266, 8, 550, 30);
-    ApplyFixedSkin(bsSkinOfficeComboBox2);
-    ApplyFixedSkin(bsSkinOfficeComboBox1);
+    CreateCategoryList();
     LabelFolder =
         Place(new TbsSkinStdLabel(bsSkinTabSheet1, QStringLiteral("输出文件夹：")), 8, 56, 80, 22);
     Video_OutPut_Folder_Edit = Place(new TbsSkinEdit(bsSkinTabSheet1), 90, 52, 590, 26);
     Video_OutPut_Folder_Edit->setReadOnly(true);
-    bsSkinButton5 = MakeButton(bsSkinTabSheet1, QStringLiteral("浏览"), {}, 686, 52, 62, 26);
-    bsSkinButton6 = MakeButton(bsSkinTabSheet1, QStringLiteral("打开"), {}, 754, 52, 62, 26);
+    bsSkinButton5 =
+        Place(new TbsSkinButton(bsSkinTabSheet1, QStringLiteral("浏览")), 686, 52, 62, 26);
+    bsSkinButton6 =
+        Place(new TbsSkinButton(bsSkinTabSheet1, QStringLiteral("打开")), 754, 52, 62, 26);
 
     struct OptionList {
         TbsSkinStdLabel*& label;
@@ -193,6 +241,29 @@ void TForm1::CreateSettingsPages()
     }
 }
 
+void TForm1::CreateCategoryList()
+{
+    // Both office combos draw with the fixed skin and show the icon of the
+    // category number.
+    const std::vector<QPixmap> icons = CategoryPictures();
+    for (TbsSkinOfficeComboBox* list : {bsSkinOfficeComboBox2, bsSkinOfficeComboBox1}) {
+        ApplyFixedSkin(list);
+        list->SetImages(icons);
+    }
+    bsSkinOfficeComboBox2->SetShowItemTitle(false);
+    bsSkinOfficeComboBox2->SetItemHeight(50);
+    bsSkinOfficeComboBox1->SetItemHeight(60);
+
+    // The four categories never change; the first is chosen at start-up.
+    for (const TCategoryItem& category : MainCategories()) {
+        TbsSkinOfficeItem* item = bsSkinOfficeComboBox2->Items().Add();
+        item->SetCaption(QString::fromUtf8(category.Caption.data(),
+                                           static_cast<qsizetype>(category.Caption.size())));
+        item->SetImageIndex(category.ImageIndex);
+    }
+    bsSkinOfficeComboBox2->SetItemIndex(0);
+}
+
 void TForm1::CreatePreviewPanel()
 {
     bsSkinPanel3 = Place(new TbsSkinPanel(Client()), 574, 62, 261, 322);
@@ -202,15 +273,26 @@ void TForm1::CreatePreviewPanel()
     Panel6->setObjectName(QStringLiteral("Panel6"));
     bsSkinSlider1 = Place(new TbsSkinSlider(bsSkinPanel3), 10, 180, 241, 22);
 
-    const int top = 210;
-    bsSkinButton13 = MakeButton(bsSkinPanel3, {}, QStringLiteral("播放"), 10, top, 32, 28);
-    bsSkinButton14 = MakeButton(bsSkinPanel3, {}, QStringLiteral("暂停"), 46, top, 32, 28);
-    bsSkinButton15 = MakeButton(bsSkinPanel3, {}, QStringLiteral("停止"), 82, top, 32, 28);
-    bsSkinButton16 = MakeButton(bsSkinPanel3, {}, QStringLiteral("静音"), 118, top, 32, 28);
-    bsSkinButton20 = MakeButton(bsSkinPanel3, {}, QStringLiteral("静音"), 118, top, 32, 28);
+    // Picture buttons with hints only.
+    const auto playerButton = [this](const char* hint, const char* iconName, int left) {
+        return MakeButton(bsSkinPanel3, {}, QString::fromUtf8(hint),
+                          {iconName, PanelPicture, Qt::ToolButtonIconOnly},
+                          QRect(left, 210, 32, 28));
+    };
+    bsSkinButton13 = playerButton("播放", "media-playback-start", 10);
+    bsSkinButton14 = playerButton("暂停", "media-playback-pause", 46);
+    bsSkinButton15 = playerButton("停止", "media-playback-stop", 82);
+    bsSkinButton16 = playerButton("静音", "audio-volume-high", 118);
+    bsSkinButton20 = playerButton("静音", "audio-volume-muted", 118);
     bsSkinButton20->setVisible(false);
-    bsSkinButton22 = MakeButton(bsSkinPanel3, {}, QStringLiteral("快照"), 182, top, 32, 28);
-    bsSkinButton23 = MakeButton(bsSkinPanel3, {}, QStringLiteral("设置"), 218, top, 32, 28);
+    bsSkinButton22 = playerButton("快照", "camera-photo", 182);
+    bsSkinButton23 = playerButton("设置", "emblem-system", 218);
+    // The snapshot menu is also the button's context menu.
+    bsSkinButton23->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(bsSkinButton23, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        const QPoint screen = bsSkinButton23->mapToGlobal(at);
+        bsSkinPopupMenu2.Popup(screen.x(), screen.y());
+    });
 }
 
 void TForm1::CreateOffscreenControls()
@@ -269,8 +351,13 @@ void TForm1::BindHandlers()
     OnCreate = [this](QObject* sender) { FormCreate(sender); };
     OnCloseQuery = [this](QObject* sender, bool& canClose) { FormCloseQuery(sender, canClose); };
 
-    const auto bind = [this](TNotifyEvent& event, void (TForm1::*handler)(QObject*)) {
-        event = [this, handler](QObject* sender) { (this->*handler)(sender); };
+    const auto bind = [this](TNotifyEvent& event, TClickHandler handler) {
+        event = [this, handler](QObject* sender) {
+            if (CommandProbe)
+                CommandProbe(handler);
+            else
+                (this->*handler)(sender);
+        };
     };
 
     // Menus.

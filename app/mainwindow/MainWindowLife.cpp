@@ -18,6 +18,8 @@ void TForm1::FormCreate(QObject* Sender)
     cboScreens->Items().Clear();
     cboScreens->Items().Add(QStringLiteral("Panel6"));
     cboScreens->SetItemIndex(0);
+    // The developers' save-picture dialog is not built: snapshots name their
+    // files themselves.
     bsSkinSlider1_down_UP = QStringLiteral("UP");
 }
 

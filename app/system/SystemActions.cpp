@@ -8,6 +8,9 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include "app/system/ProgramFilePath.h"
+#include "platform/Paths.h"
+
 namespace {
 const QStringList AddressSchemes{QStringLiteral("http"), QStringLiteral("https"),
                                  QStringLiteral("mailto")};
@@ -54,6 +57,13 @@ void TSystemActions::OpenFolderOrAddress(const QString& target)
         QDesktopServices::openUrl(QUrl::fromLocalFile(target));
 }
 
+void TSystemActions::OpenProgramFile(const QString& relativePath)
+{
+    const auto path = ProgramFilePath(QString::fromStdString(ProgramFolder()), relativePath);
+    if (path)
+        QDesktopServices::openUrl(QUrl::fromLocalFile(*path));
+}
+
 bool TSystemActions::PowerOff()
 {
     QDBusMessage call = QDBusMessage::createMethodCall(
@@ -64,8 +74,7 @@ bool TSystemActions::PowerOff()
     if (reply.type() == QDBusMessage::ReplyMessage)
         return true;
     const QString systemctl = QStandardPaths::findExecutable(QStringLiteral("systemctl"));
-    return !systemctl.isEmpty() &&
-           QProcess::execute(systemctl, {QStringLiteral("poweroff")}) == 0;
+    return !systemctl.isEmpty() && QProcess::execute(systemctl, {QStringLiteral("poweroff")}) == 0;
 }
 
 void TSystemActions::PlaySound(const QString& path)

@@ -1,7 +1,8 @@
 // Snapshot writers: every file reads back with the bitmap's pixels (JPEG
 // within tolerance); JPEG is baseline at quality 90; a failed save leaves
-// no file.
+// no file; an existing file is never overwritten.
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -89,14 +90,16 @@ TEST(SnapshotWriters, FilesReadBackWithTheSamePixels)
         int Largest;
         double Mean;
     } cases[] = {
-        {Bmp, few, 0, 0},     {Bmp, gradient, 0, 0}, {Png, few, 0, 0},
-        {Png, gradient, 0, 0}, {Gif, few, 0, 0},      // at most 256 colours: exact
-        {Gif, gradient, 64, 8},                       // reduced to 256 colours
+        {Bmp, few, 0, 0},        {Bmp, gradient, 0, 0}, {Png, few, 0, 0},
+        {Png, gradient, 0, 0},   {Gif, few, 0, 0},  // at most 256 colours: exact
+        {Gif, gradient, 64, 8},                     // reduced to 256 colours
         {Jpeg, gradient, 12, 3},
     };
     QTemporaryDir dir;
+    int number = 0;
     for (const auto& c : cases) {
-        const QString path = dir.filePath(QStringLiteral("clip_1") + c.Writer.Extension);
+        const QString path =
+            dir.filePath(QStringLiteral("clip_%1").arg(++number) + c.Writer.Extension);
         c.Writer.Write(c.Picture, path);
         const QImage image(path);
         ASSERT_FALSE(image.isNull()) << c.Writer.Name;
@@ -162,11 +165,43 @@ TEST(SnapshotWriters, AFailedSaveRaisesAndLeavesNoFile)
             writer.Write(FewColours(), path);
             ADD_FAILURE() << writer.Name;
         } catch (const Exception& error) {
-            EXPECT_EQ(error.Message().rfind("Cannot create file \"" + path.toStdString() + "\".", 0),
-                      0u)
+            EXPECT_EQ(
+                error.Message().rfind("Cannot create file \"" + path.toStdString() + "\".", 0), 0u)
                 << error.Message();
         }
         EXPECT_FALSE(QFile::exists(path));
+    }
+}
+
+TEST(SnapshotWriters, AnExistingFileOrLinkIsNeverOverwritten)
+{
+    QTemporaryDir dir;
+    for (const auto& writer : Writers) {
+        const QString path = dir.filePath(QStringLiteral("clip_1") + writer.Extension);
+        const QString link = dir.filePath(QStringLiteral("clip_2") + writer.Extension);
+        const QString target = dir.filePath(QStringLiteral("target") + writer.Extension);
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("kept");
+        }
+        ASSERT_TRUE(QFile::link(target, link));
+        for (const QString& name : {path, link}) {
+            try {
+                writer.Write(FewColours(), name);
+                ADD_FAILURE() << writer.Name << " " << name.toStdString();
+            } catch (const Exception& error) {
+                EXPECT_EQ(
+                    error.Message().rfind("Cannot create file \"" + name.toStdString() + "\".", 0),
+                    0u)
+                    << error.Message();
+            }
+        }
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), QByteArray("kept")) << writer.Name;
+        EXPECT_FALSE(QFile::exists(target)) << writer.Name;
+        EXPECT_TRUE(QFileInfo(link).isSymLink()) << writer.Name;
     }
 }
 }  // namespace

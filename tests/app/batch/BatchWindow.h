@@ -1,31 +1,17 @@
 #pragma once
-// The main window and its options dialog, built as the program builds them,
-// in a program folder of their own with an output folder, recorded system
-// actions and scripted dialogs; rows added as an add leaves them; waiting
-// for a run while the window's events are handled.
-
-#include <gtest/gtest.h>
+// The main window with its options dialog for batch runs: files added through
+// the window's own add with an entry picked through the two combos, message
+// boxes that can run the window's queued work while open, and waiting for a
+// run while the window's events are handled.
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QTemporaryDir>
 #include <functional>
 #include <map>
-#include <memory>
 
-#include "app/mainwindow/MainWindow.h"
-#include "app/options/OptionsDialog.h"
-#include "app/rows/AddedRow.h"
-#include "app/rows/OutputFromParameters.h"
-#include "catalogue/EncoderSettings.h"
-#include "catalogue/OptionText.h"
-#include "platform/Paths.h"
-#include "tests/fixtures/Clips.h"
-#include "vcl/RecordingSystemActions.h"
-#include "vcl/ScriptedDialogs.h"
-#include "vcl/SystemActions.h"
+#include "catalogue/CatalogueView.h"
+#include "tests/app/add/AddFixture.h"
+#include "tests/app/rows/WindowRows.h"
 
 // Scripted dialogs whose message box can run code while it is open, as the
 // nested loop of a real box runs the window's queued work.
@@ -42,52 +28,31 @@ public:
     std::function<void()> WhileMessageOpen;
 };
 
-class TBatchWindow : public ::testing::Test {
+class TBatchWindow : public TAddTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(ProgramDir.isValid());
-        ASSERT_TRUE(WorkDir.isValid());
-        SetProgramFolderForTests(ProgramDir.path().toStdString());
-        SetSystemActions(&Actions);
-        Form = std::make_unique<TForm1>();
-        Form->Loaded();
-        Options = std::make_unique<TForm5>(Form->DURUR, Form->Settings);
-        Options->Loaded();
-        Form->Form5 = Options.get();
-        ASSERT_TRUE(Form->DURUR.LoadAVLib("")) << Form->DURUR.LastErrMsg();
-        ASSERT_TRUE(QDir().mkpath(Out()));
-        Form->FileOutPutPath = Out();
-        Form->Video_OutPut_Folder_Edit->SetText(Out());
+        TAddTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        UseOptionsDialog(false);
+        // Start writes into the folder of this field.
+        Window->FileOutPutPath = OutputFolder();
     }
 
     void TearDown() override
     {
-        if (Form) {
+        // A run still going is stopped as the window's closing stops it.
+        if (Window) {
             bool canClose = false;
-            Form->FormCloseQuery(Form.get(), canClose);
-            Form->Form5 = nullptr;
+            Window->FormCloseQuery(Window.get(), canClose);
         }
-        Options.reset();
-        Form.reset();
-        SetSystemActions(nullptr);
-        SetProgramFolderForTests("");
+        TAddTest::TearDown();
     }
 
-    QString Out() const { return WorkDir.filePath(QStringLiteral("out")); }
     std::string OutFile(const QString& name) const
     {
-        return QDir(Out()).filePath(name).toStdString();
-    }
-    // A generated clip copied to a path of the test's own.
-    std::string CopyClip(std::string_view clip, const QString& relativePath) const
-    {
-        const QString path = WorkDir.filePath(relativePath);
-        QDir().mkpath(QFileInfo(path).path());
-        QFile::remove(path);
-        EXPECT_TRUE(QFile::copy(QString::fromStdString(ClipPath(clip)), path))
-            << path.toStdString();
-        return path.toStdString();
+        return (OutputFolder() + QLatin1Char('/') + name).toStdString();
     }
 
     // The options dialog's choices.
@@ -96,57 +61,69 @@ protected:
         (on ? Options->bsSkinCheckRadioBox3 : Options->bsSkinCheckRadioBox6)->SetChecked(true);
     }
     void FilesAtOnce(int count) { Options->bsSkinComboBox2->SetItemIndex(count - 1); }
-    void AfterDone(TbsSkinCheckRadioBox* radio) { radio->SetChecked(true); }
 
-    // A row for input with the main window's entry of key and its default
-    // options, as an add appends it, with its slot.
-    TListItem* AddRow(const std::string& input, int key)
+    // The entry of a catalogue key picked through the two combos.
+    void ChooseKey(int key) const
     {
-        TWorkingParameters params;
-        params.Video_AddFileName = input;
-        ApplyEntrySettings(MainCatalogue(), key, Out().toStdString(), Options->OverwriteOutput(),
-                           params);
-        const TOptionRow& options = *MainCatalogue().FindOptionRow(key);
-        std::array<std::string, OptionKindCount> texts;
-        for (int kind = 0; kind < OptionKindCount; ++kind)
-            texts[kind] = options.Choices[kind].DefaultText();
-        ReadOptionTexts(texts, params);
-        TOutputOptions output = OutputOptionsFromParameters(params);
-        output.FileName = params.Video_OutPutFileName;
-        TInputOptions in;
-        InitInputOptions(in);
-        in.FileName = input;
-
-        const int index = Form->lvFiles->Items().Count();
-        const TFileRow row =
-            AddedFileRow({input, 2000000, 0, index}, output, params, {0, 0}, {}, ".");
-        TListItem* item = Form->lvFiles->Items().Add();
-        item->SetCaption(QString::fromStdString(row.Caption));
-        for (const std::string& text : row.SubItems)
-            item->SubItems().Add(QString::fromStdString(text));
-        EXPECT_GE(Form->BatchSlots.Take(index, in, output), 0);
-        for (TCommandGroup group :
-             {TCommandGroup::cgAdd, TCommandGroup::cgRemove, TCommandGroup::cgRename,
-              TCommandGroup::cgClear, TCommandGroup::cgStart})
-            Form->EnableGroup(group, true);
-        return item;
+        const auto categories = MainCatalogue().Categories();
+        for (int category = 0; category < static_cast<int>(categories.size()); ++category)
+            for (int format = 0; format < static_cast<int>(categories[category].Entries.size());
+                 ++format)
+                if (MainCatalogue().Key(category, format) == key) {
+                    ChooseEntry(*Window, {category, format});
+                    return;
+                }
+        ADD_FAILURE() << "no entry " << key;
+    }
+    // A file added through the window with the entry of key, picked with no
+    // row selected (a pick changes the selected row); its row.
+    TListItem* Add(const QString& file, int key)
+    {
+        Window->lvFiles->SetSelected(nullptr);
+        ChooseKey(key);
+        const int rows = RowCount();
+        BatchDialogs.AnswerOpenFile({true, {file}});
+        Window->btnAddClick();
+        EXPECT_EQ(RowCount(), rows + 1) << file.toStdString();
+        return RowCount() > rows ? Row(rows) : nullptr;
+    }
+    // A copy of a generated clip under the input folder, in sub-folders too.
+    QString Input(std::string_view clip, const QString& relativePath) const
+    {
+        QDir(InputFolder()).mkpath(QFileInfo(relativePath).path());
+        QFile::remove(InputFolder() + QLatin1Char('/') + relativePath);
+        return CopyClip(clip, relativePath);
+    }
+    TListItem* AddClip(const QString& relativePath, int key = 200)
+    {
+        return Add(Input("mpeg4_mp2.avi", relativePath), key);
     }
     // A row whose conversion lasts long enough to be paused or stopped
     // midway: H.264 at 1280x720 from the 320x240 clip, reported every 100 ms.
-    TListItem* AddSlowRow(const std::string& input)
+    TListItem* AddSlowClip(const QString& relativePath)
     {
-        Form->DURUR.SetProgressInterval(100);
-        TListItem* row = AddRow(input, 101);
-        row->SubItems().Set(siVideoCodec, QStringLiteral("libx264"));
-        row->SubItems().Set(siFrameSize, QStringLiteral("1280*720"));
+        Window->DURUR.SetProgressInterval(100);
+        TListItem* row = AddClip(relativePath, 1104);
+        Window->lvFiles->SetSelected(row);
+        Window->bsSkinComboBox1->SetItemIndex(19);
+        EXPECT_EQ(row->SubItems()[siFrameSize], QStringLiteral("1280*720"));
         return row;
     }
+
+    void RemoveAllRows()
+    {
+        while (RowCount() > 0) {
+            Window->lvFiles->SetSelected(Row(0));
+            Window->btnRemoveClick();
+        }
+    }
+
     // Counts the progress notifications of each row on their way to the window.
     void CountProgress()
     {
-        Form->DURUR.SetOnProgress([this](TCustomFFmpegVCL* sender, PProgressInfo info) {
+        Window->DURUR.SetOnProgress([this](TCustomFFmpegVCL* sender, PProgressInfo info) {
             ++ProgressCounts[info->TaskIndex];
-            Form->DURURProgress(sender, info);
+            Window->DURURProgress(sender, info);
         });
     }
     // The first row has reported progress short of its end.
@@ -154,10 +131,6 @@ protected:
     {
         const QString percent = SubItem(0, siProgress);
         return !percent.isEmpty() && percent != QStringLiteral("100%");
-    }
-    QString SubItem(int row, int item) const
-    {
-        return Form->lvFiles->Items()[row]->SubItems()[item];
     }
 
     // Handles the window's events until done() or a minute has passed.
@@ -179,14 +152,10 @@ protected:
     }
     bool WaitForEnd()
     {
-        return WaitUntil([this] { return !Form->BatchRunning(); });
+        return WaitUntil([this] { return !Window->BatchRunning(); });
     }
 
-    QTemporaryDir ProgramDir;
-    QTemporaryDir WorkDir;
-    TRecordingSystemActions Actions;
-    TBatchDialogs Dialogs;
-    std::unique_ptr<TForm1> Form;
-    std::unique_ptr<TForm5> Options;
+    // Installed over the base's dialogs: every dialog of the test comes here.
+    TBatchDialogs BatchDialogs;
     std::map<int, int> ProgressCounts;
 };

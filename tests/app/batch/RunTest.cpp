@@ -14,29 +14,31 @@ namespace {
 using TKind = TRecordingSystemActions::TKind;
 using TCall = TRecordingSystemActions::TCall;
 
+using BatchRun = TBatchWindow;
+
 }  // namespace
 
-TEST_F(TBatchWindow, ThreeRowsOnTwoWorkersNeverConvertMoreThanTwoAndAllReachTheEnd)
+TEST_F(BatchRun, ThreeRowsOnTwoWorkersNeverConvertMoreThanTwoAndAllReachTheEnd)
 {
     FilesAtOnce(2);
-    AddRow(CopyClip("mpeg4_mp2.avi", "a.avi"), 200);
-    AddRow(CopyClip("h264_aac.mp4", "b.mp4"), 100);
-    AddRow(CopyClip("mpeg2_mp2.ts", "c.ts"), 202);
+    Add(Input("mpeg4_mp2.avi", "a.avi"), 200);
+    Add(Input("h264_aac.mp4", "b.mp4"), 100);
+    Add(Input("mpeg2_mp2.ts", "c.ts"), 202);
 
     // A worker calls the window with its progress and waits; its end comes
     // through the component's own thread, recorded here as it passes.
     std::mutex lock;
     std::set<int> ended;
-    Form->DURUR.SetOnTerminate([&](TCustomFFmpegVCL* sender, const TTerminateInfo& info) {
+    Window->DURUR.SetOnTerminate([&](TCustomFFmpegVCL* sender, const TTerminateInfo& info) {
         {
             std::lock_guard guard(lock);
             ended.insert(info.TaskIndex);
         }
-        Form->DURURTerminate(sender, info);
+        Window->DURURTerminate(sender, info);
     });
     std::set<int> started;
     size_t mostConverting = 0;
-    Form->DURUR.SetOnProgress([&](TCustomFFmpegVCL* sender, PProgressInfo info) {
+    Window->DURUR.SetOnProgress([&](TCustomFFmpegVCL* sender, PProgressInfo info) {
         if (started.insert(info->TaskIndex).second) {
             // A worker starts the next task after the end of its last one
             // has been raised: give that end a moment to pass.
@@ -54,15 +56,15 @@ TEST_F(TBatchWindow, ThreeRowsOnTwoWorkersNeverConvertMoreThanTwoAndAllReachTheE
             }
             mostConverting = std::max(mostConverting, converting);
         }
-        Form->DURURProgress(sender, info);
+        Window->DURURProgress(sender, info);
     });
 
-    Form->btnStartClick();
-    EXPECT_TRUE(Form->BatchRunning());
-    EXPECT_FALSE(Form->btnStart->isEnabled());
-    EXPECT_TRUE(Form->btnStop->isEnabled());
-    EXPECT_TRUE(Form->btnPause->isEnabled());
-    EXPECT_FALSE(Form->bsSkinOfficeComboBox1->isEnabled());
+    Window->btnStartClick();
+    EXPECT_TRUE(Window->BatchRunning());
+    EXPECT_FALSE(Window->btnStart->isEnabled());
+    EXPECT_TRUE(Window->btnStop->isEnabled());
+    EXPECT_TRUE(Window->btnPause->isEnabled());
+    EXPECT_FALSE(Window->bsSkinOfficeComboBox1->isEnabled());
     ASSERT_TRUE(WaitForEnd());
 
     EXPECT_EQ(started, (std::set<int>{0, 1, 2}));
@@ -73,50 +75,50 @@ TEST_F(TBatchWindow, ThreeRowsOnTwoWorkersNeverConvertMoreThanTwoAndAllReachTheE
         EXPECT_TRUE(SubItem(row, siCurrentSize).endsWith("MB")) << row;
     }
     // Unlocked, the tasks gone, the default action done once.
-    EXPECT_EQ(Form->DURUR.TasksCount(), 0);
-    EXPECT_TRUE(Form->bsSkinButton2->isEnabled());
-    EXPECT_TRUE(Form->btnAdd->isEnabled());
-    EXPECT_TRUE(Form->btnClear->isEnabled());
-    EXPECT_FALSE(Form->btnRemove->isEnabled());
-    EXPECT_FALSE(Form->btnStop->isEnabled());
-    EXPECT_FALSE(Form->btnPause->isEnabled());
-    EXPECT_TRUE(Form->bsSkinOfficeComboBox1->isEnabled());
+    EXPECT_EQ(Window->DURUR.TasksCount(), 0);
+    EXPECT_TRUE(Window->bsSkinButton2->isEnabled());
+    EXPECT_TRUE(Window->btnAdd->isEnabled());
+    EXPECT_TRUE(Window->btnClear->isEnabled());
+    EXPECT_FALSE(Window->btnRemove->isEnabled());
+    EXPECT_FALSE(Window->btnStop->isEnabled());
+    EXPECT_FALSE(Window->btnPause->isEnabled());
+    EXPECT_TRUE(Window->bsSkinOfficeComboBox1->isEnabled());
     HandleEventsFor(200);
-    EXPECT_EQ(Actions.Calls, (std::vector<TCall>{{TKind::Open, Out()}}));
-    EXPECT_TRUE(Dialogs.Messages().empty());
+    EXPECT_EQ(Actions.Calls, (std::vector<TCall>{{TKind::Open, OutputFolder()}}));
+    EXPECT_TRUE(BatchDialogs.Messages().empty());
 }
 
-TEST_F(TBatchWindow, PauseHoldsTheProgressAndResumeLetsTheRunEnd)
+TEST_F(BatchRun, PauseHoldsTheProgressAndResumeLetsTheRunEnd)
 {
-    AddSlowRow(CopyClip("mpeg4_mp2.avi", "a.avi"));
+    AddSlowClip("a.avi");
     CountProgress();
-    Form->btnStartClick();
+    Window->btnStartClick();
     ASSERT_TRUE(WaitUntil([this] { return FirstRowMidway(); }));
 
-    Form->bsSkinButton11Click();
-    EXPECT_TRUE(Form->bsSkinButton11->isHidden());
-    EXPECT_FALSE(Form->bsSkinButton12->isHidden());
-    EXPECT_FALSE(Form->btnPause->isEnabled());
-    EXPECT_TRUE(Form->btnResume->isEnabled());
-    EXPECT_TRUE(Form->btnStop->isEnabled());
+    Window->bsSkinButton11Click();
+    EXPECT_TRUE(Window->bsSkinButton11->isHidden());
+    EXPECT_FALSE(Window->bsSkinButton12->isHidden());
+    EXPECT_FALSE(Window->btnPause->isEnabled());
+    EXPECT_TRUE(Window->btnResume->isEnabled());
+    EXPECT_TRUE(Window->btnStop->isEnabled());
     HandleEventsFor(200);
     const int reports = ProgressCounts[0];
     const QString percent = SubItem(0, siProgress);
     HandleEventsFor(600);
     EXPECT_EQ(ProgressCounts[0], reports);
     EXPECT_EQ(SubItem(0, siProgress), percent);
-    EXPECT_TRUE(Form->BatchRunning());
+    EXPECT_TRUE(Window->BatchRunning());
 
-    Form->bsSkinButton12Click();
-    EXPECT_FALSE(Form->bsSkinButton11->isHidden());
-    EXPECT_TRUE(Form->btnPause->isEnabled());
-    EXPECT_FALSE(Form->btnResume->isEnabled());
+    Window->bsSkinButton12Click();
+    EXPECT_FALSE(Window->bsSkinButton11->isHidden());
+    EXPECT_TRUE(Window->btnPause->isEnabled());
+    EXPECT_FALSE(Window->btnResume->isEnabled());
     ASSERT_TRUE(WaitForEnd());
     EXPECT_GT(ProgressCounts[0], reports);
     EXPECT_EQ(SubItem(0, siProgress), "100%");
 }
 
-TEST_F(TBatchWindow, EachAfterDoneChoiceIsDoneOnce)
+TEST_F(BatchRun, EachAfterDoneChoiceIsDoneOnce)
 {
     // The completion sound the build places beside the executable.
     const QString built = qEnvironmentVariable("MORVIK_APP_DIR") + "/sounds/ring001.wav";
@@ -127,48 +129,48 @@ TEST_F(TBatchWindow, EachAfterDoneChoiceIsDoneOnce)
     EXPECT_EQ(header.mid(8, 8), "WAVEfmt ");
     EXPECT_EQ(header.mid(36, 4), "data");
     EXPECT_GT(sound.size(), 1000);
-    const QString ours = ProgramDir.filePath("sounds/ring001.wav");
-    QDir().mkpath(ProgramDir.filePath("sounds"));
+    const QString ours = Folder.filePath("sounds/ring001.wav");
+    QDir().mkpath(Folder.filePath("sounds"));
     ASSERT_TRUE(QFile::copy(built, ours));
 
     const struct {
         TbsSkinCheckRadioBox* Radio;
         std::vector<TCall> Calls;
     } cases[] = {
-        {Options->bsSkinCheckRadioBox1, {{TKind::Open, Out()}}},
+        {Options->bsSkinCheckRadioBox1, {{TKind::Open, OutputFolder()}}},
         {Options->bsSkinCheckRadioBox2, {{TKind::PowerOff, {}}}},
         {Options->bsSkinCheckRadioBox4, {{TKind::PlaySound, ours}}},
         {Options->bsSkinCheckRadioBox5, {}},
     };
-    AddRow(CopyClip("mpeg4_mp2.avi", "a.avi"), 200);
+    AddClip("a.avi");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Radio->Caption().toStdString());
         Actions.Calls.clear();
-        AfterDone(c.Radio);
-        Form->btnStartClick();
+        c.Radio->SetChecked(true);
+        Window->btnStartClick();
         ASSERT_TRUE(WaitForEnd());
         HandleEventsFor(100);
         EXPECT_EQ(Actions.Calls, c.Calls);
     }
 }
 
-TEST_F(TBatchWindow, WithoutTheSoundFileNothingPlays)
+TEST_F(BatchRun, WithoutTheSoundFileNothingPlays)
 {
-    Form->Button29Click();
+    Window->Button29Click();
     EXPECT_TRUE(Actions.Calls.empty());
 }
 
-TEST_F(TBatchWindow, ProgressAndEndsForRowsThatAreNotThereAreIgnored)
+TEST_F(BatchRun, ProgressAndEndsForRowsThatAreNotThereAreIgnored)
 {
-    AddRow(CopyClip("mpeg4_mp2.avi", "a.avi"), 200);
+    AddClip("a.avi");
     for (int index : {1, 7, -2}) {
         TProgressInfo info;
         info.TaskIndex = index;
         info.CurrentDuration = 1000000;
         info.TotalDuration = 2000000;
-        EXPECT_NO_THROW(Form->DURURProgress(&Form->DURUR, &info)) << index;
-        EXPECT_NO_THROW(Form->HandleTermination({index, true, false, {}})) << index;
+        EXPECT_NO_THROW(Window->DURURProgress(&Window->DURUR, &info)) << index;
+        EXPECT_NO_THROW(Window->HandleTermination({index, true, false, {}})) << index;
     }
     EXPECT_EQ(SubItem(0, siProgress), "");
-    EXPECT_TRUE(Dialogs.Messages().empty());
+    EXPECT_TRUE(BatchDialogs.Messages().empty());
 }

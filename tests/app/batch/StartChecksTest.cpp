@@ -4,6 +4,8 @@
 // refused Start writes nothing, locks nothing and leaves no task behind.
 
 #include <QFile>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "tests/app/batch/BatchWindow.h"
 
@@ -24,25 +26,26 @@ void Put(const std::string& path, const QByteArray& bytes)
 
 class StartChecks : public TBatchWindow {
 protected:
-    // Start was refused with one message and left the window as it was.
-    void ExpectRefused(const std::vector<std::string>& named)
+    // Start was refused with one message and left the window as it was:
+    // the add's tasks untouched, or none when the rebuild had begun.
+    void ExpectRefused(const std::vector<std::string>& named, int tasks)
     {
-        const auto messages = Dialogs.Messages();
+        const auto messages = BatchDialogs.Messages();
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages[0].Title, "提示");
         for (const std::string& text : named)
             EXPECT_TRUE(messages[0].Text.contains(QString::fromStdString(text)))
                 << messages[0].Text.toStdString() << "\n  lacks " << text;
-        EXPECT_FALSE(Form->BatchRunning());
-        EXPECT_EQ(Form->DURUR.TasksCount(), 0);
-        EXPECT_FALSE(Form->DURUR.Working());
+        EXPECT_FALSE(Window->BatchRunning());
+        EXPECT_EQ(Window->DURUR.TasksCount(), tasks);
+        EXPECT_FALSE(Window->DURUR.Working());
         for (QWidget* control : std::initializer_list<QWidget*>{
-                 Form->btnStart, Form->bsSkinButton2, Form->btnAdd, Form->bsSkinButton7,
-                 Form->bsSkinButton8, Form->bsSkinButton21, Form->bsSkinOfficeComboBox1,
-                 Form->bsSkinOfficeComboBox2, Form->bsSkinButton5})
+                 Window->btnStart, Window->bsSkinButton2, Window->btnAdd, Window->bsSkinButton7,
+                 Window->bsSkinButton8, Window->bsSkinButton21, Window->bsSkinOfficeComboBox1,
+                 Window->bsSkinOfficeComboBox2, Window->bsSkinButton5})
             EXPECT_TRUE(control->isEnabled()) << control->objectName().toStdString();
-        EXPECT_FALSE(Form->btnStop->isEnabled());
-        EXPECT_FALSE(Form->btnPause->isEnabled());
+        EXPECT_FALSE(Window->btnStop->isEnabled());
+        EXPECT_FALSE(Window->btnPause->isEnabled());
         HandleEventsFor(100);
         EXPECT_TRUE(Actions.Calls.empty());
     }
@@ -53,20 +56,18 @@ protected:
 TEST_F(StartChecks, RenameModeNumbersAgainstTheDiskAndEarlierRowsAndShowsTheNames)
 {
     Overwrite(false);
-    const std::string a = CopyClip("mpeg4_mp2.avi", "a/clip.avi");
-    const std::string b = CopyClip("mpeg4_mp2.avi", "b/clip.avi");
-    AddRow(a, 200);
-    AddRow(b, 200);
+    AddClip("a/clip.avi");
+    AddClip("b/clip.avi");
     ASSERT_EQ(SubItem(0, siOutputName), "clip.mp3");
     ASSERT_EQ(SubItem(1, siOutputName), "clip.mp3");
     // Made since the files were added.
     Put(OutFile("clip.mp3"), "keep");
 
-    Form->btnStartClick();
+    Window->btnStartClick();
     EXPECT_EQ(SubItem(0, siOutputName), "clip_1.mp3");
     EXPECT_EQ(SubItem(1, siOutputName), "clip_2.mp3");
     ASSERT_TRUE(WaitForEnd());
-    EXPECT_TRUE(Dialogs.Messages().empty());
+    EXPECT_TRUE(BatchDialogs.Messages().empty());
     EXPECT_EQ(Bytes(OutFile("clip.mp3")), "keep");
     for (const char* name : {"clip_1.mp3", "clip_2.mp3"}) {
         TAVProbe probe;
@@ -80,58 +81,80 @@ TEST_F(StartChecks, OverwriteModeRefusesTwoRowsOnOneFileAndAnOutputThatIsAnother
     Overwrite(true);
     const struct {
         const char* Case;
-        std::vector<std::pair<QString, int>> Rows;  // input under the work folder, entry
+        std::vector<std::pair<QString, int>> Rows;  // input, entry
     } cases[] = {
         {"one target", {{"a/clip.avi", 200}, {"b/clip.avi", 200}}},
-        {"another input", {{"out/clip.mp3", 202}, {"a/clip.avi", 200}}},
+        // The first input lies in the output folder.
+        {"another input", {{"clip.mp3", 202}, {"a/clip.avi", 200}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Case);
-        Form->lvFiles->Items().Clear();
-        Dialogs.Calls.clear();
-        QDir(Out()).removeRecursively();
-        QDir().mkpath(Out());
+        RemoveAllRows();
+        BatchDialogs.Calls.clear();
         std::vector<std::string> inputs;
         for (const auto& [path, key] : c.Rows) {
-            inputs.push_back(CopyClip(key == 202 ? "tagged.mp3" : "mpeg4_mp2.avi", path));
-            AddRow(inputs.back(), key);
+            QString input = Input("mpeg4_mp2.avi", path);
+            if (key == 202) {
+                input = OutputFolder() + QLatin1Char('/') + path;
+                ASSERT_TRUE(QFile::copy(Clip("tagged.mp3"), input));
+            }
+            Add(input, key);
+            inputs.push_back(input.toStdString());
         }
-        const QStringList before = QDir(Out()).entryList(QDir::Files);
+        const QStringList before = QDir(OutputFolder()).entryList(QDir::Files);
         const QByteArray inputBytes = Bytes(inputs[0]);
 
-        Form->btnStartClick();
+        Window->btnStartClick();
         std::vector<std::string> named = inputs;
         named.push_back(OutFile("clip.mp3"));
-        ExpectRefused(named);
-        EXPECT_EQ(QDir(Out()).entryList(QDir::Files), before);
+        ExpectRefused(named, RowCount());
+        EXPECT_EQ(QDir(OutputFolder()).entryList(QDir::Files), before);
         EXPECT_EQ(Bytes(inputs[0]), inputBytes);
     }
 }
 
 TEST_F(StartChecks, AVanishedInputIsNamedWithTheReason)
 {
-    const std::string a = CopyClip("mpeg4_mp2.avi", "a.avi");
-    const std::string b = CopyClip("mpeg4_mp2.avi", "b.avi");
-    AddRow(a, 200);
-    AddRow(b, 200);
-    ASSERT_TRUE(QFile::remove(QString::fromStdString(b)));
+    const struct {
+        const char* Case;
+        std::function<void(const std::string&)> Change;
+        const char* Reason;
+    } cases[] = {
+        {"deleted", [](const std::string& path) { ASSERT_EQ(unlink(path.c_str()), 0); },
+         "No such file or directory"},
+        // Probing a FIFO would block the window.
+        {"replaced by a FIFO",
+         [](const std::string& path) {
+             ASSERT_EQ(unlink(path.c_str()), 0);
+             ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+         },
+         "not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        RemoveAllRows();
+        BatchDialogs.Calls.clear();
+        AddClip(QStringLiteral("a-%1.avi").arg(c.Case));
+        const std::string b =
+            AddClip(QStringLiteral("b-%1.avi").arg(c.Case))->Caption().toStdString();
+        c.Change(b);
 
-    Form->btnStartClick();
-    ExpectRefused({b, "No such file or directory"});
-    EXPECT_TRUE(QDir(Out()).entryList(QDir::Files).isEmpty());
+        Window->btnStartClick();
+        ExpectRefused({b, c.Reason}, RowCount());
+        EXPECT_TRUE(QDir(OutputFolder()).entryList(QDir::Files).isEmpty());
+    }
 }
 
 TEST_F(StartChecks, AnOutputTheEngineRefusesIsNamedAndNoTaskIsLeft)
 {
-    const std::string a = CopyClip("mpeg4_mp2.avi", "a.avi");
-    const std::string b = CopyClip("mpeg4_mp2.avi", "b.avi");
-    AddRow(a, 200);
-    TListItem* row = AddRow(b, 200);
+    AddClip("a.avi");
+    TListItem* row = AddClip("b.avi");
+    const std::string b = row->Caption().toStdString();
     // A name and format the engine knows no muxer for.
     row->SubItems().Set(siOutputName, QStringLiteral("b.nosuchformat"));
     row->SubItems().Set(siFileExt, QStringLiteral(".nosuchformat"));
 
-    Form->btnStartClick();
-    ExpectRefused({b, "Unable to find a suitable output format"});
-    EXPECT_TRUE(QDir(Out()).entryList(QDir::Files).isEmpty());
+    Window->btnStartClick();
+    ExpectRefused({b, "Unable to find a suitable output format"}, 0);
+    EXPECT_TRUE(QDir(OutputFolder()).entryList(QDir::Files).isEmpty());
 }

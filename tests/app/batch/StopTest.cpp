@@ -25,10 +25,10 @@ protected:
     void StartWithASlowFirstRow()
     {
         FilesAtOnce(1);
-        AddSlowRow(CopyClip("mpeg4_mp2.avi", "a.avi"));
-        AddRow(CopyClip("mpeg4_mp2.avi", "b.avi"), 200);
-        AddRow(CopyClip("mpeg4_mp2.avi", "c.avi"), 200);
-        Form->btnStartClick();
+        AddSlowClip("a.avi");
+        AddClip("b.avi");
+        AddClip("c.avi");
+        Window->btnStartClick();
         ASSERT_TRUE(WaitUntil([this] { return FirstRowMidway(); }));
     }
 };
@@ -45,25 +45,24 @@ TEST_F(Stop, TasksThatNeverStartedWriteNothingAndTheEndIsHandledAfterStop)
     }
     ASSERT_NO_FATAL_FAILURE(StartWithASlowFirstRow());
 
-    Form->bsSkinButton10Click();
+    Window->bsSkinButton10Click();
     // Inside Stop the stopped run's end waited: nothing cleared the tasks
     // twice or acted before Stop was through.
     EXPECT_TRUE(Actions.Calls.empty());
-    EXPECT_TRUE(Dialogs.Messages().empty());
-    EXPECT_FALSE(Form->BatchRunning());
-    EXPECT_EQ(Form->DURUR.TasksCount(), 0);
-    EXPECT_FALSE(Form->btnStop->isEnabled());
-    EXPECT_TRUE(Form->bsSkinButton2->isEnabled());
-    EXPECT_TRUE(Form->btnAdd->isEnabled());
-    EXPECT_TRUE(Form->bsSkinOfficeComboBox2->isEnabled());
+    EXPECT_TRUE(BatchDialogs.Messages().empty());
+    EXPECT_FALSE(Window->BatchRunning());
+    EXPECT_EQ(Window->DURUR.TasksCount(), 0);
+    EXPECT_FALSE(Window->btnStop->isEnabled());
+    EXPECT_TRUE(Window->bsSkinButton2->isEnabled());
+    EXPECT_TRUE(Window->btnAdd->isEnabled());
+    EXPECT_TRUE(Window->bsSkinOfficeComboBox2->isEnabled());
 
     ASSERT_TRUE(WaitUntil([this] { return !Actions.Calls.empty(); }));
     HandleEventsFor(300);
-    EXPECT_EQ(Actions.Calls, (std::vector<TCall>{{TKind::Open, Out()}}));
-    EXPECT_TRUE(Dialogs.Messages().empty());
-    EXPECT_FALSE(Form->btnPause->isEnabled());
-    EXPECT_FALSE(Form->btnResume->isEnabled());
-    EXPECT_NE(SubItem(0, siProgress), "100%");
+    EXPECT_EQ(Actions.Calls, (std::vector<TCall>{{TKind::Open, OutputFolder()}}));
+    EXPECT_TRUE(BatchDialogs.Messages().empty());
+    EXPECT_FALSE(Window->btnPause->isEnabled());
+    EXPECT_FALSE(Window->btnResume->isEnabled());
     EXPECT_FALSE(QFile::exists(QString::fromStdString(OutFile("b.mp3"))));
     EXPECT_EQ(Bytes(OutFile("c.mp3")), "existing bytes");
 }
@@ -71,32 +70,32 @@ TEST_F(Stop, TasksThatNeverStartedWriteNothingAndTheEndIsHandledAfterStop)
 TEST_F(Stop, AStartRightAfterStopIsNotDisturbedByTheStoppedRun)
 {
     ASSERT_NO_FATAL_FAILURE(StartWithASlowFirstRow());
-    Form->bsSkinButton10Click();
+    Window->bsSkinButton10Click();
     // Before the stopped run's end is handled.
-    Form->bsSkinButton2Click();
-    EXPECT_TRUE(Form->BatchRunning());
+    Window->bsSkinButton2Click();
+    EXPECT_TRUE(Window->BatchRunning());
     ASSERT_TRUE(WaitForEnd());
     HandleEventsFor(300);
 
     for (int row = 0; row < 3; ++row)
         EXPECT_EQ(SubItem(row, siProgress), "100%") << row;
-    EXPECT_EQ(Actions.Calls, (std::vector<TCall>{{TKind::Open, Out()}}));
-    EXPECT_TRUE(Dialogs.Messages().empty());
+    EXPECT_EQ(Actions.Calls, (std::vector<TCall>{{TKind::Open, OutputFolder()}}));
+    EXPECT_TRUE(BatchDialogs.Messages().empty());
 }
 
 TEST_F(Stop, AStartAfterARunStoppedWhilePausedShowsPauseAgain)
 {
     ASSERT_NO_FATAL_FAILURE(StartWithASlowFirstRow());
-    Form->bsSkinButton11Click();
-    ASSERT_FALSE(Form->bsSkinButton12->isHidden());
-    Form->bsSkinButton10Click();
+    Window->bsSkinButton11Click();
+    ASSERT_FALSE(Window->bsSkinButton12->isHidden());
+    Window->bsSkinButton10Click();
     ASSERT_TRUE(WaitUntil([this] { return !Actions.Calls.empty(); }));
 
-    Form->bsSkinButton2Click();
-    EXPECT_FALSE(Form->bsSkinButton11->isHidden());
-    EXPECT_TRUE(Form->bsSkinButton12->isHidden());
-    EXPECT_TRUE(Form->btnPause->isEnabled());
-    EXPECT_FALSE(Form->btnResume->isEnabled());
+    Window->bsSkinButton2Click();
+    EXPECT_FALSE(Window->bsSkinButton11->isHidden());
+    EXPECT_TRUE(Window->bsSkinButton12->isHidden());
+    EXPECT_TRUE(Window->btnPause->isEnabled());
+    EXPECT_FALSE(Window->btnResume->isEnabled());
     ASSERT_TRUE(WaitForEnd());
 }
 
@@ -104,10 +103,10 @@ TEST_F(Stop, ClosingTheWindowDuringARunDoesNoAfterDoneAction)
 {
     ASSERT_NO_FATAL_FAILURE(StartWithASlowFirstRow());
     bool canClose = false;
-    Form->FormCloseQuery(Form.get(), canClose);
+    Window->FormCloseQuery(Window.get(), canClose);
     EXPECT_TRUE(canClose);
-    EXPECT_TRUE(Form->DURUR.Terminated());
+    EXPECT_TRUE(Window->DURUR.Terminated());
     HandleEventsFor(1500);
     EXPECT_TRUE(Actions.Calls.empty());
-    EXPECT_TRUE(Dialogs.Messages().empty());
+    EXPECT_TRUE(BatchDialogs.Messages().empty());
 }

@@ -12,53 +12,55 @@ namespace {
 using TKind = TRecordingSystemActions::TKind;
 using TCall = TRecordingSystemActions::TCall;
 
+using Terminations = TBatchWindow;
+
 }  // namespace
 
-TEST_F(TBatchWindow, AFailedTaskShowsOneBoxAndTheEndWaitsUntilItCloses)
+TEST_F(Terminations, AFailedTaskShowsOneBoxAndTheEndWaitsUntilItCloses)
 {
     FilesAtOnce(1);
-    AddRow(CopyClip("mpeg4_mp2.avi", "a.avi"), 200);
-    AddRow(CopyClip("mpeg4_mp2.avi", "b.avi"), 200);
-    AddRow(CopyClip("mpeg4_mp2.avi", "c.avi"), 200);
+    AddClip("a.avi");
+    AddClip("b.avi");
+    AddClip("c.avi");
     // The second row's output cannot be opened when its task starts.
     ASSERT_TRUE(QDir().mkpath(QString::fromStdString(OutFile("b.mp3"))));
 
     size_t actionsWhileOpen = 99;
     bool runningWhileOpen = false;
-    Dialogs.WhileMessageOpen = [&] {
+    BatchDialogs.WhileMessageOpen = [&] {
         // The box's own loop runs while the queue comes to its end.
-        WaitUntil([this] { return Form->DURUR.Terminated(); });
+        WaitUntil([this] { return Window->DURUR.Terminated(); });
         HandleEventsFor(300);
         actionsWhileOpen = Actions.Calls.size();
-        runningWhileOpen = Form->BatchRunning();
+        runningWhileOpen = Window->BatchRunning();
     };
-    Form->btnStartClick();
+    Window->btnStartClick();
     ASSERT_TRUE(WaitForEnd());
     HandleEventsFor(100);
 
-    const auto messages = Dialogs.Messages();
+    const auto messages = BatchDialogs.Messages();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].Title, ApplicationTitle());
     EXPECT_EQ(messages[0].Type, TMsgDlgType::mtWarning);
     EXPECT_TRUE(messages[0].Text.contains("b.mp3")) << messages[0].Text.toStdString();
     EXPECT_EQ(actionsWhileOpen, 0u);
     EXPECT_TRUE(runningWhileOpen);
-    EXPECT_EQ(Actions.Calls, (std::vector<TCall>{{TKind::Open, Out()}}));
+    EXPECT_EQ(Actions.Calls, (std::vector<TCall>{{TKind::Open, OutputFolder()}}));
     EXPECT_EQ(SubItem(0, siProgress), "100%");
     EXPECT_NE(SubItem(1, siProgress), "100%");
     EXPECT_EQ(SubItem(2, siProgress), "100%");
 }
 
-TEST_F(TBatchWindow, ANotificationQueuedWhenTheWindowGoesReachesNothing)
+TEST_F(Terminations, ANotificationQueuedWhenTheWindowGoesReachesNothing)
 {
-    AddRow(CopyClip("mpeg4_mp2.avi", "a.avi"), 200);
-    Form->FTerminationHandover.BeginRun();
-    Form->DURURTerminate(&Form->DURUR, {0, true, true, "late failure"});
-    Form->DURURTerminate(&Form->DURUR, {-1, true, false, {}});
-    Form->Form5 = nullptr;
+    AddClip("a.avi");
+    Window->FTerminationHandover.BeginRun();
+    Window->DURURTerminate(&Window->DURUR, {0, true, true, "late failure"});
+    Window->DURURTerminate(&Window->DURUR, {-1, true, false, {}});
+    Window->Form5 = nullptr;
     Options.reset();
-    Form.reset();
+    Window.reset();
     HandleEventsFor(200);
     EXPECT_TRUE(Actions.Calls.empty());
-    EXPECT_TRUE(Dialogs.Messages().empty());
+    EXPECT_TRUE(BatchDialogs.Messages().empty());
 }

@@ -23,13 +23,14 @@ inline TOptionTexts DefaultOptionTexts(int key)
     return DefaultOptionTexts(*MainCatalogue().FindOptionRow(key));
 }
 
-// The input is added into "/out", where no file exists yet.
+// The input is added into the folder, where no file exists yet.
 inline TWorkingParameters EntryParameters(int key, const TOptionTexts& texts,
-                                          const std::string& input = "/in/clip.avi")
+                                          const std::string& input = "/in/clip.avi",
+                                          const std::string& folder = "/out")
 {
     TWorkingParameters p;
     p.Video_AddFileName = input;
-    ApplyEntrySettings(MainCatalogue(), key, "/out", false, p,
+    ApplyEntrySettings(MainCatalogue(), key, folder, false, p,
                        [](const std::string&) { return false; });
     ReadOptionTexts(texts, p);
     return p;

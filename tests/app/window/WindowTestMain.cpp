@@ -1,5 +1,5 @@
-// Entry point of the window's batch tests: the engine and the application
-// object, as the program's main block makes them, around the test run.
+// Entry point of the window tests: the engine and the application object, as
+// the program's main block makes them, around the test run.
 
 #include <gtest/gtest.h>
 

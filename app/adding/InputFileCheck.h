@@ -1,0 +1,12 @@
+#pragma once
+// What stands at a path an add was given, found without opening it: opening
+// a FIFO or a device to probe it could block the window for ever.
+
+#include <string>
+
+// Something is there: a file of any kind, a folder, or a link (also a broken one).
+bool PathPresent(const std::string& path);
+// A regular file, also through links.
+bool IsRegularFile(const std::string& path);
+// A folder, also through links.
+bool IsFolder(const std::string& path);
