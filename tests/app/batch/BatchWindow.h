@@ -133,12 +133,12 @@ protected:
         return !percent.isEmpty() && percent != QStringLiteral("100%");
     }
 
-    // Handles the window's events until done() or a minute has passed.
-    static bool WaitUntil(const std::function<bool()>& done)
+    // Handles the window's events until done() or the time has passed.
+    static bool WaitUntil(const std::function<bool()>& done, int seconds = 60)
     {
         QElapsedTimer timer;
         timer.start();
-        while (!done() && timer.elapsed() < 60000)
+        while (!done() && timer.elapsed() < seconds * 1000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         return done();
     }
@@ -150,9 +150,9 @@ protected:
         while (timer.elapsed() < milliseconds)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
-    bool WaitForEnd()
+    bool WaitForEnd(int seconds = 60)
     {
-        return WaitUntil([this] { return !Window->BatchRunning(); });
+        return WaitUntil([this] { return !Window->BatchRunning(); }, seconds);
     }
 
     // Installed over the base's dialogs: every dialog of the test comes here.
