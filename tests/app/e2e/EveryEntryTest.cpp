@@ -32,16 +32,16 @@ const TEntryCase EntryCases[] = {
     // 常用音频
     {200, "k200.mp3",  "mp3",      nullptr,      "mp3float",   0,   0,   44100},
     {201, "k201.wma",  "asf",      nullptr,      "wmav2",      0,   0,   44100},
-    {202, "k202.wav",  "wav",      nullptr,      "pcm_s16le",  0,   0,   44100},
-    {203, "k203.aac",  "aac",      nullptr,      "aac",        0,   0,   44100},
+    {202, "k202.wav",  "wav",      nullptr,      "pcm_s16le",  0,   0,   48000},
+    {203, "k203.aac",  "aac",      nullptr,      "aac",        0,   0,   48000},
     {204, "k204.m4a",  "m4a",      nullptr,      "aac",        0,   0,   44100},
     {205, "k205.ogg",  "ogg",      nullptr,      "vorbis",     0,   0,   44100},
     {206, "k206.ra",   "rm",       nullptr,      "ac3",        0,   0,   44100},
     {207, "k207.ac3",  "ac3",      nullptr,      "ac3",        0,   0,   44100},
     {208, "k208.aiff", "aiff",     nullptr,      "pcm_s16be",  0,   0,   44100},
     {209, "k209.mp2",  "mp3",      nullptr,      "mp2",        0,   0,   44100},
-    {210, "k210.flac", "flac",     nullptr,      "flac",       0,   0,   44100},
-    {211, "k211.m4a",  "m4a",      nullptr,      "aac",        0,   0,   44100},
+    {210, "k210.flac", "flac",     nullptr,      "flac",       0,   0,   48000},
+    {211, "k211.m4a",  "m4a",      nullptr,      "aac",        0,   0,   48000},
     {212, "k212.amr",  "amr",      nullptr,      "amrnb",      0,   0,   8000},
     // 常用视频
     {100, "k100.avi",  "avi",      "mpeg4",      "mp3float",   320, 240, 44100},
@@ -108,7 +108,7 @@ TEST_F(EveryEntry, ConvertsAClipThroughTheWindow)
         Add(Input("mpeg4_mp2.avi", QStringLiteral("k%1.avi").arg(entry.Key)), entry.Key);
     ASSERT_EQ(RowCount(), 47);
     Window->btnStartClick();
-    ASSERT_TRUE(WaitForEnd(600));
+    ASSERT_TRUE(WaitForEnd(240));
     for (const auto& message : BatchDialogs.Messages())
         ADD_FAILURE() << message.Text.toStdString();
 
