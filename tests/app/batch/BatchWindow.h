@@ -30,6 +30,9 @@ public:
 
 class TBatchWindow : public TAddTest {
 protected:
+    using TKind = TRecordingSystemActions::TKind;
+    using TCall = TRecordingSystemActions::TCall;
+
     void SetUp() override
     {
         TAddTest::SetUp();
@@ -50,6 +53,11 @@ protected:
         TAddTest::TearDown();
     }
 
+    static QByteArray Bytes(const std::string& path)
+    {
+        QFile file(QString::fromStdString(path));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
     std::string OutFile(const QString& name) const
     {
         return (OutputFolder() + QLatin1Char('/') + name).toStdString();

@@ -11,9 +11,6 @@
 
 namespace {
 
-using TKind = TRecordingSystemActions::TKind;
-using TCall = TRecordingSystemActions::TCall;
-
 using BatchRun = TBatchWindow;
 
 }  // namespace

@@ -11,12 +11,6 @@
 
 namespace {
 
-QByteArray Bytes(const std::string& path)
-{
-    QFile file(QString::fromStdString(path));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
 void Put(const std::string& path, const QByteArray& bytes)
 {
     QFile file(QString::fromStdString(path));

@@ -10,15 +10,6 @@
 
 namespace {
 
-using TKind = TRecordingSystemActions::TKind;
-using TCall = TRecordingSystemActions::TCall;
-
-QByteArray Bytes(const std::string& path)
-{
-    QFile file(QString::fromStdString(path));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
 class Stop : public TBatchWindow {
 protected:
     // One worker: the slow first row converts, the other two wait.

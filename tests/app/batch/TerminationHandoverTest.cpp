@@ -50,24 +50,29 @@ protected:
     void TearDown() override { Drain(); }
 };
 
+// A hand-over whose notifications are recorded.
+class RecordedHandover : public TerminationHandover {
+protected:
+    TTerminationHandover Handover;
+    TRecorder Recorder;
+    TTerminationHandover::TReceiver Receiver{Handover, Recorder.Handler()};
+};
+
 }  // namespace
 
-TEST_F(TerminationHandover, NotificationsFromAnotherThreadReachTheMainThreadInRaiseOrder)
+TEST_F(RecordedHandover, NotificationsFromAnotherThreadReachTheMainThreadInRaiseOrder)
 {
-    TTerminationHandover handover;
-    TRecorder recorder;
-    TTerminationHandover::TReceiver receiver(handover, recorder.Handler());
-    handover.BeginRun();
+    Handover.BeginRun();
     std::thread dispatcher([&] {
         for (int index : {2, 0, 1})
-            handover.Post(Task(index));
-        handover.Post(Final);
+            Handover.Post(Task(index));
+        Handover.Post(Final);
     });
     dispatcher.join();
-    EXPECT_TRUE(recorder.Indexes.empty()) << "handled before the main thread drained";
+    EXPECT_TRUE(Recorder.Indexes.empty()) << "handled before the main thread drained";
     Drain();
-    EXPECT_EQ(recorder.Indexes, (std::vector<int>{2, 0, 1, -1}));
-    EXPECT_EQ(recorder.OnMainThread, std::vector<bool>(4, true));
+    EXPECT_EQ(Recorder.Indexes, (std::vector<int>{2, 0, 1, -1}));
+    EXPECT_EQ(Recorder.OnMainThread, std::vector<bool>(4, true));
 }
 
 TEST_F(TerminationHandover, ANotificationArrivingWhileOneIsHandledWaitsForIt)
@@ -89,62 +94,53 @@ TEST_F(TerminationHandover, ANotificationArrivingWhileOneIsHandledWaitsForIt)
     EXPECT_EQ(events, (std::vector<std::string>{"begin 0", "end 0", "begin -1", "end -1"}));
 }
 
-TEST_F(TerminationHandover, AHoldDefersNotificationsUntilItIsReleasedAndTheQueueDrains)
+TEST_F(RecordedHandover, AHoldDefersNotificationsUntilItIsReleasedAndTheQueueDrains)
 {
-    TTerminationHandover handover;
-    TRecorder recorder;
-    TTerminationHandover::TReceiver receiver(handover, recorder.Handler());
-    handover.BeginRun();
+    Handover.BeginRun();
     {
-        const auto outer = handover.Hold();
+        const auto outer = Handover.Hold();
         {
-            const auto inner = handover.Hold();
-            handover.Post(Task(0));
+            const auto inner = Handover.Hold();
+            Handover.Post(Task(0));
             Drain();
         }
-        handover.Post(Final);
+        Handover.Post(Final);
         Drain();
-        EXPECT_TRUE(recorder.Indexes.empty());
+        EXPECT_TRUE(Recorder.Indexes.empty());
     }
     // Not inside the code that held them: from the main-thread queue.
-    EXPECT_TRUE(recorder.Indexes.empty());
+    EXPECT_TRUE(Recorder.Indexes.empty());
     Drain();
-    EXPECT_EQ(recorder.Indexes, (std::vector<int>{0, -1}));
+    EXPECT_EQ(Recorder.Indexes, (std::vector<int>{0, -1}));
 }
 
-TEST_F(TerminationHandover, NotificationsOfAnEarlierRunAreDropped)
+TEST_F(RecordedHandover, NotificationsOfAnEarlierRunAreDropped)
 {
-    TTerminationHandover handover;
-    TRecorder recorder;
-    TTerminationHandover::TReceiver receiver(handover, recorder.Handler());
-    EXPECT_EQ(handover.BeginRun(), 1);
-    handover.Post(Task(0));
+    EXPECT_EQ(Handover.BeginRun(), 1);
+    Handover.Post(Task(0));
     Drain();
     // Run 1 is stopped; its final is still on its way when run 2 starts.
-    EXPECT_EQ(handover.BeginRun(), 2);
-    EXPECT_EQ(handover.CurrentRun(), 2);
-    handover.Post(Task(1));  // run 1's last task
-    handover.Post(Final);    // run 1's final
-    handover.Post(Task(0));  // run 2
-    handover.Post(Final);
+    EXPECT_EQ(Handover.BeginRun(), 2);
+    EXPECT_EQ(Handover.CurrentRun(), 2);
+    Handover.Post(Task(1));  // run 1's last task
+    Handover.Post(Final);    // run 1's final
+    Handover.Post(Task(0));  // run 2
+    Handover.Post(Final);
     Drain();
-    EXPECT_EQ(recorder.Indexes, (std::vector<int>{0, 0, -1}));
+    EXPECT_EQ(Recorder.Indexes, (std::vector<int>{0, 0, -1}));
 }
 
-TEST_F(TerminationHandover, WaitingNotificationsOfAnEarlierRunAreDroppedWhenARunBegins)
+TEST_F(RecordedHandover, WaitingNotificationsOfAnEarlierRunAreDroppedWhenARunBegins)
 {
-    TTerminationHandover handover;
-    TRecorder recorder;
-    TTerminationHandover::TReceiver receiver(handover, recorder.Handler());
-    handover.BeginRun();
+    Handover.BeginRun();
     {
-        const auto stopping = handover.Hold();
-        handover.Post(Final);
+        const auto stopping = Handover.Hold();
+        Handover.Post(Final);
         Drain();  // arrived, held
     }
-    handover.BeginRun();
+    Handover.BeginRun();
     Drain();
-    EXPECT_TRUE(recorder.Indexes.empty());
+    EXPECT_TRUE(Recorder.Indexes.empty());
 }
 
 TEST_F(TerminationHandover, NothingIsHandledOnceTheReceiverOrTheHandoverIsGone)

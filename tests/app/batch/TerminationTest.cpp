@@ -9,9 +9,6 @@
 
 namespace {
 
-using TKind = TRecordingSystemActions::TKind;
-using TCall = TRecordingSystemActions::TCall;
-
 using Terminations = TBatchWindow;
 
 }  // namespace
