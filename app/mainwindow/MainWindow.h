@@ -418,6 +418,14 @@ private:
     bool AddMediaFiles(const QStringList& AFileNames);
     void SelectLastRow();
 
+    // MainWindowEdit.cpp
+    // Whether a batch runs: no moves and no renaming meanwhile.
+    bool BatchRuns() const;
+    // Exchanges the selected row with the one AStep rows away.
+    void MoveSelectedRow(int AStep);
+    // Shows the in-place editor over the selected row's output name.
+    void OpenNameEditor();
+
     // MainWindowLayout.cpp
     void CreateMenus();
     void CreateToolBar();

@@ -12,8 +12,8 @@ QString TForm1::OutputFolderText() const
 
 bool TForm1::OverwriteOutputFile() const
 {
-    // Before the options dialog exists its default holds: overwrite.
-    return Form5 ? Form5->OverwriteOutput() : true;
+    // Before the options dialog exists its default holds: rename.
+    return Form5 ? Form5->OverwriteOutput() : false;
 }
 
 void TForm1::Button3Click(QObject* Sender)

@@ -3,29 +3,12 @@
 
 #include "tests/app/FileListWindow.h"
 #include "tests/app/rows/WindowRows.h"
-#include "tests/fixtures/Clips.h"
 
 namespace {
 
 class WindowRemove : public TFileListWindowTest {
 protected:
-    void SetUp() override
-    {
-        TFileListWindowTest::SetUp();
-        ASSERT_TRUE(Window->DURUR.LoadAVLib(ProgramFolder() + "/LibAV"))
-            << Window->DURUR.LastErrMsg();
-    }
-
-    // A row with a task of its own, as an add leaves it.
-    void AddRow(const std::string& name)
-    {
-        TInputOptions input;
-        InitInputOptions(input);
-        const int task = Window->DURUR.AddTask(ClipPath("mpeg4_mp2.avi"), &input);
-        ASSERT_GE(task, 0) << Window->DURUR.LastErrMsg();
-        AppendAddedRow(*Window, "/in/" + name, task);
-        Window->bsSkinPanel5->setVisible(false);
-    }
+    void AddRow(const std::string& name) { AppendRowWithTask(*Window, "/in/" + name); }
 
     void Remove(int row)
     {

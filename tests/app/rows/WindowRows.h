@@ -5,6 +5,10 @@
 #include "app/mainwindow/MainWindow.h"
 #include "app/rows/AddedRow.h"
 #include "app/rows/OutputFromParameters.h"
+#include "platform/Paths.h"
+#include "tests/fixtures/Clips.h"
+
+#include <gtest/gtest.h>
 
 #include <string>
 
@@ -35,6 +39,20 @@ inline TListItem* AppendAddedRow(TForm1& window, const std::string& input, int t
     window.OptionSlots.Take(row, in, output);
     window.EnableRowCommands(true);
     return item;
+}
+
+// The same with a task of its own on a generated clip, as an add leaves it.
+inline void AppendRowWithTask(TForm1& window, const std::string& input)
+{
+    if (!window.DURUR.AVLibLoaded())
+        ASSERT_TRUE(window.DURUR.LoadAVLib(ProgramFolder() + "/LibAV"))
+            << window.DURUR.LastErrMsg();
+    TInputOptions options;
+    InitInputOptions(options);
+    const int task = window.DURUR.AddTask(ClipPath("mpeg4_mp2.avi"), &options);
+    ASSERT_GE(task, 0) << window.DURUR.LastErrMsg();
+    AppendAddedRow(window, input, task);
+    window.bsSkinPanel5->setVisible(false);
 }
 
 inline std::string ToUtf8(const QString& text)
