@@ -342,12 +342,8 @@ public:
     void Button25Click(QObject* Sender = nullptr);
     void Button29Click(QObject* Sender = nullptr);
     bool SetPrivilege(const QString& PrivilegeName, bool Enable);
-    // From a Start until its run ends or is stopped: rows keep their places
-    // (no moves, no renaming) while progress finds them by index.
-    bool BatchRunning() const { return FBatchRunning; }
     // A termination notification of the current run, on the main thread.
     void HandleTermination(const TTerminateInfo& ATerminateInfo);
-    bool FBatchRunning = false;
     // Hands the notifications to this window; after DURUR, so it goes first.
     TTerminationHandover::TReceiver FTerminationReceiver{
         FTerminationHandover, [this](const TTerminateInfo& info) { HandleTermination(info); }};

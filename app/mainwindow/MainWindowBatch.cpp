@@ -177,7 +177,6 @@ void EndOfQueue(TForm1& form)
     form.DURUR.ClearTasks();
     form.EnableGroup(TCommandGroup::cgAdd, true);
     EnableStartCommands(form);
-    form.FBatchRunning = false;
     RunAfterDoneAction(form);
 }
 
@@ -203,7 +202,6 @@ void TForm1::btnStartClick(QObject* Sender)
     // A run that ended paused left "继续" on the toolbar.
     bsSkinButton11->setVisible(true);
     bsSkinButton12->setVisible(false);
-    FBatchRunning = true;
     FTerminationHandover.BeginRun();
     DURUR.Start(Form5 ? Form5->FilesAtOnce() : 1);
 }
@@ -249,7 +247,6 @@ void TForm1::btnStopClick(QObject* Sender)
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     DURUR.ClearTasks();
     EnableGroup(TCommandGroup::cgAdd, true);
-    FBatchRunning = false;
 }
 
 void TForm1::DURURProgress(TCustomFFmpegVCL* Sender, PProgressInfo AProgressInfo)

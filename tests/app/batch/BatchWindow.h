@@ -160,7 +160,7 @@ protected:
     }
     bool WaitForEnd(int seconds = 60)
     {
-        return WaitUntil([this] { return !Window->BatchRunning(); }, seconds);
+        return WaitUntil([this] { return !Window->DURUR.Working(); }, seconds);
     }
 
     // Installed over the base's dialogs: every dialog of the test comes here.

@@ -57,7 +57,7 @@ TEST_F(BatchRun, ThreeRowsOnTwoWorkersNeverConvertMoreThanTwoAndAllReachTheEnd)
     });
 
     Window->btnStartClick();
-    EXPECT_TRUE(Window->BatchRunning());
+    EXPECT_TRUE(Window->DURUR.Working());
     EXPECT_FALSE(Window->btnStart->isEnabled());
     EXPECT_TRUE(Window->btnStop->isEnabled());
     EXPECT_TRUE(Window->btnPause->isEnabled());
@@ -104,7 +104,7 @@ TEST_F(BatchRun, PauseHoldsTheProgressAndResumeLetsTheRunEnd)
     HandleEventsFor(600);
     EXPECT_EQ(ProgressCounts[0], reports);
     EXPECT_EQ(SubItem(0, siProgress), percent);
-    EXPECT_TRUE(Window->BatchRunning());
+    EXPECT_TRUE(Window->DURUR.Working());
 
     Window->bsSkinButton12Click();
     EXPECT_FALSE(Window->bsSkinButton11->isHidden());

@@ -30,9 +30,8 @@ protected:
         for (const std::string& text : named)
             EXPECT_TRUE(messages[0].Text.contains(QString::fromStdString(text)))
                 << messages[0].Text.toStdString() << "\n  lacks " << text;
-        EXPECT_FALSE(Window->BatchRunning());
-        EXPECT_EQ(Window->DURUR.TasksCount(), tasks);
         EXPECT_FALSE(Window->DURUR.Working());
+        EXPECT_EQ(Window->DURUR.TasksCount(), tasks);
         for (QWidget* control : std::initializer_list<QWidget*>{
                  Window->btnStart, Window->bsSkinButton2, Window->btnAdd, Window->bsSkinButton7,
                  Window->bsSkinButton8, Window->bsSkinButton21, Window->bsSkinOfficeComboBox1,

@@ -41,7 +41,7 @@ TEST_F(Stop, TasksThatNeverStartedWriteNothingAndTheEndIsHandledAfterStop)
     // twice or acted before Stop was through.
     EXPECT_TRUE(Actions.Calls.empty());
     EXPECT_TRUE(BatchDialogs.Messages().empty());
-    EXPECT_FALSE(Window->BatchRunning());
+    EXPECT_FALSE(Window->DURUR.Working());
     EXPECT_EQ(Window->DURUR.TasksCount(), 0);
     EXPECT_FALSE(Window->btnStop->isEnabled());
     EXPECT_TRUE(Window->bsSkinButton2->isEnabled());
@@ -64,7 +64,7 @@ TEST_F(Stop, AStartRightAfterStopIsNotDisturbedByTheStoppedRun)
     Window->bsSkinButton10Click();
     // Before the stopped run's end is handled.
     Window->bsSkinButton2Click();
-    EXPECT_TRUE(Window->BatchRunning());
+    EXPECT_TRUE(Window->DURUR.Working());
     ASSERT_TRUE(WaitForEnd());
     HandleEventsFor(300);
 

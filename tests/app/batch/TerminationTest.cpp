@@ -29,7 +29,7 @@ TEST_F(Terminations, AFailedTaskShowsOneBoxAndTheEndWaitsUntilItCloses)
         WaitUntil([this] { return Window->DURUR.Terminated(); });
         HandleEventsFor(300);
         actionsWhileOpen = Actions.Calls.size();
-        runningWhileOpen = Window->BatchRunning();
+        runningWhileOpen = Window->DURUR.Working();
     };
     Window->btnStartClick();
     ASSERT_TRUE(WaitForEnd());
