@@ -24,6 +24,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "app/batch/TerminationHandover.h"
@@ -119,7 +120,7 @@ public:
     static inline const QString bsSkinSelectDirectoryDialog2 = QStringLiteral("选择输出目录");
 
     // Menus.
-    TMainMenu* bsSkinMainMenu1 = nullptr;
+    std::unique_ptr<TMainMenu> bsSkinMainMenu1;
     TMenuItem* MenuFile = nullptr;
     TMenuItem* Item111 = nullptr;  // 添加一个文件
     TMenuItem* Item121 = nullptr;  // 添加多个文件
@@ -345,8 +346,10 @@ public:
     // A termination notification of the current run, on the main thread.
     void HandleTermination(const TTerminateInfo& ATerminateInfo);
     // Hands the notifications to this window; after DURUR, so it goes first.
-    TTerminationHandover::TReceiver FTerminationReceiver{
-        FTerminationHandover, [this](const TTerminateInfo& info) { HandleTermination(info); }};
+    // Gone once the window starts closing: no notification is handled then.
+    std::optional<TTerminationHandover::TReceiver> FTerminationReceiver{
+        std::in_place, FTerminationHandover,
+        [this](const TTerminateInfo& info) { HandleTermination(info); }};
 
     // Preview panel (MainWindowPreview.cpp).
     void Button31Click(QObject* Sender = nullptr);

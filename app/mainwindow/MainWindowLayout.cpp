@@ -81,7 +81,7 @@ TForm1::~TForm1() = default;
 
 void TForm1::CreateMenus()
 {
-    bsSkinMainMenu1 = new TMainMenu(this);
+    bsSkinMainMenu1 = std::make_unique<TMainMenu>(this);
 
     MenuFile = bsSkinMainMenu1->Add(QStringLiteral("文件"));
     Item111 = MenuFile->Add(QStringLiteral("添加一个文件"));

@@ -31,6 +31,9 @@ void TForm1::FormCloseQuery(QObject* Sender, bool& CanClose)
     DURUR.SetOnCustomHook(nullptr);
     DURUR.SetOnProgress(nullptr);
     DURUR.SetOnTerminate(nullptr);
+    // Notifications already handed over are dropped, not handled while Stop
+    // waits or after it: closing runs no after-done action.
+    FTerminationReceiver.reset();
     DURUR.Stop(true);
     FFLogger.SetOnLog(nullptr);
     CanClose = true;
