@@ -6,16 +6,16 @@
 #include <system_error>
 #include <thread>
 
-#include "engine/FFmpegApi.h"
-#include "engine/FFmpegLoader.h"
-#include "engine/FFmpegLogger.h"
-#include "engine/SDLApi.h"
+#include "engine/runtime/FFmpegApi.h"
+#include "engine/runtime/FFmpegLoader.h"
+#include "engine/runtime/FFmpegLogger.h"
+#include "engine/runtime/SDLApi.h"
 #include "platform/Format.h"
 #include "platform/MainThread.h"
-#include "player/DemuxThread.h"
-#include "player/Display.h"
-#include "player/PlayerThreads.h"
-#include "player/ScreenWindowProbe.h"
+#include "player/demux/DemuxThread.h"
+#include "player/display/Display.h"
+#include "player/events/PlayerThreads.h"
+#include "player/display/ScreenWindowProbe.h"
 
 namespace {
 

@@ -13,13 +13,13 @@ extern "C" {
 #include <libavformat/avformat.h>
 }
 
-#include "engine/AVProbe.h"
-#include "engine/FFBaseComponent.h"
-#include "engine/FFUtils.h"
+#include "engine/probe/AVProbe.h"
+#include "engine/common/FFBaseComponent.h"
+#include "engine/common/FFUtils.h"
 #include "platform/Sync.h"
 #include "platform/Thread.h"
-#include "player/PlayEvents.h"
-#include "player/PlayerThreads.h"
+#include "player/events/PlayEvents.h"
+#include "player/events/PlayerThreads.h"
 #include "player/PlayerTypes.h"
 #include "player/VideoState.h"
 

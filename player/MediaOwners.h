@@ -12,7 +12,7 @@ extern "C" {
 #include <libswresample/swresample.h>
 }
 
-#include "engine/FFmpegApi.h"
+#include "engine/runtime/FFmpegApi.h"
 
 struct TPlayerPacketDeleter {
     void operator()(AVPacket* p) const { ffapi::av_packet_free(&p); }

@@ -6,10 +6,10 @@
 
 #include "platform/Exceptions.h"
 #include "platform/MainThread.h"
-#include "player/DemuxThread.h"
-#include "player/Display.h"
+#include "player/demux/DemuxThread.h"
+#include "player/display/Display.h"
 #include "player/FFPlay.h"
-#include "player/VideoDecoder.h"
+#include "player/video/VideoDecoder.h"
 
 namespace {
 

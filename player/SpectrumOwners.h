@@ -7,7 +7,7 @@ extern "C" {
 #include <libavcodec/avfft.h>
 }
 
-#include "engine/FFmpegApi.h"
+#include "engine/runtime/FFmpegApi.h"
 
 struct TPlayerRdftDeleter {
     void operator()(RDFTContext* p) const { ffapi::av_rdft_end(p); }

@@ -20,11 +20,11 @@ extern "C" {
 
 #include "platform/Thread.h"
 #include "player/MediaOwners.h"
-#include "player/PacketQueue.h"
+#include "player/demux/PacketQueue.h"
 #include "player/SpectrumOwners.h"
 #include "player/PlayerTypes.h"
-#include "player/SubtitleBlend.h"
-#include "player/SubtitleQueue.h"
+#include "player/subtitle/SubtitleBlend.h"
+#include "player/subtitle/SubtitleQueue.h"
 
 // Capacity of the record's file name, in UTF-16 code units.
 inline constexpr size_t VIDEO_STATE_FILENAME_SIZE = 1024;

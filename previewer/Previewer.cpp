@@ -1,7 +1,7 @@
 #include "previewer/Previewer.h"
 
-#include "engine/FFUtils.h"
-#include "engine/MyUtils.h"
+#include "engine/common/FFUtils.h"
+#include "engine/common/MyUtils.h"
 #include "platform/MainThread.h"
 #include "previewer/PreviewForm.h"
 

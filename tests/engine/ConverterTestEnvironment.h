@@ -6,8 +6,8 @@
 
 #include <dlfcn.h>
 
-#include "engine/EngineStartup.h"
-#include "engine/FFmpegLoader.h"
+#include "engine/runtime/EngineStartup.h"
+#include "engine/runtime/FFmpegLoader.h"
 #include "platform/MainThread.h"
 
 class TConverterEnvironment : public ::testing::Environment {

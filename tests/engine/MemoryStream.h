@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "engine/FFmpegApi.h"
-#include "engine/UnicodeProtocol.h"
+#include "engine/runtime/FFmpegApi.h"
+#include "engine/common/UnicodeProtocol.h"
 
 class MemoryStream final : public TAVStream {
 public:

@@ -10,7 +10,7 @@
 #include <functional>
 #include <thread>
 
-#include "engine/FrameHookPostHooks.h"
+#include "engine/hooks/FrameHookPostHooks.h"
 #include "previewer/PreviewForm.h"
 #include "previewer/Previewer.h"
 #include "tests/previewer/PreviewWindows.h"

@@ -2,7 +2,7 @@
 // samples, resampling keeps the duration, a late start is padded with silence
 // when asked, and the reports of an audio-only conversion.
 
-#include "tests/engine/transcode/TranscodeTestSupport.h"
+#include "tests/engine/convert/TranscodeTestSupport.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/AudioFrameQueue.h"
-#include "engine/FFmpegApi.h"
+#include "engine/aout/AudioFrameQueue.h"
+#include "engine/runtime/FFmpegApi.h"
 #include "tests/engine/aout/LoadedLibraries.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <functional>
 #include <vector>
 
-#include "engine/AudioFrameQueue.h"
-#include "engine/FFmpegApi.h"
+#include "engine/aout/AudioFrameQueue.h"
+#include "engine/runtime/FFmpegApi.h"
 #include "platform/Exceptions.h"
 #include "tests/engine/aout/LoadedLibraries.h"
 

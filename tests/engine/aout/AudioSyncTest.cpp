@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/AudioSync.h"
+#include "engine/aout/AudioSync.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <dlfcn.h>
 
-#include "engine/FFmpegLoader.h"
+#include "engine/runtime/FFmpegLoader.h"
 #include "tests/engine/EngineTestEnvironment.h"
 
 class LoadedLibraries : public ::testing::Test {

@@ -14,9 +14,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/EngineStartup.h"
+#include "engine/runtime/EngineStartup.h"
 #include "tests/engine/EngineTestEnvironment.h"
-#include "engine/FFmpegVCL.h"
+#include "engine/component/FFmpegVCL.h"
 #include "platform/Format.h"
 #include "platform/MainThread.h"
 #include "platform/Sync.h"

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "engine/FFmpegLogger.h"
+#include "engine/runtime/FFmpegLogger.h"
 #include "tests/engine/component/FakeTasks.h"
 
 namespace {

@@ -8,7 +8,7 @@ extern "C" {
 #include <libavutil/pixfmt.h>
 }
 
-#include "engine/Deinterlace.h"
+#include "engine/hooks/Deinterlace.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/FrameHook.h"
-#include "tests/engine/logger/LogCollector.h"
+#include "engine/hooks/FrameHook.h"
+#include "tests/engine/runtime/LogCollector.h"
 
 namespace {
 

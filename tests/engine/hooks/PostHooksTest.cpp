@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/FrameHookPostHooks.h"
+#include "engine/hooks/FrameHookPostHooks.h"
 #include "tests/engine/hooks/TestPicture.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/FrameHookPreProcess.h"
+#include "engine/hooks/FrameHookPreProcess.h"
 #include "tests/engine/hooks/TestPicture.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/EngineStartup.h"
-#include "engine/FFUtils.h"
-#include "engine/FFmpegLoader.h"
-#include "tests/engine/logger/LogCollector.h"
+#include "engine/runtime/EngineStartup.h"
+#include "engine/common/FFUtils.h"
+#include "engine/runtime/FFmpegLoader.h"
+#include "tests/engine/runtime/LogCollector.h"
 
 // A picture in memory of its own; planes are tightly packed.
 class TTestPicture {

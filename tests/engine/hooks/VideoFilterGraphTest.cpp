@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/EngineStartup.h"
-#include "engine/FFmpegLoader.h"
-#include "engine/VideoFilterGraph.h"
+#include "engine/runtime/EngineStartup.h"
+#include "engine/runtime/FFmpegLoader.h"
+#include "engine/hooks/VideoFilterGraph.h"
 #include "platform/Exceptions.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/FFmpegApi.h"
-#include "engine/FFmpegLoader.h"
+#include "engine/runtime/FFmpegApi.h"
+#include "engine/runtime/FFmpegLoader.h"
 #include "tests/engine/transcoder/FakeTranscoder.h"
 
 class TOptionsTranscoder : public TFakeTranscoder {

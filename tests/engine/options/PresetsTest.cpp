@@ -8,8 +8,8 @@
 #include <set>
 #include <string>
 
-#include "engine/OptionTranslation.h"
-#include "engine/Presets.h"
+#include "engine/options/OptionTranslation.h"
+#include "engine/options/Presets.h"
 #include "tests/engine/options/OptionsTestSupport.h"
 
 namespace {

@@ -14,10 +14,10 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/EngineStartup.h"
+#include "engine/runtime/EngineStartup.h"
 #include "tests/engine/EngineTestEnvironment.h"
-#include "engine/FFmpeg.h"
-#include "engine/FFmpegLogger.h"
+#include "engine/transcoder/FFmpeg.h"
+#include "engine/runtime/FFmpegLogger.h"
 #include "platform/MainThread.h"
 #include "platform/Sync.h"
 

@@ -6,8 +6,8 @@
 #include <dlfcn.h>
 #include <filesystem>
 
-#include "engine/FFmpegApi.h"
-#include "engine/FFmpegLoader.h"
+#include "engine/runtime/FFmpegApi.h"
+#include "engine/runtime/FFmpegLoader.h"
 #include "platform/MainThread.h"
 #include "tests/engine/transcoder/FakeTranscoder.h"
 #include "tests/fixtures/Clips.h"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/BitstreamFilterChain.h"
+#include "engine/vout/BitstreamFilterChain.h"
 #include "platform/Exceptions.h"
 #include "tests/engine/vout/VoutTestSupport.h"
 

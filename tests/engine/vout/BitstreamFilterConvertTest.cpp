@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "tests/engine/transcode/TranscodeTestSupport.h"
+#include "tests/engine/convert/TranscodeTestSupport.h"
 
 namespace {
 

@@ -7,7 +7,7 @@ extern "C" {
 #include <libavutil/intreadwrite.h>
 }
 
-#include "engine/CodedFrameInfo.h"
+#include "engine/vout/CodedFrameInfo.h"
 #include "tests/engine/vout/VoutTestSupport.h"
 
 namespace {

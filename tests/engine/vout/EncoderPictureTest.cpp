@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/CodedFrameInfo.h"
-#include "engine/EncoderPicture.h"
+#include "engine/vout/CodedFrameInfo.h"
+#include "engine/vout/EncoderPicture.h"
 #include "tests/engine/vout/VoutTestSupport.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/BitstreamFilterChain.h"
-#include "engine/PacketWriter.h"
+#include "engine/vout/BitstreamFilterChain.h"
+#include "engine/vout/PacketWriter.h"
 #include "platform/Exceptions.h"
 #include "tests/engine/vout/VoutTestSupport.h"
 

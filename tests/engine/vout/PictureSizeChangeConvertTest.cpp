@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "tests/engine/transcode/TranscodeTestSupport.h"
+#include "tests/engine/convert/TranscodeTestSupport.h"
 #include "tests/engine/vout/VoutTestSupport.h"
 
 namespace {

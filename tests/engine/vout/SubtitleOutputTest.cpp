@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "engine/BitstreamFilterChain.h"
-#include "engine/PacketWriter.h"
-#include "engine/SubtitleOutput.h"
+#include "engine/vout/BitstreamFilterChain.h"
+#include "engine/vout/PacketWriter.h"
+#include "engine/vout/SubtitleOutput.h"
 #include "platform/Exceptions.h"
 #include "tests/engine/vout/VoutTestSupport.h"
 

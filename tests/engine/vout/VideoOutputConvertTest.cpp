@@ -3,7 +3,7 @@
 
 #include <numeric>
 
-#include "tests/engine/transcode/TranscodeTestSupport.h"
+#include "tests/engine/convert/TranscodeTestSupport.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/VideoOutputGeometry.h"
+#include "engine/vout/VideoOutputGeometry.h"
 
 namespace {
 

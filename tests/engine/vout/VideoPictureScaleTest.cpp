@@ -5,7 +5,7 @@
 
 #include <numeric>
 
-#include "engine/VideoPictureScale.h"
+#include "engine/vout/VideoPictureScale.h"
 #include "tests/engine/vout/VoutTestSupport.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/VideoSync.h"
+#include "engine/vout/VideoSync.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/FFmpegApi.h"
-#include "tests/engine/utils/LoadFFmpeg.h"
+#include "engine/runtime/FFmpegApi.h"
+#include "tests/engine/common/LoadFFmpeg.h"
 
 struct TestPacketFree {
     void operator()(AVPacket* p) const { ffapi::av_packet_free(&p); }

@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "player/AudioOutput.h"
-#include "player/Clocks.h"
+#include "player/audio/AudioOutput.h"
+#include "player/display/Clocks.h"
 #include "player/VideoState.h"
 
 namespace {

@@ -10,8 +10,8 @@
 
 #include "player/FFPlay.h"
 #include "tests/fixtures/Clips.h"
-#include "tests/player/component/PlayerTestSupport.h"
-#include "tests/player/component/SoundCapture.h"
+#include "tests/player/support/PlayerTestSupport.h"
+#include "tests/player/support/SoundCapture.h"
 
 namespace {
 

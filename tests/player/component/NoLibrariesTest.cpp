@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/EngineStartup.h"
-#include "engine/FFmpegLoader.h"
-#include "engine/FFmpegLogger.h"
+#include "engine/runtime/EngineStartup.h"
+#include "engine/runtime/FFmpegLoader.h"
+#include "engine/runtime/FFmpegLogger.h"
 #include "platform/MainThread.h"
 #include "player/FFPlay.h"
 

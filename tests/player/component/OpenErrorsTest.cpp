@@ -8,7 +8,7 @@
 #include "platform/Format.h"
 #include "player/FFPlay.h"
 #include "tests/fixtures/Clips.h"
-#include "tests/player/component/PlayerTestSupport.h"
+#include "tests/player/support/PlayerTestSupport.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "platform/MainThread.h"
 #include "player/FFPlay.h"
 #include "tests/fixtures/Clips.h"
-#include "tests/player/component/PlayerTestSupport.h"
+#include "tests/player/support/PlayerTestSupport.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // -1, Paused is true, and the setters only keep their own values.
 #include <gtest/gtest.h>
 
-#include "engine/EngineStartup.h"
+#include "engine/runtime/EngineStartup.h"
 #include "platform/MainThread.h"
 #include "player/FFPlay.h"
 

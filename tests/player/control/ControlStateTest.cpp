@@ -11,8 +11,8 @@
 #include "platform/Exceptions.h"
 #include "player/FFPlay.h"
 #include "tests/fixtures/Clips.h"
-#include "tests/player/component/PlayerTestSupport.h"
-#include "tests/player/component/SoundCapture.h"
+#include "tests/player/support/PlayerTestSupport.h"
+#include "tests/player/support/SoundCapture.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/FFUtils.h"
+#include "engine/common/FFUtils.h"
 #include "player/FFPlay.h"
 #include "tests/fixtures/Clips.h"
-#include "tests/player/component/PlayerTestSupport.h"
-#include "tests/player/component/SoundCapture.h"
+#include "tests/player/support/PlayerTestSupport.h"
+#include "tests/player/support/SoundCapture.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "player/FFPlay.h"
 #include "tests/fixtures/Clips.h"
-#include "tests/player/component/PlayerTestSupport.h"
+#include "tests/player/support/PlayerTestSupport.h"
 
 namespace {
 

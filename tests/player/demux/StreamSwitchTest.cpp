@@ -6,10 +6,10 @@
 #include <string>
 
 #include "player/FFPlay.h"
-#include "player/StreamSwitch.h"
+#include "player/demux/StreamSwitch.h"
 #include "tests/fixtures/Clips.h"
-#include "tests/player/component/PlayerTestSupport.h"
-#include "tests/player/component/SoundCapture.h"
+#include "tests/player/support/PlayerTestSupport.h"
+#include "tests/player/support/SoundCapture.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include <mutex>
 #include <thread>
 
-#include "player/Clocks.h"
+#include "player/display/Clocks.h"
 #include "player/FFPlay.h"
 #include "tests/fixtures/Clips.h"
-#include "tests/player/component/PlayerTestSupport.h"
-#include "tests/player/component/SoundCapture.h"
+#include "tests/player/support/PlayerTestSupport.h"
+#include "tests/player/support/SoundCapture.h"
 
 namespace {
 

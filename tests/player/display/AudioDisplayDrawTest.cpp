@@ -7,15 +7,15 @@
 #include <cstring>
 #include <mutex>
 
-#include "engine/SDLApi.h"
+#include "engine/runtime/SDLApi.h"
 
 #include <QCoreApplication>
 
-#include "player/Display.h"
+#include "player/display/Display.h"
 #include "player/FFPlay.h"
 #include "tests/fixtures/Clips.h"
-#include "tests/player/component/PlayerTestSupport.h"
-#include "tests/player/component/SoundCapture.h"
+#include "tests/player/support/PlayerTestSupport.h"
+#include "tests/player/support/SoundCapture.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "tests/player/display/EngineEnvironment.h"
-#include "player/AudioDisplay.h"
+#include "player/display/AudioDisplay.h"
 
 namespace {
 

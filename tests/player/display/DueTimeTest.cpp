@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "player/DueTime.h"
+#include "player/display/DueTime.h"
 #include "player/VideoState.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/EngineStartup.h"
-#include "engine/FFmpegLoader.h"
+#include "engine/runtime/EngineStartup.h"
+#include "engine/runtime/FFmpegLoader.h"
 
 class TDisplayTestEnvironment : public testing::Environment {
 public:

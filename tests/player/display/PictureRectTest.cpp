@@ -1,7 +1,7 @@
 // Where a picture is drawn on the display area, and the surface's size.
 #include <gtest/gtest.h>
 
-#include "player/PictureRect.h"
+#include "player/display/PictureRect.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Exceptions.h"
-#include "player/RefreshDecision.h"
+#include "player/display/RefreshDecision.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "tests/player/display/EngineEnvironment.h"
-#include "player/Clocks.h"
-#include "player/Display.h"
+#include "player/display/Clocks.h"
+#include "player/display/Display.h"
 #include "player/FFPlay.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "player/PlayEvents.h"
+#include "player/events/PlayEvents.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "player/SubtitleBlend.h"
+#include "player/subtitle/SubtitleBlend.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <thread>
 #include <vector>
 
-#include "engine/EngineStartup.h"
-#include "engine/FFmpegApi.h"
-#include "engine/FFmpegLoader.h"
+#include "engine/runtime/EngineStartup.h"
+#include "engine/runtime/FFmpegApi.h"
+#include "engine/runtime/FFmpegLoader.h"
 #include "platform/MainThread.h"
 #include "player/FFPlay.h"
 #include "tests/fixtures/Clips.h"

@@ -12,8 +12,8 @@
 #include "platform/Bitmap.h"
 #include "player/FFPlay.h"
 #include "tests/fixtures/Clips.h"
-#include "tests/player/component/PlayerTestSupport.h"
-#include "tests/player/component/SoundCapture.h"
+#include "tests/player/support/PlayerTestSupport.h"
+#include "tests/player/support/SoundCapture.h"
 #include "tests/player/video/PictureTaker.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <mutex>
 
 #include "tests/fixtures/Clips.h"
-#include "tests/player/component/SoundCapture.h"
+#include "tests/player/support/SoundCapture.h"
 
 int QueuedPictures(TVideoState* AState) {
     std::lock_guard lock(AState->pictq_mutex);

@@ -8,7 +8,7 @@ extern "C" {
 #include <libavutil/avutil.h>
 }
 
-#include "player/VideoDecoder.h"
+#include "player/video/VideoDecoder.h"
 
 namespace {
 

@@ -1,0 +1,317 @@
+// The transcode of a job: the set-up, the packet loop that chooses the next
+// input, keeps time stamps continuous and honours the limits, join mode, and
+// the end that drains the codecs and writes the trailers.
+
+#include "engine/transcoder/FFmpeg.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+
+#include "engine/runtime/EngineStartup.h"
+#include "engine/runtime/FFmpegApi.h"
+#include "engine/runtime/FFmpegLogger.h"
+#include "platform/Format.h"
+
+namespace {
+
+// Frees the pass-2 statistics of the output configurations however the
+// transcode ends; encoders made from them never free them.
+struct TPassStatsRelease {
+    TTranscodeTables& T;
+    ~TPassStatsRelease()
+    {
+        for (auto& ost : T.ost)
+            if (ost->rec && ost->rec->codec)
+                ffapi::av_freep(&ost->rec->codec->stats_in);
+    }
+};
+
+}  // namespace
+
+void TCustomFFmpeg::Transcode()
+{
+    TTranscodeTables T;
+    TPassStatsRelease release{T};
+    // The hooks are released and the preview context freed however the job
+    // ends, while the texts the hooks keep still exist.
+    struct THooksRelease {
+        TCustomFFmpeg& F;
+        ~THooksRelease()
+        {
+            F.FPreProcess.Cleanup();
+            F.FPostHookStage.ResetPostHookContext();
+        }
+    } hooks{*this};
+    TranscodeSetup(T);
+    TranscodeLoop(T);
+    TranscodeEnd(T);
+}
+
+void TCustomFFmpeg::TranscodeLoop(TTranscodeTables& T)
+{
+    Ftimer_start = ffapi::av_gettime();
+    int64_t lastReport = Ftimer_start;
+    int current = 0;
+    const int n = T.per_output;
+    AVPacket* pkt = T.pkt.get();
+
+    while (!FBroken) {
+        WaitWhilePaused();
+        if (FBroken)
+            break;
+
+        // 1. the input to read
+        int file = -1;
+        if (FJoinMode) {
+            file = current;
+            for (int k = current * n; k < current * n + n; ++k) {
+                const TAVOutputStream& ost = *T.ost[k];
+                if (Fmax_frames[ost.rec->codec->codec_type] <= ost.frame_number) {
+                    file = -1;
+                    break;
+                }
+            }
+        } else {
+            double smallestOutput = 1e100;
+            double smallestInput = 1e100;
+            for (const auto& ost : T.ost) {
+                const TAVInputStream& ist = *T.ist[ost->source_index];
+                if (ist.is_past_recording_time || T.no_packet[ist.file_index])
+                    continue;
+                const double opts = ost->end_time;
+                const double ipts = static_cast<double>(ist.pts);
+                if (!T.files[ist.file_index].eof_reached) {
+                    if (ipts < smallestInput) {
+                        smallestInput = ipts;
+                        if (Finput_sync)
+                            file = ist.file_index;
+                    }
+                    if (opts < smallestOutput) {
+                        smallestOutput = opts;
+                        if (!Finput_sync)
+                            file = ist.file_index;
+                    }
+                }
+                const int type = ost->rec->codec->codec_type;
+                if (type >= 0 && type < 4 && Fmax_frames[type] <= ost->frame_number) {
+                    file = -1;
+                    break;
+                }
+            }
+        }
+
+        // 2. nothing to read
+        if (file < 0) {
+            if (FJoinMode)
+                break;
+            if (T.no_packet_count > 0) {
+                std::fill(T.no_packet.begin(), T.no_packet.end(), 0);
+                T.no_packet_count = 0;
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                continue;
+            }
+            break;
+        }
+
+        // 3. size limit
+        if (Flimit_filesize != 0) {
+            AVIOContext* pb = Foutput_files[0].Context->pb;
+            if (pb && ffapi::avio_seek(pb, 0, SEEK_CUR) > Flimit_filesize)
+                break;
+        }
+
+        // 4. read
+        AVFormatContext* ic = Finput_files[file].Context;
+        const int ret = ffapi::av_read_frame(ic, pkt);
+        if (ret == AVERROR(EAGAIN)) {
+            T.no_packet[file] = 1;
+            ++T.no_packet_count;
+            continue;
+        }
+        if (ret < 0) {
+            T.files[file].eof_reached = true;
+            if (!FJoinMode) {
+                if (Fopt_shortest)
+                    break;
+                continue;
+            }
+            EndOfJoinInput(T, file);
+            if (file == Fnb_input_files - 1)
+                break;
+            current = file + 1;
+            continue;
+        }
+
+        // 5. a packet
+        std::fill(T.no_packet.begin(), T.no_packet.end(), 0);
+        T.no_packet_count = 0;
+        if (Fdo_pkt_dump)
+            ffapi::av_pkt_dump_log2(nullptr, AV_LOG_DEBUG, pkt, Fdo_hex_dump,
+                                    pkt->stream_index < static_cast<int>(ic->nb_streams)
+                                        ? ic->streams[pkt->stream_index]
+                                        : ic->streams[0]);
+
+        // 6. streams that came later, or that nothing uses
+        bool failed = false;
+        if (pkt->stream_index < T.files[file].nb_streams) {
+            const int istIndex = T.files[file].ist_index + pkt->stream_index;
+            TAVInputStream& ist = *T.ist[istIndex];
+            if (!ist.discard) {
+                const AVRational tb = ist.st->time_base;
+                // 7. offset
+                const int64_t offset = ffapi::av_rescale_q(Finput_files_ts_offset[file], AV_TIME_BASE_Q, tb);
+                if (pkt->dts != AV_NOPTS_VALUE)
+                    pkt->dts += offset;
+                if (pkt->pts != AV_NOPTS_VALUE)
+                    pkt->pts += offset;
+                // 8. scale
+                const double scale = InputTsScale(file, pkt->stream_index);
+                if (scale != 0) {
+                    if (pkt->dts != AV_NOPTS_VALUE)
+                        pkt->dts = std::llrint(static_cast<double>(pkt->dts) * scale);
+                    if (pkt->pts != AV_NOPTS_VALUE)
+                        pkt->pts = std::llrint(static_cast<double>(pkt->pts) * scale);
+                }
+                // 9. a jump in a format whose time stamps may jump
+                if (pkt->dts != AV_NOPTS_VALUE && ist.next_pts != AV_NOPTS_VALUE &&
+                    (ic->iformat->flags & AVFMT_TS_DISCONT)) {
+                    const int64_t pktDts = ffapi::av_rescale_q(pkt->dts, tb, AV_TIME_BASE_Q);
+                    const int64_t delta = pktDts - ist.next_pts;
+                    if ((static_cast<double>(std::llabs(delta)) > 1000000.0 * Fdts_delta_threshold ||
+                         pktDts + 1 < ist.pts) &&
+                        !Fcopy_ts) {
+                        Finput_files_ts_offset[file] -= delta;
+                        if (Fverbose > 2)
+                            GetFFLogger().Log(this, llVerbose,
+                                              Format("timestamp discontinuity %lld, new offset= %lld",
+                                                     static_cast<long long>(delta),
+                                                     static_cast<long long>(Finput_files_ts_offset[file])));
+                        const int64_t shift = ffapi::av_rescale_q(delta, AV_TIME_BASE_Q, tb);
+                        pkt->dts -= shift;
+                        if (pkt->pts != AV_NOPTS_VALUE)
+                            pkt->pts -= shift;
+                    }
+                }
+                // 10. recording time
+                if (Frecording_time != INT64_MAX &&
+                    ffapi::av_compare_ts(pkt->pts, tb, Frecording_time + Fstart_time, AV_TIME_BASE_Q) >= 0) {
+                    ist.is_past_recording_time = true;
+                } else if (OutputPacket(T, ist, istIndex, pkt) < 0) {
+                    const std::string message =
+                        Format("Error while decoding stream #%d.%d (%s)", ist.file_index, ist.index,
+                               MediaTypeName(ist.st->codecpar->codec_type).c_str());
+                    if (Fexit_on_error)
+                        throw FFmpegException(message);
+                    if (Fverbose >= 0)
+                        GetFFLogger().Log(this, llVerbose, message);
+                    failed = true;
+                }
+            }
+        }
+
+        // 11. discard point
+        ffapi::av_packet_unref(pkt);
+        if (failed)
+            continue;
+        const int64_t now = ffapi::av_gettime();
+        if (now - lastReport > ReportInterval) {
+            lastReport = now;
+            PrintReport(T, file, false);
+        }
+    }
+}
+
+void TCustomFFmpeg::EndOfJoinInput(TTranscodeTables& T, int AFile)
+{
+    const int n = T.per_output;
+    // 1. drain the decoders of the input, and through them the encoders
+    for (size_t i = 0; i < T.ist.size(); ++i) {
+        TAVInputStream& ist = *T.ist[i];
+        if (ist.file_index != AFile || !ist.decoding_needed)
+            continue;
+        OutputPacket(T, ist, static_cast<int>(i), nullptr);
+        ffapi::avcodec_flush_buffers(ist.dec);
+        ist.decoder_flushed = true;
+    }
+    const bool last = AFile == Fnb_input_files - 1;
+    // 2, 3. a drained encoder cannot take more frames: make it anew
+    if (!last)
+        for (int i = 0; i < n; ++i) {
+            TAVOutputStream& ost = *T.ost[i];
+            if (!ost.encoding_needed)
+                continue;
+            {
+                std::lock_guard lock(GlobalCodecLock());
+                RemoveCodecItem(FEncoderList, ost.enc->ctx.get());
+                ost.enc->ctx->stats_in = nullptr;
+                ost.enc->ctx.reset();
+            }
+            OpenEncoder(T, ost,
+                        Format("Error while opening codec for output stream #%d.%d (%s) - maybe incorrect "
+                               "parameters such as bit_rate, rate, width or height",
+                               ost.file_index, ost.index, MediaTypeName(ost.rec->codec->codec_type).c_str()),
+                        true);
+        }
+    // 4. the next block goes on counting where this one stopped
+    if (!last)
+        for (int i = (AFile + 1) * n; i < static_cast<int>(T.ost.size()); ++i) {
+            TAVOutputStream& ost = *T.ost[i];
+            const TAVOutputStream& before = *T.ost[i - n];
+            ost.sync_opts = before.sync_opts;
+            ost.frame_number = before.frame_number;
+            ost.last_dts = before.last_dts;
+            ost.dts_shift = before.dts_shift;
+            ost.end_time = before.end_time;
+        }
+    if (last)
+        return;
+    // 5. the end of this block; the report moves on to the next one
+    double end = 0;
+    for (int i = AFile * n; i < AFile * n + n; ++i) {
+        end = std::max(end, T.ost[i]->end_time);
+        T.ost[i]->show_fps = false;
+    }
+    // 6. the next input follows on
+    Finput_files_ts_offset[AFile + 1] += std::llrint(end * 1000000.0);
+}
+
+void TCustomFFmpeg::TranscodeEnd(TTranscodeTables& T)
+{
+    // 1. drain what join mode has not drained yet
+    for (size_t i = 0; i < T.ist.size(); ++i) {
+        TAVInputStream& ist = *T.ist[i];
+        if (ist.decoding_needed && !ist.decoder_flushed)
+            OutputPacket(T, ist, static_cast<int>(i), nullptr);
+    }
+    DrainBitstreamFilters(T);
+    // 2. trailers
+    const int files = FJoinMode ? std::min(Fnb_output_files, 1) : Fnb_output_files;
+    for (int k = 0; k < files; ++k)
+        ffapi::av_write_trailer(Foutput_files[k].Context);
+    // 3. final report
+    PrintReport(T, -1, true);
+    // 4. encoders
+    const size_t encoders = FJoinMode ? static_cast<size_t>(T.per_output) : T.ost.size();
+    for (size_t i = 0; i < encoders && i < T.ost.size(); ++i) {
+        TAVOutputStream& ost = *T.ost[i];
+        if (!ost.encoding_needed || !ost.enc || !ost.enc->ctx)
+            continue;
+        std::lock_guard lock(GlobalCodecLock());
+        RemoveCodecItem(FEncoderList, ost.enc->ctx.get());
+        ost.enc->ctx->stats_in = nullptr;
+        ost.enc->ctx.reset();
+    }
+    // 5. decoders
+    for (auto& ist : T.ist) {
+        if (!ist->decoding_needed)
+            continue;
+        std::lock_guard lock(GlobalCodecLock());
+        ffapi::avcodec_close(ist->dec);
+        RemoveCodecItem(FDecoderList, ist->dec);
+    }
+    // 6.
+    FFinished = !FBroken;
+}

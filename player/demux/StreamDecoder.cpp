@@ -1,0 +1,253 @@
+#include "player/demux/StreamDecoder.h"
+
+#include <SDL/SDL.h>
+
+#include <cmath>
+#include <mutex>
+#include <string>
+#include <system_error>
+
+#include "engine/runtime/EngineStartup.h"
+#include "engine/runtime/FFmpegApi.h"
+#include "engine/runtime/SDLApi.h"
+#include "player/audio/AudioOutput.h"
+#include "player/FFPlay.h"
+#include "player/video/VideoDecoder.h"
+
+namespace {
+
+// SDL's device buffer, in sample frames.
+constexpr uint16_t SDL_AUDIO_BUFFER_SIZE = 1024;
+
+// The decoder's error recognition level (0 none, 1 careful, 2 compliant,
+// 3 aggressive, 4 very aggressive) as the flags that stand for it now; 1 is
+// the libraries' own default.
+int ErrorRecognitionFlags(int32_t ALevel) {
+    int flags = 0;
+    if (ALevel >= 1) flags |= AV_EF_CRCCHECK;
+    if (ALevel >= 2) flags |= AV_EF_CAREFUL | AV_EF_COMPLIANT;
+    if (ALevel >= 3) flags |= AV_EF_AGGRESSIVE;
+    return flags;
+}
+
+void ApplyDecoderSettings(AVCodecContext* ctx, const TCustomPlayer* player) {
+    ctx->debug = player->Fdebug;
+    ctx->workaround_bugs = player->Fworkaround_bugs;
+    ctx->lowres = player->Flowres;
+    ctx->idct_algo = player->Fidct_algo;
+    if (player->Ffast) ctx->flags2 |= AV_CODEC_FLAG2_FAST;
+    ctx->skip_frame = static_cast<AVDiscard>(player->Fskip_frame);
+    ctx->skip_idct = static_cast<AVDiscard>(player->Fskip_idct);
+    ctx->skip_loop_filter = static_cast<AVDiscard>(player->Fskip_loop_filter);
+    ctx->err_recognition = ErrorRecognitionFlags(player->Ferror_recognition);
+    ctx->error_concealment = player->Ferror_concealment;
+    ctx->thread_count = 1;
+}
+
+// The decoder context of the stream, opened; null when it cannot be.
+TPlayerCodecContextPtr OpenDecoder(const AVStream* st, const TCustomPlayer* player) {
+    const AVCodec* codec = ffapi::avcodec_find_decoder(st->codecpar->codec_id);
+    if (!codec) return nullptr;
+    TPlayerCodecContextPtr ctx(ffapi::avcodec_alloc_context3(codec));
+    if (!ctx || ffapi::avcodec_parameters_to_context(ctx.get(), st->codecpar) < 0) return nullptr;
+    ctx->pkt_timebase = st->time_base;
+    ApplyDecoderSettings(ctx.get(), player);
+    std::lock_guard lock(GlobalCodecLock());
+    if (ffapi::avcodec_open2(ctx.get(), codec, nullptr) < 0) return nullptr;
+    return ctx;
+}
+
+// Opens the sound device for the decoder: signed 16-bit, the decoder's rate,
+// its channels when 1 or 2, else 2 (the converter mixes the rest down).
+bool OpenAudioDevice(PVideoState is, const AVCodecContext* ctx) {
+    const int channels = ctx->ch_layout.nb_channels;
+    SDL_AudioSpec wanted{};
+    wanted.freq = ctx->sample_rate;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = static_cast<Uint8>(channels == 1 || channels == 2 ? channels : 2);
+    wanted.silence = 0;
+    wanted.samples = SDL_AUDIO_BUFFER_SIZE;
+    wanted.callback = AudioCallback;
+    wanted.userdata = is;
+    SDL_AudioSpec obtained{};
+    if (sdlapi::SDL_OpenAudio(&wanted, &obtained) < 0) {
+        is->Owner->ReportError(std::string("SDL_OpenAudio() failed: ") + sdlapi::SDL_GetError(), false);
+        return false;
+    }
+    is->audio_hw_buf_size = static_cast<int32_t>(obtained.size);
+    is->audio_channels = wanted.channels;
+    is->audio_sample_rate = wanted.freq;
+    return true;
+}
+
+void StartAudio(PVideoState is, int index, AVStream* st, AVCodecContext* ctx) {
+    is->audio_stream = index;
+    is->audio_st = st;
+    is->AudioDuration = st->duration != AV_NOPTS_VALUE
+                            ? ffapi::av_rescale_q(st->duration, st->time_base, AVRational{1, 1000000})
+                            : -1;
+    is->audio_buf_size = 0;
+    is->audio_buf_index = 0;
+    is->audio_diff_avg_coef = std::exp(std::log10(0.01) / 20);
+    is->audio_diff_avg_count = 0;
+    is->audio_diff_threshold = 2048.0 / is->audio_sample_rate;
+    is->audio_src_fmt = AV_SAMPLE_FMT_S16;
+    if (!is->audio_pkt) is->audio_pkt.reset(ffapi::av_packet_alloc());
+    if (!is->audio_frame) is->audio_frame.reset(ffapi::av_frame_alloc());
+    ffapi::av_packet_unref(is->audio_pkt.get());
+    is->audio_pkt_pending = false;
+    PacketQueueInit(is->audioq);
+    PacketQueuePut(is->audioq, &is->Owner->Fflush_pkt, &is->Owner->Fflush_pkt);
+    is->audio_ctx = ctx;
+    // Last: the callbacks start here.
+    sdlapi::SDL_PauseAudio(0);
+}
+
+void StartVideo(PVideoState is, int index, AVStream* st, AVCodecContext* ctx) {
+    is->video_stream = index;
+    is->video_st = st;
+    const AVRational rate = ffapi::av_guess_frame_rate(is->ic, st, nullptr);
+    is->video_frame_duration = rate.num > 0 && rate.den > 0 ? 1.0 / av_q2d(rate) : 0.0;
+    is->video_output_pending = false;
+    is->video_drained = false;
+    PacketQueueInit(is->videoq);
+    // The thread starts from the state a flush leaves.
+    PacketQueuePut(is->videoq, &is->Owner->Fflush_pkt, &is->Owner->Fflush_pkt);
+    is->video_ctx = ctx;
+    try {
+        is->video_tid = std::make_unique<TThread>([is](TThread&) { VideoDecodeThread(is); });
+        is->video_tid->Resume();
+    } catch (const std::system_error&) {
+        // Without the thread the playback shows no pictures.
+        is->video_tid.reset();
+        is->Owner->ReportError("SDL_CreateThread() failed.", false);
+    }
+}
+
+void StopVideo(PVideoState is) {
+    PacketQueueAbort(is->videoq);
+    {
+        std::lock_guard lock(is->pictq_mutex);
+        is->pictq_cond.notify_all();
+    }
+    if (is->video_tid) JoinPlayerThread(*is->video_tid);
+    is->video_tid.reset();
+    PacketQueueEnd(is->videoq);
+    is->video_ctx = nullptr;
+}
+
+void StopAudio(PVideoState is) {
+    PacketQueueAbort(is->audioq);
+    // Returns once no callback runs or will run.
+    sdlapi::SDL_CloseAudio();
+    PacketQueueEnd(is->audioq);
+    is->audio_ctx = nullptr;
+    is->reformat_ctx.reset();
+    // A packet half decoded belongs to the closed stream.
+    if (is->audio_pkt) ffapi::av_packet_unref(is->audio_pkt.get());
+    is->audio_pkt_pending = false;
+}
+
+}  // namespace
+
+void TPlayerCodecContextDeleter::operator()(AVCodecContext* p) const {
+    std::lock_guard lock(GlobalCodecLock());
+    ffapi::avcodec_free_context(&p);
+}
+
+int OpenStreamDecoder(PVideoState AState, int AStreamIndex) {
+    PVideoState is = AState;
+    AVFormatContext* ic = is->ic;
+    if (!ic || AStreamIndex < 0 || static_cast<unsigned>(AStreamIndex) >= ic->nb_streams) return -1;
+    AVStream* st = ic->streams[AStreamIndex];
+    TPlayerCodecContextPtr ctx = OpenDecoder(st, is->Owner);
+    // Reported outside the codec lock: a report may wait for the main
+    // thread, which may be waiting for that lock.
+    if (!ctx) {
+        is->Owner->ReportError("avcodec_open() failed.", false);
+        return -1;
+    }
+    const AVMediaType type = st->codecpar->codec_type;
+    // Without a device the decoder goes again at once (ctx frees it).
+    if (type == AVMEDIA_TYPE_AUDIO && !OpenAudioDevice(is, ctx.get())) return -1;
+
+    st->discard = AVDISCARD_DEFAULT;
+    // Streams may appear while the input is read.
+    if (is->stream_ctx.size() < ic->nb_streams) is->stream_ctx.resize(ic->nb_streams);
+    AVCodecContext* decoder = ctx.get();
+    is->stream_ctx[AStreamIndex] = std::move(ctx);
+    switch (type) {
+        case AVMEDIA_TYPE_AUDIO:
+            StartAudio(is, AStreamIndex, st, decoder);
+            break;
+        case AVMEDIA_TYPE_VIDEO:
+            StartVideo(is, AStreamIndex, st, decoder);
+            break;
+        case AVMEDIA_TYPE_SUBTITLE:
+            is->subtitle_stream = AStreamIndex;
+            is->subtitle_st = st;
+            PacketQueueInit(is->subtitleq);
+            PacketQueuePut(is->subtitleq, &is->Owner->Fflush_pkt, &is->Owner->Fflush_pkt);
+            if (!StartSubtitleThread(is)) {
+                is->Owner->ReportError("SDL_CreateThread() failed.", false);
+                CloseStreamDecoder(is, AStreamIndex);
+                return -1;
+            }
+            break;
+        default:
+            // Its decoder stays open; nothing consumes its packets.
+            break;
+    }
+    return 0;
+}
+
+void CloseStreamDecoder(PVideoState AState, int AStreamIndex) {
+    PVideoState is = AState;
+    AVFormatContext* ic = is->ic;
+    if (!ic || AStreamIndex < 0 || static_cast<unsigned>(AStreamIndex) >= ic->nb_streams) return;
+    AVStream* st = ic->streams[AStreamIndex];
+    const AVMediaType type = st->codecpar->codec_type;
+    switch (type) {
+        case AVMEDIA_TYPE_AUDIO:
+            if (AStreamIndex == is->audio_stream) StopAudio(is);
+            break;
+        case AVMEDIA_TYPE_VIDEO:
+            if (AStreamIndex == is->video_stream) StopVideo(is);
+            break;
+        case AVMEDIA_TYPE_SUBTITLE:
+            if (AStreamIndex == is->subtitle_stream) {
+                PacketQueueAbort(is->subtitleq);
+                is->subtitle_stream_changed = 1;
+                StopSubtitleThread(is);
+                PacketQueueEnd(is->subtitleq);
+            }
+            break;
+        default:
+            break;
+    }
+    st->discard = AVDISCARD_ALL;
+    if (static_cast<size_t>(AStreamIndex) < is->stream_ctx.size()) is->stream_ctx[AStreamIndex].reset();
+    switch (type) {
+        case AVMEDIA_TYPE_AUDIO:
+            if (AStreamIndex == is->audio_stream) {
+                is->audio_st = nullptr;
+                is->audio_stream = -1;
+                is->AudioDuration = -1;
+            }
+            break;
+        case AVMEDIA_TYPE_VIDEO:
+            if (AStreamIndex == is->video_stream) {
+                is->video_st = nullptr;
+                is->video_stream = -1;
+            }
+            break;
+        case AVMEDIA_TYPE_SUBTITLE:
+            if (AStreamIndex == is->subtitle_stream) {
+                is->subtitle_st = nullptr;
+                is->subtitle_stream = -1;
+            }
+            break;
+        default:
+            break;
+    }
+}

@@ -1,0 +1,67 @@
+// Conversions that cannot be set up fail with their message before any
+// header is written, and leave no codec open.
+
+#include <filesystem>
+
+#include "tests/engine/convert/TranscodeTestSupport.h"
+
+namespace {
+
+using SetupErrors = TTranscodeTest;
+
+TEST_F(SetupErrors, RefusedWithTheirMessage)
+{
+    struct TCase {
+        const char* Name;
+        TSetter Options;
+        const char* Message;
+    };
+    const TCase cases[] = {
+        {"maps_count", [](TTestTranscoder& f) { f.StreamMaps() = {{0, 0, 0, 0}}; },
+         "Number of stream maps must match number of output streams"},
+        {"map_stream", [](TTestTranscoder& f) { f.StreamMaps() = {{0, 0, 0, 0}, {0, 5, 0, 5}}; },
+         "Could not find input stream #0.5"},
+        {"map_sync", [](TTestTranscoder& f) { f.StreamMaps() = {{0, 0, 0, 0}, {0, 1, 1, 0}}; },
+         "Could not find sync stream #1.0"},
+        {"map_type", [](TTestTranscoder& f) { f.StreamMaps() = {{0, 1, 0, 1}, {0, 0, 0, 0}}; },
+         "Codec type mismatch for mapping #0.1 (Audio) -> #0.0 (Video)"},
+        {"copy_volume",
+         [](TTestTranscoder& f) {
+             f.State().Faudio_stream_copy = 1;
+             f.State().Faudio_volume = 512;
+         },
+         "-acodec copy and -vol are incompatible (frames are not decoded)"},
+        {"copy_hook",
+         [](TTestTranscoder& f) {
+             f.State().Fvideo_stream_copy = 1;
+             f.OnCustomHook = [](TCustomFFmpeg*, TBitmap*, int, int64_t, bool&, bool&) {};
+         },
+         "-vcodec copy and CustomHook are incompatible (frames are not decoded)"},
+        {"bad_filter", [](TTestTranscoder& f) { f.State().Fvfilters = "no_such_filter"; }, "Error opening filters: "},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TTestTranscoder ffmpeg;
+        const std::string out = InFolder(std::string(c.Name) + ".mkv");
+        RunConversion(ffmpeg, {"mpeg4_mp2.avi"}, out, c.Options);
+        EXPECT_FALSE(ffmpeg.Finished());
+        EXPECT_TRUE(ffmpeg.FatalException());
+        EXPECT_EQ(ffmpeg.FatalMessage().rfind(c.Message, 0), 0u) << ffmpeg.FatalMessage();
+        // nothing was written, so nothing is left behind
+        EXPECT_FALSE(std::filesystem::exists(out));
+    }
+}
+
+TEST_F(SetupErrors, TwoOutputsShareTheInputStreams)
+{
+    TTestTranscoder ffmpeg;
+    const std::string out = InFolder("two_audio.mkv");
+    RunConversion(ffmpeg, {"mpeg4_mp2.avi"}, out, [](TTestTranscoder& f) {
+        ASSERT_EQ(f.OpenOutputFile((std::filesystem::path(std::getenv("HOME")) / "first.mkv").string(), false), 1);
+    });
+    // two output files, each fed from the one input
+    EXPECT_TRUE(ffmpeg.Finished()) << ffmpeg.FatalMessage();
+    EXPECT_EQ(ScanFile(out).size(), 2u);
+}
+
+}  // namespace
