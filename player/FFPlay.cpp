@@ -13,9 +13,10 @@
 #include "platform/Format.h"
 #include "platform/MainThread.h"
 #include "player/demux/DemuxThread.h"
-#include "player/display/Display.h"
 #include "player/events/PlayerThreads.h"
 #include "player/display/ScreenWindowProbe.h"
+#include "player/control/PauseToggle.h"
+#include "player/PlaybackSession.h"
 
 namespace {
 

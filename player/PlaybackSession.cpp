@@ -1,4 +1,6 @@
 // Opening and closing one playback: the record, its demux and refresh threads.
+#include "player/PlaybackSession.h"
+
 #include <chrono>
 #include <new>
 #include <system_error>
@@ -7,9 +9,9 @@
 #include "platform/Exceptions.h"
 #include "platform/MainThread.h"
 #include "player/demux/DemuxThread.h"
-#include "player/display/Display.h"
 #include "player/FFPlay.h"
 #include "player/video/VideoDecoder.h"
+#include "player/display/Display.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 // encoded and written frame by frame.
 
 #include "engine/transcoder/FFmpeg.h"
+#include "engine/transcoder/TranscodeTables.h"
 
 #include <utility>
 

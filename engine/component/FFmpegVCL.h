@@ -28,6 +28,9 @@
 #include "platform/Sync.h"
 #include "platform/Thread.h"
 
+// --- FFmpegVCLTask.cpp; the option setters and file openings in
+// FFmpegVCLTaskOptions.cpp ---
+
 // One task: a transcoder with a prober and a copy of the option record of
 // each of its files.
 class TFFmpeg : public TCustomFFmpeg, public TOptionSink {
@@ -70,7 +73,8 @@ public:
     // opens only when the job runs.
     void HoldStream(TAVStream& AStream);
 
-    // The option setters of the transcoder, for the translation of records.
+    // The option setters of the transcoder, for the translation of records
+    // (FFmpegVCLTaskOptions.cpp).
     void SetOption(const std::string& AName, const std::string& AValue) override;
     void SetAVOptionInt(const std::string& AName, int64_t AValue) override;
     void ApplyTarget(const std::string& ATarget, const std::string& ANorm,
@@ -83,7 +87,8 @@ public:
     void SetMuxPreload(float AValue) override;
 
 protected:
-    // The file openings; a descendant (a fake in tests) may replace them.
+    // The file openings; a descendant (a fake in tests) may replace them
+    // (FFmpegVCLTaskOptions.cpp).
     virtual bool OpenInputFile(const std::string& AFileName);
     virtual bool OpenOutputFile(const std::string& AFileName, bool AJoin);
 
@@ -95,6 +100,8 @@ private:
     std::vector<std::unique_ptr<TOutputOptions>> FOutputOptions;
     std::vector<std::unique_ptr<TAVStreamRegistration>> FStreamRegistrations;
 };
+
+// --- FFmpegVCLList.cpp ---
 
 // The tasks of a component, in list order. The lock guards the list itself;
 // a task is destroyed outside it, since its end reports to the component.
@@ -150,6 +157,8 @@ private:
     std::shared_ptr<const TEventType> FHandler;
 };
 
+// --- FFmpegVCLDispatcher.cpp ---
+
 // Delivers termination notifications on a thread of its own, one at a time,
 // in the order they were posted, each to the handler current at delivery.
 class TTerminateDispatcher {
@@ -175,6 +184,10 @@ private:
     std::unique_ptr<TThread> FThread;
 };
 
+// --- FFmpegVCL.cpp: creation, libraries and properties; the task list in
+// FFmpegVCLTasks.cpp, running in FFmpegVCLRun.cpp, the event relays in
+// FFmpegVCLEvents.cpp ---
+
 class TCustomFFmpegVCL : public TFFBaseComponent {
 public:
     TCustomFFmpegVCL();
@@ -187,7 +200,7 @@ public:
     bool LoadAVLib(const std::string& APath);
     void UnloadAVLib();
 
-    // Tasks. Failures give -1 or false with the reason in LastErrMsg; while
+    // Tasks (FFmpegVCLTasks.cpp). Failures give -1 or false with the reason in LastErrMsg; while
     // working they raise "Cannot %s while working.".
     int AddTask(const std::string& AFileName, PInputOptions AOptions);
     int AddTask(const std::string& AFileName, const std::string& AExtOptions = "");
@@ -209,7 +222,7 @@ public:
     int TasksCount() const { return FFFmpegList.Count(); }
     TAVProbe* GetTaskAVProbe(int ATaskIndex, int AFileIndex) const;
 
-    // Running.
+    // Running (FFmpegVCLRun.cpp).
     void Start(int AThreadCount);
     void Pause();
     void Resume();
@@ -251,7 +264,7 @@ protected:
     // Makes the transcoder of a new task; a descendant may supply another.
     virtual std::unique_ptr<TFFmpeg> CreateTask(int AMaxFiles);
 
-    // The relays of the tasks' events. Not virtual: tasks still report while
+    // The relays of the tasks' events (FFmpegVCLEvents.cpp). Not virtual: tasks still report while
     // the component is destroyed, after a descendant's part is gone.
     void DoCustomHook(TCustomFFmpeg* Sender, TBitmap* ABitmap, int AFrameNumber, int64_t APTS,
                       bool& AUpdate, bool& AStopHook);
@@ -270,12 +283,15 @@ private:
     // ClearTasks and RemoveTask must not free a task that Stop is walking.
     void CheckNotStopping(const char* AOperation) const;
     void SetLastErrMsg(const std::string& AValue);
+    // FFmpegVCLTasks.cpp.
+    bool OpenInput(TFFmpeg& ATask, const std::string& AFileName, PInputOptions AOptions);
+    // FFmpegVCLRun.cpp.
     void StartNextTask();
+    void WaitForStops();
+    // FFmpegVCLEvents.cpp.
     void DoQueueTerminated();
     void RaiseTerminate(const TTerminateInfo& AInfo);
     void DeliverTerminate(const TTerminateInfo& AInfo);
-    bool OpenInput(TFFmpeg& ATask, const std::string& AFileName, PInputOptions AOptions);
-    void WaitForStops();
 
     std::string FAbout;
     mutable std::mutex FErrLock;  // guards FLastErrMsg

@@ -76,6 +76,8 @@ struct TFrameInfo {
     TAVPicture Picture{};  // planes of the held frame, valid while Ready
 };
 
+// --- AVProbeInfo.cpp: opening or binding a file, and every query ---
+
 class TCustomAVProbe : public TFFBaseComponent {
 public:
     TCustomAVProbe();
@@ -186,10 +188,13 @@ protected:
 
 private:
     void CopyFileInfo();
+    // In AVProbeText.cpp.
     static std::string DescribeFile(AVFormatContext* AContext, const TFileCopy& AInfo, int64_t AFileSize);
     bool CheckStreamKind(int& AStreamIndex, AVMediaType AType, int AFirstIndex);
     bool IsStreamType(int AStreamIndex, AVMediaType AType);
 };
+
+// --- AVProbeText.cpp: the text description of a file ---
 
 // The display name of an ID3 frame id, or the key unchanged.
 std::string MetadataKeyName(const std::string& AKey);
@@ -197,6 +202,8 @@ std::string MetadataKeyName(const std::string& AKey);
 std::string FpsText(const char* APostfix, double AValue);
 // True for the still-picture formats: "image2", "image2pipe" and "*_pipe".
 bool IsStillImageFormat(const char* AFormatName);
+
+// --- AVProbeDecode.cpp: picture access ---
 
 class TAVProbe : public TCustomAVProbe {
 public:

@@ -4,6 +4,7 @@
 // statistics file of encoded video frames.
 
 #include "engine/transcoder/FFmpeg.h"
+#include "engine/transcoder/TranscodeTables.h"
 
 #include <algorithm>
 

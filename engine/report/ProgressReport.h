@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+// --- ProgressReport.cpp: the report ---
+
 // One output stream as the report sees it.
 struct TReportStream {
     bool IsVideo = false;
@@ -110,10 +112,14 @@ TReportOutcome RunProgressReport(const TReportSnapshot& ASnapshot, TQuantiserHis
 // payload was written.
 std::string MuxingOverheadText(int64_t AVideoSize, int64_t AAudioSize, int64_t AExtraSize, int64_t AOutputSize);
 
+// --- ProgressReportSources.cpp ---
+
 // The size of output file 0 as the report gives it: its byte stream's size,
 // else its write position; 0 without one.
 struct AVFormatContext;
 int64_t ReportedOutputSize(const AVFormatContext* AFile);
+
+// --- ProgressReportVideoStats.cpp: the statistics file ---
 
 // One encoded video frame as the statistics file records it.
 struct TVideoStatsFrame {

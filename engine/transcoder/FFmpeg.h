@@ -7,8 +7,6 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavcodec/bsf.h>
 #include <libavformat/avformat.h>
-#include <libavutil/audio_fifo.h>
-#include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
 }
 
@@ -24,21 +22,21 @@ extern "C" {
 #include <utility>
 #include <vector>
 
-#include "engine/aout/AudioFrameQueue.h"
-#include "engine/vout/BitstreamFilterChain.h"
-#include "engine/vout/CodedFrameInfo.h"
 #include "engine/common/FFUtils.h"
 #include "engine/hooks/FrameHookPostHooks.h"
 #include "engine/hooks/FrameHookPreProcess.h"
 #include "engine/hooks/FrameHook.h"
 #include "engine/options/OptionStore.h"
 #include "engine/report/ProgressReport.h"
-#include "engine/hooks/VideoFilterGraph.h"
 #include "platform/Exceptions.h"
 #include "platform/Sync.h"
 #include "platform/Thread.h"
 
 class TBitmap;
+// The per-run tables (engine/transcoder/TranscodeTables.h).
+struct TTranscodeTables;
+struct TAVInputStream;
+struct TAVOutputStream;
 
 // What is done with the pictures of a task besides encoding them.
 enum TPostHook : uint8_t { phPreview, phBitmap, phHBITMAP };
@@ -298,107 +296,6 @@ struct TTranscoderState {
     std::vector<uint8_t> Fsubtitle_out;  // encoded subtitles, made on first use
 };
 
-// The tables one transcode works on; they live for one call of Transcode.
-struct TAVFrameDeleter {
-    void operator()(AVFrame* AFrame) const;
-};
-using TAVFramePtr = std::unique_ptr<AVFrame, TAVFrameDeleter>;
-struct TAVPacketDeleter {
-    void operator()(AVPacket* APacket) const;
-};
-using TAVPacketPtr = std::unique_ptr<AVPacket, TAVPacketDeleter>;
-
-struct TAVInputFile {
-    bool eof_reached = false;
-    int ist_index = 0;   // first stream in the input stream table
-    int nb_streams = 0;  // stream count when the table was built
-};
-
-struct TAVInputStream {
-    int file_index = 0;
-    int index = 0;  // within its file
-    AVStream* st = nullptr;
-    AVCodecContext* dec = nullptr;  // owned by the input file's records
-    bool discard = true;            // no output stream uses it
-    bool decoding_needed = false;
-    int64_t start = 0;  // wall clock at the start, rate emulation only
-    // Microseconds: the time of the data being handled and of the next.
-    int64_t next_pts = AV_NOPTS_VALUE;
-    int64_t pts = 0;
-    bool is_start = true;
-    bool showed_multi_packet_warning = false;
-    bool is_past_recording_time = false;
-    bool decoder_flushed = false;
-    float quality = 0;
-    TAVFramePtr decoded;  // reused for every decoded frame
-    TAVFramePtr hooked;   // a view of the picture the hooks made
-};
-
-// An opened encoder. Shared by the output streams of every block in join
-// mode, and by the codec list entry that closes it after a failure.
-struct TEncoder {
-    std::shared_ptr<AVCodecContext> ctx;
-    bool drained = false;
-};
-
-struct TAVOutputStream {
-    int file_index = 0;
-    int index = 0;         // within its output file
-    int source_index = 0;  // into the input stream table
-    AVStream* st = nullptr;
-    TStreamCodec* rec = nullptr;  // the stream's configuration
-    bool encoding_needed = false;
-    bool stream_copy = false;
-    int frame_number = 0;
-    TAVInputStream* sync_ist = nullptr;  // the input stream whose time drives it
-    // Output time in encoder time-base units (audio: samples).
-    int64_t sync_opts = 0;
-    std::shared_ptr<TEncoder> enc;  // encoding streams
-    AVCodecID codec_id = AV_CODEC_ID_NONE;
-    // Video: cropping and rescaling of decoded pictures.
-    bool video_crop = false;
-    bool video_resample = false;
-    int topBand = 0, bottomBand = 0, leftBand = 0, rightBand = 0;
-    int resample_width = 0, resample_height = 0, resample_pix_fmt = -1;
-    // The first input size and the bands asked for it: the bands follow a
-    // change of picture size in proportion (size 0: not known).
-    int original_width = 0, original_height = 0;
-    int original_topBand = 0, original_bottomBand = 0, original_leftBand = 0, original_rightBand = 0;
-    TSwsContextPtr img_resample_ctx;
-    TAVFramePtr pict_tmp;  // the rescaled picture
-    TAVFramePtr cropped;   // a view of the decoded picture without the bands
-    std::unique_ptr<class TVideoFilterGraph> filter;
-    TAVFramePtr filtered;  // pictures taken from the filter graph
-    // Audio: one resampler into the encoder's format, whole frames from a
-    // FIFO; a joined block's queue is its own, opened with its first samples.
-    TAudioFrameQueue audio;
-    // Two-pass statistics.
-    std::unique_ptr<FILE, TTranscoderState::TFileCloser> logfile;
-    TBitstreamFilterChain bsfs;  // between this stream and the muxer
-    TAVPacketPtr pkt;  // reused for packets made for this stream
-    bool show_fps = true;
-    // The end of the last packet handed to the muxer (stream time base, and
-    // in seconds), and the shift that keeps dts increasing across a join.
-    int64_t last_dts = AV_NOPTS_VALUE;
-    double end_time = 0;
-    // What the encoder said about the last coded picture (video).
-    TCodedFrameInfo coded;
-    int64_t dts_shift = 0;
-};
-
-struct TTranscodeTables {
-    std::vector<TAVInputFile> files;
-    std::vector<std::unique_ptr<TAVInputStream>> ist;
-    std::vector<std::unique_ptr<TAVOutputStream>> ost;
-    // Streams of output file 0; in join mode the size of one block.
-    int per_output = 0;
-    std::vector<uint8_t> no_packet;  // per input file
-    int no_packet_count = 0;
-    TAVPacketPtr pkt;      // the packet being handled
-    TAVPacketPtr copy;     // a copied packet on its way out
-    TAVFramePtr flush;     // frame used while draining
-};
-
 class TCustomFFmpeg : protected TTranscoderState {
 public:
     using TCustomHookEvent =
@@ -414,6 +311,8 @@ public:
     // The most input files (and output files) one object can hold.
     static constexpr int MaxFilesLimit = 512;
 
+    // --- transcoder/FFmpegObject.cpp: creation, defaults, clean-up ---
+
     // AMaxFiles outside 1..MaxFilesLimit raises EAssertionFailed.
     explicit TCustomFFmpeg(int AMaxFiles);
     TCustomFFmpeg(const TCustomFFmpeg&) = delete;
@@ -425,6 +324,19 @@ public:
     // Makes the object usable for a new job; does nothing unless the
     // converter's libraries are loaded.
     void Reset();
+    // Frees what a conversion built.
+    void Cleanup();
+
+    int MaxFiles() const { return FMaxFiles; }
+    int nb_input_files() const { return Fnb_input_files; }
+    int nb_output_files() const { return Fnb_output_files; }
+    // The last job ran to its end without being stopped.
+    bool Finished() const { return FFinished; }
+    bool FatalException() const { return FFatalException; }
+    std::string FatalMessage() const;
+    std::string LastErrMsg() const { return FLastErrMsg; }
+
+    // --- transcoder/FFmpegThread.cpp: the job ---
 
     // Starts the job. With AUseThread returns the worker, created suspended,
     // for the caller to resume; otherwise runs the job before it returns and
@@ -441,17 +353,8 @@ public:
     // Holds the worker at its next pause point, where it holds no lock.
     void Pause();
     void Resume();
-    // Frees what a conversion built.
-    void Cleanup();
 
-    int MaxFiles() const { return FMaxFiles; }
-    int nb_input_files() const { return Fnb_input_files; }
-    int nb_output_files() const { return Fnb_output_files; }
-    // The last job ran to its end without being stopped.
-    bool Finished() const { return FFinished; }
-    bool FatalException() const { return FFatalException; }
-    std::string FatalMessage() const;
-    std::string LastErrMsg() const { return FLastErrMsg; }
+    // --- transcoder/FFmpegInputFile.cpp, transcoder/FFmpegOutputFile.cpp ---
 
     // Input and output files, opened after the options that apply to them.
     // Opens an input with the pending per-input state; False with the reason
@@ -467,8 +370,10 @@ public:
     TProgressEvent OnProgress;
     TNotifyEvent OnTerminate;
 
-    // Options. SetOption applies one option of the transcoder's vocabulary;
-    // any other name goes to the libraries' option contexts. Refusals raise
+    // --- options/FFmpegOptions.cpp: the option vocabulary ---
+
+    // SetOption applies one option of the transcoder's vocabulary; any other
+    // name goes to the libraries' option contexts. Refusals raise
     // FFmpegException (conversion errors of values EConvertError).
     void SetOption(const std::string& AName, const std::string& AValue);
     // An option of the codec, format or scaler contexts; false when none
@@ -488,6 +393,8 @@ public:
     void SetMuxPreload(float AValue);
     void AddMetadata(const std::string& AKey, const std::string& AValue);
 
+    // --- options/FFmpegOptionHandlers.cpp: the handlers of structured values ---
+
     // The handlers of "f", "r", "s", "aspect", "pix_fmt", "vcodec", "acodec"
     // and "scodec", which targets, presets and the component call directly.
     void SetFormat(const std::string& AValue);
@@ -498,9 +405,15 @@ public:
     void SetVideoCodec(const std::string& AValue);
     void SetAudioCodec(const std::string& AValue);
     void SetSubtitleCodec(const std::string& AValue);
+
+    // --- options/FFmpegOptionsTarget.cpp ---
+
     // A VCD, SVCD, DVD or DV target; ANorm "pal", "ntsc", "film" or anything
     // else to detect it, ADefaultNorm deciding when detection finds nothing.
     void ApplyTarget(const std::string& ATarget, const std::string& ANorm, const std::string& ADefaultNorm);
+
+    // --- options/FFmpegOptionsPreset.cpp ---
+
     // A built-in preset or a preset file; AOptName's first letter ("a", "v",
     // "s", "f") says which codec qualifies the name and whether the built-in
     // table is searched.
@@ -510,23 +423,13 @@ public:
     int64_t PreviewInterval = 100000;  // microseconds between preview pictures
 
 protected:
-    // The conversion of all output files, stream maps and input files. Sets
-    // FFinished when it ran to its end without a stop. It tests FBroken at its
-    // checks and calls WaitWhilePaused between packets, outside every lock.
-    // A descendant that overrides it (a fake in tests) calls EndJob first in
-    // its own destructor, so the job never runs on a half-destroyed object.
-    virtual void Transcode();
-    // Called just before input AFileIndex is closed, on the thread that
-    // cleans up: whatever still refers to the input lets go of it here.
-    virtual void BeforeInputClose(int AFileIndex) {}
+    // --- transcoder/FFmpegThread.cpp: the job ---
 
     // Stops the job and waits for the worker and for a termination under way;
     // afterwards no thread of the object runs.
     void EndJob();
-
     // Pause point of the transcode: returns at once unless the job is paused.
     void WaitWhilePaused();
-
     // The worker body: the transcode, closing the codecs, the clean-up and the
     // termination, each run even when an earlier one failed.
     void DoConvert();
@@ -534,12 +437,38 @@ protected:
     void DoTerminate();
     void CloseEncoders(TCodecList& AList);
     void CloseDecoders(TCodecList& AList);
-    void InitDefaults();
 
-    // transcode: set-up, main loop, decoding and dispatch, output stages
-    void TranscodeSetup(TTranscodeTables& T);
+    // --- transcoder/FFmpegObject.cpp: defaults and file tables ---
+
+    void InitDefaults();
+    // Called just before input AFileIndex is closed, on the thread that
+    // cleans up: whatever still refers to the input lets go of it here.
+    virtual void BeforeInputClose(int AFileIndex) {}
+    // Enter an opened file in the tables; raise FFmpegException when full.
+    void EnterInputFile(TMediaFile AFile);
+    int EnterOutputFile(TMediaFile AFile);
+    // Per-stream table entries grow with the stream they name, so a file may
+    // have any number of streams; an entry never written reads as 0.
+    double InputTsScale(int AFileIndex, int AStreamIndex) const;
+    void SetInputTsScale(int AFileIndex, int AStreamIndex, double AScale);
+    int StreamIdFor(int AStreamIndex) const;
+    void SetStreamId(int AStreamIndex, int AId);
+
+    // --- transcoder/FFmpegTranscode.cpp: the main loop, join mode, the end ---
+
+    // The conversion of all output files, stream maps and input files. Sets
+    // FFinished when it ran to its end without a stop. It tests FBroken at its
+    // checks and calls WaitWhilePaused between packets, outside every lock.
+    // A descendant that overrides it (a fake in tests) calls EndJob first in
+    // its own destructor, so the job never runs on a half-destroyed object.
+    virtual void Transcode();
     void TranscodeLoop(TTranscodeTables& T);
     void TranscodeEnd(TTranscodeTables& T);
+    void EndOfJoinInput(TTranscodeTables& T, int AFile);
+
+    // --- transcoder/FFmpegTranscodeSetup.cpp: the set-up of a transcode ---
+
+    void TranscodeSetup(TTranscodeTables& T);
     void ChooseSourceStreams(TTranscodeTables& T);
     void SetupStreamCopy(TAVOutputStream& ost, TAVInputStream& ist);
     void SetupEncoder(TTranscodeTables& T, int AIndex, TAVInputStream& ist);
@@ -553,7 +482,9 @@ protected:
     void WriteHeaders(TTranscodeTables& T);
     void DumpAndLogMapping(TTranscodeTables& T);
     [[noreturn]] void FailAfterMapping(TTranscodeTables& T, const std::string& AMessage);
-    void EndOfJoinInput(TTranscodeTables& T, int AFile);
+
+    // --- transcoder/FFmpegTranscodeDecode.cpp: decoding and dispatch ---
+
     // Handles one packet of ist (null: drains its decoder and encoders);
     // -1 when decoding failed.
     int OutputPacket(TTranscodeTables& T, TAVInputStream& ist, int AIstIndex, const AVPacket* APacket);
@@ -561,12 +492,21 @@ protected:
     void DispatchCopy(TTranscodeTables& T, TAVInputStream& ist, int AIstIndex, const AVPacket& APacket);
     void DrainEncoders(TTranscodeTables& T, int AIstIndex);
     void ScaleVolume(AVFrame* AFrame) const;
+
+    // --- aout/FFmpegAudioOutput.cpp: audio output ---
+
     void do_audio_out(TAVOutputStream& ost, TAVInputStream& ist, AVFrame* AFrame);
     void FlushAudioFifo(TAVOutputStream& ost);
     // One whole frame of the audio queue: counted, encoded and written.
     void EncodeAudioFrame(TAVOutputStream& ost, AVFrame& AFrame);
+
+    // --- vout/FFmpegVideoOutput.cpp: video and subtitle output ---
+
     void DoVideoOut(TAVOutputStream& ost, TAVInputStream& ist, AVFrame* AFrame, int& AEncodedSize);
     void DoSubtitleOut(TAVOutputStream& ost, TAVInputStream& ist, AVSubtitle& ASub, int64_t APts);
+
+    // --- vout/FFmpegWriteFrame.cpp: encoding and the way to the muxer ---
+
     // Sends AFrame (null: drains) to the encoder and writes what comes out;
     // the bytes written.
     int EncodeAndWrite(TAVOutputStream& ost, AVFrame* AFrame);
@@ -578,32 +518,34 @@ protected:
     void DrainBitstreamFilters(TTranscodeTables& T);
     // Raises a filter failure's message with exit on error, else logs it.
     void BitstreamFilterFailed(const std::string& AMessage);
+
+    // --- report/FFmpegTranscodeReport.cpp: progress report, statistics ---
+
     void PrintReport(TTranscodeTables& T, int AFileIndex, bool ALast);
     // One line of the statistics file for a video frame that gave a packet
     // of AFrameSize bytes; the file is created on first use.
     void DoVideoStats(TAVOutputStream& ost, int AFrameSize);
 
-    // Enter an opened file in the tables; raise FFmpegException when full.
-    void EnterInputFile(TMediaFile AFile);
-    int EnterOutputFile(TMediaFile AFile);
+    // --- transcoder/FFmpegInputFile.cpp: input files ---
 
-    // Per-stream table entries grow with the stream they name, so a file may
-    // have any number of streams; an entry never written reads as 0.
-    double InputTsScale(int AFileIndex, int AStreamIndex) const;
-    void SetInputTsScale(int AFileIndex, int AStreamIndex, double AScale);
-    int StreamIdFor(int AStreamIndex) const;
-    void SetStreamId(int AStreamIndex, int AId);
-
-    // Input files, output files and their streams.
     // False with FLastErrMsg set when the converter's libraries are not
     // loaded: no file can be opened then.
     bool LibrariesReady();
-    // Opens output file AIndex for writing (overwriting it) unless its format
-    // writes no file; 0 or a negative AVERROR with FLastErrMsg set.
-    int OpenOutputIO(int AIndex);
     // Which media kinds the open inputs (or only the first) contain.
     void check_audio_video_sub_inputs(bool& AHasVideo, bool& AHasAudio, bool AFirstFileOnly,
                                       bool& AHasSubtitle) const;
+    // The stream records of an open file (the shared ones for a join entry).
+    TFileStreams& InputStreams(int AFileIndex);
+
+    // --- transcoder/FFmpegOutputFile.cpp: output files ---
+
+    // Opens output file AIndex for writing (overwriting it) unless its format
+    // writes no file; 0 or a negative AVERROR with FLastErrMsg set.
+    int OpenOutputIO(int AIndex);
+    TFileStreams& OutputStreams(int AFileIndex);
+
+    // --- transcoder/FFmpegOutputStreams.cpp: the streams of an output file ---
+
     // Add one stream of a kind to an output context and its stream records;
     // raise FFmpegException on failure.
     void new_video_stream(AVFormatContext* AContext, TFileStreams& AStreams);
@@ -612,6 +554,16 @@ protected:
     // The newvideo, newaudio and newsubtitle options: one more stream of the
     // kind for the last output file.
     void NewOutputStream(AVMediaType AType);
+    // The encoder of a new video or audio stream: the one named, else the
+    // output format's usual one for the file name. Raises when the name is
+    // not found.
+    const AVCodec* ChooseEncoder(const AVFormatContext* AContext, const std::string& AName, AVMediaType AType,
+                                 TOptionContext AOptionContext, AVCodecID& ACodecID);
+    // The encoder chosen by name for output stream position APosition.
+    const AVCodec*& OutputCodecSlot(int APosition);
+
+    // --- transcoder/CodecFinder.cpp: codecs by name, what encoders support ---
+
     // Looks a codec up by name; False with the reason in FLastErrMsg.
     // ACodecID is AV_CODEC_ID_NONE when no name is given. ACodec receives
     // the codec found (also through a name alias).
@@ -619,20 +571,10 @@ protected:
                    bool AEncoder, const AVCodec** ACodec = nullptr);
     // The strictness set by name for a codec option context (0 when unset).
     int CodecStrictness(TOptionContext AContext) const;
-    // The encoder of a new video or audio stream: the one named, else the
-    // output format's usual one for the file name. Raises when the name is
-    // not found.
-    const AVCodec* ChooseEncoder(const AVFormatContext* AContext, const std::string& AName, AVMediaType AType,
-                                 TOptionContext AOptionContext, AVCodecID& ACodecID);
     // Adjust a new stream's context to what its encoder supports.
     void ChooseSampleFormat(AVCodecContext* AContext, const AVCodec* ACodec);
     void ChooseSampleRate(AVCodecContext* AContext, const AVCodec* ACodec);
     void ChoosePixelFormat(AVCodecContext* AContext, const AVCodec* ACodec, bool AFormatAsked);
-    // The stream records of an open file (the shared ones for a join entry).
-    TFileStreams& InputStreams(int AFileIndex);
-    TFileStreams& OutputStreams(int AFileIndex);
-    // The encoder chosen by name for output stream position APosition.
-    const AVCodec*& OutputCodecSlot(int APosition);
 
     const int FMaxFiles;
 
@@ -675,15 +617,18 @@ protected:
     std::atomic<bool> FTerminated{false};
 
 private:
-    // Option handlers.
+    // --- options/FFmpegOptions.cpp ---
+
     void LogIgnoredOption(const std::string& AName);
+
+    // --- options/FFmpegOptionHandlers.cpp ---
+
     void SetBitrate(const std::string& AName, const std::string& AValue);
     void SetCodecName(int AMediaType, const std::string& AValue);
     void SetCodecTag(int AMediaType, const std::string& AValue);
     void SetCrop(const std::string& AName, int AValue);
     void SetQScale(double AValue);
     void SetSampleFormat(const std::string& AValue);
-    void SetTarget(const std::string& AValue);
     int64_t ParseTime(const std::string& AOptName, const std::string& AValue, bool AIsDuration);
     void AddStreamMap(const std::string& AValue);
     void AddMetaDataMap(const std::string& AValue);
@@ -696,16 +641,25 @@ private:
     void SetVideoStatsFile();
     void AddBitstreamFilter(const std::string& AName, const std::string& AValue);
 
+    // --- options/FFmpegOptionsTarget.cpp ---
+
+    void SetTarget(const std::string& AValue);
+
+    // --- transcoder/FFmpegThread.cpp ---
+
     void RunWorker();
     void RunTerminateThread();
     void NoteFatal(const std::string& AMessage);
     template <class TStep> void Guarded(TStep&& AStep);
     void CloseCodecs(TCodecList& AList);
-    void CloseOutputFiles();
-    void CloseInputFiles();
     // Joins a worker that has signalled its end (never the calling thread).
     void JoinWorker();
     void JoinTerminateThread();
+
+    // --- transcoder/FFmpegObject.cpp ---
+
+    void CloseOutputFiles();
+    void CloseInputFiles();
 
     std::atomic<bool> FFatalException{false};
     mutable std::mutex FFatalLock;  // guards FFatalMessage

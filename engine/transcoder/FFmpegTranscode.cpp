@@ -3,6 +3,7 @@
 // the end that drains the codecs and writes the trailers.
 
 #include "engine/transcoder/FFmpeg.h"
+#include "engine/transcoder/TranscodeTables.h"
 
 #include <chrono>
 #include <cmath>

@@ -4,6 +4,7 @@
 // with it the encoders it feeds.
 
 #include "engine/transcoder/FFmpeg.h"
+#include "engine/transcoder/TranscodeTables.h"
 
 #include <algorithm>
 #include <chrono>

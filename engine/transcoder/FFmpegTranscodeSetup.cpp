@@ -3,6 +3,7 @@
 // two-pass logs, opening the codecs, metadata, chapters and the headers.
 
 #include "engine/transcoder/FFmpeg.h"
+#include "engine/transcoder/TranscodeTables.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -3,6 +3,7 @@
 // a decoded subtitle is re-stamped and encoded.
 
 #include "engine/transcoder/FFmpeg.h"
+#include "engine/transcoder/TranscodeTables.h"
 
 #include "engine/vout/EncoderPicture.h"
 #include "engine/runtime/FFmpegApi.h"

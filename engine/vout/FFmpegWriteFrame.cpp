@@ -2,6 +2,7 @@
 // packets pass the stream's bitstream filters and go to the muxer.
 
 #include "engine/transcoder/FFmpeg.h"
+#include "engine/transcoder/TranscodeTables.h"
 
 #include <algorithm>
 #include <string>

@@ -1,6 +1,7 @@
+#include "player/control/PauseToggle.h"
+
 #include "engine/runtime/FFmpegApi.h"
 #include "player/display/Clocks.h"
-#include "player/display/Display.h"
 #include "player/FFPlay.h"
 
 namespace {

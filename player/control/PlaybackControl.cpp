@@ -7,9 +7,9 @@
 #include "platform/Format.h"
 #include "platform/TextCodec.h"
 #include "player/demux/DemuxThread.h"
-#include "player/display/Display.h"
 #include "player/FFPlay.h"
 #include "player/demux/StreamSwitch.h"
+#include "player/control/PauseToggle.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include "engine/runtime/FFmpegApi.h"
 #include "player/display/Clocks.h"
-#include "player/display/Display.h"
 #include "player/FFPlay.h"
 #include "player/control/SeekTarget.h"
+#include "player/control/SeekRequest.h"
 
 void TCustomPlayer::Seek(int64_t APTS, TSeekFlags ASeekFlags, bool AWaitForSeekEnd) {
     TVideoState* is = FVideoState;

@@ -1,6 +1,7 @@
+#include "player/control/SeekRequest.h"
+
 #include "engine/common/MyUtils.h"
 #include "platform/MainThread.h"
-#include "player/display/Display.h"
 #include "player/FFPlay.h"
 
 namespace {

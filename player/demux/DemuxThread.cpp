@@ -16,6 +16,7 @@
 #include "platform/MainThread.h"
 #include "platform/TextCodec.h"
 #include "player/FFPlay.h"
+#include "player/PlaybackSession.h"
 #include "player/demux/StreamDecoder.h"
 #include "player/demux/StreamSwitch.h"
 

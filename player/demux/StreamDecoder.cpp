@@ -12,6 +12,7 @@
 #include "engine/runtime/SDLApi.h"
 #include "player/audio/AudioOutput.h"
 #include "player/FFPlay.h"
+#include "player/PlaybackSession.h"
 #include "player/video/VideoDecoder.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include "engine/runtime/FFmpegApi.h"
 #include "engine/runtime/SDLApi.h"
 #include "player/display/AudioDisplay.h"
-#include "player/display/Drawing.h"
 #include "player/FFPlay.h"
+#include "player/display/Display.h"
 
 namespace {
 

@@ -1,31 +1,40 @@
 #pragma once
-// Display-side routines of a playback: the refresh thread, the pause toggle
-// and the seek request.
+// The display of a playback: the refresh thread that paces it, and the
+// drawing onto the player's SDL surface, which only the play thread does.
 
 #include <cstdint>
-#include <functional>
 
-#include "engine/common/FFUtils.h"
 #include "player/VideoState.h"
 
-// Longest wait of the pause toggle for a seek or a picture.
-inline constexpr uint32_t PAUSE_WAIT_MS = 250;
-// Poll interval of a waiting seek.
-inline constexpr uint32_t SEEK_POLL_MS = 100;
+// --- RefreshThread.cpp ---
+
 // Refresh period without an audio display.
 inline constexpr int32_t REFRESH_PERIOD_MS = 5;
 
 // Keeps one refresh event pending for the play thread until the playback
 // ends. Runs on its own thread; returns 0.
 int RefreshThread(PVideoState AState);
-// Pauses a running playback or resumes a paused one. The callers report the
-// state change.
-void ToggleStreamPause(PVideoState AState);
-// The clock moves of a resume, with ANow giving the wall clock in
-// microseconds (read afresh for each step).
-void ResumeClocks(PVideoState AState, const std::function<int64_t()>& ANow);
-// Asks the demux thread for a seek to APos (microseconds, or bytes with
-// sfByte); ARel is the signed distance from the current position. A pending
-// request is not replaced. With AWait it returns once the seek is carried
-// out and, with video, a picture has followed it (or the playback ended).
-void RequestSeek(PVideoState AState, int64_t APos, int64_t ARel, TSeekFlags AFlags, bool AWait);
+
+// --- RefreshPass.cpp: the refresh pass ---
+
+// One refresh pass. AConsume is false for a redraw that leaves the queue as
+// it is.
+void RefreshVideo(PVideoState AState, bool AConsume);
+// The head picture of the queue, fitted to its aspect and centred; nothing
+// without a surface or an overlay.
+void DisplayPicture(PVideoState AState);
+
+// --- VideoSurface.cpp: the surface ---
+
+// Surface flags: hardware surface, asynchronous blit, hardware acceleration.
+inline constexpr uint32_t PLAYER_SURFACE_FLAGS = 0x105;
+
+// (Re)makes the surface; 0 on success, -1 when SDL gives none.
+int OpenVideoSurface(PVideoState AState, bool AForce);
+// Draws one frame of the playback: the audio display, else the picture.
+void UpdateDisplay(PVideoState AState);
+
+// --- AudioDisplayDraw.cpp ---
+
+// The wave form or one spectrum column; nothing without a surface.
+void DisplayAudio(PVideoState AState);

@@ -7,11 +7,10 @@
 
 #include "engine/runtime/FFmpegLogger.h"
 #include "engine/runtime/SDLApi.h"
-#include "player/display/Drawing.h"
-#include "player/display/Display.h"
 #include "player/display/DisplayArea.h"
 #include "player/FFPlay.h"
 #include "player/video/VideoDecoder.h"
+#include "player/display/Display.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include "engine/runtime/FFmpegApi.h"
 #include "engine/runtime/SDLApi.h"
 #include "player/display/Clocks.h"
-#include "player/display/Drawing.h"
 #include "player/FFPlay.h"
 #include "player/display/PictureRect.h"
 #include "player/display/RefreshDecision.h"
 #include "player/subtitle/SubtitleDisplay.h"
+#include "player/display/Display.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <thread>
 
 #include "engine/runtime/SDLApi.h"
-#include "player/display/Display.h"
 #include "player/FFPlay.h"
+#include "player/display/Display.h"
 
 // SDL 1.2 polls its event queue every 10 ms, so the play thread sees a
 // refresh event up to 10 ms late whatever the period.

@@ -1,9 +1,9 @@
 #include <SDL/SDL.h>
 
 #include "engine/runtime/SDLApi.h"
-#include "player/display/Drawing.h"
 #include "player/FFPlay.h"
 #include "player/display/PictureRect.h"
+#include "player/display/Display.h"
 
 int OpenVideoSurface(PVideoState AState, bool AForce) {
     TCustomPlayer* player = AState->Owner;

@@ -6,9 +6,9 @@
 
 #include "engine/runtime/FFmpegApi.h"
 #include "engine/hooks/VideoFilterGraph.h"
-#include "player/display/Display.h"
 #include "player/FFPlay.h"
 #include "player/video/VideoDecoder.h"
+#include "player/control/PauseToggle.h"
 
 namespace {
 

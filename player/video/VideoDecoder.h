@@ -11,6 +11,8 @@
 struct AVFrame;
 struct AVPacket;
 
+// --- VideoDecodeThread.cpp: the video decode thread ---
+
 // The thread body, started by OpenStreamDecoder; returns 0.
 int VideoDecodeThread(PVideoState AState);
 
@@ -18,16 +20,6 @@ int VideoDecodeThread(PVideoState AState);
 // (1, with its time stamp in the stream's time base in APts), the packet
 // gave none or was the flush packet (0), or the queue was aborted (-1).
 int DecodeVideoPacket(PVideoState AState, AVFrame* AFrame, int64_t& APts, AVPacket* APacket);
-// Keeps the video clock and queues the filtered picture (APts in seconds,
-// 0 for none). -1 when the queue was aborted, else 0.
-int SubmitPicture(PVideoState AState, AVFrame* AFrame, double APts, int64_t APos);
-int EnqueuePicture(PVideoState AState, AVFrame* AFrame, double APts, int64_t APos);
-// Makes the overlay of the entry at pictq_windex at the filter output's even
-// size (play thread, on the allocation event).
-void CreatePictureOverlay(PVideoState AState);
-// Frees the overlays and filtered pictures of both entries (the playback is
-// closed; the play thread or the stopping thread).
-void FreePictureQueue(PVideoState AState);
 
 // The time stamp a decoded picture gets: the decoder's reordered stamp
 // (AReordered) with ADecoderReorderPts 1, the packet's decoding stamp (ADts)
@@ -41,3 +33,16 @@ void CountTimeStampFault(int64_t AStamp, int64_t& ALast, int64_t& AFaults);
 // Decimation: advances the running counter by one decoded picture and says
 // whether that picture is passed on.
 bool PassDecodedPicture(float& ASkipFramesIndex, float ASkipFrames);
+
+// --- PictureQueue.cpp: the picture queue ---
+
+// Keeps the video clock and queues the filtered picture (APts in seconds,
+// 0 for none). -1 when the queue was aborted, else 0.
+int SubmitPicture(PVideoState AState, AVFrame* AFrame, double APts, int64_t APos);
+int EnqueuePicture(PVideoState AState, AVFrame* AFrame, double APts, int64_t APos);
+// Makes the overlay of the entry at pictq_windex at the filter output's even
+// size (play thread, on the allocation event).
+void CreatePictureOverlay(PVideoState AState);
+// Frees the overlays and filtered pictures of both entries (the playback is
+// closed; the play thread or the stopping thread).
+void FreePictureQueue(PVideoState AState);

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "engine/transcoder/TranscodeTables.h"
 #include "tests/engine/convert/TranscodeTestSupport.h"
 
 namespace {

@@ -1,6 +1,7 @@
 // Conversions keep, per output stream, what is known of the last picture
 // coded or copied: the record the progress report reads.
 
+#include "engine/transcoder/TranscodeTables.h"
 #include "tests/engine/convert/TranscodeTestSupport.h"
 
 namespace {

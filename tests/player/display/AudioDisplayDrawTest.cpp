@@ -11,11 +11,11 @@
 
 #include <QCoreApplication>
 
-#include "player/display/Display.h"
 #include "player/FFPlay.h"
 #include "tests/fixtures/Clips.h"
 #include "tests/player/support/PlayerTestSupport.h"
 #include "tests/player/support/SoundCapture.h"
+#include "player/control/PauseToggle.h"
 
 namespace {
 

@@ -7,8 +7,9 @@
 
 #include "tests/player/display/EngineEnvironment.h"
 #include "player/display/Clocks.h"
-#include "player/display/Display.h"
 #include "player/FFPlay.h"
+#include "player/control/PauseToggle.h"
+#include "player/control/SeekRequest.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "platform/MainThread.h"
-#include "player/display/Display.h"
+#include "player/control/PauseToggle.h"
 
 namespace {
 

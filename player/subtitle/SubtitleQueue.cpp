@@ -1,3 +1,5 @@
+#include "player/subtitle/SubtitleQueue.h"
+
 #include <chrono>
 #include <mutex>
 #include <system_error>
@@ -7,7 +9,6 @@
 #include "player/FFPlay.h"
 #include "player/MediaOwners.h"
 #include "player/subtitle/SubtitleBlend.h"
-#include "player/subtitle/SubtitleQueue.h"
 
 namespace {
 
