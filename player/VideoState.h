@@ -19,9 +19,8 @@ extern "C" {
 }
 
 #include "platform/Thread.h"
-#include "player/MediaOwners.h"
+#include "engine/common/MediaOwners.h"
 #include "player/demux/PacketQueue.h"
-#include "player/SpectrumOwners.h"
 #include "player/PlayerTypes.h"
 #include "player/subtitle/SubtitleBlend.h"
 #include "player/subtitle/SubtitleQueue.h"
@@ -44,14 +43,14 @@ struct TVideoPicture {
     double pts = 0.0;       // seconds of stream time
     double due_time = 0.0;  // wall-clock seconds; guarded by pictq_mutex
     int64_t pos = -1;       // byte position of the packet that gave the picture
-    SDL_Overlay* overlay = nullptr;  // YV12; made and freed by the play thread
+    TSDLOverlayPtr overlay;  // YV12; made and freed by the play thread
     int32_t width = 0;      // the filter output rounded down to even
     int32_t height = 0;
     int32_t overlay_ready = 0;  // guarded by pictq_mutex
     int32_t pix_fmt = AV_PIX_FMT_YUV420P;
     // The filtered picture the entry was last filled from (its aspect and
     // properties stay readable for the display).
-    TPlayerFramePtr pic_ref;
+    TAVFramePtr pic_ref;
 };
 
 struct TVideoState {
@@ -87,7 +86,7 @@ struct TVideoState {
 
     // Decoders: one owned codec context per stream of the input, by stream
     // index; null while the stream is closed. Demux thread only.
-    std::vector<TPlayerCodecContextPtr> stream_ctx;
+    std::vector<TLockedCodecContextPtr> stream_ctx;
 
     // Audio.
     std::atomic<int32_t> audio_stream{-1};
@@ -113,15 +112,15 @@ struct TVideoState {
     std::atomic<uint32_t> audio_buf_size{0};
     std::atomic<int32_t> audio_buf_index{0};
     // The packet taken from audioq, held until the decoder has accepted it.
-    TPlayerPacketPtr audio_pkt;
+    TAVPacketPtr audio_pkt;
     bool audio_pkt_pending = false;
-    TPlayerFramePtr audio_frame;
+    TAVFramePtr audio_frame;
     // Converter to signed 16-bit at SDL's layout and rate; null while the
     // decoder yields that already. audio_src_* say what it reads.
-    TPlayerSwrPtr reformat_ctx;
+    TSwrContextPtr reformat_ctx;
     int32_t audio_src_fmt = AV_SAMPLE_FMT_S16;
     int32_t audio_src_rate = 0;
-    TPlayerChannelLayout audio_src_layout;
+    TAVChannelLayoutOwner audio_src_layout;
     std::atomic<double> audio_clock{0.0};  // seconds: end of the last decoded block
     double audio_diff_cum = 0.0;
     double audio_diff_avg_coef = 0.0;
@@ -209,9 +208,9 @@ struct TVideoState {
     // Display, clocks and refresh.
     // The audio display; play thread only.
     int32_t last_i_start = 0;  // start index in sample_array of the last drawn display
-    TPlayerRdftPtr rdft;       // the spectrum's transform; null until made or when it cannot be
+    TRDFTContextPtr rdft;       // the spectrum's transform; null until made or when it cannot be
     int32_t rdft_bits = 0;     // its size in bits (0 before the first spectrum column)
-    TPlayerSampleBufferPtr rdft_data;  // its work buffer, 4 x nb_freq samples
+    TAVMemoryPtr<FFTSample> rdft_data;  // its work buffer, 4 x nb_freq samples
     int32_t xpos = 0;          // next spectrum column
 
     // Control operations: set by the audio display toggle, taken by the play

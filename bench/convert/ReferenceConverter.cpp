@@ -16,13 +16,6 @@ using namespace fixtures;
 
 namespace {
 
-struct FifoFree {
-    void operator()(AVAudioFifo* f) const { av_audio_fifo_free(f); }
-};
-struct ResamplerFree {
-    void operator()(SwrContext* s) const { swr_free(&s); }
-};
-
 // One decoded input stream feeding one encoder and one output stream.
 struct Lane {
     int inputIndex = -1;
@@ -63,8 +56,8 @@ private:
     InputPtr in_;
     OutputPtr out_;
     Lane video_, audio_;
-    std::unique_ptr<SwrContext, ResamplerFree> resampler_;
-    std::unique_ptr<AVAudioFifo, FifoFree> fifo_;
+    ResamplerPtr resampler_;
+    FifoPtr fifo_;
     FramePtr decoded_{NotNull(av_frame_alloc(), "frame")};
     FramePtr converted_{NotNull(av_frame_alloc(), "frame")};
     FramePtr chunk_{NotNull(av_frame_alloc(), "frame")};

@@ -49,21 +49,6 @@ TAudioQueueSetup AudioQueueSetupOf(const AVCodecContext& ADecoder, const AVCodec
     return s;
 }
 
-void TAudioFrameQueue::TSwrDeleter::operator()(SwrContext* p) const
-{
-    ffapi::swr_free(&p);
-}
-
-void TAudioFrameQueue::TFifoDeleter::operator()(AVAudioFifo* p) const
-{
-    ffapi::av_audio_fifo_free(p);
-}
-
-void TAudioFrameQueue::TFrameDeleter::operator()(AVFrame* p) const
-{
-    ffapi::av_frame_free(&p);
-}
-
 TAudioFrameQueue::~TAudioFrameQueue() = default;
 
 void TAudioFrameQueue::Open(const TAudioQueueSetup& ASetup)

@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/common/MediaOwners.h"
+
 extern "C" {
 #include <libavutil/audio_fifo.h>
 #include <libavutil/channel_layout.h>
@@ -87,16 +89,6 @@ public:
     int FrameSize() const { return FFrameSize; }
 
 private:
-    struct TSwrDeleter {
-        void operator()(SwrContext* p) const;
-    };
-    struct TFifoDeleter {
-        void operator()(AVAudioFifo* p) const;
-    };
-    struct TFrameDeleter {
-        void operator()(AVFrame* p) const;
-    };
-
     // Output samples of one piece when the encoder takes any frame size.
     static constexpr int AnySizePiece = 4096;
 
@@ -108,9 +100,9 @@ private:
     // AFrameSamples and hands it over.
     void EmitFrame(int ASamples, int AFrameSamples, TAudioFrameSink& ASink);
 
-    std::unique_ptr<SwrContext, TSwrDeleter> FSwr;
-    std::unique_ptr<AVAudioFifo, TFifoDeleter> FFifo;
-    std::unique_ptr<AVFrame, TFrameDeleter> FFrame;
+    TSwrContextPtr FSwr;
+    TAudioFifoPtr FFifo;
+    TAVFramePtr FFrame;
     // Converted samples before they enter the FIFO; only grows.
     std::vector<uint8_t> FWork;
     std::vector<uint8_t*> FWorkPlanes;

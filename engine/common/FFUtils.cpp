@@ -145,10 +145,7 @@ std::string MediaTypeName(int mediaType)
 
 int ReadWholeFile(const std::string& fileName, TAVBuffer& buffer, int& size)
 {
-    struct FileCloser {
-        void operator()(FILE* f) const { std::fclose(f); }
-    };
-    std::unique_ptr<FILE, FileCloser> file(std::fopen(fileName.c_str(), "rb"));
+    TFilePtr file(std::fopen(fileName.c_str(), "rb"));
     if (!file)
         return -1;
     std::fseek(file.get(), 0, SEEK_END);

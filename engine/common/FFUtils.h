@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/common/MediaOwners.h"
 #include "engine/runtime/FFmpegApi.h"
 #include "platform/Bitmap.h"
 
@@ -58,11 +59,6 @@ std::string CodecDisplayName(const AVCodecContext* codec, bool encoder);
 // "Video", "Audio", "Data", "Subtitle", "Attachment" or "Unknown".
 std::string MediaTypeName(int mediaType);
 
-struct TAVFreeDeleter {
-    void operator()(uint8_t* p) const { ffapi::av_free(p); }
-};
-using TAVBuffer = std::unique_ptr<uint8_t, TAVFreeDeleter>;
-
 // Reads a whole file into a buffer from av_malloc with a zero byte after the
 // data; size counts that zero byte. Returns 0, -1 when the file cannot be
 // opened, or -12 when memory runs out; nothing stays open.
@@ -73,11 +69,6 @@ struct TAVPicture {
     uint8_t* data[4] = {};
     int linesize[4] = {};
 };
-
-struct TSwsContextDeleter {
-    void operator()(SwsContext* p) const { ffapi::sws_freeContext(p); }
-};
-using TSwsContextPtr = std::unique_ptr<SwsContext, TSwsContextDeleter>;
 
 // The state for turning decoded pictures into bitmaps. ResetRGBConvertContext
 // makes a fresh one ready and frees what a used one holds.

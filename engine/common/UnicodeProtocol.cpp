@@ -25,7 +25,7 @@ std::optional<std::string> AbsolutePath(const std::string& fileName)
 {
     if (!fileName.empty() && fileName[0] == '/')
         return fileName;
-    std::unique_ptr<char, decltype(&std::free)> cwd(::getcwd(nullptr, 0), &std::free);
+    TMallocPtr<char> cwd(::getcwd(nullptr, 0));
     if (!cwd)
         return std::nullopt;
     std::string path = cwd.get();
@@ -199,11 +199,6 @@ void WhitelistFiles(AVDictionary** options)
     ffapi::av_dict_set(options, "protocol_whitelist", "file", 0);
 }
 
-struct TDictionaryOwner {
-    AVDictionary* Dict = nullptr;
-    ~TDictionaryOwner() { ffapi::av_dict_free(&Dict); }
-};
-
 }  // namespace
 
 bool NeedUnicodeProtocol(const std::string& fileName)
@@ -281,7 +276,7 @@ void UnregisterAVStream(TAVStream& stream)
 int OpenAVInput(AVFormatContext** context, const std::string& avName, const AVInputFormat* format,
                 AVDictionary** options)
 {
-    TDictionaryOwner local;
+    TAVDictionaryOwner local;
     AVDictionary** opts = options ? options : &local.Dict;
     WhitelistFiles(opts);
     if (!NeedsOurIO(avName))
@@ -323,7 +318,7 @@ int OpenAVOutput(AVIOContext** pb, const std::string& avName, int flags)
 {
     if (NeedsOurIO(avName))
         return OpenOurIO(pb, avName, flags);
-    TDictionaryOwner options;
+    TAVDictionaryOwner options;
     WhitelistFiles(&options.Dict);
     return ffapi::avio_open2(pb, avName.c_str(), flags, nullptr, &options.Dict);
 }

@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/common/MediaOwners.h"
 #include "engine/runtime/FFmpegApi.h"
 
 // Protocol names that are handed on unchanged, each between ":".
@@ -79,9 +80,7 @@ int OpenAVInput(AVFormatContext** context, const std::string& avName, const AVIn
                 AVDictionary** options);
 // Closes an input opened with OpenAVInput, and our I/O behind it.
 void CloseAVInput(AVFormatContext** context);
-struct TAVInputCloser {
-    void operator()(AVFormatContext* context) const { CloseAVInput(&context); }
-};
+using TAVInputCloser = TFreeByAddress<CloseAVInput>;
 
 // avio_open2 for a name from ToAVFileName; flags are AVIO_FLAG_*.
 int OpenAVOutput(AVIOContext** pb, const std::string& avName, int flags);

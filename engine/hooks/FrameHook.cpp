@@ -10,6 +10,7 @@
 #include <new>
 #include <string>
 
+#include "engine/common/MediaOwners.h"
 #include "engine/runtime/FFmpegLogger.h"
 
 namespace {
@@ -26,7 +27,7 @@ public:
                                  path.c_str());
             return nullptr;
         }
-        std::unique_ptr<char, decltype(&::free)> real(realpath(path.c_str(), nullptr), &::free);
+        TMallocPtr<char> real(realpath(path.c_str(), nullptr));
         const std::string key = real ? real.get() : path;
         std::lock_guard<std::mutex> lock(FLock);
         if (auto it = FModules.find(key); it != FModules.end()) return it->second;

@@ -5,15 +5,10 @@
 
 namespace {
 
-struct TInOutDeleter {
-    void operator()(AVFilterInOut* inout) const { ffapi::avfilter_inout_free(&inout); }
-};
-using TInOutPtr = std::unique_ptr<AVFilterInOut, TInOutDeleter>;
-
 // A labelled pad for the parser: the user's text starts at "in" and ends at
 // "out".
-TInOutPtr MakeInOut(const char* name, AVFilterContext* filter) {
-    TInOutPtr inout(ffapi::avfilter_inout_alloc());
+TFilterInOutPtr MakeInOut(const char* name, AVFilterContext* filter) {
+    TFilterInOutPtr inout(ffapi::avfilter_inout_alloc());
     if (!inout) return inout;
     inout->name = ffapi::av_strdup(name);
     inout->filter_ctx = filter;
@@ -99,8 +94,8 @@ int TVideoFilterGraph::ConfigureFilters(const TVideoFilterParams& params) {
     if (ret < 0) return Fail(ret);
 
     if (!params.Filters.empty()) {
-        TInOutPtr outputs = MakeInOut("in", last);
-        TInOutPtr inputs = MakeInOut("out", sink);
+        TFilterInOutPtr outputs = MakeInOut("in", last);
+        TFilterInOutPtr inputs = MakeInOut("out", sink);
         if (!outputs || !inputs) return Fail(AVERROR(ENOMEM));
         AVFilterInOut* in = inputs.release();
         AVFilterInOut* out = outputs.release();

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/common/MediaOwners.h"
 #include "engine/runtime/FFmpegApi.h"
 
 struct TVideoFilterParams {
@@ -80,13 +81,9 @@ public:
     void Free();
 
 private:
-    struct TGraphDeleter {
-        void operator()(AVFilterGraph* graph) const { ffapi::avfilter_graph_free(&graph); }
-    };
-
     int Fail(int error);
 
-    std::unique_ptr<AVFilterGraph, TGraphDeleter> FGraph;
+    TFilterGraphPtr FGraph;
     AVFilterContext* FSource = nullptr;  // owned by FGraph
     AVFilterContext* FSink = nullptr;    // owned by FGraph; null until configured
     std::string FLastErrMsg;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "engine/common/MediaOwners.h"
 #include "engine/runtime/FFmpegLogger.h"
 #include "engine/options/OptionTranslation.h"
 
@@ -12,16 +13,6 @@ extern "C" {
 }
 
 namespace {
-
-struct TCodecContextDeleter {
-    void operator()(AVCodecContext* p) const { ffapi::avcodec_free_context(&p); }
-};
-struct TFormatContextDeleter {
-    void operator()(AVFormatContext* p) const { ffapi::avformat_free_context(p); }
-};
-struct TScalerDeleter {
-    void operator()(SwsContext* p) const { ffapi::sws_freeContext(p); }
-};
 
 // Bits a codec context takes for each media type; 0 accepts every option.
 constexpr std::array<int, 5> MediaTypeMasks{AV_OPT_FLAG_VIDEO_PARAM, AV_OPT_FLAG_AUDIO_PARAM, 0,
@@ -159,9 +150,9 @@ enum class TSetResult { NotFound, Refused, Set };
 }  // namespace
 
 struct TScratchContexts {
-    std::array<std::unique_ptr<AVCodecContext, TCodecContextDeleter>, 5> codec;
-    std::unique_ptr<AVFormatContext, TFormatContextDeleter> format;
-    std::unique_ptr<SwsContext, TScalerDeleter> scaler;
+    std::array<TCodecContextPtr, 5> codec;
+    TFormatContextPtr format;
+    TSwsContextPtr scaler;
 
     // The generic context of an option context.
     void* Object(TOptionContext context) const

@@ -158,10 +158,6 @@ public:
     };
 
 protected:
-    struct CodecContextFree {
-        void operator()(AVCodecContext* p) const { ffapi::avcodec_free_context(&p); }
-    };
-
     // Recomputes counts and the copied description after every change of the
     // context.
     virtual void UpdateFileInfo();
@@ -231,13 +227,6 @@ protected:
     void UpdateFileInfo() override;
 
 private:
-    struct FrameFree {
-        void operator()(AVFrame* p) const { ffapi::av_frame_free(&p); }
-    };
-    struct PacketFree {
-        void operator()(AVPacket* p) const { ffapi::av_packet_free(&p); }
-    };
-
     void ResetFrame();
     bool CheckOwnHandle();
     bool CanSeek();
@@ -248,7 +237,7 @@ private:
     void StoreFrame(int64_t AReadPosition);
     int64_t StreamFrameDuration(int AStreamIndex) const;
 
-    std::unique_ptr<AVCodecContext, CodecContextFree> FCodec;  // decoder of FDecoderStream
+    TCodecContextPtr FCodec;  // decoder of FDecoderStream
     int FDecoderStream = -1;
     bool FDraining = false;  // the decoder was sent the end of input
     TRGBConvertContext FRGBContext{};
@@ -259,7 +248,7 @@ private:
     TFrameInfo FPicture;
     int64_t FLastPTS = AV_NOPTS_VALUE;
     int64_t FLastPos = -1;
-    std::unique_ptr<AVFrame, FrameFree> FFrame;    // the held picture
-    std::unique_ptr<AVFrame, FrameFree> FScratch;  // receives from the decoder
-    std::unique_ptr<AVPacket, PacketFree> FPacket;
+    TAVFramePtr FFrame;    // the held picture
+    TAVFramePtr FScratch;  // receives from the decoder
+    TAVPacketPtr FPacket;
 };

@@ -186,7 +186,7 @@ AVCodecContext* TAVProbe::OpenDecoder(int AStreamIndex) {
     if (!FPacket) FPacket.reset(ffapi::av_packet_alloc());
 
     std::lock_guard lock(GlobalCodecLock());
-    std::unique_ptr<AVCodecContext, CodecContextFree> codec(ffapi::avcodec_alloc_context3(decoder));
+    TCodecContextPtr codec(ffapi::avcodec_alloc_context3(decoder));
     bool opened = FFrame && FScratch && FPacket && codec &&
                   ffapi::avcodec_parameters_to_context(codec.get(), par) >= 0;
     if (opened) {

@@ -189,7 +189,7 @@ void TCustomAVProbe::CopyFileInfo() {
     fi.Genre = GetMetadataValue(ic->metadata, "genre", "");
 
     // One scratch decoder context serves every stream's codec name and text.
-    std::unique_ptr<AVCodecContext, CodecContextFree> codec(ffapi::avcodec_alloc_context3(nullptr));
+    TCodecContextPtr codec(ffapi::avcodec_alloc_context3(nullptr));
     FInfo.Streams.resize(ic->nb_streams);
     for (unsigned i = 0; i < ic->nb_streams; ++i) {
         const AVStream* st = ic->streams[i];

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/common/MediaOwners.h"
+
 // --- ProgressReport.cpp: the report ---
 
 // One output stream as the report sees it.
@@ -139,10 +141,7 @@ struct TVideoStatsFrame {
 
 std::string VideoStatsLine(const TVideoStatsFrame& AFrame);
 
-struct TStatsFileCloser {
-    void operator()(FILE* f) const { std::fclose(f); }
-};
-using TStatsFile = std::unique_ptr<FILE, TStatsFileCloser>;
+using TStatsFile = TFilePtr;
 
 // Creates the statistics file; it must not exist yet, so that nothing
 // already there is written through or into. Raises FFmpegException

@@ -10,17 +10,6 @@
 #include "engine/runtime/FFmpegLogger.h"
 #include "platform/Format.h"
 
-void TCodecContextDeleter::operator()(AVCodecContext* AContext) const
-{
-    ffapi::avcodec_free_context(&AContext);
-}
-
-TAVDictionaryOwner::~TAVDictionaryOwner()
-{
-    if (Dict)
-        ffapi::av_dict_free(&Dict);
-}
-
 namespace {
 
 // Encoders that this build of the libraries lacks, and the ones standing in.

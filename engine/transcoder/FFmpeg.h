@@ -60,19 +60,6 @@ struct TAVMetaDataMap {
 };
 
 // Stream records of opened files, which the transcode works on.
-struct TCodecContextDeleter {
-    void operator()(AVCodecContext* AContext) const;
-};
-using TCodecContextPtr = std::unique_ptr<AVCodecContext, TCodecContextDeleter>;
-
-// An options dictionary that frees itself.
-struct TAVDictionaryOwner {
-    AVDictionary* Dict = nullptr;
-    TAVDictionaryOwner() = default;
-    TAVDictionaryOwner(const TAVDictionaryOwner&) = delete;
-    TAVDictionaryOwner& operator=(const TAVDictionaryOwner&) = delete;
-    ~TAVDictionaryOwner();
-};
 
 // One stream of an opened file with a codec context of its own. For an input
 // stream the context holds the stream's parameters and the decoder options;
@@ -157,10 +144,6 @@ private:
 // The fields of a transcoder that each new job starts from, with their initial
 // values: the pending option state and the counts of the file tables.
 struct TTranscoderState {
-    struct TFileCloser {
-        void operator()(FILE* f) const { std::fclose(f); }
-    };
-
     int Fnb_input_files = 0;
     int Fnb_output_files = 0;
     std::vector<std::vector<double>> Finput_files_ts_scale;  // [file][stream], 0 = none
@@ -190,7 +173,7 @@ struct TTranscoderState {
     std::string Fsubtitle_codec_name;
     std::string Fvideo_standard;
     std::string Fvstats_filename;
-    std::unique_ptr<FILE, TFileCloser> Fvstats_file;
+    TFilePtr Fvstats_file;
 
     bool Fvideo_disable = false;
     bool Faudio_disable = false;

@@ -16,10 +16,6 @@
 
 namespace {
 
-struct TOutputContextCloser {
-    void operator()(AVFormatContext* AContext) const { ffapi::avformat_free_context(AContext); }
-};
-
 // The same file on disk; a name that cannot be resolved matches nothing.
 bool SameFile(const std::string& A, const std::string& B)
 {
@@ -98,7 +94,7 @@ int TCustomFFmpeg::OpenOutputFile(const std::string& AFileName, bool AJoin)
     AVFormatContext* raw = nullptr;
     if (ffapi::avformat_alloc_output_context2(&raw, format, nullptr, avName->c_str()) < 0 || !raw)
         throw FFmpegException("avformat_alloc_context failed");
-    std::unique_ptr<AVFormatContext, TOutputContextCloser> ctx(raw);
+    TFormatContextPtr ctx(raw);
     Flast_asked_format.clear();
 
     bool useVideo = format->video_codec != AV_CODEC_ID_NONE || Fvideo_stream_copy || !Fvideo_codec_name.empty();

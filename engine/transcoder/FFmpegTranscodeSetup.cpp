@@ -22,9 +22,6 @@
 #include "engine/runtime/FFmpegLogger.h"
 #include "platform/Format.h"
 
-void TAVFrameDeleter::operator()(AVFrame* AFrame) const { ffapi::av_frame_free(&AFrame); }
-void TAVPacketDeleter::operator()(AVPacket* APacket) const { ffapi::av_packet_free(&APacket); }
-
 namespace {
 
 TAVFramePtr NewFrame()
@@ -62,8 +59,7 @@ void CopyEncoderConfiguration(AVCodecContext* ADest, const AVCodecContext* ASour
 {
     if (ffapi::av_opt_copy(ADest, ASource) < 0)
         throw FFmpegException("av_mallocz fail");
-    std::unique_ptr<AVCodecParameters, void (*)(AVCodecParameters*)> par(
-        ffapi::avcodec_parameters_alloc(), [](AVCodecParameters* p) { ffapi::avcodec_parameters_free(&p); });
+    TCodecParametersPtr par(ffapi::avcodec_parameters_alloc());
     if (!par || ffapi::avcodec_parameters_from_context(par.get(), ASource) < 0 ||
         ffapi::avcodec_parameters_to_context(ADest, par.get()) < 0)
         throw FFmpegException("av_mallocz fail");
@@ -572,7 +568,7 @@ void TCustomFFmpeg::OpenEncoder(TTranscodeTables& T, TAVOutputStream& ost, const
         FailAfterMapping(T, message);
     }
     std::shared_ptr<AVCodecContext> ctx(ffapi::avcodec_alloc_context3(codec),
-                                        [](AVCodecContext* c) { ffapi::avcodec_free_context(&c); });
+                                        TFreeByAddress<ffapi::avcodec_free_context>());
     if (!ctx)
         throw FFmpegException("av_mallocz fail");
     CopyEncoderConfiguration(ctx.get(), config);

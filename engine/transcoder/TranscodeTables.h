@@ -16,19 +16,11 @@ extern "C" {
 
 #include "engine/aout/AudioFrameQueue.h"
 #include "engine/common/FFUtils.h"
+#include "engine/common/MediaOwners.h"
 #include "engine/hooks/VideoFilterGraph.h"
 #include "engine/transcoder/FFmpeg.h"
 #include "engine/vout/BitstreamFilterChain.h"
 #include "engine/vout/CodedFrameInfo.h"
-
-struct TAVFrameDeleter {
-    void operator()(AVFrame* AFrame) const;
-};
-using TAVFramePtr = std::unique_ptr<AVFrame, TAVFrameDeleter>;
-struct TAVPacketDeleter {
-    void operator()(AVPacket* APacket) const;
-};
-using TAVPacketPtr = std::unique_ptr<AVPacket, TAVPacketDeleter>;
 
 struct TAVInputFile {
     bool eof_reached = false;
@@ -95,7 +87,7 @@ struct TAVOutputStream {
     // FIFO; a joined block's queue is its own, opened with its first samples.
     TAudioFrameQueue audio;
     // Two-pass statistics.
-    std::unique_ptr<FILE, TTranscoderState::TFileCloser> logfile;
+    TFilePtr logfile;
     TBitstreamFilterChain bsfs;  // between this stream and the muxer
     TAVPacketPtr pkt;  // reused for packets made for this stream
     bool show_fps = true;

@@ -35,11 +35,6 @@ TBitstreamFilterChain::~TBitstreamFilterChain()
 
 void TBitstreamFilterChain::Close()
 {
-    for (TStage& s : FStages) {
-        ffapi::av_bsf_free(&s.Context);
-        ffapi::av_packet_free(&s.Out);
-        ffapi::av_packet_free(&s.Saved);
-    }
     FStages.clear();
 }
 
@@ -55,30 +50,29 @@ void TBitstreamFilterChain::Open(const std::vector<const AVBitStreamFilter*>& AF
     const AVCodecParameters* par = AParameters;
     for (const AVBitStreamFilter* filter : AFilters) {
         TStage s;
-        int ret = ffapi::av_bsf_alloc(filter, &s.Context);
+        AVBSFContext* context = nullptr;
+        int ret = ffapi::av_bsf_alloc(filter, &context);
+        s.Context.reset(context);
         if (ret >= 0)
             ret = ffapi::avcodec_parameters_copy(s.Context->par_in, par);
         if (ret >= 0) {
             s.Context->time_base_in = FOutputTimeBase;
-            ret = ffapi::av_bsf_init(s.Context);
+            ret = ffapi::av_bsf_init(s.Context.get());
         }
         if (ret >= 0) {
-            s.Out = ffapi::av_packet_alloc();
-            s.Saved = ffapi::av_packet_alloc();
+            s.Out.reset(ffapi::av_packet_alloc());
+            s.Saved.reset(ffapi::av_packet_alloc());
             if (!s.Out || !s.Saved)
                 ret = AVERROR(ENOMEM);
         }
         if (ret < 0) {
-            ffapi::av_bsf_free(&s.Context);
-            ffapi::av_packet_free(&s.Out);
-            ffapi::av_packet_free(&s.Saved);
             if (FOnFailure)
                 FOnFailure(FailureMessage(filter->name, AStreamIndex, FCodecName, ret));
             continue;
         }
-        FStages.push_back(s);
         par = s.Context->par_out;
         FOutputTimeBase = s.Context->time_base_out;
+        FStages.push_back(std::move(s));
     }
 }
 
@@ -98,10 +92,10 @@ void TBitstreamFilterChain::ReceiveFrom(size_t AStage, const TPacketSink& ASink,
 {
     TStage& s = FStages[AStage];
     int ret;
-    while ((ret = ffapi::av_bsf_receive_packet(s.Context, s.Out)) >= 0) {
+    while ((ret = ffapi::av_bsf_receive_packet(s.Context.get(), s.Out.get())) >= 0) {
         AProduced = true;
-        TPacketUnref out{s.Out};
-        FilterFrom(AStage + 1, s.Out, ASink);
+        TPacketUnref out{s.Out.get()};
+        FilterFrom(AStage + 1, s.Out.get(), ASink);
     }
     AError = ret == AVERROR(EAGAIN) || ret == AVERROR_EOF ? 0 : ret;
 }
@@ -115,17 +109,17 @@ void TBitstreamFilterChain::FilterFrom(size_t AStage, AVPacket* APacket, const T
     TStage& s = FStages[AStage];
     // A filter consumes its input even when it fails; keep a reference so that
     // the packet can still pass on unchanged.
-    if (int ret = ffapi::av_packet_ref(s.Saved, APacket); ret < 0)
+    if (int ret = ffapi::av_packet_ref(s.Saved.get(), APacket); ret < 0)
         throw FFmpegException(FailureMessage(s.Context->filter->name, APacket->stream_index, FCodecName, ret));
-    TPacketUnref saved{s.Saved};
+    TPacketUnref saved{s.Saved.get()};
     bool produced = false;
-    int error = ffapi::av_bsf_send_packet(s.Context, APacket);
+    int error = ffapi::av_bsf_send_packet(s.Context.get(), APacket);
     if (error >= 0)
         ReceiveFrom(AStage, ASink, produced, error);
     if (error < 0) {
         Fail(s, s.Saved->stream_index, error);
         if (!produced)
-            FilterFrom(AStage + 1, s.Saved, ASink);
+            FilterFrom(AStage + 1, s.Saved.get(), ASink);
     }
 }
 
@@ -133,12 +127,12 @@ void TBitstreamFilterChain::Drain(const TPacketSink& ASink)
 {
     for (size_t i = 0; i < FStages.size(); ++i) {
         bool produced = false;
-        int error = ffapi::av_bsf_send_packet(FStages[i].Context, nullptr);
+        int error = ffapi::av_bsf_send_packet(FStages[i].Context.get(), nullptr);
         if (error >= 0)
             ReceiveFrom(i, ASink, produced, error);
         if (error < 0)
             Fail(FStages[i], FStreamIndex, error);
     }
     for (TStage& s : FStages)
-        ffapi::av_bsf_flush(s.Context);
+        ffapi::av_bsf_flush(s.Context.get());
 }

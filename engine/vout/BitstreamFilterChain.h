@@ -12,6 +12,8 @@ extern "C" {
 #include <string>
 #include <vector>
 
+#include "engine/common/MediaOwners.h"
+
 // The codec name a filter failure names: the encoder's, or "copy" for a stream
 // without codec (a copied stream).
 std::string FilterCodecName(const AVCodecContext* AContext);
@@ -49,9 +51,9 @@ public:
 
 private:
     struct TStage {
-        AVBSFContext* Context = nullptr;
-        AVPacket* Out = nullptr;    // what the filter gives
-        AVPacket* Saved = nullptr;  // the input, passed on when the filter fails
+        TBSFContextPtr Context;
+        TAVPacketPtr Out;    // what the filter gives
+        TAVPacketPtr Saved;  // the input, passed on when the filter fails
     };
 
     void FilterFrom(size_t AStage, AVPacket* APacket, const TPacketSink& ASink);

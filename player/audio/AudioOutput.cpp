@@ -38,7 +38,7 @@ bool PrepareConverter(PVideoState is, const AVFrame* frame) {
         ffapi::av_channel_layout_compare(&frame->ch_layout, &is->audio_src_layout.Layout) == 0)
         return true;
     is->reformat_ctx.reset();
-    TPlayerChannelLayout in, out;
+    TAVChannelLayoutOwner in, out;
     // A layout without channel order is taken as the usual one of its count.
     if (frame->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
         ffapi::av_channel_layout_default(&in.Layout, frame->ch_layout.nb_channels);
@@ -49,7 +49,7 @@ bool PrepareConverter(PVideoState is, const AVFrame* frame) {
     const int err = ffapi::swr_alloc_set_opts2(&raw, &out.Layout, AV_SAMPLE_FMT_S16, is->audio_sample_rate,
                                                &in.Layout, static_cast<AVSampleFormat>(frame->format),
                                                frame->sample_rate, 0, nullptr);
-    TPlayerSwrPtr converter(raw);
+    TSwrContextPtr converter(raw);
     if (err < 0 || !converter || ffapi::swr_init(converter.get()) < 0) {
         is->Owner->ReportError(Format("Cannot convert %s sample format to %s sample format",
                                       SampleFormatName(frame->format), SampleFormatName(AV_SAMPLE_FMT_S16)),

@@ -41,7 +41,7 @@ TBitmap* TCustomPlayer::CurrentFrame(int64_t& APTS) {
     }
     const TVideoPicture& vp = *shown;
     APTS = Round(vp.pts * 1000000.0) - is->StartTime;
-    if (SDL_Overlay* overlay = vp.overlay) {
+    if (SDL_Overlay* overlay = vp.overlay.get()) {
         sdlapi::SDL_LockYUVOverlay(overlay);
         const TAVPicture picture = OverlayPicture(*overlay);
         if (!PictureToBitmap(context, picture, AV_PIX_FMT_YUV420P, vp.width, vp.height)) bitmap.SetSize(0, 0);

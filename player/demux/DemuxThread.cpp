@@ -85,7 +85,7 @@ int OpenInput(PVideoState is, TCustomPlayer* player, const std::string& name) {
                            Format("%dx%d", player->Fframe_width, player->Fframe_height).c_str(), 0);
     if (player->Fframe_pix_fmt >= 0)
         ffapi::av_dict_set_int(&rawOptions, "pixel_format", player->Fframe_pix_fmt, 0);
-    TPlayerDictionaryPtr options(rawOptions);
+    TAVDictionaryPtr options(rawOptions);
 
     // On failure FFmpeg frees the context and clears the pointer.
     AVDictionary* opts = options.release();
@@ -211,7 +211,7 @@ void PutEndOfInput(PVideoState is, TPacketQueue& queue, int streamIndex, AVPacke
 
 // Reads until the playback is closed.
 void ReadLoop(PVideoState is, TCustomPlayer* player, const std::string& name) {
-    TPlayerPacketPtr packet(ffapi::av_packet_alloc());
+    TAVPacketPtr packet(ffapi::av_packet_alloc());
     if (!packet) return;
     AVFormatContext* ic = is->ic;
     // Set when a read gives end of file, cleared by a seek. The I/O layer's

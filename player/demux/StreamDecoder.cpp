@@ -46,10 +46,10 @@ void ApplyDecoderSettings(AVCodecContext* ctx, const TCustomPlayer* player) {
 }
 
 // The decoder context of the stream, opened; null when it cannot be.
-TPlayerCodecContextPtr OpenDecoder(const AVStream* st, const TCustomPlayer* player) {
+TLockedCodecContextPtr OpenDecoder(const AVStream* st, const TCustomPlayer* player) {
     const AVCodec* codec = ffapi::avcodec_find_decoder(st->codecpar->codec_id);
     if (!codec) return nullptr;
-    TPlayerCodecContextPtr ctx(ffapi::avcodec_alloc_context3(codec));
+    TLockedCodecContextPtr ctx(ffapi::avcodec_alloc_context3(codec));
     if (!ctx || ffapi::avcodec_parameters_to_context(ctx.get(), st->codecpar) < 0) return nullptr;
     ctx->pkt_timebase = st->time_base;
     ApplyDecoderSettings(ctx.get(), player);
@@ -151,17 +151,12 @@ void StopAudio(PVideoState is) {
 
 }  // namespace
 
-void TPlayerCodecContextDeleter::operator()(AVCodecContext* p) const {
-    std::lock_guard lock(GlobalCodecLock());
-    ffapi::avcodec_free_context(&p);
-}
-
 int OpenStreamDecoder(PVideoState AState, int AStreamIndex) {
     PVideoState is = AState;
     AVFormatContext* ic = is->ic;
     if (!ic || AStreamIndex < 0 || static_cast<unsigned>(AStreamIndex) >= ic->nb_streams) return -1;
     AVStream* st = ic->streams[AStreamIndex];
-    TPlayerCodecContextPtr ctx = OpenDecoder(st, is->Owner);
+    TLockedCodecContextPtr ctx = OpenDecoder(st, is->Owner);
     // Reported outside the codec lock: a report may wait for the main
     // thread, which may be waiting for that lock.
     if (!ctx) {

@@ -8,6 +8,7 @@
 
 #include <xcb/xcb.h>
 
+#include "engine/common/MediaOwners.h"
 #include "platform/Format.h"
 
 namespace {
@@ -41,10 +42,6 @@ const TXcbApi& XcbApi() {
     return api;
 }
 
-struct TFreeDeleter {
-    void operator()(void* p) const { std::free(p); }
-};
-
 }  // namespace
 
 bool QueryScreenWindow(unsigned long AHandle, int& AWidth, int& AHeight, std::string& AError) {
@@ -68,9 +65,9 @@ bool QueryScreenWindow(unsigned long AHandle, int& AWidth, int& AHeight, std::st
     xcb_generic_error_t* rawError = nullptr;
     const xcb_get_geometry_cookie_t cookie =
         xcb.get_geometry(conn.get(), static_cast<xcb_drawable_t>(AHandle));
-    std::unique_ptr<xcb_get_geometry_reply_t, TFreeDeleter> reply(
+    TMallocPtr<xcb_get_geometry_reply_t> reply(
         xcb.get_geometry_reply(conn.get(), cookie, &rawError));
-    std::unique_ptr<xcb_generic_error_t, TFreeDeleter> error(rawError);
+    TMallocPtr<xcb_generic_error_t> error(rawError);
     if (!reply) {
         AError = Format("X11 window 0x%lx does not exist", AHandle);
         return false;

@@ -48,7 +48,7 @@ void RetireSubtitles(PVideoState AState) {
 
 void DisplayOverlayWithSubtitle(PVideoState AState, const TVideoPicture& AVp, SDL_Rect& ARect) {
     PVideoState is = AState;
-    SDL_Overlay* overlay = AVp.overlay;
+    SDL_Overlay* overlay = AVp.overlay.get();
     const TSubPicture* sp = is->subtitle_st.load() && is->subpq_size > 0 ? &is->subpq[is->subpq_rindex] : nullptr;
     if (!sp || AVp.pts < sp->pts + sp->sub.start_display_time / MS_PER_SECOND) {
         sdlapi::SDL_DisplayYUVOverlay(overlay, &ARect);

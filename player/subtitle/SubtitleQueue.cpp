@@ -7,7 +7,7 @@
 
 #include "engine/runtime/FFmpegApi.h"
 #include "player/FFPlay.h"
-#include "player/MediaOwners.h"
+#include "engine/common/MediaOwners.h"
 #include "player/subtitle/SubtitleBlend.h"
 
 namespace {
@@ -32,7 +32,7 @@ int SubtitleThread(TVideoState* AState) {
     AVCodecContext* ctx = is->subtitle_ctx;
     const AVRational tb = is->subtitle_st.load()->time_base;
     const uint8_t* flushData = is->Owner->Fflush_pkt.data;
-    TPlayerPacketPtr packet(ffapi::av_packet_alloc());
+    TAVPacketPtr packet(ffapi::av_packet_alloc());
     if (!packet) return 0;
     AVPacket* pkt = packet.get();
     for (;;) {

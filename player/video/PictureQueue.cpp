@@ -99,7 +99,7 @@ int EnqueuePicture(PVideoState AState, AVFrame* AFrame, double APts, int64_t APo
     }
     const AVFrame& picture = vp.pic_ref ? *vp.pic_ref : *AFrame;
 
-    sdlapi::SDL_LockYUVOverlay(vp.overlay);
+    sdlapi::SDL_LockYUVOverlay(vp.overlay.get());
     TAVPicture destination = OverlayPicture(*vp.overlay);
     TAVPicture source = SourceView(picture, vp.height, player->FVerticalFlip);
     ffapi::av_image_copy(destination.data, destination.linesize,
@@ -107,7 +107,7 @@ int EnqueuePicture(PVideoState AState, AVFrame* AFrame, double APts, int64_t APo
                          static_cast<AVPixelFormat>(vp.pix_fmt), vp.width, vp.height);
     player->DoHook(source, destination, vp.pix_fmt, AV_PIX_FMT_YUV420P, vp.width, vp.height, APts,
                    is->StartTime);
-    sdlapi::SDL_UnlockYUVOverlay(vp.overlay);
+    sdlapi::SDL_UnlockYUVOverlay(vp.overlay.get());
     ffapi::av_frame_unref(AFrame);
 
     vp.pts = APts;
@@ -126,15 +126,14 @@ void CreatePictureOverlay(PVideoState AState) {
     // copies them.
     std::lock_guard lock(is->pictq_mutex);
     TVideoPicture& vp = is->pictq[is->pictq_windex];
-    if (vp.overlay) sdlapi::SDL_FreeYUVOverlay(vp.overlay);
-    vp.overlay = nullptr;
+    vp.overlay.reset();
     if (vp.pic_ref) ffapi::av_frame_unref(vp.pic_ref.get());
     vp.width = is->out_width & ~1;
     vp.height = is->out_height & ~1;
     vp.pix_fmt = AV_PIX_FMT_YUV420P;
     // SDL needs a surface and a size; without either the entry stays empty.
     if (auto* screen = static_cast<SDL_Surface*>(is->Owner->Fscreen); screen && vp.width > 0 && vp.height > 0)
-        vp.overlay = sdlapi::SDL_CreateYUVOverlay(vp.width, vp.height, SDL_YV12_OVERLAY, screen);
+        vp.overlay.reset(sdlapi::SDL_CreateYUVOverlay(vp.width, vp.height, SDL_YV12_OVERLAY, screen));
     vp.overlay_ready = 1;
     is->pictq_cond.notify_all();
 }
@@ -143,8 +142,7 @@ void FreePictureQueue(PVideoState AState) {
     std::lock_guard lock(AState->pictq_mutex);
     AState->pictq_drawn = nullptr;
     const auto release = [](TVideoPicture& vp) {
-        if (vp.overlay) sdlapi::SDL_FreeYUVOverlay(vp.overlay);
-        vp.overlay = nullptr;
+        vp.overlay.reset();
         vp.pic_ref.reset();
     };
     for (TVideoPicture& vp : AState->pictq) release(vp);

@@ -14,9 +14,9 @@ namespace {
 
 // What the thread keeps from one picture to the next.
 struct TVideoDecodeState {
-    TPlayerFramePtr decoded;   // the decoder's output
-    TPlayerFramePtr filtered;  // the filter graph's output
-    TPlayerPacketPtr packet;   // the packet last taken from videoq
+    TAVFramePtr decoded;   // the decoder's output
+    TAVFramePtr filtered;  // the filter graph's output
+    TAVPacketPtr packet;   // the packet last taken from videoq
     TVideoFilterGraph graph;
     TVideoFilterParams params;  // what the graph was built for
 };

@@ -13,13 +13,6 @@
 
 namespace {
 
-struct TCodecDeleter {
-    void operator()(AVCodecContext* p) const { ffapi::avcodec_free_context(&p); }
-};
-struct TPacketDeleter {
-    void operator()(AVPacket* p) const { ffapi::av_packet_free(&p); }
-};
-
 // An opened encoder that takes the queue's frames and keeps what its packets
 // say about time.
 class TEncoderSink : public TAudioFrameSink {
@@ -59,8 +52,8 @@ public:
         }
     }
 
-    std::unique_ptr<AVCodecContext, TCodecDeleter> Encoder;
-    std::unique_ptr<AVPacket, TPacketDeleter> Packet{ffapi::av_packet_alloc()};
+    TCodecContextPtr Encoder;
+    TAVPacketPtr Packet{ffapi::av_packet_alloc()};
     int64_t Samples = 0;
     int64_t LastDts = INT64_MIN;
 };

@@ -9,17 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/common/MediaOwners.h"
 #include "engine/runtime/FFmpegApi.h"
 #include "tests/engine/common/LoadFFmpeg.h"
 
-struct TestCodecContextFree {
-    void operator()(AVCodecContext* c) const { ffapi::avcodec_free_context(&c); }
-};
-using TestCodecContextPtr = std::unique_ptr<AVCodecContext, TestCodecContextFree>;
+using TestCodecContextPtr = TCodecContextPtr;
 
-struct TestDictionary {
-    AVDictionary* Dict = nullptr;
-    ~TestDictionary() { ffapi::av_dict_free(&Dict); }
+struct TestDictionary : TAVDictionaryOwner {
     // "key=value" of every entry, in order, joined by blanks.
     std::string Text() const
     {

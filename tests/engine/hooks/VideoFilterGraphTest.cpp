@@ -26,10 +26,7 @@ TVideoFilterParams Params(int inW, int inH, int outW, int outH, std::string filt
     return p;
 }
 
-struct TFrameDeleter {
-    void operator()(AVFrame* frame) const { ffapi::av_frame_free(&frame); }
-};
-using TFramePtr = std::unique_ptr<AVFrame, TFrameDeleter>;
+using TFramePtr = TAVFramePtr;
 
 // A picture whose luma row y holds the value y, with the given time.
 TFramePtr RowNumberedPicture(int width, int height, int64_t pts) {

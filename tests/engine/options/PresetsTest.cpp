@@ -16,16 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct TCodecContextFree {
-    void operator()(AVCodecContext* c) const { ffapi::avcodec_free_context(&c); }
-};
-struct TFrameFree {
-    void operator()(AVFrame* f) const { ffapi::av_frame_free(&f); }
-};
-struct TPacketFree {
-    void operator()(AVPacket* p) const { ffapi::av_packet_free(&p); }
-};
-
 // A 64x64 libx264 encoder configured from the transcoder's video options, as
 // an output stream's encoder is.
 class TX264Encoder {
@@ -53,7 +43,7 @@ public:
     // The settings text libx264 writes into its first packet.
     std::string Settings()
     {
-        std::unique_ptr<AVFrame, TFrameFree> frame(ffapi::av_frame_alloc());
+        TAVFramePtr frame(ffapi::av_frame_alloc());
         frame->format = AV_PIX_FMT_YUV420P;
         frame->width = 64;
         frame->height = 64;
@@ -65,7 +55,7 @@ public:
         frame->pts = 0;
         ffapi::avcodec_send_frame(FContext.get(), frame.get());
         ffapi::avcodec_send_frame(FContext.get(), nullptr);
-        std::unique_ptr<AVPacket, TPacketFree> packet(ffapi::av_packet_alloc());
+        TAVPacketPtr packet(ffapi::av_packet_alloc());
         std::string data;
         while (ffapi::avcodec_receive_packet(FContext.get(), packet.get()) >= 0) {
             data.append(reinterpret_cast<const char*>(packet->data), packet->size);
@@ -79,7 +69,7 @@ public:
     std::string Unused;  // options the encoder did not take
 
 private:
-    std::unique_ptr<AVCodecContext, TCodecContextFree> FContext;
+    TCodecContextPtr FContext;
 };
 
 }  // namespace

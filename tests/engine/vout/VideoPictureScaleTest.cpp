@@ -72,10 +72,7 @@ TEST_F(VideoPictureScaleTest, CropMovesThePictureWithoutCopying)
 TEST_F(VideoPictureScaleTest, BFrameEncodeKeepsEveryPicture)
 {
     constexpr int kPictures = 12;
-    struct TSwsFree {
-        void operator()(SwsContext* c) const { ffapi::sws_freeContext(c); }
-    };
-    std::unique_ptr<SwsContext, TSwsFree> sws(ffapi::sws_getContext(
+    TSwsContextPtr sws(ffapi::sws_getContext(
         128, 96, AV_PIX_FMT_YUV420P, 96, 48, AV_PIX_FMT_YUV420P, SWS_BICUBIC, nullptr, nullptr, nullptr));
     ASSERT_TRUE(sws);
     // Rows laid out as the encoder lays out its own pictures (128 and 64

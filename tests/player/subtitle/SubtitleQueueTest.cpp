@@ -30,10 +30,6 @@ bool WaitFor(const std::function<bool()>& ADone) {
 // Long enough for a running thread to have acted on what it was given.
 void Settle() { std::this_thread::sleep_for(std::chrono::milliseconds(100)); }
 
-struct TInputCloser {
-    void operator()(AVFormatContext* p) const { ffapi::avformat_close_input(&p); }
-};
-
 class SubtitleQueueTest : public testing::Test {
 protected:
     static constexpr int SubtitleIndex = 1;
@@ -47,7 +43,7 @@ protected:
         ASSERT_GT(ic->nb_streams, unsigned(SubtitleIndex));
         FStream = ic->streams[SubtitleIndex];
         ASSERT_EQ(FStream->codecpar->codec_id, AV_CODEC_ID_DVD_SUBTITLE);
-        TPlayerPacketPtr pkt(ffapi::av_packet_alloc());
+        TAVPacketPtr pkt(ffapi::av_packet_alloc());
         while (ffapi::av_read_frame(ic, pkt.get()) >= 0) {
             if (pkt->stream_index == SubtitleIndex) FPackets.emplace_back(ffapi::av_packet_clone(pkt.get()));
             ffapi::av_packet_unref(pkt.get());
@@ -69,7 +65,7 @@ protected:
     }
 
     void OpenDecoder(const AVCodec* ACodec) {
-        TPlayerCodecContextPtr ctx(ffapi::avcodec_alloc_context3(ACodec));
+        TLockedCodecContextPtr ctx(ffapi::avcodec_alloc_context3(ACodec));
         ASSERT_TRUE(ctx);
         if (ACodec->id == FStream->codecpar->codec_id) {
             ASSERT_GE(ffapi::avcodec_parameters_to_context(ctx.get(), FStream->codecpar), 0);
@@ -80,7 +76,7 @@ protected:
     }
 
     void Put(const AVPacket* APacket, int64_t APts) {
-        TPlayerPacketPtr copy(ffapi::av_packet_clone(APacket));
+        TAVPacketPtr copy(ffapi::av_packet_clone(APacket));
         copy->pts = APts;
         PacketQueuePut(FState.subtitleq, copy.get(), &FPlayer.Fflush_pkt);
     }
@@ -91,9 +87,9 @@ protected:
     TEngineScope FEngine;
     TFFPlayer FPlayer;
     TVideoState FState;
-    std::unique_ptr<AVFormatContext, TInputCloser> FInput;
+    TOwnedByAddress<AVFormatContext, ffapi::avformat_close_input> FInput;
     AVStream* FStream = nullptr;
-    std::vector<TPlayerPacketPtr> FPackets;
+    std::vector<TAVPacketPtr> FPackets;
 };
 
 TEST_F(SubtitleQueueTest, EntriesTakeThePacketTimeOrZeroWithout) {
@@ -153,7 +149,7 @@ TEST_F(SubtitleQueueTest, PausedWaitsUnlessASeekWasMadeWhilePaused) {
 TEST_F(SubtitleQueueTest, TextSubtitlesAreDecodedAndNotQueued) {
     OpenDecoder(ffapi::avcodec_find_decoder_by_name("subrip"));
     const char text[] = "Hello";
-    TPlayerPacketPtr pkt(ffapi::av_packet_alloc());
+    TAVPacketPtr pkt(ffapi::av_packet_alloc());
     ASSERT_EQ(ffapi::av_new_packet(pkt.get(), sizeof text - 1), 0);
     std::memcpy(pkt->data, text, sizeof text - 1);
     pkt->pts = 0;

@@ -21,7 +21,7 @@ bool TakePicture(TVideoState* AState, TTakenPicture& APicture, int ATimeoutMs) {
     APicture.Width = vp.width;
     APicture.Height = vp.height;
     if (vp.pic_ref) APicture.SampleAspect = vp.pic_ref->sample_aspect_ratio;
-    if (const SDL_Overlay* overlay = vp.overlay) {
+    if (const SDL_Overlay* overlay = vp.overlay.get()) {
         APicture.OverlayWidth = overlay->w;
         APicture.OverlayHeight = overlay->h;
         APicture.Luma.resize(static_cast<size_t>(vp.width) * vp.height);
