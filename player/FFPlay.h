@@ -16,6 +16,7 @@ extern "C" {
 #include "engine/probe/AVProbe.h"
 #include "engine/common/FFBaseComponent.h"
 #include "engine/common/FFUtils.h"
+#include "platform/HandlerSlot.h"
 #include "platform/Sync.h"
 #include "platform/Thread.h"
 #include "player/events/PlayEvents.h"
@@ -242,12 +243,11 @@ public:
     int FWaitDepth = 0;
 
     // OnFileOpen runs on the owner's thread; the other handlers are read by
-    // the player's threads, so they are swapped whole under FHandlerLock.
+    // the player's threads, so they are swapped whole in their slots.
     TFileOpenEvent FOnFileOpen;
-    mutable std::mutex FHandlerLock;  // guards FOnPosition, FOnState, FOnHook
-    std::shared_ptr<const TPositionEvent> FOnPosition;
-    std::shared_ptr<const TPlayStateEvent> FOnState;
-    std::shared_ptr<const THookEvent> FOnHook;
+    THandlerSlot<TPositionEvent> FOnPosition;
+    THandlerSlot<TPlayStateEvent> FOnState;
+    THandlerSlot<THookEvent> FOnHook;
 
     // Display and refresh: tests that take pictures from the queue
     // themselves hold the refresh passes, which would take them first.

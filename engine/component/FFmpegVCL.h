@@ -25,6 +25,7 @@
 #include "engine/transcoder/FFmpeg.h"
 #include "engine/options/OptionRecords.h"
 #include "engine/common/UnicodeProtocol.h"
+#include "platform/HandlerSlot.h"
 #include "platform/Sync.h"
 #include "platform/Thread.h"
 
@@ -134,27 +135,6 @@ private:
 
     mutable std::mutex FLock;  // guards FItems
     std::vector<std::unique_ptr<TFFmpeg>> FItems;
-};
-
-// An event handler that may be replaced from any thread while it runs: a
-// delivery holds its own reference, so setting never waits for a handler.
-template <class TEventType> class THandlerSlot {
-public:
-    std::shared_ptr<const TEventType> Get() const
-    {
-        std::lock_guard lock(FLock);
-        return FHandler;
-    }
-    void Set(TEventType AHandler)
-    {
-        auto handler = AHandler ? std::make_shared<const TEventType>(std::move(AHandler)) : nullptr;
-        std::lock_guard lock(FLock);
-        FHandler.swap(handler);
-    }
-
-private:
-    mutable std::mutex FLock;  // guards FHandler
-    std::shared_ptr<const TEventType> FHandler;
 };
 
 // --- FFmpegVCLDispatcher.cpp ---

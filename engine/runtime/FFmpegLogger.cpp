@@ -114,17 +114,6 @@ void FreeGlobalLogList() { delete LogListInstance.exchange(nullptr); }
 
 // ---------------------------------------------------------------------------
 
-std::shared_ptr<const TLogEvent> TFFLogger::THandlerSlot::Get() const {
-    std::lock_guard<std::mutex> lock(FLock);
-    return FHandler;
-}
-
-void TFFLogger::THandlerSlot::Set(TLogEvent handler) {
-    auto shared = handler ? std::make_shared<const TLogEvent>(std::move(handler)) : nullptr;
-    std::lock_guard<std::mutex> lock(FLock);
-    FHandler = std::move(shared);
-}
-
 TFFLogger::TFFLogger() {
     std::lock_guard<std::recursive_mutex> lock(LoggerCreationLock);
     if (LoggerInstance) throw EAssertionFailed("Allow creating only one instance of TFFLogger.");
@@ -152,7 +141,7 @@ void TFFLogger::ApplyLogLevel() {
 
 void TFFLogger::SetOnLog(TLogEvent handler) { FOnLog->Set(std::move(handler)); }
 
-bool TFFLogger::HasOnLog() const { return FOnLog->Get() != nullptr; }
+bool TFFLogger::HasOnLog() const { return FOnLog->IsSet(); }
 
 void TFFLogger::InstallAVLogCallback() {
     if (!ffapi::av_log_set_callback || !ffapi::av_log_set_level)

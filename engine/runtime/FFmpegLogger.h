@@ -19,6 +19,7 @@
 #include <unordered_map>
 
 #include "engine/common/FFBaseComponent.h"
+#include "platform/HandlerSlot.h"
 #include "platform/Sync.h"
 
 enum TLogLevel : int {
@@ -109,25 +110,15 @@ public:
     void DoLogFromAV(uint32_t threadID, int avLevel, const std::string& message);
 
 private:
-    // The handler, shared with deliveries still queued for the main thread,
-    // so that a logger gone or a handler cleared delivers nothing more.
-    class THandlerSlot {
-    public:
-        std::shared_ptr<const TLogEvent> Get() const;
-        void Set(TLogEvent handler);
-
-    private:
-        mutable std::mutex FLock;  // guards FHandler
-        std::shared_ptr<const TLogEvent> FHandler;
-    };
-
     bool Passes(TLogLevel level) const;
     void ApplyLogLevel();
     void Deliver(TLogInfo info);
 
     std::atomic<bool> FTriggerEventInMainThread{true};
     std::atomic<TLogLevel> FLogLevel;
-    std::shared_ptr<THandlerSlot> FOnLog = std::make_shared<THandlerSlot>();
+    // The handler, shared with deliveries still queued for the main thread,
+    // so that a logger gone or a handler cleared delivers nothing more.
+    std::shared_ptr<THandlerSlot<TLogEvent>> FOnLog = std::make_shared<THandlerSlot<TLogEvent>>();
 };
 
 // The logger, created without owner when none exists. The engine logs through

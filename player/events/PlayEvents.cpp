@@ -27,33 +27,18 @@ TPlayEventItem TPlayEventRing::Pop() {
 
 void TCustomPlayer::SetPlayState(TPlayState AState) {
     FState = AState;
-    bool hasHandler;
-    {
-        std::lock_guard lock(FHandlerLock);
-        hasHandler = FOnState != nullptr;
-    }
-    if (hasHandler)
+    if (FOnState.IsSet())
         PushEvent({PLAY_EVENT_STATE, AState});
     else if (AState == psStop)
         PushEvent({PLAY_EVENT_QUIT, 0});  // ends the event thread
 }
 
 void TCustomPlayer::DeliverPosition() {
-    std::shared_ptr<const TPositionEvent> handler;
-    {
-        std::lock_guard lock(FHandlerLock);
-        handler = FOnPosition;
-    }
-    if (handler) (*handler)(this, FEventPTS);
+    if (const auto handler = FOnPosition.Get()) (*handler)(this, FEventPTS);
 }
 
 void TCustomPlayer::DeliverState() {
-    std::shared_ptr<const TPlayStateEvent> handler;
-    {
-        std::lock_guard lock(FHandlerLock);
-        handler = FOnState;
-    }
-    if (handler) (*handler)(this, FEventState);
+    if (const auto handler = FOnState.Get()) (*handler)(this, FEventState);
 }
 
 void TCustomPlayer::EventThreadExecute() {
@@ -79,20 +64,8 @@ void TCustomPlayer::EventThreadExecute() {
     }
 }
 
-void TCustomPlayer::SetOnPosition(TPositionEvent AHandler) {
-    auto handler = AHandler ? std::make_shared<const TPositionEvent>(std::move(AHandler)) : nullptr;
-    std::lock_guard lock(FHandlerLock);
-    FOnPosition = std::move(handler);
-}
+void TCustomPlayer::SetOnPosition(TPositionEvent AHandler) { FOnPosition.Set(std::move(AHandler)); }
 
-void TCustomPlayer::SetOnState(TPlayStateEvent AHandler) {
-    auto handler = AHandler ? std::make_shared<const TPlayStateEvent>(std::move(AHandler)) : nullptr;
-    std::lock_guard lock(FHandlerLock);
-    FOnState = std::move(handler);
-}
+void TCustomPlayer::SetOnState(TPlayStateEvent AHandler) { FOnState.Set(std::move(AHandler)); }
 
-void TCustomPlayer::SetOnHook(THookEvent AHandler) {
-    auto handler = AHandler ? std::make_shared<const THookEvent>(std::move(AHandler)) : nullptr;
-    std::lock_guard lock(FHandlerLock);
-    FOnHook = std::move(handler);
-}
+void TCustomPlayer::SetOnHook(THookEvent AHandler) { FOnHook.Set(std::move(AHandler)); }

@@ -23,12 +23,7 @@ void TCustomPlayer::UpdatePosition() {
     const TPositionOutcome out = CheckPosition(in, FLastPTS, is->EventEOF);
     FCurrentPTS = out.Current;
     if (out.Report) {
-        bool hasHandler;
-        {
-            std::lock_guard lock(FHandlerLock);
-            hasHandler = FOnPosition != nullptr;
-        }
-        if (hasHandler) PushEvent({PLAY_EVENT_POSITION, out.Position});
+        if (FOnPosition.IsSet()) PushEvent({PLAY_EVENT_POSITION, out.Position});
     }
     if (out.RaiseEnd) SetPlayState(psEnd);
     switch (out.Action) {

@@ -13,11 +13,7 @@ bool TCustomPlayer::DoHook(const TAVPicture& ASource, const TAVPicture& ADestina
                            int ASourceFormat, int ADestinationFormat, int AWidth, int AHeight,
                            double APts, int64_t AStartTime) {
     if (!FHook) return false;
-    std::shared_ptr<const THookEvent> handler;
-    {
-        std::lock_guard lock(FHandlerLock);
-        handler = FOnHook;
-    }
+    const auto handler = FOnHook.Get();
     if (!handler || !*handler) return false;
     if (!FHookContext) {
         FHookContext = std::make_unique<TRGBConvertContext>();
