@@ -154,6 +154,14 @@ std::string Utf16ToUtf8(std::u16string_view utf16) {
     return out;
 }
 
+std::string CleanUtf8(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t pos = 0; pos < text.size();)
+        AppendUtf8(out, DecodeUtf8(text, pos));
+    return out;
+}
+
 std::optional<std::string> Utf8ToLocale(std::string_view utf8) {
     return Convert(LocaleCharset(), "UTF-8", utf8);
 }

@@ -13,6 +13,7 @@
 #include "platform/Format.h"
 #include "platform/MainThread.h"
 #include "platform/Numbers.h"
+#include "platform/TextCodec.h"
 
 namespace {
 
@@ -29,48 +30,6 @@ std::unique_ptr<TFFLogger> OwnedLogger;
 constexpr size_t MessageBufferSize = 2048;
 
 uint32_t CurrentThreadID() { return static_cast<uint32_t>(gettid()); }
-
-// Length of the valid UTF-8 sequence at the start of text, 0 when invalid.
-size_t Utf8SequenceLength(std::string_view text) {
-    const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
-    const auto continuation = [&](size_t i) { return i < text.size() && (byte(i) & 0xC0) == 0x80; };
-    const unsigned char lead = byte(0);
-    if (lead < 0x80) return 1;
-    if (lead >= 0xC2 && lead <= 0xDF) return continuation(1) ? 2 : 0;
-    if (lead >= 0xE0 && lead <= 0xEF) {
-        if (!continuation(1) || !continuation(2)) return 0;
-        const unsigned char second = byte(1);
-        if (lead == 0xE0 && second < 0xA0) return 0;  // overlong
-        if (lead == 0xED && second > 0x9F) return 0;  // surrogate
-        return 3;
-    }
-    if (lead >= 0xF0 && lead <= 0xF4) {
-        if (!continuation(1) || !continuation(2) || !continuation(3)) return 0;
-        const unsigned char second = byte(1);
-        if (lead == 0xF0 && second < 0x90) return 0;  // overlong
-        if (lead == 0xF4 && second > 0x8F) return 0;  // above U+10FFFF
-        return 4;
-    }
-    return 0;
-}
-
-// A whole line decoded as UTF-8: every byte that starts no valid sequence
-// becomes U+FFFD, so the handler always gets valid text.
-std::string DecodeUtf8Line(std::string_view line) {
-    std::string text;
-    text.reserve(line.size());
-    while (!line.empty()) {
-        const size_t length = Utf8SequenceLength(line);
-        if (length == 0) {
-            text += "\xEF\xBF\xBD";
-            line.remove_prefix(1);
-        } else {
-            text.append(line.data(), length);
-            line.remove_prefix(length);
-        }
-    }
-    return text;
-}
 
 struct TLevelName {
     const char* Name;
@@ -245,7 +204,7 @@ extern "C" void AVLogCallback(void* object, int level, const char* format, va_li
     // Each line leaves the pending text before it is delivered, so a handler
     // that logs again on this thread finds the pending text consistent.
     for (size_t end; (end = pending.find('\n')) != std::string::npos;) {
-        const std::string line = DecodeUtf8Line(std::string_view(pending).substr(0, end));
+        const std::string line = CleanUtf8(std::string_view(pending).substr(0, end));
         pending.erase(0, end + 1);
         if (TFFLogger* logger = LoggerInstance) logger->DoLogFromAV(threadID, level, line);
     }

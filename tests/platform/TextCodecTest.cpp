@@ -51,6 +51,22 @@ TEST(Utf16, MalformedInputBecomesReplacementCharacters) {
     EXPECT_EQ(Utf16ToUtf8(lone), "x\uFFFDy");
 }
 
+TEST(Utf8, CleaningKeepsValidTextAndReplacesEveryBadByte) {
+    struct Case {
+        std::string text;
+        std::string clean;
+    };
+    const Case cases[] = {
+        {"caf\xC3\xA9 \xE8\xA7\x86\xF0\x9F\x8E\xAC", "caf\xC3\xA9 \xE8\xA7\x86\xF0\x9F\x8E\xAC"},
+        {"a\x80z", "a\uFFFDz"},              // stray continuation byte
+        {"end\xC3", "end\uFFFD"},            // truncated at the end
+        {"\xC0\xAF", "\uFFFD\uFFFD"},        // overlong "/"
+        {"\xED\xA0\x80", "\uFFFD\uFFFD\uFFFD"},  // encoded surrogate
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CleanUtf8(c.text), c.clean) << c.text;
+}
+
 TEST(LocaleCharset, EveryNameRoundTripsUnderUtf8) {
     ScopedLocale locale("C.UTF-8");
     ASSERT_TRUE(locale.Active());
