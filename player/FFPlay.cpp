@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "engine/runtime/FFmpegApi.h"
-#include "engine/runtime/FFmpegLoader.h"
+#include "engine/runtime/LibrarySet.h"
 #include "engine/runtime/FFmpegLogger.h"
 #include "engine/runtime/SDLApi.h"
 #include "platform/Format.h"
@@ -90,18 +90,18 @@ void TCustomPlayer::ResetPlayOptions() {
     FSeeking = false;
 }
 
-bool TCustomPlayer::AVLibLoaded() const { return GlobalFFmpegLoader().Loaded(PlayerLibraries); }
+bool TCustomPlayer::AVLibLoaded() const { return LibrarySetLoaded(PlayerLibraries); }
 
 bool TCustomPlayer::LoadAVLib(const std::string& APath) {
-    TFFmpegLoader& loader = GlobalFFmpegLoader();
-    loader.SetLibraryPath(APath);
-    if (loader.Load(PlayerLibraries)) return true;
-    std::lock_guard lock(FLastErrLock);
-    FLastErrMsg = loader.LastErrMsg();
-    return false;
+    const std::optional<std::string> error = LoadLibrarySet(PlayerLibraries, APath);
+    if (error) {
+        std::lock_guard lock(FLastErrLock);
+        FLastErrMsg = *error;
+    }
+    return !error;
 }
 
-void TCustomPlayer::UnloadAVLib() { GlobalFFmpegLoader().Unload(PlayerLibraries); }
+void TCustomPlayer::UnloadAVLib() { UnloadLibrarySet(PlayerLibraries); }
 
 std::string TCustomPlayer::LastErrMsg() const {
     std::lock_guard lock(FLastErrLock);

@@ -2,7 +2,7 @@
 
 #include "engine/component/FFmpegVCL.h"
 
-#include "engine/runtime/FFmpegLoader.h"
+#include "engine/runtime/LibrarySet.h"
 #include "platform/Format.h"
 #include "platform/MainThread.h"
 
@@ -59,22 +59,20 @@ void TCustomFFmpegVCL::SetLastErrMsg(const std::string& AValue)
 
 bool TCustomFFmpegVCL::AVLibLoaded() const
 {
-    return GlobalFFmpegLoader().Loaded(ConverterLibraries);
+    return LibrarySetLoaded(ConverterLibraries);
 }
 
 bool TCustomFFmpegVCL::LoadAVLib(const std::string& APath)
 {
-    TFFmpegLoader& loader = GlobalFFmpegLoader();
-    loader.SetLibraryPath(APath);
-    if (loader.Load(ConverterLibraries))
-        return true;
-    SetLastErrMsg(loader.LastErrMsg());
-    return false;
+    const std::optional<std::string> error = LoadLibrarySet(ConverterLibraries, APath);
+    if (error)
+        SetLastErrMsg(*error);
+    return !error;
 }
 
 void TCustomFFmpegVCL::UnloadAVLib()
 {
-    GlobalFFmpegLoader().Unload(ConverterLibraries);
+    UnloadLibrarySet(ConverterLibraries);
 }
 
 void TCustomFFmpegVCL::SetPreview(bool AValue)

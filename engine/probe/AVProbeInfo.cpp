@@ -6,6 +6,7 @@
 
 #include "engine/probe/AVProbe.h"
 #include "engine/runtime/FFmpegLoader.h"
+#include "engine/runtime/LibrarySet.h"
 #include "engine/runtime/FFmpegLogger.h"
 #include "engine/common/MyUtils.h"
 #include "engine/common/UnicodeProtocol.h"
@@ -57,16 +58,15 @@ void TCustomAVProbe::RequireLibraries() {
         if (!GlobalFFmpegLoader().Loaded(r.Lib)) throw Exception(r.Message);
 }
 
-bool TCustomAVProbe::AVLibLoaded() { return GlobalFFmpegLoader().Loaded(ProberLibraries); }
+bool TCustomAVProbe::AVLibLoaded() { return LibrarySetLoaded(ProberLibraries); }
 
 bool TCustomAVProbe::LoadAVLib(const std::string& APath) {
-    GlobalFFmpegLoader().SetLibraryPath(APath);
-    if (GlobalFFmpegLoader().Load(ProberLibraries)) return true;
-    FLastErrMsg = GlobalFFmpegLoader().LastErrMsg();
-    return false;
+    const std::optional<std::string> error = LoadLibrarySet(ProberLibraries, APath);
+    if (error) FLastErrMsg = *error;
+    return !error;
 }
 
-void TCustomAVProbe::UnloadAVLib() { GlobalFFmpegLoader().Unload(ProberLibraries); }
+void TCustomAVProbe::UnloadAVLib() { UnloadLibrarySet(ProberLibraries); }
 
 void TCustomAVProbe::ReportError(int AAVLevel, const std::string& AMsg) {
     GetFFLogger().Log(this, AVLevelToLogLevel(AAVLevel), AMsg);

@@ -10,7 +10,7 @@
 
 #include "engine/runtime/EngineStartup.h"
 #include "engine/runtime/FFmpegApi.h"
-#include "engine/runtime/FFmpegLoader.h"
+#include "engine/runtime/LibrarySet.h"
 #include "engine/runtime/FFmpegLogger.h"
 #include "engine/common/UnicodeProtocol.h"
 #include "platform/Format.h"
@@ -48,7 +48,7 @@ void SetDictionaryInt(AVDictionary** ADict, const char* AName, int64_t AValue)
 
 bool TCustomFFmpeg::LibrariesReady()
 {
-    if (GlobalFFmpegLoader().Loaded(ConverterLibraries))
+    if (LibrarySetLoaded(ConverterLibraries))
         return true;
     FLastErrMsg = "LibAVFormat not loaded.";
     return false;

@@ -7,7 +7,7 @@
 #include <system_error>
 
 #include "engine/runtime/FFmpegApi.h"
-#include "engine/runtime/FFmpegLoader.h"
+#include "engine/runtime/LibrarySet.h"
 #include "platform/Format.h"
 
 void AddCodecItem(TCodecList& AList, const void* AStream, std::function<void()> AClose)
@@ -81,7 +81,7 @@ void TCustomFFmpeg::InitDefaults()
 
 void TCustomFFmpeg::Reset()
 {
-    if (!GlobalFFmpegLoader().Loaded(ConverterLibraries))
+    if (!LibrarySetLoaded(ConverterLibraries))
         return;
     JoinWorker();
     JoinTerminateThread();
