@@ -193,13 +193,12 @@ int OpenOurIO(AVIOContext** pb, const std::string& avName, int avioFlags)
     return 0;
 }
 
-// Only local files may be opened, also by a playlist or reference in a file.
-void WhitelistFiles(AVDictionary** options)
+}  // namespace
+
+void RestrictToLocalFiles(AVDictionary** options)
 {
     ffapi::av_dict_set(options, "protocol_whitelist", "file", 0);
 }
-
-}  // namespace
 
 bool NeedUnicodeProtocol(const std::string& fileName)
 {
@@ -278,7 +277,7 @@ int OpenAVInput(AVFormatContext** context, const std::string& avName, const AVIn
 {
     TAVDictionaryOwner local;
     AVDictionary** opts = options ? options : &local.Dict;
-    WhitelistFiles(opts);
+    RestrictToLocalFiles(opts);
     if (!NeedsOurIO(avName))
         return ffapi::avformat_open_input(context, avName.c_str(), format, opts);
 
@@ -319,7 +318,7 @@ int OpenAVOutput(AVIOContext** pb, const std::string& avName, int flags)
     if (NeedsOurIO(avName))
         return OpenOurIO(pb, avName, flags);
     TAVDictionaryOwner options;
-    WhitelistFiles(&options.Dict);
+    RestrictToLocalFiles(&options.Dict);
     return ffapi::avio_open2(pb, avName.c_str(), flags, nullptr, &options.Dict);
 }
 

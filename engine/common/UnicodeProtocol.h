@@ -24,6 +24,10 @@ inline constexpr std::string_view UnicodeURLPrefix = "unicode:utf8:";
 // The longest name FFmpeg is given, in bytes; longer names are refused.
 inline constexpr size_t MaxAVFileNameLength = 2047;
 
+// Only local files may be opened, also by a playlist or a reference inside a
+// file: every input is opened with these options.
+void RestrictToLocalFiles(AVDictionary** options);
+
 // True unless the name begins with a pass-through protocol and ":"; then true
 // when the name does not survive a round trip through the locale's charset.
 bool NeedUnicodeProtocol(const std::string& fileName);

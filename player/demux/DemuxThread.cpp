@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "engine/common/FFUtils.h"
+#include "engine/common/UnicodeProtocol.h"
 #include "engine/runtime/FFmpegApi.h"
 #include "engine/runtime/FFmpegLogger.h"
 #include "engine/runtime/SDLApi.h"
@@ -79,7 +80,7 @@ int OpenInput(PVideoState is, TCustomPlayer* player, const std::string& name) {
     ic->interrupt_callback.opaque = is;
 
     AVDictionary* rawOptions = nullptr;
-    ffapi::av_dict_set(&rawOptions, "protocol_whitelist", "file", 0);
+    RestrictToLocalFiles(&rawOptions);
     if (player->Fframe_width > 0 && player->Fframe_height > 0)
         ffapi::av_dict_set(&rawOptions, "video_size",
                            Format("%dx%d", player->Fframe_width, player->Fframe_height).c_str(), 0);
