@@ -130,8 +130,7 @@ void TFFmpeg::ApplyPostHooksToRunningJob(TPostHooks AHooks)
     // A running job's picture stage keeps its own set: a switch mid-run
     // (preview turned off, say) must reach it. The stage frees a preview
     // window only after it has let go of the lock.
-    static_assert(PostHookPreview == 1u << phPreview && PostHookBitmap == 1u << phBitmap);
-    FPostHookStage.SetPostHooksLocked(AHooks & (PostHookPreview | PostHookBitmap));
+    FPostHookStage.SetPostHooksLocked(AHooks & ShownPostHooks);
 }
 
 TPostHooks TFFmpeg::PostHooks() const

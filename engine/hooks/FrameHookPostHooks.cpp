@@ -46,12 +46,12 @@ TPostHookStage::TPostHookStage(const void* sender) : FSender(sender) {}
 // The owner frees the stage when no other thread reaches it any more.
 TPostHookStage::~TPostHookStage() = default;
 
-TPostHookBits TPostHookStage::PostHooks() const {
+TPostHooks TPostHookStage::PostHooks() const {
     THookLock lock;
     return FPostHooks;
 }
 
-void TPostHookStage::SetPostHooksLocked(TPostHookBits hooks) {
+void TPostHookStage::SetPostHooksLocked(TPostHooks hooks) {
     std::shared_ptr<TPreviewWindow> freed;
     {
         THookLock lock;
@@ -63,7 +63,7 @@ void TPostHookStage::SetPostHooksLocked(TPostHookBits hooks) {
 
 void TPostHookStage::RunPostHooks(const TAVPicture& picture, int pixFmt, int width, int height,
                                   int64_t pts, int frameNumber) {
-    TPostHookBits shown = 0;
+    TPostHooks shown = 0;
     {
         THookLock lock;
         if ((FPostHooks & PostHookBitmap) && OnPreviewBitmap)
@@ -78,7 +78,7 @@ void TPostHookStage::RunPostHooks(const TAVPicture& picture, int pixFmt, int wid
     }
 
     // Converted outside the lock: the context is the job thread's own.
-    TPostHookBits failed = 0;
+    TPostHooks failed = 0;
     std::shared_ptr<TPreviewWindow> window;
     if (!PictureToBitmap(FContext, picture, pixFmt, width, height)) {
         GetFFLogger().Log(FSender, llError, "Cannot initialize the toRGB conversion context");
@@ -105,7 +105,7 @@ void TPostHookStage::RunPostHooks(const TAVPicture& picture, int pixFmt, int wid
     std::shared_ptr<TPreviewWindow> freed;
     {
         THookLock lock;
-        FPostHooks &= static_cast<TPostHookBits>(~failed);
+        FPostHooks &= static_cast<TPostHooks>(~failed);
         if (failed & PostHookPreview) freed = std::move(FPreviewer);
     }
 }

@@ -14,11 +14,20 @@
 
 #include "engine/common/FFUtils.h"
 
-// Bits of a post-hook set: 1 shows the pictures in a preview window, 2 hands
-// them to the preview-bitmap event, 4 is kept but not acted on.
-using TPostHookBits = uint8_t;
-inline constexpr TPostHookBits PostHookPreview = 1;
-inline constexpr TPostHookBits PostHookBitmap = 2;
+// What is done with the pictures of a task besides encoding them:
+// phPreview shows them in a preview window, phBitmap hands them to the
+// preview-bitmap event, phHBITMAP is kept but not acted on.
+enum TPostHook : uint8_t { phPreview, phBitmap, phHBITMAP };
+// A set of TPostHook, one bit each.
+using TPostHooks = uint8_t;
+constexpr TPostHooks PostHookBit(TPostHook hook)
+{
+    return static_cast<TPostHooks>(1u << hook);
+}
+inline constexpr TPostHooks PostHookPreview = PostHookBit(phPreview);
+inline constexpr TPostHooks PostHookBitmap = PostHookBit(phBitmap);
+// The hooks a picture stage acts on.
+inline constexpr TPostHooks ShownPostHooks = PostHookPreview | PostHookBitmap;
 
 // A preview window. Made on a worker thread; whatever it does with a window
 // system it does on the main thread. Freed by whichever thread drops it last.
@@ -51,10 +60,10 @@ public:
     TClock Clock;                      // microseconds; av_gettime unless set
     TPreviewBitmapFn OnPreviewBitmap;
 
-    TPostHookBits PostHooks() const;
+    TPostHooks PostHooks() const;
     // Any thread: changes the set under PostHookLock; removing the window's
     // bit frees the window (after the lock is left).
-    void SetPostHooksLocked(TPostHookBits hooks);
+    void SetPostHooksLocked(TPostHooks hooks);
 
     // The job's thread, for each encoded picture (the encoder's format and
     // size; time in microseconds; frameNumber the running picture number).
@@ -67,7 +76,7 @@ public:
 
 private:
     // Guarded by PostHookLock.
-    TPostHookBits FPostHooks = 0;
+    TPostHooks FPostHooks = 0;
     std::shared_ptr<TPreviewWindow> FPreviewer;
     int64_t FPreviewLastTime = 0;
     int64_t FPreviewCurTime = 0;

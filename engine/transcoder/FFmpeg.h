@@ -38,15 +38,6 @@ struct TTranscodeTables;
 struct TAVInputStream;
 struct TAVOutputStream;
 
-// What is done with the pictures of a task besides encoding them.
-enum TPostHook : uint8_t { phPreview, phBitmap, phHBITMAP };
-// A set of TPostHook: bit 0 phPreview, bit 1 phBitmap, bit 2 phHBITMAP.
-using TPostHooks = uint8_t;
-constexpr TPostHooks PostHookBit(TPostHook AHook)
-{
-    return static_cast<TPostHooks>(1u << AHook);
-}
-
 struct TAVStreamMap {
     int file_index = 0;
     int stream_index = 0;

@@ -139,7 +139,7 @@ void TCustomFFmpeg::TranscodeSetup(TTranscodeTables& T)
         std::lock_guard lock(PostHookLock());
         hooks = FPostHooks;
     }
-    FPostHookStage.SetPostHooksLocked(hooks & (PostHookPreview | PostHookBitmap));
+    FPostHookStage.SetPostHooksLocked(hooks & ShownPostHooks);
 
     T.pkt = NewPacket();
     T.copy = NewPacket();

@@ -126,8 +126,8 @@ TEST_F(PostHooks, SwitchingTheWindowOffFreesIt) {
 
 TEST_F(PostHooks, APictureThatCannotBeConvertedRemovesOnlyItsHook) {
     struct TCase {
-        TPostHookBits Hooks;
-        TPostHookBits Left;
+        TPostHooks Hooks;
+        TPostHooks Left;
     };
     for (const TCase& c : {TCase{PostHookPreview, 0}, TCase{PostHookBitmap | PostHookPreview, PostHookPreview}}) {
         log.Clear();
