@@ -444,7 +444,7 @@ protected:
 
     void TranscodeSetup(TTranscodeTables& T);
     void ChooseSourceStreams(TTranscodeTables& T);
-    void SetupStreamCopy(TAVOutputStream& ost, TAVInputStream& ist);
+    void SetupStreamCopy(const TTranscodeTables& T, TAVOutputStream& ost, TAVInputStream& ist);
     void SetupEncoder(TTranscodeTables& T, int AIndex, TAVInputStream& ist);
     void OpenPassLog(TAVOutputStream& ost, int AIndex);
     // Makes the encoder of ost afresh from its configuration and opens it

@@ -133,13 +133,13 @@ void TCustomFFmpeg::TranscodeSetup(TTranscodeTables& T)
         FPostHookStage.OnPreviewBitmap = [this](TBitmap* ABitmap, int AFrameNumber, int64_t APTS) {
             OnPreviewBitmap(this, ABitmap, AFrameNumber, APTS);
         };
-    TPostHooks hooks;
     {
-        // The owner may switch hooks from the main thread at any time.
+        // The owner may switch hooks from the main thread at any time: the
+        // job reads the set once, here, and keeps to it.
         std::lock_guard lock(PostHookLock());
-        hooks = FPostHooks;
+        T.post_hooks = FPostHooks;
     }
-    FPostHookStage.SetPostHooksLocked(hooks & ShownPostHooks);
+    FPostHookStage.SetPostHooksLocked(T.post_hooks & ShownPostHooks);
 
     T.pkt = NewPacket();
     T.copy = NewPacket();
@@ -220,7 +220,7 @@ void TCustomFFmpeg::TranscodeSetup(TTranscodeTables& T)
         codec->bits_per_raw_sample = ist.dec->bits_per_raw_sample;
         codec->chroma_sample_location = ist.dec->chroma_sample_location;
         if (ost.stream_copy)
-            SetupStreamCopy(ost, ist);
+            SetupStreamCopy(T, ost, ist);
         else
             SetupEncoder(T, static_cast<int>(i), ist);
         if (codec->codec_type == AVMEDIA_TYPE_VIDEO)
@@ -366,7 +366,7 @@ void TCustomFFmpeg::ChooseSourceStreams(TTranscodeTables& T)
     }
 }
 
-void TCustomFFmpeg::SetupStreamCopy(TAVOutputStream& ost, TAVInputStream& ist)
+void TCustomFFmpeg::SetupStreamCopy(const TTranscodeTables& T, TAVOutputStream& ost, TAVInputStream& ist)
 {
     const AVCodecParameters* in = ist.st->codecpar;
     if (static_cast<int64_t>(in->extradata_size) + AV_INPUT_BUFFER_PADDING_SIZE > INT32_MAX)
@@ -379,7 +379,7 @@ void TCustomFFmpeg::SetupStreamCopy(TAVOutputStream& ost, TAVInputStream& ist)
             throw FFmpegException("-vcodec copy and CustomHook are incompatible (frames are not decoded)");
         if (Fusing_vhook)
             throw FFmpegException("-vcodec copy and -vhook are incompatible (frames are not decoded)");
-        if (FPostHooks != 0)
+        if (T.post_hooks != 0)
             throw FFmpegException("-vcodec copy and PostHooks are incompatible (frames are not decoded)");
         break;
     case AVMEDIA_TYPE_AUDIO:

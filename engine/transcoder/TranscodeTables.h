@@ -111,4 +111,6 @@ struct TTranscodeTables {
     TAVPacketPtr pkt;      // the packet being handled
     TAVPacketPtr copy;     // a copied packet on its way out
     TAVFramePtr flush;     // frame used while draining
+    // The task's post-hook set, read once when the set-up starts.
+    TPostHooks post_hooks = 0;
 };

@@ -2,12 +2,34 @@
 // header is written, and leave no codec open.
 
 #include <filesystem>
+#include <functional>
+#include <mutex>
+#include <utility>
 
 #include "tests/engine/convert/TranscodeTestSupport.h"
 
 namespace {
 
 using SetupErrors = TTranscodeTest;
+
+// Stands in for the library's av_dict_copy while installed, and runs
+// BetweenReads at the first call. The set-up copies an output stream's
+// metadata just before it checks the stream's settings, after it has read
+// the post-hook set.
+decltype(ffapi::av_dict_copy) RealDictCopy = nullptr;
+std::function<void()> BetweenReads;
+
+int DictCopyRunningBetweenReads(AVDictionary** ADest, const AVDictionary* ASource, int AFlags)
+{
+    if (const std::function<void()> action = std::exchange(BetweenReads, nullptr))
+        action();
+    return RealDictCopy(ADest, ASource, AFlags);
+}
+
+struct TDictCopyStandIn {
+    TDictCopyStandIn() { RealDictCopy = std::exchange(ffapi::av_dict_copy, DictCopyRunningBetweenReads); }
+    ~TDictCopyStandIn() { ffapi::av_dict_copy = RealDictCopy; }
+};
 
 TEST_F(SetupErrors, RefusedWithTheirMessage)
 {
@@ -50,6 +72,27 @@ TEST_F(SetupErrors, RefusedWithTheirMessage)
         // nothing was written, so nothing is left behind
         EXPECT_FALSE(std::filesystem::exists(out));
     }
+}
+
+TEST_F(SetupErrors, PostHookSetIsReadOnceForTheWholeSetUp)
+{
+    // The owner switches the preview on while the set-up runs: the copied
+    // video is checked against the set the set-up read, so the job runs.
+    TTestTranscoder ffmpeg;
+    const std::string out = InFolder("copy_switched.mkv");
+    ASSERT_TRUE(ffmpeg.OpenInputFile(ClipPath("mpeg4_mp2.avi"))) << ffmpeg.LastErrMsg();
+    ffmpeg.State().Fvideo_stream_copy = 1;
+    ASSERT_GT(ffmpeg.OpenOutputFile(out, false), 0) << ffmpeg.LastErrMsg();
+    BetweenReads = [&ffmpeg] {
+        std::lock_guard lock(PostHookLock());
+        ffmpeg.State().FPostHooks = PostHookBit(phPreview);
+    };
+    {
+        TDictCopyStandIn standIn;
+        ffmpeg.StartConvert(false, TThreadPriority::tpNormal);
+    }
+    EXPECT_FALSE(BetweenReads) << "the set-up copied no metadata";
+    EXPECT_TRUE(ffmpeg.Finished()) << ffmpeg.FatalMessage();
 }
 
 TEST_F(SetupErrors, TwoOutputsShareTheInputStreams)
