@@ -465,6 +465,12 @@ protected:
     void DispatchFrame(TTranscodeTables& T, TAVInputStream& ist, int AIstIndex, AVFrame* AFrame);
     void DispatchCopy(TTranscodeTables& T, TAVInputStream& ist, int AIstIndex, const AVPacket& APacket);
     void DrainEncoders(TTranscodeTables& T, int AIstIndex);
+    // One picture to the video output, with its line in the statistics file.
+    void OutputVideoPicture(TAVOutputStream& ost, TAVInputStream& ist, AVFrame* AFrame);
+    // Every picture the filter graph has ready goes to the video output,
+    // taking the graph's picture aspect to the encoder: after each decoded
+    // picture, and at the end when the graph is drained.
+    void OutputFilteredPictures(TAVOutputStream& ost, TAVInputStream& ist);
     void ScaleVolume(AVFrame* AFrame) const;
 
     // --- aout/FFmpegAudioOutput.cpp: audio output ---

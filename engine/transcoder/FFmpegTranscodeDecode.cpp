@@ -224,34 +224,40 @@ void TCustomFFmpeg::DispatchFrame(TTranscodeTables& T, TAVInputStream& ist, int 
         case AVMEDIA_TYPE_AUDIO:
             do_audio_out(ost, ist, AFrame);
             break;
-        case AVMEDIA_TYPE_VIDEO: {
-            int size = 0;
+        case AVMEDIA_TYPE_VIDEO:
             if (!ost.filter) {
-                DoVideoOut(ost, ist, AFrame, size);
-                if (size > 0 && !Fvstats_filename.empty())
-                    DoVideoStats(ost, size);
+                OutputVideoPicture(ost, ist, AFrame);
                 break;
             }
             AFrame->pts = ist.pts;
-            if (ost.filter->SendPicture(AFrame) < 0)
-                break;
-            int64_t pts = 0;
-            AVFrame* filtered = ost.filtered.get();
-            while (ost.filter->GetFilteredVideoPicture(filtered, pts) > 0) {
-                ist.pts = pts;
-                if (filtered->sample_aspect_ratio.num != 0)
-                    ost.enc->ctx->sample_aspect_ratio = filtered->sample_aspect_ratio;
-                DoVideoOut(ost, ist, filtered, size);
-                if (size > 0 && !Fvstats_filename.empty())
-                    DoVideoStats(ost, size);
-                // Each filtered picture goes back once all outputs had it.
-                ffapi::av_frame_unref(filtered);
-            }
+            if (ost.filter->SendPicture(AFrame) >= 0)
+                OutputFilteredPictures(ost, ist);
             break;
-        }
         default:
             throw FFmpegException("invalid codec_type");
         }
+    }
+}
+
+void TCustomFFmpeg::OutputVideoPicture(TAVOutputStream& ost, TAVInputStream& ist, AVFrame* AFrame)
+{
+    int size = 0;
+    DoVideoOut(ost, ist, AFrame, size);
+    if (size > 0 && !Fvstats_filename.empty())
+        DoVideoStats(ost, size);
+}
+
+void TCustomFFmpeg::OutputFilteredPictures(TAVOutputStream& ost, TAVInputStream& ist)
+{
+    int64_t pts = 0;
+    AVFrame* filtered = ost.filtered.get();
+    while (ost.filter->GetFilteredVideoPicture(filtered, pts) > 0) {
+        ist.pts = pts;
+        if (filtered->sample_aspect_ratio.num != 0)
+            ost.enc->ctx->sample_aspect_ratio = filtered->sample_aspect_ratio;
+        OutputVideoPicture(ost, ist, filtered);
+        // Each filtered picture goes back once all outputs had it.
+        ffapi::av_frame_unref(filtered);
     }
 }
 
@@ -301,18 +307,9 @@ void TCustomFFmpeg::DrainEncoders(TTranscodeTables& T, int AIstIndex)
             EncodeAndWrite(ost, nullptr);
             break;
         case AVMEDIA_TYPE_VIDEO:
-            if (ost.filter && ost.filter->SendPicture(nullptr) >= 0) {
-                // Pictures the filters still hold.
-                TAVInputStream& ist = *T.ist[AIstIndex];
-                AVFrame* filtered = ost.filtered.get();
-                int64_t pts = 0;
-                int size = 0;
-                while (ost.filter->GetFilteredVideoPicture(filtered, pts) > 0) {
-                    ist.pts = pts;
-                    DoVideoOut(ost, ist, filtered, size);
-                    ffapi::av_frame_unref(filtered);
-                }
-            }
+            // Pictures the filters still hold.
+            if (ost.filter && ost.filter->SendPicture(nullptr) >= 0)
+                OutputFilteredPictures(ost, *T.ist[AIstIndex]);
             EncodeAndWrite(ost, nullptr);
             break;
         default:

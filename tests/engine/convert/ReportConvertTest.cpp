@@ -70,4 +70,23 @@ TEST_F(ReportConvert, StatisticsFileIsCreatedNotReused)
     EXPECT_EQ(Contents(stats), written);
 }
 
+TEST_F(ReportConvert, StatisticsFileHasALineForPicturesTheFiltersHeldBack)
+{
+    // "reverse" holds every picture until the end of the input: each one
+    // still gets its line when the filters are drained.
+    const std::string stats = InFolder("vstats_reverse.log");
+    TTestTranscoder ffmpeg;
+    RunConversion(ffmpeg, {"mpeg4_mp2.avi"}, InFolder("reversed.avi"), [&](TTestTranscoder& f) {
+        f.State().Fvstats_filename = stats;
+        f.State().Fvfilters = "reverse";
+    });
+    ASSERT_TRUE(ffmpeg.Finished()) << ffmpeg.FatalMessage();
+    ffmpeg.Cleanup();  // closes the statistics file
+    std::istringstream lines(Contents(stats));
+    int count = 0;
+    for (std::string line; std::getline(lines, line);)
+        count += line.rfind("frame= ", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(count, 50);
+}
+
 }  // namespace
