@@ -451,6 +451,9 @@ protected:
     // inside the codec lock; AOpenFailure is the message on failure.
     void OpenEncoder(TTranscodeTables& T, TAVOutputStream& ost, const std::string& AOpenFailure,
                      bool ANotFoundIsUnsupported);
+    // Closes the encoder of ost inside the codec lock and drops it from the
+    // list of open codecs.
+    void CloseEncoder(TAVOutputStream& ost);
     void OpenDecoders(TTranscodeTables& T);
     void CopyChapters();
     void WriteHeaders(TTranscodeTables& T);

@@ -64,7 +64,7 @@ void TCustomFFmpeg::TranscodeLoop(TTranscodeTables& T)
         if (FBroken)
             break;
 
-        // 1. the input to read
+        // The input to read.
         int file = -1;
         if (FJoinMode) {
             file = current;
@@ -104,7 +104,7 @@ void TCustomFFmpeg::TranscodeLoop(TTranscodeTables& T)
             }
         }
 
-        // 2. nothing to read
+        // Nothing to read.
         if (file < 0) {
             if (FJoinMode)
                 break;
@@ -117,14 +117,14 @@ void TCustomFFmpeg::TranscodeLoop(TTranscodeTables& T)
             break;
         }
 
-        // 3. size limit
+        // The size limit.
         if (Flimit_filesize != 0) {
             AVIOContext* pb = Foutput_files[0].Context->pb;
             if (pb && ffapi::avio_seek(pb, 0, SEEK_CUR) > Flimit_filesize)
                 break;
         }
 
-        // 4. read
+        // The next packet of that input.
         AVFormatContext* ic = Finput_files[file].Context;
         const int ret = ffapi::av_read_frame(ic, pkt);
         if (ret == AVERROR(EAGAIN)) {
@@ -146,7 +146,7 @@ void TCustomFFmpeg::TranscodeLoop(TTranscodeTables& T)
             continue;
         }
 
-        // 5. a packet
+        // A packet.
         std::fill(T.no_packet.begin(), T.no_packet.end(), 0);
         T.no_packet_count = 0;
         if (Fdo_pkt_dump)
@@ -155,20 +155,20 @@ void TCustomFFmpeg::TranscodeLoop(TTranscodeTables& T)
                                         ? ic->streams[pkt->stream_index]
                                         : ic->streams[0]);
 
-        // 6. streams that came later, or that nothing uses
+        // Streams that came later, or that nothing uses.
         bool failed = false;
         if (pkt->stream_index < T.files[file].nb_streams) {
             const int istIndex = T.files[file].ist_index + pkt->stream_index;
             TAVInputStream& ist = *T.ist[istIndex];
             if (!ist.discard) {
                 const AVRational tb = ist.st->time_base;
-                // 7. offset
+                // The input's time offset.
                 const int64_t offset = ffapi::av_rescale_q(Finput_files_ts_offset[file], AV_TIME_BASE_Q, tb);
                 if (pkt->dts != AV_NOPTS_VALUE)
                     pkt->dts += offset;
                 if (pkt->pts != AV_NOPTS_VALUE)
                     pkt->pts += offset;
-                // 8. scale
+                // The input's time scale.
                 const double scale = InputTsScale(file, pkt->stream_index);
                 if (scale != 0) {
                     if (pkt->dts != AV_NOPTS_VALUE)
@@ -176,7 +176,7 @@ void TCustomFFmpeg::TranscodeLoop(TTranscodeTables& T)
                     if (pkt->pts != AV_NOPTS_VALUE)
                         pkt->pts = std::llrint(static_cast<double>(pkt->pts) * scale);
                 }
-                // 9. a jump in a format whose time stamps may jump
+                // A jump in a format whose time stamps may jump.
                 if (pkt->dts != AV_NOPTS_VALUE && ist.next_pts != AV_NOPTS_VALUE &&
                     (ic->iformat->flags & AVFMT_TS_DISCONT)) {
                     const int64_t pktDts = ffapi::av_rescale_q(pkt->dts, tb, AV_TIME_BASE_Q);
@@ -196,7 +196,7 @@ void TCustomFFmpeg::TranscodeLoop(TTranscodeTables& T)
                             pkt->pts -= shift;
                     }
                 }
-                // 10. recording time
+                // The recording time.
                 if (Frecording_time != INT64_MAX &&
                     ffapi::av_compare_ts(pkt->pts, tb, Frecording_time + Fstart_time, AV_TIME_BASE_Q) >= 0) {
                     ist.is_past_recording_time = true;
@@ -213,7 +213,7 @@ void TCustomFFmpeg::TranscodeLoop(TTranscodeTables& T)
             }
         }
 
-        // 11. discard point
+        // The discard point.
         ffapi::av_packet_unref(pkt);
         if (failed)
             continue;
@@ -228,7 +228,7 @@ void TCustomFFmpeg::TranscodeLoop(TTranscodeTables& T)
 void TCustomFFmpeg::EndOfJoinInput(TTranscodeTables& T, int AFile)
 {
     const int n = T.per_output;
-    // 1. drain the decoders of the input, and through them the encoders
+    // Drain the decoders of the input, and through them the encoders.
     for (size_t i = 0; i < T.ist.size(); ++i) {
         TAVInputStream& ist = *T.ist[i];
         if (ist.file_index != AFile || !ist.decoding_needed)
@@ -238,25 +238,20 @@ void TCustomFFmpeg::EndOfJoinInput(TTranscodeTables& T, int AFile)
         ist.decoder_flushed = true;
     }
     const bool last = AFile == Fnb_input_files - 1;
-    // 2, 3. a drained encoder cannot take more frames: make it anew
+    // A drained encoder cannot take more frames: make it anew.
     if (!last)
         for (int i = 0; i < n; ++i) {
             TAVOutputStream& ost = *T.ost[i];
             if (!ost.encoding_needed)
                 continue;
-            {
-                std::lock_guard lock(GlobalCodecLock());
-                RemoveCodecItem(FEncoderList, ost.enc->ctx.get());
-                ost.enc->ctx->stats_in = nullptr;
-                ost.enc->ctx.reset();
-            }
+            CloseEncoder(ost);
             OpenEncoder(T, ost,
                         Format("Error while opening codec for output stream #%d.%d (%s) - maybe incorrect "
                                "parameters such as bit_rate, rate, width or height",
                                ost.file_index, ost.index, MediaTypeName(ost.rec->codec->codec_type).c_str()),
                         true);
         }
-    // 4. the next block goes on counting where this one stopped
+    // The next block goes on counting where this one stopped.
     if (!last)
         for (int i = (AFile + 1) * n; i < static_cast<int>(T.ost.size()); ++i) {
             TAVOutputStream& ost = *T.ost[i];
@@ -269,43 +264,39 @@ void TCustomFFmpeg::EndOfJoinInput(TTranscodeTables& T, int AFile)
         }
     if (last)
         return;
-    // 5. the end of this block; the report moves on to the next one
+    // The end of this block; the report moves on to the next one.
     double end = 0;
     for (int i = AFile * n; i < AFile * n + n; ++i) {
         end = std::max(end, T.ost[i]->end_time);
         T.ost[i]->show_fps = false;
     }
-    // 6. the next input follows on
+    // The next input follows on.
     Finput_files_ts_offset[AFile + 1] += std::llrint(end * 1000000.0);
 }
 
 void TCustomFFmpeg::TranscodeEnd(TTranscodeTables& T)
 {
-    // 1. drain what join mode has not drained yet
+    // Drain what join mode has not drained yet.
     for (size_t i = 0; i < T.ist.size(); ++i) {
         TAVInputStream& ist = *T.ist[i];
         if (ist.decoding_needed && !ist.decoder_flushed)
             OutputPacket(T, ist, static_cast<int>(i), nullptr);
     }
     DrainBitstreamFilters(T);
-    // 2. trailers
+    // Trailers.
     const int files = FJoinMode ? std::min(Fnb_output_files, 1) : Fnb_output_files;
     for (int k = 0; k < files; ++k)
         ffapi::av_write_trailer(Foutput_files[k].Context);
-    // 3. final report
+    // The final report.
     PrintReport(T, -1, true);
-    // 4. encoders
+    // Encoders.
     const size_t encoders = FJoinMode ? static_cast<size_t>(T.per_output) : T.ost.size();
     for (size_t i = 0; i < encoders && i < T.ost.size(); ++i) {
         TAVOutputStream& ost = *T.ost[i];
-        if (!ost.encoding_needed || !ost.enc || !ost.enc->ctx)
-            continue;
-        std::lock_guard lock(GlobalCodecLock());
-        RemoveCodecItem(FEncoderList, ost.enc->ctx.get());
-        ost.enc->ctx->stats_in = nullptr;
-        ost.enc->ctx.reset();
+        if (ost.encoding_needed && ost.enc && ost.enc->ctx)
+            CloseEncoder(ost);
     }
-    // 5. decoders
+    // Decoders.
     for (auto& ist : T.ist) {
         if (!ist->decoding_needed)
             continue;
@@ -313,6 +304,6 @@ void TCustomFFmpeg::TranscodeEnd(TTranscodeTables& T)
         ffapi::avcodec_close(ist->dec);
         RemoveCodecItem(FDecoderList, ist->dec);
     }
-    // 6.
+    // The job ran to its end unless it was stopped.
     FFinished = !FBroken;
 }

@@ -146,7 +146,7 @@ void TCustomFFmpeg::TranscodeSetup(TTranscodeTables& T)
     T.flush = NewFrame();
     T.no_packet.assign(static_cast<size_t>(FMaxFiles), 0);
 
-    // 1. input tables
+    // Input tables.
     int total = 0;
     T.files.resize(static_cast<size_t>(Fnb_input_files));
     for (int i = 0; i < Fnb_input_files; ++i) {
@@ -170,7 +170,7 @@ void TCustomFFmpeg::TranscodeSetup(TTranscodeTables& T)
         }
     }
 
-    // 2. output table
+    // Output table.
     int nb_ostreams = 0;
     for (int i = 0; i < Fnb_output_files; ++i) {
         AVFormatContext* os = Foutput_files[i].Context;
@@ -232,14 +232,14 @@ void TCustomFFmpeg::TranscodeSetup(TTranscodeTables& T)
         throw FFmpegException(Format("Cannot allocate %d bytes output buffer", Fbit_buffer_size));
     }
 
-    // 4. two-pass logs
+    // Two-pass logs.
     for (size_t i = 0; i < T.ost.size(); ++i) {
         TAVOutputStream& ost = *T.ost[i];
         if (ost.encoding_needed && (ost.rec->codec->flags & (AV_CODEC_FLAG_PASS1 | AV_CODEC_FLAG_PASS2)))
             OpenPassLog(ost, static_cast<int>(i));
     }
 
-    // 5. encoders; in join mode the blocks share the first block's encoders
+    // Encoders; in join mode the blocks share the first block's encoders.
     const size_t encoders = FJoinMode ? static_cast<size_t>(T.per_output) : T.ost.size();
     for (size_t i = 0; i < T.ost.size(); ++i) {
         TAVOutputStream& ost = *T.ost[i];
@@ -263,7 +263,7 @@ void TCustomFFmpeg::TranscodeSetup(TTranscodeTables& T)
 
     OpenDecoders(T);
 
-    // 7. starting time stamps
+    // Starting time stamps.
     for (auto& ist : T.ist) {
         const AVRational rate = ist->st->avg_frame_rate;
         ist->pts = rate.num != 0 && rate.den != 0
@@ -273,7 +273,7 @@ void TCustomFFmpeg::TranscodeSetup(TTranscodeTables& T)
         ist->is_start = true;
     }
 
-    // 8. metadata maps
+    // Metadata maps.
     for (const TAVMetaDataMap& map : Fmeta_data_maps) {
         if (map.out_file < 0 || map.out_file >= Fnb_output_files)
             FailAfterMapping(T, Format("Invalid output file index %d map_meta_data(%d,%d)", map.out_file,
@@ -600,6 +600,15 @@ void TCustomFFmpeg::OpenEncoder(TTranscodeTables& T, TAVOutputStream& ost, const
         ost.enc = std::make_shared<TEncoder>();
     ost.enc->ctx = std::move(ctx);
     ost.enc->drained = false;
+}
+
+void TCustomFFmpeg::CloseEncoder(TAVOutputStream& ost)
+{
+    std::lock_guard lock(GlobalCodecLock());
+    RemoveCodecItem(FEncoderList, ost.enc->ctx.get());
+    // The pass-2 statistics belong to the configuration.
+    ost.enc->ctx->stats_in = nullptr;
+    ost.enc->ctx.reset();
 }
 
 void TCustomFFmpeg::OpenDecoders(TTranscodeTables& T)
