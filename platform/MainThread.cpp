@@ -109,13 +109,13 @@ void SetMainThread() {
 }
 
 bool IsMainThread() {
-    std::thread::id expected{};
-    // The first thread to ask becomes the main thread unless one was set.
-    gMainThread.compare_exchange_strong(expected, std::this_thread::get_id());
-    return gMainThread.load() == std::this_thread::get_id();
+    const std::thread::id main = gMainThread.load();
+    return main != std::thread::id{} && main == std::this_thread::get_id();
 }
 
 bool Synchronize(const std::function<void()>& fn) {
+    if (gMainThread.load() == std::thread::id{})
+        return false;
     if (IsMainThread()) {
         {
             std::lock_guard<std::mutex> lock(State().Lock);

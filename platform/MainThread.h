@@ -8,14 +8,15 @@
 
 namespace MainThread {
 
-// Marks the calling thread as the main thread (the first caller of any
-// function here is taken as main otherwise).
+// Marks the calling thread as the main thread. Until a thread is marked, no
+// thread is the main thread.
 void SetMainThread();
 bool IsMainThread();
 
 // Runs fn on the main thread and waits for it; on the main thread runs it at
 // once. An exception thrown by fn is rethrown in the caller. Returns false
-// (without running fn) when the queue was shut down.
+// (without running fn) when the queue was shut down or no main thread was
+// marked, since nothing would ever run the call.
 bool Synchronize(const std::function<void()>& fn);
 
 // Hands fn to the main thread without waiting.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -178,4 +179,26 @@ TEST_F(MainThreadQueue, DrainingFromAnotherThreadIsRefused) {
     });
     worker.join();
     EXPECT_EQ(refusals, 2);
+}
+
+// In a process of its own, where no thread was marked as the main thread:
+// asking does not make the caller the main thread, and the calls that need
+// one refuse.
+TEST(MainThreadDeathTest, NoThreadIsTheMainThreadUntilOneIsMarked) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const bool first = MainThread::IsMainThread();
+            const bool second = MainThread::IsMainThread();
+            bool ran = false;
+            const bool synchronized = MainThread::Synchronize([&] { ran = true; });
+            bool drainRefused = false;
+            try {
+                MainThread::CheckSynchronize();
+            } catch (const EAssertionFailed&) {
+                drainRefused = true;
+            }
+            std::exit(!first && !second && !synchronized && !ran && drainRefused ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
