@@ -17,6 +17,7 @@
 #include "player/display/ScreenWindowProbe.h"
 #include "player/control/PauseToggle.h"
 #include "player/PlaybackSession.h"
+#include "player/display/PlayerSDL.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ TCustomPlayer::~TCustomPlayer() {
 
 void TCustomPlayer::InitOptions() {
     Fvfilters.clear();
-    Fsws_flags = 4;
+    Fsws_flags = SWS_BICUBIC;
     Ffile_iformat = nullptr;
     Finput_filename.clear();
     Ffs_screen_width = Ffs_screen_height = 0;

@@ -157,7 +157,7 @@ public:
                 int ADestinationFormat, int AWidth, int AHeight, double APts, int64_t AStartTime);
 
     // Settings.
-    int32_t Fsws_flags = 4;
+    int32_t Fsws_flags = SWS_BICUBIC;
     const AVInputFormat* Ffile_iformat = nullptr;
     std::u16string Finput_filename;
     int32_t Ffs_screen_width = 0, Ffs_screen_height = 0;

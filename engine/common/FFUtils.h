@@ -61,7 +61,7 @@ std::string MediaTypeName(int mediaType);
 
 // Reads a whole file into a buffer from av_malloc with a zero byte after the
 // data; size counts that zero byte. Returns 0, -1 when the file cannot be
-// opened, or -12 when memory runs out; nothing stays open.
+// opened, or AVERROR(ENOMEM) when memory runs out; nothing stays open.
 int ReadWholeFile(const std::string& fileName, TAVBuffer& buffer, int& size);
 
 // A decoded picture: four plane pointers and four line sizes.

@@ -79,11 +79,11 @@ int FrameHookAdd(TFrameHookChain& chain, int argc, char* argv[]) {
     try {
         chain.reserve(chain.size() + 1);
     } catch (const std::bad_alloc&) {
-        return -12;
+        return AVERROR(ENOMEM);
     }
     if (entry.Configure && entry.Configure(&entry.ctx, argc, argv) != 0) {
         GetFFLogger().LogFmt(nullptr, llError, "Failed to Configure %s", path);
-        return -22;
+        return AVERROR(EINVAL);
     }
     chain.push_back(entry);
     return 0;

@@ -35,8 +35,8 @@ using TFrameHookChain = std::vector<TFrameHookEntry>;
 // Loads the library argv[0] and appends an entry configured with all of argv.
 // The hook may keep pointers into argv: its texts must outlive the entry.
 // Returns 0, -1 (no library: path not absolute or not loadable), -2 (no
-// argument, or a missing entry point), -12 (no memory) or -22 (Configure
-// refused). Failures are logged at error level; the chain is then unchanged.
+// argument, or a missing entry point), AVERROR(ENOMEM) (no memory) or
+// AVERROR(EINVAL) (Configure refused). Failures are logged at error level; the chain is then unchanged.
 int FrameHookAdd(TFrameHookChain& chain, int argc, char* argv[]);
 
 // Runs every entry's Process on the picture.

@@ -535,7 +535,7 @@ void TCustomFFmpeg::OpenPassLog(TAVOutputStream& ost, int AIndex)
     TAVBuffer buffer;
     int size = 0;
     const int ret = fd >= 0 ? ReadWholeFile(name, buffer, size) : -1;
-    if (ret == -12)
+    if (ret == AVERROR(ENOMEM))
         throw FFmpegException(Format(
             "Could not allocate file buffer: Error reading log file \"%s\" for pass-2 encoding", name.c_str()));
     if (ret < 0)

@@ -20,6 +20,7 @@
 #include "player/PlaybackSession.h"
 #include "player/demux/StreamDecoder.h"
 #include "player/demux/StreamSwitch.h"
+#include "player/display/PlayerSDL.h"
 
 namespace {
 

@@ -26,9 +26,6 @@ void DisplayPicture(PVideoState AState);
 
 // --- VideoSurface.cpp: the surface ---
 
-// Surface flags: hardware surface, asynchronous blit, hardware acceleration.
-inline constexpr uint32_t PLAYER_SURFACE_FLAGS = 0x105;
-
 // (Re)makes the surface; 0 on success, -1 when SDL gives none.
 int OpenVideoSurface(PVideoState AState, bool AForce);
 // Draws one frame of the playback: the audio display, else the picture.

@@ -7,6 +7,7 @@
 
 #include "engine/runtime/FFmpegLogger.h"
 #include "engine/runtime/SDLApi.h"
+#include "player/display/PlayerSDL.h"
 #include "player/display/DisplayArea.h"
 #include "player/FFPlay.h"
 #include "player/video/VideoDecoder.h"

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "engine/runtime/SDLApi.h"
+#include "player/display/PlayerSDL.h"
 #include "player/FFPlay.h"
 #include "player/display/Display.h"
 

@@ -8,6 +8,7 @@
 #include "engine/runtime/FFmpegApi.h"
 #include "engine/runtime/SDLApi.h"
 #include "platform/Format.h"
+#include "player/display/PlayerSDL.h"
 #include "player/FFPlay.h"
 #include "player/display/ScreenWindowProbe.h"
 

@@ -1,6 +1,7 @@
 #include <SDL/SDL.h>
 
 #include "engine/runtime/SDLApi.h"
+#include "player/display/PlayerSDL.h"
 #include "player/FFPlay.h"
 #include "player/display/PictureRect.h"
 #include "player/display/Display.h"

@@ -7,6 +7,7 @@
 #include "engine/common/FFUtils.h"
 #include "engine/runtime/FFmpegApi.h"
 #include "engine/runtime/SDLApi.h"
+#include "player/display/PlayerSDL.h"
 #include "player/display/DueTime.h"
 #include "player/FFPlay.h"
 #include "player/video/OverlayPlanes.h"
