@@ -9,7 +9,7 @@
 #include "platform/Exceptions.h"
 #include "platform/MainThread.h"
 #include "player/demux/DemuxThread.h"
-#include "player/FFPlay.h"
+#include "player/PlayerCore.h"
 #include "player/video/VideoDecoder.h"
 #include "player/display/Display.h"
 
@@ -46,7 +46,7 @@ void JoinPlayerThread(TThread& AThread) {
     AThread.WaitFor();
 }
 
-bool OpenSession(TCustomPlayer* APlayer, const std::u16string& AFileName,
+bool OpenSession(TPlayerCore* APlayer, const std::u16string& AFileName,
                  const AVInputFormat* AFormat, bool APaused) {
     if (APlayer->FVideoState.load())
         throw EAssertionFailed("OpenSession: the player still has a playback.");

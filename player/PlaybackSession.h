@@ -13,7 +13,7 @@ extern "C" {
 
 // Opens AFileName as a new playback of APlayer and publishes it in the
 // player's FVideoState. False with the reason in the player's LastErrMsg.
-bool OpenSession(TCustomPlayer* APlayer, const std::u16string& AFileName,
+bool OpenSession(TPlayerCore* APlayer, const std::u16string& AFileName,
                  const AVInputFormat* AFormat, bool APaused);
 // Ends the playback's threads; returns when all have ended. The record stays
 // for the caller to free.

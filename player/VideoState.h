@@ -35,6 +35,7 @@ inline constexpr int32_t AUDIO_BUF_SIZE = 288000;
 inline constexpr int32_t SAMPLE_ARRAY_SIZE = 131072;
 
 struct SDL_Overlay;
+struct TPlayerCore;
 
 // One entry of the picture queue. The decode thread fills the entry at
 // pictq_windex while it is outside the queued range; the play thread makes
@@ -186,8 +187,9 @@ struct TVideoState {
     int32_t ytop = 0;
     std::atomic<int32_t> refresh{0};  // 1 while a refresh event is pending
 
-    // Owner and playback bookkeeping.
-    TCustomPlayer* Owner = nullptr;
+    // Owner and playback bookkeeping. The player's settings and events are
+    // reached through its core.
+    TPlayerCore* Owner = nullptr;
     // Open hand-shake with the demux thread: 0 opening, 1 opened, -1 failed
     // with the thread still cleaning up, -2 failed and cleaned up.
     std::atomic<int32_t> Opened{0};

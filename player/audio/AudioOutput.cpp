@@ -11,7 +11,7 @@
 #include "engine/runtime/SDLApi.h"
 #include "platform/Format.h"
 #include "player/display/Clocks.h"
-#include "player/FFPlay.h"
+#include "player/PlayerCore.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ const char* SampleFormatName(int AFormat) {
 }
 
 void LogDecodeFailure(PVideoState is) {
-    GetFFLogger().Log(is->Owner, llInfo, "avcodec_decode_audio2() failed");
+    GetFFLogger().Log(is->Owner->Sender(), llInfo, "avcodec_decode_audio2() failed");
 }
 
 // Makes the converter for the frame's format, layout and rate, unless the
@@ -206,7 +206,7 @@ void StoreDisplaySamples(PVideoState AState, const uint8_t* ASamples, int ASize)
 
 void AudioCallback(void* AOpaque, uint8_t* AStream, int ALength) {
     PVideoState is = static_cast<PVideoState>(AOpaque);
-    TCustomPlayer* player = is->Owner;
+    TPlayerCore* player = is->Owner;
     player->Faudio_callback_time = ffapi::av_gettime();
     while (ALength > 0) {
         if (is->audio_buf_index >= static_cast<int32_t>(is->audio_buf_size)) {

@@ -5,7 +5,7 @@
 
 #include "engine/runtime/SDLApi.h"
 #include "platform/Numbers.h"
-#include "player/FFPlay.h"
+#include "player/PlayerCore.h"
 #include "player/video/OverlayPlanes.h"
 
 TBitmap* TCustomPlayer::CurrentFrame() {
@@ -14,14 +14,15 @@ TBitmap* TCustomPlayer::CurrentFrame() {
 }
 
 TBitmap* TCustomPlayer::CurrentFrame(int64_t& APTS) {
-    if (!FRGBContext) {
-        FRGBContext = std::make_unique<TRGBConvertContext>();
-        ResetRGBConvertContext(*FRGBContext);
+    std::unique_ptr<TRGBConvertContext>& owned = FCore->FRGBContext;
+    if (!owned) {
+        owned = std::make_unique<TRGBConvertContext>();
+        ResetRGBConvertContext(*owned);
     }
-    TRGBConvertContext& context = *FRGBContext;
+    TRGBConvertContext& context = *owned;
     if (!context.Bitmap) context.Bitmap = std::make_unique<TBitmap>();
     TBitmap& bitmap = *context.Bitmap;
-    TVideoState* is = FVideoState;
+    TVideoState* is = FCore->FVideoState;
     const AVCodecContext* decoder = is && is->video_st.load() ? is->video_ctx.load() : nullptr;
     if (!decoder) {
         bitmap.SetSize(0, 0);

@@ -2,7 +2,7 @@
 
 #include "engine/runtime/FFmpegApi.h"
 #include "player/display/Clocks.h"
-#include "player/FFPlay.h"
+#include "player/PlayerCore.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ void ResumeClocks(PVideoState AState, const std::function<int64_t()>& ANow) {
 }
 
 void ToggleStreamPause(PVideoState AState) {
-    TCustomPlayer* owner = AState->Owner;
+    TPlayerCore* owner = AState->Owner;
     WaitOrSet(owner->FSeekEvent);
     if (!owner->FVideoState.load()) return;
     if (AState->paused) {

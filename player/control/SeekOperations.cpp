@@ -4,12 +4,12 @@
 
 #include "engine/runtime/FFmpegApi.h"
 #include "player/display/Clocks.h"
-#include "player/FFPlay.h"
+#include "player/PlayerCore.h"
 #include "player/control/SeekTarget.h"
 #include "player/control/SeekRequest.h"
 
 void TCustomPlayer::Seek(int64_t APTS, TSeekFlags ASeekFlags, bool AWaitForSeekEnd) {
-    TVideoState* is = FVideoState;
+    TVideoState* is = FCore->FVideoState;
     if (!is) return;
     const AVFormatContext* ic = is->ic;
     if (!ic) return;  // the input is closing
@@ -18,7 +18,7 @@ void TCustomPlayer::Seek(int64_t APTS, TSeekFlags ASeekFlags, bool AWaitForSeekE
 }
 
 void TCustomPlayer::Seek(double ADelta, TSeekFlags ASeekFlags, bool AWaitForSeekEnd) {
-    TVideoState* is = FVideoState;
+    TVideoState* is = FCore->FVideoState;
     if (!is) return;
     const AVFormatContext* ic = is->ic;
     if (!ic) return;

@@ -2,14 +2,14 @@
 
 #include "engine/common/MyUtils.h"
 #include "platform/MainThread.h"
-#include "player/FFPlay.h"
+#include "player/PlayerCore.h"
 
 namespace {
 
 // Waits for AEvent in slices; on the main thread the calls that other
 // threads handed to it run between the slices. Ends early when the playback
 // is gone, since nobody would signal the event then.
-void WaitForSeekStep(TCustomPlayer* AOwner, PVideoState AState, TEvent& AEvent) {
+void WaitForSeekStep(TPlayerCore* AOwner, PVideoState AState, TEvent& AEvent) {
     const bool onMain = MainThread::IsMainThread();
     while (AEvent.WaitFor(SEEK_POLL_MS) == TWaitResult::wrTimeout) {
         if (onMain) {
@@ -24,7 +24,7 @@ void WaitForSeekStep(TCustomPlayer* AOwner, PVideoState AState, TEvent& AEvent) 
 
 void RequestSeek(PVideoState AState, int64_t APos, int64_t ARel, TSeekFlags AFlags, bool AWait) {
     if (AState->seek_req) return;
-    TCustomPlayer* owner = AState->Owner;
+    TPlayerCore* owner = AState->Owner;
     owner->FSeeking = true;
     AState->seek_paused = AState->paused.load();
     AState->seek_pos = APos;

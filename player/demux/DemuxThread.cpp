@@ -16,7 +16,7 @@
 #include "platform/Format.h"
 #include "platform/MainThread.h"
 #include "platform/TextCodec.h"
-#include "player/FFPlay.h"
+#include "player/PlayerCore.h"
 #include "player/PlaybackSession.h"
 #include "player/demux/StreamDecoder.h"
 #include "player/demux/StreamSwitch.h"
@@ -71,7 +71,7 @@ int ChooseStream(AVFormatContext* ic, AVMediaType type, int wanted) {
 
 // Opens the input and the streams. 0 when opened, -1 when the thread fails
 // (the reason is in the player's LastErrMsg then).
-int OpenInput(PVideoState is, TCustomPlayer* player, const std::string& name) {
+int OpenInput(PVideoState is, TPlayerCore* player, const std::string& name) {
     AVFormatContext* ic = ffapi::avformat_alloc_context();
     if (!ic) {
         player->ReportError(AVErrorMessage(name, AVERROR(ENOMEM)), true);
@@ -152,7 +152,7 @@ int OpenInput(PVideoState is, TCustomPlayer* player, const std::string& name) {
 
 // Carries out the pending seek request; the queues of the open streams
 // start afresh with the flush packet when it succeeds.
-void CarryOutSeek(PVideoState is, TCustomPlayer* player, const std::string& name) {
+void CarryOutSeek(PVideoState is, TPlayerCore* player, const std::string& name) {
     AVFormatContext* ic = is->ic;
     const int64_t target = is->seek_pos;
     const int64_t rel = is->seek_rel;
@@ -196,7 +196,7 @@ void CarryOutSeek(PVideoState is, TCustomPlayer* player, const std::string& name
 
 // Answers a seek that can no longer be carried out (the input failed), so
 // that a caller waiting for it goes on.
-void RefuseSeek(PVideoState is, TCustomPlayer* player) {
+void RefuseSeek(PVideoState is, TPlayerCore* player) {
     is->seek_req = 0;
     player->FSeekEvent.SetEvent();
     player->FPictEvent.SetEvent();
@@ -212,7 +212,7 @@ void PutEndOfInput(PVideoState is, TPacketQueue& queue, int streamIndex, AVPacke
 }
 
 // Reads until the playback is closed.
-void ReadLoop(PVideoState is, TCustomPlayer* player, const std::string& name) {
+void ReadLoop(PVideoState is, TPlayerCore* player, const std::string& name) {
     TAVPacketPtr packet(ffapi::av_packet_alloc());
     if (!packet) return;
     AVFormatContext* ic = is->ic;
@@ -266,7 +266,7 @@ void ReadLoop(PVideoState is, TCustomPlayer* player, const std::string& name) {
             if (!is->IsImage2 && !is->ErrorEOF) {
                 is->ErrorEOF = 1;
                 if (err == AVERROR_EOF)
-                    GetFFLogger().Log(player, llInfo, Format("reach end of file: %s", name.c_str()));
+                    GetFFLogger().Log(player->Sender(), llInfo, Format("reach end of file: %s", name.c_str()));
                 else
                     player->ReportError(Format("error #%d while reading file: %s", err, name.c_str()), false);
             }
@@ -294,7 +294,7 @@ void ReadLoop(PVideoState is, TCustomPlayer* player, const std::string& name) {
 
 int DemuxThread(PVideoState AState) {
     PVideoState is = AState;
-    TCustomPlayer* player = is->Owner;
+    TPlayerCore* player = is->Owner;
     const std::string name = Utf16ToUtf8(is->filename);
     is->video_stream = is->audio_stream = is->subtitle_stream = -1;
 

@@ -11,7 +11,7 @@
 #include "engine/runtime/FFmpegApi.h"
 #include "engine/runtime/SDLApi.h"
 #include "player/audio/AudioOutput.h"
-#include "player/FFPlay.h"
+#include "player/PlayerCore.h"
 #include "player/PlaybackSession.h"
 #include "player/video/VideoDecoder.h"
 
@@ -31,7 +31,7 @@ int ErrorRecognitionFlags(int32_t ALevel) {
     return flags;
 }
 
-void ApplyDecoderSettings(AVCodecContext* ctx, const TCustomPlayer* player) {
+void ApplyDecoderSettings(AVCodecContext* ctx, const TPlayerCore* player) {
     ctx->debug = player->Fdebug;
     ctx->workaround_bugs = player->Fworkaround_bugs;
     ctx->lowres = player->Flowres;
@@ -46,7 +46,7 @@ void ApplyDecoderSettings(AVCodecContext* ctx, const TCustomPlayer* player) {
 }
 
 // The decoder context of the stream, opened; null when it cannot be.
-TLockedCodecContextPtr OpenDecoder(const AVStream* st, const TCustomPlayer* player) {
+TLockedCodecContextPtr OpenDecoder(const AVStream* st, const TPlayerCore* player) {
     const AVCodec* codec = ffapi::avcodec_find_decoder(st->codecpar->codec_id);
     if (!codec) return nullptr;
     TLockedCodecContextPtr ctx(ffapi::avcodec_alloc_context3(codec));

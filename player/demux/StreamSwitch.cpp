@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "platform/MainThread.h"
-#include "player/FFPlay.h"
+#include "player/PlayerCore.h"
 #include "player/demux/StreamDecoder.h"
 
 namespace {
@@ -42,7 +42,7 @@ const char* CheckSwitch(PVideoState is, int32_t AType, int32_t AIndex) {
 }  // namespace
 
 bool SwitchStream(PVideoState AState, int32_t AType, int32_t AIndex) {
-    TCustomPlayer* player = AState->Owner;
+    TPlayerCore* player = AState->Owner;
     // Held while the demux thread switches, so that the playback cannot be
     // closed and freed meanwhile (every close takes this lock).
     if (!player->LockData(INFINITE_WAIT)) return false;

@@ -3,7 +3,7 @@
 #include "engine/runtime/FFmpegApi.h"
 #include "engine/runtime/SDLApi.h"
 #include "player/display/AudioDisplay.h"
-#include "player/FFPlay.h"
+#include "player/PlayerCore.h"
 #include "player/display/Display.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <SDL/SDL.h>
 
 #include "engine/runtime/SDLApi.h"
-#include "player/FFPlay.h"
+#include "player/PlayerCore.h"
 
-void BlankDisplayAreaIfAsked(TCustomPlayer* APlayer, PVideoState AState) {
+void BlankDisplayAreaIfAsked(TPlayerCore* APlayer, PVideoState AState) {
     if (AState->clear_display.exchange(0) == 0) return;
     auto* screen = static_cast<SDL_Surface*>(APlayer->Fscreen);
     if (!screen) return;

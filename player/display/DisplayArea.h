@@ -4,9 +4,9 @@
 
 #include "player/VideoState.h"
 
-class TCustomPlayer;
+struct TPlayerCore;
 
 // When the audio display toggle asked for it, fills the display area black.
 // Without a surface (display disabled, or not yet opened) only the request
 // is taken. Play thread only.
-void BlankDisplayAreaIfAsked(TCustomPlayer* APlayer, PVideoState AState);
+void BlankDisplayAreaIfAsked(TPlayerCore* APlayer, PVideoState AState);

@@ -9,7 +9,7 @@
 #include "engine/runtime/SDLApi.h"
 #include "player/display/PlayerSDL.h"
 #include "player/display/DisplayArea.h"
-#include "player/FFPlay.h"
+#include "player/PlayerCore.h"
 #include "player/video/VideoDecoder.h"
 #include "player/display/Display.h"
 
@@ -29,13 +29,13 @@ private:
 
 }  // namespace
 
-void TCustomPlayer::PlayThreadExecute() {
+void TPlayerCore::PlayThreadExecute() {
     TSignalOnExit signal(FStopEvent);
     SetPlayState(psPlay);
     try {
         EventLoop();
     } catch (const std::exception& e) {
-        GetFFLogger().Log(this, llFatal, std::string("PlayThread Exception: ") + e.what());
+        GetFFLogger().Log(Sender(), llFatal, std::string("PlayThread Exception: ") + e.what());
         LockData(INFINITE_WAIT);
         std::unique_lock<TMutex> lock(FDataLock, std::adopt_lock);
         ClosePlayback(true);
@@ -43,7 +43,7 @@ void TCustomPlayer::PlayThreadExecute() {
     SetPlayState(psStop);
 }
 
-void TCustomPlayer::EventLoop() {
+void TPlayerCore::EventLoop() {
     SDL_Event event;
     for (;;) {
         // Only a real event is handled: after SDL_Quit the wait fails at once

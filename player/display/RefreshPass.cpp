@@ -5,7 +5,7 @@
 #include "engine/runtime/FFmpegApi.h"
 #include "engine/runtime/SDLApi.h"
 #include "player/display/Clocks.h"
-#include "player/FFPlay.h"
+#include "player/PlayerCore.h"
 #include "player/display/PictureRect.h"
 #include "player/display/RefreshDecision.h"
 #include "player/subtitle/SubtitleDisplay.h"
@@ -45,7 +45,7 @@ int32_t QueuedPictures(PVideoState is) {
 
 void RefreshVideo(PVideoState AState, bool AConsume) {
     PVideoState is = AState;
-    TCustomPlayer* player = is->Owner;
+    TPlayerCore* player = is->Owner;
     bool forced = is->seek_done != 0;
     bool undisturbed = true;
     if (!is->video_st.load()) {
@@ -95,7 +95,7 @@ void RefreshVideo(PVideoState AState, bool AConsume) {
 
 void DisplayPicture(PVideoState AState) {
     PVideoState is = AState;
-    TCustomPlayer* player = is->Owner;
+    TPlayerCore* player = is->Owner;
     // Only the play thread changes pictq_drawn, so it reads it unlocked.
     if (!is->pictq_drawn) return;
     const TVideoPicture& vp = *is->pictq_drawn;

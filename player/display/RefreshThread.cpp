@@ -5,7 +5,7 @@
 
 #include "engine/runtime/SDLApi.h"
 #include "player/display/PlayerSDL.h"
-#include "player/FFPlay.h"
+#include "player/PlayerCore.h"
 #include "player/display/Display.h"
 
 // SDL 1.2 polls its event queue every 10 ms, so the play thread sees a

@@ -9,10 +9,10 @@
 #include "engine/runtime/SDLApi.h"
 #include "platform/Format.h"
 #include "player/display/PlayerSDL.h"
-#include "player/FFPlay.h"
+#include "player/PlayerCore.h"
 #include "player/display/ScreenWindowProbe.h"
 
-bool TCustomPlayer::InitSDL(HWND AScreenHandle, std::string& AReason) {
+bool TPlayerCore::InitSDL(HWND AScreenHandle, std::string& AReason) {
     if (AScreenHandle != 0) {
         // A stale window passes SDL_Init and kills the process later, when
         // the surface is made: refuse it now.

@@ -2,12 +2,12 @@
 
 #include "engine/runtime/SDLApi.h"
 #include "player/display/PlayerSDL.h"
-#include "player/FFPlay.h"
+#include "player/PlayerCore.h"
 #include "player/display/PictureRect.h"
 #include "player/display/Display.h"
 
 int OpenVideoSurface(PVideoState AState, bool AForce) {
-    TCustomPlayer* player = AState->Owner;
+    TPlayerCore* player = AState->Owner;
     // The filter graph's pictures, once the decoder has made one.
     const TSurfaceSizeSources sources{player->Fis_full_screen, player->Ffs_screen_width,
                                       player->Ffs_screen_height, player->Fscreen_width,
@@ -32,7 +32,7 @@ int OpenVideoSurface(PVideoState AState, bool AForce) {
 }
 
 void UpdateDisplay(PVideoState AState) {
-    TCustomPlayer* player = AState->Owner;
+    TPlayerCore* player = AState->Owner;
     if (!player->Fscreen) OpenVideoSurface(AState, false);
     // Without a surface nothing is drawn; the next frame tries again.
     if (!player->Fscreen) return;

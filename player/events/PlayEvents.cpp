@@ -1,7 +1,7 @@
 #include "player/events/PlayEvents.h"
 
 #include "platform/MainThread.h"
-#include "player/FFPlay.h"
+#include "player/PlayerCore.h"
 
 void TPlayEventRing::Push(const TPlayEventItem& AItem) {
     std::lock_guard lock(FLock);
@@ -25,7 +25,7 @@ TPlayEventItem TPlayEventRing::Pop() {
     return item;
 }
 
-void TCustomPlayer::SetPlayState(TPlayState AState) {
+void TPlayerCore::SetPlayState(TPlayState AState) {
     FState = AState;
     if (FOnState.IsSet())
         PushEvent({PLAY_EVENT_STATE, AState});
@@ -33,15 +33,15 @@ void TCustomPlayer::SetPlayState(TPlayState AState) {
         PushEvent({PLAY_EVENT_QUIT, 0});  // ends the event thread
 }
 
-void TCustomPlayer::DeliverPosition() {
-    if (const auto handler = FOnPosition.Get()) (*handler)(this, FEventPTS);
+void TPlayerCore::DeliverPosition() {
+    if (const auto handler = FOnPosition.Get()) (*handler)(&Player, FEventPTS);
 }
 
-void TCustomPlayer::DeliverState() {
-    if (const auto handler = FOnState.Get()) (*handler)(this, FEventState);
+void TPlayerCore::DeliverState() {
+    if (const auto handler = FOnState.Get()) (*handler)(&Player, FEventState);
 }
 
-void TCustomPlayer::EventThreadExecute() {
+void TPlayerCore::EventThreadExecute() {
     for (;;) {
         const TPlayEventItem item = FPlayEvent.Pop();
         if (item.Kind == PLAY_EVENT_POSITION) {
@@ -64,8 +64,4 @@ void TCustomPlayer::EventThreadExecute() {
     }
 }
 
-void TCustomPlayer::SetOnPosition(TPositionEvent AHandler) { FOnPosition.Set(std::move(AHandler)); }
 
-void TCustomPlayer::SetOnState(TPlayStateEvent AHandler) { FOnState.Set(std::move(AHandler)); }
-
-void TCustomPlayer::SetOnHook(THookEvent AHandler) { FOnHook.Set(std::move(AHandler)); }

@@ -1,9 +1,9 @@
 #include "player/events/PlayerThreads.h"
 
-#include "player/FFPlay.h"
+#include "player/PlayerCore.h"
 
-TPlayThread::TPlayThread(TCustomPlayer* AOwner)
+TPlayThread::TPlayThread(TPlayerCore* AOwner)
     : TThread([AOwner](TThread&) { AOwner->PlayThreadExecute(); }) {}
 
-TEventThread::TEventThread(TCustomPlayer* AOwner)
+TEventThread::TEventThread(TPlayerCore* AOwner)
     : TThread([AOwner](TThread&) { AOwner->EventThreadExecute(); }) {}

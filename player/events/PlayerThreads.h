@@ -5,14 +5,14 @@
 
 #include "platform/Thread.h"
 
-class TCustomPlayer;
+struct TPlayerCore;
 
 class TPlayThread : public TThread {
 public:
-    explicit TPlayThread(TCustomPlayer* AOwner);
+    explicit TPlayThread(TPlayerCore* AOwner);
 };
 
 class TEventThread : public TThread {
 public:
-    explicit TEventThread(TCustomPlayer* AOwner);
+    explicit TEventThread(TPlayerCore* AOwner);
 };

@@ -1,10 +1,10 @@
 // The player's position check: after refresh passes on the play thread, and
 // on the video decode thread at the end of its packets.
 #include "player/display/Clocks.h"
-#include "player/FFPlay.h"
+#include "player/PlayerCore.h"
 #include "player/events/PositionReport.h"
 
-void TCustomPlayer::UpdatePosition() {
+void TPlayerCore::UpdatePosition() {
     TVideoState* is = FVideoState;
     if (!is || is->IsImage2) return;
     TPositionInput in;
@@ -31,10 +31,10 @@ void TCustomPlayer::UpdatePosition() {
             Stop(false);
             break;
         case TPlayLimitAction::SeekToStart:
-            Seek(Fstart_time, TSeekFlags{}, false);
+            Player.Seek(Fstart_time, TSeekFlags{}, false);
             break;
         case TPlayLimitAction::SeekToZero:
-            Seek(int64_t{0}, TSeekFlags{TSeekFlag::sfAny}, false);
+            Player.Seek(int64_t{0}, TSeekFlags{TSeekFlag::sfAny}, false);
             break;
         case TPlayLimitAction::None:
             break;

@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "engine/runtime/FFmpegApi.h"
-#include "player/FFPlay.h"
+#include "player/PlayerCore.h"
 #include "engine/common/MediaOwners.h"
 #include "player/subtitle/SubtitleBlend.h"
 

@@ -6,10 +6,10 @@
 
 #include "engine/runtime/FFmpegApi.h"
 #include "engine/runtime/FFmpegLogger.h"
-#include "player/FFPlay.h"
+#include "player/PlayerCore.h"
 #include "platform/Bitmap.h"
 
-bool TCustomPlayer::DoHook(const TAVPicture& ASource, const TAVPicture& ADestination,
+bool TPlayerCore::DoHook(const TAVPicture& ASource, const TAVPicture& ADestination,
                            int ASourceFormat, int ADestinationFormat, int AWidth, int AHeight,
                            double APts, int64_t AStartTime) {
     if (!FHook) return false;
@@ -22,18 +22,18 @@ bool TCustomPlayer::DoHook(const TAVPicture& ASource, const TAVPicture& ADestina
     TRGBConvertContext& context = *FHookContext;
     // The bitmap follows the picture's size (a stream switch may change it).
     if (!PictureToBitmap(context, ASource, ASourceFormat, AWidth, AHeight)) {
-        GetFFLogger().Log(this, llError, "Cannot initialize the toRGB conversion context");
+        GetFFLogger().Log(Sender(), llError, "Cannot initialize the toRGB conversion context");
         return false;
     }
     TBitmap& bitmap = *context.Bitmap;
     const int64_t pts = std::llrint(APts * 1000000.0) - AStartTime;
     try {
-        (*handler)(this, &bitmap, pts);
+        (*handler)(&Player, &bitmap, pts);
     } catch (const std::exception& e) {
-        GetFFLogger().Log(this, llError, std::string("Error occurs OnHook: ") + e.what());
+        GetFFLogger().Log(Sender(), llError, std::string("Error occurs OnHook: ") + e.what());
         return false;
     } catch (...) {
-        GetFFLogger().Log(this, llError, "Error occurs OnHook: unknown exception");
+        GetFFLogger().Log(Sender(), llError, "Error occurs OnHook: unknown exception");
         return false;
     }
 
@@ -49,7 +49,7 @@ bool TCustomPlayer::DoHook(const TAVPicture& ASource, const TAVPicture& ADestina
         context.fromRGB_convert_ctx.release(), AWidth, AHeight, context.RGBPixFmt, AWidth, AHeight,
         static_cast<AVPixelFormat>(ADestinationFormat), SWS_BICUBIC, nullptr, nullptr, nullptr));
     if (!context.fromRGB_convert_ctx) {
-        GetFFLogger().Log(this, llError, "Cannot initialize the fromRGB conversion context");
+        GetFFLogger().Log(Sender(), llError, "Cannot initialize the fromRGB conversion context");
         return false;
     }
     ffapi::sws_scale(context.fromRGB_convert_ctx.get(), rgb.data, rgb.linesize, 0, AHeight,

@@ -9,7 +9,7 @@
 #include "engine/runtime/SDLApi.h"
 #include "player/display/PlayerSDL.h"
 #include "player/display/DueTime.h"
-#include "player/FFPlay.h"
+#include "player/PlayerCore.h"
 #include "player/video/OverlayPlanes.h"
 #include "player/video/VideoDecoder.h"
 
@@ -64,7 +64,7 @@ int SubmitPicture(PVideoState AState, AVFrame* AFrame, double APts, int64_t APos
 
 int EnqueuePicture(PVideoState AState, AVFrame* AFrame, double APts, int64_t APos) {
     PVideoState is = AState;
-    TCustomPlayer* player = is->Owner;
+    TPlayerCore* player = is->Owner;
     {
         std::unique_lock lock(is->pictq_mutex);
         // A full queue with no refresh pending: the display keeps up, so

@@ -6,7 +6,7 @@
 
 #include "engine/runtime/FFmpegApi.h"
 #include "engine/hooks/VideoFilterGraph.h"
-#include "player/FFPlay.h"
+#include "player/PlayerCore.h"
 #include "player/video/VideoDecoder.h"
 #include "player/control/PauseToggle.h"
 
@@ -26,7 +26,7 @@ struct TVideoDecodeState {
 // microseconds on both ends. 0, or -1 when it cannot be built.
 int ConfigureVideoFilters(PVideoState is, TVideoDecodeState& ds, int AWidth, int AHeight,
                           int APixFmt, AVRational ASampleAspect) {
-    TCustomPlayer* player = is->Owner;
+    TPlayerCore* player = is->Owner;
     TVideoFilterParams& params = ds.params;
     params.InWidth = params.OutWidth = AWidth;
     params.InHeight = params.OutHeight = AHeight;
@@ -130,7 +130,7 @@ bool PassDecodedPicture(float& ASkipFramesIndex, float ASkipFrames) {
 
 int DecodeVideoPacket(PVideoState AState, AVFrame* AFrame, int64_t& APts, AVPacket* APacket) {
     PVideoState is = AState;
-    TCustomPlayer* player = is->Owner;
+    TPlayerCore* player = is->Owner;
     AVCodecContext* ctx = is->video_ctx;
     // A packet may give more than one picture (the decoder's delayed ones at
     // the end of input): those come out before the next packet goes in.
@@ -179,7 +179,7 @@ int DecodeVideoPacket(PVideoState AState, AVFrame* AFrame, int64_t& APts, AVPack
 
 int VideoDecodeThread(PVideoState AState) {
     PVideoState is = AState;
-    TCustomPlayer* player = is->Owner;
+    TPlayerCore* player = is->Owner;
     TVideoDecodeState ds;
     ds.decoded.reset(ffapi::av_frame_alloc());
     ds.filtered.reset(ffapi::av_frame_alloc());

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "player/FFPlay.h"
+#include "player/PlayerCore.h"
 #include "tests/fixtures/Clips.h"
 #include "tests/player/support/PlayerTestSupport.h"
 #include "tests/player/support/SoundCapture.h"
@@ -31,7 +32,7 @@ PlayedClip Play(const char* AClip, int AVolume, bool AMute) {
     const std::string file = DirectSoundTo(std::string(AClip) + ".raw");
     // Opened paused, so that the queue is full before the sound starts.
     EXPECT_TRUE(player.Open(U16(ClipPath(AClip)), screen.Handle(), true)) << player.LastErrMsg();
-    if (TVideoState* is = player.FVideoState) {
+    if (TVideoState* is = PlayerCoreOf(player).FVideoState) {
         played.channels = is->audio_channels;
         played.rate = is->audio_sample_rate;
         EXPECT_TRUE(ResumeWhenBuffered(player));
@@ -126,7 +127,7 @@ TEST(PlayerAudioOutput, WithoutASoundDeviceTheDecoderClosesAndThePictureStays) {
     // SDL's disk driver cannot open a file in a missing folder.
     setenv("SDL_DISKAUDIOFILE", (std::string(std::getenv("HOME")) + "/missing/sound.raw").c_str(), 1);
     ASSERT_TRUE(player.Open(U16(ClipPath("mpeg4_mp2.avi")), screen.Handle(), true)) << player.LastErrMsg();
-    TVideoState* is = player.FVideoState;
+    TVideoState* is = PlayerCoreOf(player).FVideoState;
     EXPECT_EQ(is->audio_stream, -1);
     EXPECT_EQ(is->video_stream, 0);
     EXPECT_EQ(is->stream_ctx[1], nullptr) << "the sound decoder is closed again";

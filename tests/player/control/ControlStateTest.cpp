@@ -10,6 +10,7 @@
 
 #include "platform/Exceptions.h"
 #include "player/FFPlay.h"
+#include "player/PlayerCore.h"
 #include "tests/fixtures/Clips.h"
 #include "tests/player/support/PlayerTestSupport.h"
 #include "tests/player/support/SoundCapture.h"
@@ -82,7 +83,7 @@ TEST(PlayerControl, EachStateChangeIsReportedOnce) {
         else
             EXPECT_EQ(player.Paused(), s.paused);
     }
-    EXPECT_FALSE(player.Fstep);
+    EXPECT_FALSE(PlayerCoreOf(player).Fstep);
     EXPECT_TRUE(player.Stop(true));
     EXPECT_TRUE(TakeLoggedErrors().empty());
 }
@@ -93,7 +94,7 @@ TEST(PlayerControl, StreamIndexesAndTheAudioDisplayMode) {
     TFFPlayer player;
     // Video 0, subtitles 1, no sound.
     ASSERT_TRUE(player.Open(U16(ClipPath("dvdsub.mkv")), screen.Handle(), false)) << player.LastErrMsg();
-    TVideoState* is = player.FVideoState;
+    TVideoState* is = PlayerCoreOf(player).FVideoState;
     EXPECT_EQ(player.VideoStreamIndex(), 0);
     EXPECT_EQ(player.AudioStreamIndex(), -1);
     EXPECT_EQ(player.SubtitleStreamIndex(), 1);
@@ -110,7 +111,7 @@ TEST(PlayerControl, StreamIndexesAndTheAudioDisplayMode) {
     EXPECT_TRUE(TakeLoggedErrors().empty());
 
     ASSERT_TRUE(player.Open(U16(ClipPath("pcm16_stereo.wav")), screen.Handle(), false)) << player.LastErrMsg();
-    is = player.FVideoState;
+    is = PlayerCoreOf(player).FVideoState;
     player.SetShowAudio(saWave);
     EXPECT_EQ(is->show_audio, saWave);
     // The toggle cycles the playback's mode only; the play thread takes the

@@ -10,6 +10,7 @@
 #include "platform/Bitmap.h"
 #include "platform/Numbers.h"
 #include "player/FFPlay.h"
+#include "player/PlayerCore.h"
 #include "tests/fixtures/Clips.h"
 #include "tests/player/support/PlayerTestSupport.h"
 #include "tests/player/support/SoundCapture.h"
@@ -43,7 +44,7 @@ TEST(PlayerCurrentFrame, ThePictureQueuedFirstWithItsTime) {
     TScreenWindow screen;
     TFFPlayer player;
     ASSERT_TRUE(player.Open(U16(ClipPath("mpeg4_mp2.avi")), screen.Handle(), true)) << player.LastErrMsg();
-    TVideoState* is = player.FVideoState;
+    TVideoState* is = PlayerCoreOf(player).FVideoState;
     ASSERT_TRUE(WaitUntil([is] {
         std::lock_guard lock(is->pictq_mutex);
         return is->pictq_size > 0;

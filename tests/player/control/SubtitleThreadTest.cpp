@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "player/FFPlay.h"
+#include "player/PlayerCore.h"
 #include "tests/fixtures/Clips.h"
 #include "tests/player/support/PlayerTestSupport.h"
 #include "tests/player/support/SoundCapture.h"
@@ -15,7 +16,7 @@ TEST(PlayerSubtitleThread, QueuesBitmapSubtitlesWithAYUVPalette) {
     TScreenWindow screen;
     TFFPlayer player;
     ASSERT_TRUE(player.Open(U16(ClipPath("dvdsub.mkv")), screen.Handle(), false)) << player.LastErrMsg();
-    TVideoState* is = player.FVideoState;
+    TVideoState* is = PlayerCoreOf(player).FVideoState;
     // Nothing retires them yet: both stay queued.
     ASSERT_TRUE(WaitUntil([is] { return is->subpq_size == 2; }));
     double previous = -1.0;

@@ -9,6 +9,7 @@
 
 #include "engine/common/FFUtils.h"
 #include "player/FFPlay.h"
+#include "player/PlayerCore.h"
 #include "tests/fixtures/Clips.h"
 #include "tests/player/support/PlayerTestSupport.h"
 #include "tests/player/support/SoundCapture.h"
@@ -30,7 +31,7 @@ TEST(PlayerEndOfInput, LoggedOnceAndASeekToTheStartPlaysTheClipAgain) {
     TakeLoggedLines(llDebug);
 
     ASSERT_TRUE(player.Open(U16(clip), screen.Handle(), true)) << player.LastErrMsg();
-    TVideoState* is = player.FVideoState;
+    TVideoState* is = PlayerCoreOf(player).FVideoState;
     ASSERT_TRUE(ResumeWhenBuffered(player));
     ASSERT_TRUE(WaitPlayedOut(player));
     // The demux thread goes on passing the end: still one line.
@@ -40,7 +41,7 @@ TEST(PlayerEndOfInput, LoggedOnceAndASeekToTheStartPlaysTheClipAgain) {
     EXPECT_EQ(is->ErrorEOF, 1);
 
     RequestSeekTo(player, 0, -2000000);
-    ASSERT_TRUE(WaitUntil([&] { return player.FSeekEvent.IsSet(); }));
+    ASSERT_TRUE(WaitUntil([&] { return PlayerCoreOf(player).FSeekEvent.IsSet(); }));
     EXPECT_EQ(is->seek_req, 0);
     EXPECT_EQ(is->seek_done, 1);
     EXPECT_FALSE(player.Seeking()) << "without video the seek ends at once";
@@ -65,7 +66,7 @@ TEST(PlayerEndOfInput, EmptyPicturePacketsDoNotPileUpAtTheEnd) {
     TScreenWindow screen;
     TFFPlayer player;
     ASSERT_TRUE(player.Open(U16(ClipPath("mpeg4_mp2.avi")), screen.Handle(), true)) << player.LastErrMsg();
-    TVideoState* is = player.FVideoState;
+    TVideoState* is = PlayerCoreOf(player).FVideoState;
     ASSERT_TRUE(WaitUntil([is] { return is->ErrorEOF == 1; }));
     const int32_t atEnd = is->videoq.nb_packets;
     // The demux thread passes the end every 10 ms meanwhile.
@@ -85,7 +86,7 @@ TEST(PlayerEndOfInput, EveryInputIsReadUntilTheDemuxerSaysEndOfFile) {
         const std::string clip = ClipPath(name);
         TakeLoggedLines(llDebug);
         ASSERT_TRUE(player.Open(U16(clip), screen.Handle(), true)) << player.LastErrMsg();
-        TVideoState* is = player.FVideoState;
+        TVideoState* is = PlayerCoreOf(player).FVideoState;
         EXPECT_TRUE(WaitUntil([is] { return is->ErrorEOF == 1; }));
         // The line is logged just after the flag is set: collect until it is
         // there, then a little longer to see that no second one follows.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "player/FFPlay.h"
+#include "player/PlayerCore.h"
 #include "tests/fixtures/Clips.h"
 #include "tests/player/support/PlayerTestSupport.h"
 
@@ -56,7 +57,7 @@ TEST(PlayerStreamChoice, WantedBestAndDisabledStreams) {
             continue;
         }
         ASSERT_TRUE(opened) << player.LastErrMsg();
-        TVideoState* is = player.FVideoState;
+        TVideoState* is = PlayerCoreOf(player).FVideoState;
         EXPECT_EQ(is->video_stream, c.video);
         EXPECT_EQ(is->audio_stream, c.audio);
         EXPECT_EQ(is->subtitle_stream, c.subtitle);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "player/FFPlay.h"
+#include "player/PlayerCore.h"
 #include "player/demux/StreamSwitch.h"
 #include "tests/fixtures/Clips.h"
 #include "tests/player/support/PlayerTestSupport.h"
@@ -21,7 +22,7 @@ struct SwitchCase {
 };
 
 void RunSwitches(TFFPlayer& player, const SwitchCase* ACases, size_t ACount) {
-    TVideoState* is = player.FVideoState;
+    TVideoState* is = PlayerCoreOf(player).FVideoState;
     AVFormatContext* ic = is->ic;
     for (size_t n = 0; n < ACount; ++n) {
         const SwitchCase& c = ACases[n];
@@ -51,8 +52,8 @@ void RunSwitches(TFFPlayer& player, const SwitchCase* ACases, size_t ACount) {
             EXPECT_EQ(is->stream_ctx[oldAudio], nullptr);
             // The device was opened again for the new stream and plays.
             ASSERT_NE(is->audio_ctx.load(), nullptr);
-            const int64_t seen = player.Faudio_callback_time;
-            EXPECT_TRUE(WaitUntil([&] { return player.Faudio_callback_time != seen; }, 5000));
+            const int64_t seen = PlayerCoreOf(player).Faudio_callback_time;
+            EXPECT_TRUE(WaitUntil([&] { return PlayerCoreOf(player).Faudio_callback_time != seen; }, 5000));
         }
     }
 }
@@ -81,7 +82,7 @@ TEST(PlayerStreamSwitch, SoundPictureAndDataStreams) {
     RunSwitches(player, cases, std::size(cases));
 
     // A sound stream without channels cannot be played.
-    AVCodecParameters* par = player.FVideoState.load()->ic.load()->streams[20]->codecpar;
+    AVCodecParameters* par = PlayerCoreOf(player).FVideoState.load()->ic.load()->streams[20]->codecpar;
     const int channels = par->ch_layout.nb_channels;
     par->ch_layout.nb_channels = 0;
     const SwitchCase silent[] = {{1, 20, "the audio stream is not invalid.", 0, 1, -1}};
@@ -96,7 +97,7 @@ TEST(PlayerStreamSwitch, SubtitlesOffAndOnWithoutSound) {
     TFFPlayer player;
     // Video 0, subtitles 1.
     ASSERT_TRUE(player.Open(U16(ClipPath("dvdsub.mkv")), screen.Handle(), false)) << player.LastErrMsg();
-    TVideoState* is = player.FVideoState;
+    TVideoState* is = PlayerCoreOf(player).FVideoState;
     const SwitchCase off[] = {{3, -1, nullptr, 0, -1, -1}};
     RunSwitches(player, off, 1);
     EXPECT_EQ(is->subtitle_stream_changed, 1);

@@ -13,6 +13,7 @@
 
 #include "player/display/Clocks.h"
 #include "player/FFPlay.h"
+#include "player/PlayerCore.h"
 #include "tests/fixtures/Clips.h"
 #include "tests/player/support/PlayerTestSupport.h"
 #include "tests/player/support/SoundCapture.h"
@@ -27,7 +28,7 @@ TEST(PlayerAVSync, PictureFollowsSoundWithinATenthOfASecond) {
         TFFPlayer player;
         DirectSoundTo(std::string(clip) + ".raw");
         ASSERT_TRUE(player.Open(U16(ClipPath(clip)), window.Handle(), false)) << player.LastErrMsg();
-        TVideoState* is = player.FVideoState;
+        TVideoState* is = PlayerCoreOf(player).FVideoState;
         int samples = 0;
         double worst = 0.0, audio = 0.0;
         // Until the sound has played 1.8 s of the 2 s clip (or a generous
@@ -36,7 +37,7 @@ TEST(PlayerAVSync, PictureFollowsSoundWithinATenthOfASecond) {
         while (audio < 1.8 && std::chrono::steady_clock::now() < limit) {
             QCoreApplication::processEvents();
             {
-                std::lock_guard lock(player.FDataLock);
+                std::lock_guard lock(PlayerCoreOf(player).FDataLock);
                 audio = GetAudioClock(is);
                 // From the first shown picture, past the opening buffers.
                 if (is->video_current_pts_drift != 0.0 && audio > 0.2 && audio < 1.8) {

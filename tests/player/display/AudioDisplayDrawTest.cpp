@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 
 #include "player/FFPlay.h"
+#include "player/PlayerCore.h"
 #include "tests/fixtures/Clips.h"
 #include "tests/player/support/PlayerTestSupport.h"
 #include "tests/player/support/SoundCapture.h"
@@ -31,20 +32,20 @@ Drawn PlayAndLook(TShowAudio AMode) {
     Drawn drawn;
     TScreenWindow window;
     TFFPlayer player;
-    player.FShowAudio = AMode;
+    PlayerCoreOf(player).FShowAudio = AMode;
     DirectSoundTo(AMode == saWave ? "wave.raw" : "spectrum.raw");
     EXPECT_TRUE(player.Open(U16(ClipPath("pcm16_stereo.wav")), window.Handle(), false)) << player.LastErrMsg();
     // Drawn after the first tenth of a second has reached the device.
     EXPECT_TRUE(WaitUntil([&player, AMode] {
-        std::lock_guard lock(player.FDataLock);
-        TVideoState* is = player.FVideoState;
+        std::lock_guard lock(PlayerCoreOf(player).FDataLock);
+        TVideoState* is = PlayerCoreOf(player).FVideoState;
         return is && is->sample_array_index > 8820 && is->last_i_start != 0 &&
                (AMode == saWave || is->xpos > 10);
     }));
-    if (player.LockData(INFINITE_WAIT)) {
-        std::unique_lock<TMutex> lock(player.FDataLock, std::adopt_lock);
-        auto* screen = static_cast<SDL_Surface*>(player.Fscreen);
-        TVideoState* is = player.FVideoState;
+    if (PlayerCoreOf(player).LockData(INFINITE_WAIT)) {
+        std::unique_lock<TMutex> lock(PlayerCoreOf(player).FDataLock, std::adopt_lock);
+        auto* screen = static_cast<SDL_Surface*>(PlayerCoreOf(player).Fscreen);
+        TVideoState* is = PlayerCoreOf(player).FVideoState;
         if (screen && is) {
             drawn.width = screen->w;
             drawn.height = screen->h;
@@ -93,17 +94,17 @@ TEST(PlayerAudioDisplayDraw, PausedWaveIsRedrawnAtANewSizeFromTheSameStart) {
     LoadPlayerLibraries();
     TScreenWindow window;
     TFFPlayer player;
-    player.FShowAudio = saWave;
+    PlayerCoreOf(player).FShowAudio = saWave;
     DirectSoundTo("paused.raw");
     ASSERT_TRUE(player.Open(U16(ClipPath("pcm16_stereo.wav")), window.Handle(), false)) << player.LastErrMsg();
-    TVideoState* is = player.FVideoState;
+    TVideoState* is = PlayerCoreOf(player).FVideoState;
     ASSERT_TRUE(WaitUntil([&] {
-        std::lock_guard lock(player.FDataLock);
+        std::lock_guard lock(PlayerCoreOf(player).FDataLock);
         return is->sample_array_index > 8820 && is->last_i_start != 0;
     }));
     int32_t start = 0;
     {
-        std::lock_guard lock(player.FDataLock);
+        std::lock_guard lock(PlayerCoreOf(player).FDataLock);
         ToggleStreamPause(is);
         start = is->last_i_start;
     }
@@ -111,15 +112,15 @@ TEST(PlayerAudioDisplayDraw, PausedWaveIsRedrawnAtANewSizeFromTheSameStart) {
     window.Panel().resize(400, 300);
     EXPECT_TRUE(WaitUntil([&] {
         QCoreApplication::processEvents();
-        std::lock_guard lock(player.FDataLock);
-        const auto* screen = static_cast<const SDL_Surface*>(player.Fscreen);
+        std::lock_guard lock(PlayerCoreOf(player).FDataLock);
+        const auto* screen = static_cast<const SDL_Surface*>(PlayerCoreOf(player).Fscreen);
         return screen && screen->w == 400 && screen->h == 300 && is->width == 400;
     }, 10000));
     {
-        std::lock_guard lock(player.FDataLock);
+        std::lock_guard lock(PlayerCoreOf(player).FDataLock);
         EXPECT_EQ(is->last_i_start, start);
         // The separator of the two bands lies across the new middle.
-        const auto* screen = static_cast<const SDL_Surface*>(player.Fscreen);
+        const auto* screen = static_cast<const SDL_Surface*>(PlayerCoreOf(player).Fscreen);
         ASSERT_TRUE(screen && screen->pixels);
         const uint32_t white = sdlapi::SDL_MapRGB(screen->format, 255, 255, 255);
         int whites = 0;

@@ -15,6 +15,7 @@
 #include "engine/runtime/FFmpegLoader.h"
 #include "platform/MainThread.h"
 #include "player/FFPlay.h"
+#include "player/PlayerCore.h"
 #include "tests/fixtures/Clips.h"
 
 namespace {
@@ -50,8 +51,8 @@ protected:
         }
         ASSERT_EQ(FPackets.size(), 2u);
 
-        FPlayer.Fflush_pkt.data = FFlushData;
-        FState.Owner = &FPlayer;
+        PlayerCoreOf(FPlayer).Fflush_pkt.data = FFlushData;
+        FState.Owner = &PlayerCoreOf(FPlayer);
         FState.subtitle_stream = SubtitleIndex;
         FState.subtitle_st = FStream;
         FState.stream_ctx.resize(SubtitleIndex + 1);
@@ -78,7 +79,7 @@ protected:
     void Put(const AVPacket* APacket, int64_t APts) {
         TAVPacketPtr copy(ffapi::av_packet_clone(APacket));
         copy->pts = APts;
-        PacketQueuePut(FState.subtitleq, copy.get(), &FPlayer.Fflush_pkt);
+        PacketQueuePut(FState.subtitleq, copy.get(), &PlayerCoreOf(FPlayer).Fflush_pkt);
     }
 
     double Seconds(int64_t APts) const { return static_cast<double>(APts) * FStream->time_base.num / FStream->time_base.den; }
@@ -94,7 +95,7 @@ protected:
 
 TEST_F(SubtitleQueueTest, EntriesTakeThePacketTimeOrZeroWithout) {
     OpenDecoder(ffapi::avcodec_find_decoder(AV_CODEC_ID_DVD_SUBTITLE));
-    PacketQueuePut(FState.subtitleq, &FPlayer.Fflush_pkt, &FPlayer.Fflush_pkt);
+    PacketQueuePut(FState.subtitleq, &PlayerCoreOf(FPlayer).Fflush_pkt, &PlayerCoreOf(FPlayer).Fflush_pkt);
     Put(FPackets[0].get(), FPackets[0]->pts);
     Put(FPackets[1].get(), AV_NOPTS_VALUE);
     ASSERT_TRUE(WaitFor([&] { return FState.subpq_size == 2; }));

@@ -12,6 +12,7 @@
 #include "engine/runtime/FFmpegLogger.h"
 #include "platform/MainThread.h"
 #include "platform/TextCodec.h"
+#include "player/PlayerCore.h"
 #include "player/display/ScreenWindowProbe.h"
 
 namespace {
@@ -67,12 +68,12 @@ std::vector<std::string> TakeLoggedLines(TLogLevel AMaxLevel) { return TakeLines
 std::u16string U16(const std::string& utf8) { return Utf8ToUtf16(utf8); }
 
 void RequestSeekTo(TCustomPlayer& APlayer, int64_t APos, int64_t ARel) {
-    TVideoState* is = APlayer.FVideoState;
-    APlayer.FSeeking = true;
+    TVideoState* is = PlayerCoreOf(APlayer).FVideoState;
+    PlayerCoreOf(APlayer).FSeeking = true;
     is->seek_paused = is->paused.load();
     is->seek_pos = APos;
     is->seek_rel = ARel;
     is->seek_flags = SeekFlagsToAVFlags({TSeekFlag::sfAny});
-    APlayer.FSeekEvent.ResetEvent();
+    PlayerCoreOf(APlayer).FSeekEvent.ResetEvent();
     is->seek_req = 1;
 }

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/MainThread.h"
+#include "player/PlayerCore.h"
 #include "player/control/PauseToggle.h"
 
 namespace {
@@ -77,17 +78,17 @@ bool WaitUntil(const std::function<bool()>& ADone, int ATimeoutMs) {
 }
 
 bool WaitPlayedOut(TCustomPlayer& APlayer, int APasses) {
-    TVideoState* is = APlayer.FVideoState;
+    TVideoState* is = PlayerCoreOf(APlayer).FVideoState;
     if (!is || !WaitUntil([is] { return is->ReachEOF == 1; })) return false;
     for (int i = 0; i < APasses; ++i) {
-        const int64_t seen = APlayer.Faudio_callback_time;
-        if (!WaitUntil([&] { return APlayer.Faudio_callback_time != seen; }, 5000)) return false;
+        const int64_t seen = PlayerCoreOf(APlayer).Faudio_callback_time;
+        if (!WaitUntil([&] { return PlayerCoreOf(APlayer).Faudio_callback_time != seen; }, 5000)) return false;
     }
     return true;
 }
 
 bool ResumeWhenBuffered(TCustomPlayer& APlayer) {
-    TVideoState* is = APlayer.FVideoState;
+    TVideoState* is = PlayerCoreOf(APlayer).FVideoState;
     if (!is) return false;
     // The demux thread stops reading above 327680 queued bytes.
     if (!WaitUntil([is] { return is->ErrorEOF == 1 || is->audioq.size > 327680; })) return false;

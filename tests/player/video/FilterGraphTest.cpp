@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "player/FFPlay.h"
+#include "player/PlayerCore.h"
 #include "tests/fixtures/Clips.h"
 #include "tests/player/support/PlayerTestSupport.h"
 #include "tests/player/support/SoundCapture.h"
@@ -19,8 +20,8 @@ TTakenPicture FirstPicture(TFFPlayer& APlayer, TScreenWindow& AScreen, const std
     APlayer.SetVerticalFlip(AFlip);
     TTakenPicture picture;
     EXPECT_TRUE(APlayer.Open(U16(ClipPath("mpeg4_mp2.avi")), AScreen.Handle(), false)) << APlayer.LastErrMsg();
-    if (APlayer.FVideoState.load()) {
-        EXPECT_TRUE(TakePicture(APlayer.FVideoState, picture));
+    if (PlayerCoreOf(APlayer).FVideoState.load()) {
+        EXPECT_TRUE(TakePicture(PlayerCoreOf(APlayer).FVideoState, picture));
     }
     EXPECT_TRUE(APlayer.Stop(true));
     return picture;
@@ -77,7 +78,7 @@ TEST(PlayerFilterGraph, RejectedFilterTextShowsNoPictureAndThePlaybackGoesOn) {
         SCOPED_TRACE(filters);
         player.SetVideoFilters(filters);
         ASSERT_TRUE(player.Open(U16(ClipPath("mpeg4_mp2.avi")), screen.Handle(), false)) << player.LastErrMsg();
-        TVideoState* is = player.FVideoState;
+        TVideoState* is = PlayerCoreOf(player).FVideoState;
         ASSERT_TRUE(is->video_tid);
         // The play thread reports psPlay once it runs; until then the state
         // is still the previous playback's psStop.
@@ -93,7 +94,7 @@ TEST(PlayerFilterGraph, RejectedFilterTextShowsNoPictureAndThePlaybackGoesOn) {
     player.SetVideoFilters("");
     ASSERT_TRUE(player.Open(U16(ClipPath("mpeg4_mp2.avi")), screen.Handle(), false)) << player.LastErrMsg();
     TTakenPicture picture;
-    EXPECT_TRUE(TakePicture(player.FVideoState, picture));
+    EXPECT_TRUE(TakePicture(PlayerCoreOf(player).FVideoState, picture));
     EXPECT_EQ(picture.Frame, 0);
     EXPECT_TRUE(player.Stop(true));
 }

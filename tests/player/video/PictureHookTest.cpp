@@ -11,6 +11,7 @@
 
 #include "platform/Bitmap.h"
 #include "player/FFPlay.h"
+#include "player/PlayerCore.h"
 #include "tests/fixtures/Clips.h"
 #include "tests/player/support/PlayerTestSupport.h"
 #include "tests/player/support/SoundCapture.h"
@@ -40,7 +41,7 @@ TEST(PlayerPictureHook, DrawingReachesTheOverlayAndARaisingHandlerIsLogged) {
     });
     TakeLoggedErrors();
     ASSERT_TRUE(player.Open(U16(ClipPath("mpeg4_mp2.avi")), screen.Handle(), false)) << player.LastErrMsg();
-    const std::vector<TTakenPicture> pictures = TakePictures(player.FVideoState, 3);
+    const std::vector<TTakenPicture> pictures = TakePictures(PlayerCoreOf(player).FVideoState, 3);
     EXPECT_TRUE(player.Stop(true));
     ASSERT_EQ(pictures.size(), 3u);
 
@@ -68,9 +69,9 @@ TEST(PlayerPictureHook, HookWithoutHandlerMakesNothing) {
     player.SetHook(true);
     ASSERT_TRUE(player.Open(U16(ClipPath("mpeg4_mp2.avi")), screen.Handle(), false)) << player.LastErrMsg();
     TTakenPicture picture;
-    ASSERT_TRUE(TakePicture(player.FVideoState, picture));
+    ASSERT_TRUE(TakePicture(PlayerCoreOf(player).FVideoState, picture));
     EXPECT_EQ(picture.Frame, 0);
-    EXPECT_EQ(player.FHookContext, nullptr);
+    EXPECT_EQ(PlayerCoreOf(player).FHookContext, nullptr);
     EXPECT_TRUE(player.Stop(true));
 }
 

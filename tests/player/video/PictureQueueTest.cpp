@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "player/FFPlay.h"
+#include "player/PlayerCore.h"
 #include "tests/fixtures/Clips.h"
 #include "tests/player/support/PlayerTestSupport.h"
 #include "tests/player/support/SoundCapture.h"
@@ -34,7 +35,7 @@ struct TPausedPlayback {
     testing::AssertionResult Open() {
         if (!player.Open(U16(ClipPath("mpeg4_mp2.avi")), screen.Handle(), true))
             return testing::AssertionFailure() << player.LastErrMsg();
-        is = player.FVideoState;
+        is = PlayerCoreOf(player).FVideoState;
         if (!WaitUntil([this] { return pauses == 1; })) return testing::AssertionFailure() << "no pause reported";
         return testing::AssertionSuccess();
     }
@@ -59,7 +60,7 @@ TEST(PlayerPictureQueue, OddSizesGiveOverlaysRoundedDownToEven) {
     for (const TCase& c : {TCase{"rgb_641x361.avi", 640, 360}, TCase{"odd_321x241.avi", 320, 240}}) {
         SCOPED_TRACE(c.clip);
         ASSERT_TRUE(player.Open(U16(ClipPath(c.clip)), screen.Handle(), false)) << player.LastErrMsg();
-        const std::vector<TTakenPicture> pictures = TakePictures(player.FVideoState, 5);
+        const std::vector<TTakenPicture> pictures = TakePictures(PlayerCoreOf(player).FVideoState, 5);
         ASSERT_EQ(pictures.size(), 5u);
         for (const TTakenPicture& picture : pictures) {
             EXPECT_EQ(picture.Width, c.width);
@@ -85,7 +86,7 @@ TEST(PlayerPictureQueue, PicturesKeepTheirSampleAspect) {
     for (const TCase& c : {TCase{"h264_aac.mp4", 4.0 / 3}, TCase{"h264_aac_16x9.mp4", 16.0 / 9}}) {
         SCOPED_TRACE(c.clip);
         ASSERT_TRUE(player.Open(U16(ClipPath(c.clip)), screen.Handle(), false)) << player.LastErrMsg();
-        const std::vector<TTakenPicture> pictures = TakePictures(player.FVideoState, 5);
+        const std::vector<TTakenPicture> pictures = TakePictures(PlayerCoreOf(player).FVideoState, 5);
         EXPECT_TRUE(player.Stop(true));
         // H.264 with B-frames in MP4: in display order all the same.
         EXPECT_EQ(FrameNumbers(pictures), Counting(5));
@@ -185,7 +186,7 @@ TEST(PlayerPictureQueue, ReorderingAndRawDecodersGiveTheSamePicturesInOrder) {
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(clips[i]);
         ASSERT_TRUE(player.Open(U16(ClipPath(clips[i])), screen.Handle(), false)) << player.LastErrMsg();
-        taken[i] = TakePictures(player.FVideoState, Frames);
+        taken[i] = TakePictures(PlayerCoreOf(player).FVideoState, Frames);
         EXPECT_TRUE(player.Stop(true));
         EXPECT_EQ(FrameNumbers(taken[i]), Counting(Frames));
     }

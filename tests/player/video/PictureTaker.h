@@ -10,6 +10,7 @@ extern "C" {
 }
 
 #include "player/FFPlay.h"
+#include "player/PlayerCore.h"
 
 struct TTakenPicture {
     int Frame = -1;          // the frame number drawn into the picture, -1 unreadable
@@ -28,7 +29,7 @@ struct TTakenPicture {
 // for the test to take.
 class TTakerPlayer : public TFFPlayer {
 public:
-    TTakerPlayer() { FRefreshHeld = true; }
+    TTakerPlayer() { PlayerCoreOf(*this).FRefreshHeld = true; }
 };
 
 // Number of pictures queued now.
