@@ -30,8 +30,8 @@ std::string& ProgramFolderOverride() {
 
 }  // namespace
 
-void SetProgramFolderForTests(const std::string& AFolder) {
-    ProgramFolderOverride() = AFolder;
+void SetProgramFolderForTests(const std::string& folder) {
+    ProgramFolderOverride() = folder;
 }
 
 std::string ProgramFolder() {

@@ -28,14 +28,14 @@ std::unique_ptr<TThread> StartPlaybackThread(int (*ABody)(PVideoState), PVideoSt
 
 // Waits until done() holds; the main thread keeps its call queue running,
 // since the demux thread may be handing work to it meanwhile.
-void WaitForPlayback(int& AWaitDepth, const std::function<bool()>& done) {
+void WaitForPlayback(int& AWaitDepth, const std::function<bool()>& ADone) {
     if (MainThread::IsMainThread()) {
         ++AWaitDepth;
-        MainThread::WaitDraining(done);
+        MainThread::WaitDraining(ADone);
         --AWaitDepth;
         return;
     }
-    while (!done()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    while (!ADone()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }
 
 }  // namespace

@@ -27,17 +27,17 @@ private:
 
 }  // namespace
 
-void TCustomFFmpeg::EncodeAudioFrame(TAVOutputStream& ost, AVFrame& AFrame)
+void TCustomFFmpeg::EncodeAudioFrame(TAVOutputStream& AOst, AVFrame& AFrame)
 {
-    ost.sync_opts += AFrame.nb_samples;
-    ++ost.frame_number;
-    EncodeAndWrite(ost, &AFrame);
+    AOst.sync_opts += AFrame.nb_samples;
+    ++AOst.frame_number;
+    EncodeAndWrite(AOst, &AFrame);
 }
 
-void TCustomFFmpeg::do_audio_out(TAVOutputStream& ost, TAVInputStream& ist, AVFrame* AFrame)
+void TCustomFFmpeg::do_audio_out(TAVOutputStream& AOst, TAVInputStream& AIst, AVFrame* AFrame)
 {
-    AVCodecContext* enc = ost.enc->ctx.get();
-    if (!ost.audio.IsOpen()) {
+    AVCodecContext* enc = AOst.enc->ctx.get();
+    if (!AOst.audio.IsOpen()) {
         TAudioQueueSetup setup;
         setup.InFormat = static_cast<AVSampleFormat>(AFrame->format);
         setup.InRate = AFrame->sample_rate;
@@ -50,18 +50,18 @@ void TCustomFFmpeg::do_audio_out(TAVOutputStream& ost, TAVInputStream& ist, AVFr
             enc->codec->capabilities & (AV_CODEC_CAP_SMALL_LAST_FRAME | AV_CODEC_CAP_VARIABLE_FRAME_SIZE);
         setup.Resample = Faudio_sync_method > 1;
         setup.TimeBase = enc->time_base;
-        ost.audio.Open(setup);
+        AOst.audio.Open(setup);
     }
 
     TAudioSyncInput sync;
     sync.Method = Faudio_sync_method;
-    sync.SyncSeconds = static_cast<double>(ost.sync_ist->pts - Fstart_time) / 1000000.0;
+    sync.SyncSeconds = static_cast<double>(AOst.sync_ist->pts - Fstart_time) / 1000000.0;
     sync.OutRate = enc->sample_rate;
     sync.InRate = AFrame->sample_rate;
     sync.DriftThreshold = Faudio_drift_threshold;
-    TFrameSinkOf sink([&](AVFrame& AOut) { EncodeAudioFrame(ost, AOut); });
-    const TSyncedBlock block = WriteSyncedBlock(ost.audio, sync, AFrame->extended_data, AFrame->nb_samples, sink,
-                                                ost.sync_opts, ist.is_start);
+    TFrameSinkOf sink([&](AVFrame& AOut) { EncodeAudioFrame(AOst, AOut); });
+    const TSyncedBlock block = WriteSyncedBlock(AOst.audio, sync, AFrame->extended_data, AFrame->nb_samples, sink,
+                                                AOst.sync_opts, AIst.is_start);
     if (Fverbose > 2) {
         const std::string message = AudioSyncMessage(block.Decision, enc->sample_rate);
         if (!message.empty())
@@ -74,10 +74,10 @@ void TCustomFFmpeg::do_audio_out(TAVOutputStream& ost, TAVInputStream& ist, AVFr
     }
 }
 
-void TCustomFFmpeg::FlushAudioFifo(TAVOutputStream& ost)
+void TCustomFFmpeg::FlushAudioFifo(TAVOutputStream& AOst)
 {
-    if (!ost.audio.IsOpen() || ost.enc->drained)
+    if (!AOst.audio.IsOpen() || AOst.enc->drained)
         return;
-    TFrameSinkOf sink([&](AVFrame& AOut) { EncodeAudioFrame(ost, AOut); });
-    ost.audio.Drain(sink);
+    TFrameSinkOf sink([&](AVFrame& AOut) { EncodeAudioFrame(AOst, AOut); });
+    AOst.audio.Drain(sink);
 }

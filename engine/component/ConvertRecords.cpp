@@ -20,18 +20,18 @@ namespace {
 
 // Characters up to the blank count as white space, as the option text's
 // trimming has always treated them.
-bool IsTrimmed(char c)
+bool IsTrimmed(char AChar)
 {
-    return static_cast<unsigned char>(c) <= ' ';
+    return static_cast<unsigned char>(AChar) <= ' ';
 }
 
-std::string_view Trim(std::string_view s)
+std::string_view Trim(std::string_view AText)
 {
-    while (!s.empty() && IsTrimmed(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && IsTrimmed(s.back()))
-        s.remove_suffix(1);
-    return s;
+    while (!AText.empty() && IsTrimmed(AText.front()))
+        AText.remove_prefix(1);
+    while (!AText.empty() && IsTrimmed(AText.back()))
+        AText.remove_suffix(1);
+    return AText;
 }
 
 }  // namespace

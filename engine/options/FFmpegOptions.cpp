@@ -25,10 +25,10 @@ std::string AnsiText(const std::string& AText)
     return Utf8ToLocale(AText).value_or(AText);
 }
 
-int IntValue(const TOptionArg& A) { return StrToInt(A.Value); }
-float RealValue(const TOptionArg& A) { return static_cast<float>(StrToFloat(A.Value)); }
+int IntValue(const TOptionArg& AArg) { return StrToInt(AArg.Value); }
+float RealValue(const TOptionArg& AArg) { return static_cast<float>(StrToFloat(AArg.Value)); }
 // Only exactly "0" is false.
-bool BoolValue(const TOptionArg& A) { return A.Value != "0"; }
+bool BoolValue(const TOptionArg& AArg) { return AArg.Value != "0"; }
 
 }  // namespace
 
@@ -39,22 +39,22 @@ void TCustomFFmpeg::LogIgnoredOption(const std::string& AName)
 
 void TCustomFFmpeg::SetOption(const std::string& AName, const std::string& AValue)
 {
-    using TAction = void (*)(TCustomFFmpeg& F, const TOptionArg& A);
+    using TAction = void (*)(TCustomFFmpeg& AFFmpeg, const TOptionArg& AArg);
     // Names are unique, so the first match is the only one. The lambdas are
     // written inside a member, so they reach the option fields.
     static const std::unordered_map<std::string_view, TAction> Actions = [] {
-        const TAction ignore = [](TCustomFFmpeg& F, const TOptionArg& A) { F.LogIgnoredOption(A.Name); };
+        const TAction ignore = [](TCustomFFmpeg& AFFmpeg, const TOptionArg& AArg) { AFFmpeg.LogIgnoredOption(AArg.Name); };
         const TAction pad = [](TCustomFFmpeg&, const TOptionArg&) {
             throw FFmpegException("Please use vfilters=pad");
         };
-        const TAction bitrate = [](TCustomFFmpeg& F, const TOptionArg& A) { F.SetBitrate(A.Name, A.Ansi); };
-        const TAction crop = [](TCustomFFmpeg& F, const TOptionArg& A) { F.SetCrop(A.Name, IntValue(A)); };
-        const TAction vfilters = [](TCustomFFmpeg& F, const TOptionArg& A) {
-            if (!A.Value.empty())
-                F.Fvfilters = A.Value;
+        const TAction bitrate = [](TCustomFFmpeg& AFFmpeg, const TOptionArg& AArg) { AFFmpeg.SetBitrate(AArg.Name, AArg.Ansi); };
+        const TAction crop = [](TCustomFFmpeg& AFFmpeg, const TOptionArg& AArg) { AFFmpeg.SetCrop(AArg.Name, IntValue(AArg)); };
+        const TAction vfilters = [](TCustomFFmpeg& AFFmpeg, const TOptionArg& AArg) {
+            if (!AArg.Value.empty())
+                AFFmpeg.Fvfilters = AArg.Value;
         };
-        const TAction bsf = [](TCustomFFmpeg& F, const TOptionArg& A) { F.AddBitstreamFilter(A.Name, A.Ansi); };
-        const TAction preset = [](TCustomFFmpeg& F, const TOptionArg& A) { F.ApplyPreset(A.Name, A.Value); };
+        const TAction bsf = [](TCustomFFmpeg& AFFmpeg, const TOptionArg& AArg) { AFFmpeg.AddBitstreamFilter(AArg.Name, AArg.Ansi); };
+        const TAction preset = [](TCustomFFmpeg& AFFmpeg, const TOptionArg& AArg) { AFFmpeg.ApplyPreset(AArg.Name, AArg.Value); };
 
         return std::unordered_map<std::string_view, TAction>{
             {"L", ignore},
@@ -65,56 +65,56 @@ void TCustomFFmpeg::SetOption(const std::string& AName, const std::string& AValu
             {"bsfs", ignore},
             {"protocols", ignore},
             {"filters", ignore},
-            {"loglevel", [](TCustomFFmpeg&, const TOptionArg& A) { GetFFLogger().OptLogLevel(A.Value); }},
-            {"f", [](TCustomFFmpeg& F, const TOptionArg& A) { F.SetFormat(A.Ansi); }},
+            {"loglevel", [](TCustomFFmpeg&, const TOptionArg& AArg) { GetFFLogger().OptLogLevel(AArg.Value); }},
+            {"f", [](TCustomFFmpeg& AFFmpeg, const TOptionArg& AArg) { AFFmpeg.SetFormat(AArg.Ansi); }},
             {"i", ignore},
             {"y", ignore},
-            {"map", [](TCustomFFmpeg& F, const TOptionArg& A) { F.AddStreamMap(A.Ansi); }},
-            {"map_meta_data", [](TCustomFFmpeg& F, const TOptionArg& A) { F.AddMetaDataMap(A.Ansi); }},
-            {"t", [](TCustomFFmpeg& F, const TOptionArg& A) { F.SetRecordingTime(F.ParseTime(A.Name, A.Ansi, true)); }},
-            {"fs", [](TCustomFFmpeg& F, const TOptionArg& A) { F.Flimit_filesize = StrToInt64(A.Value); }},
-            {"ss", [](TCustomFFmpeg& F, const TOptionArg& A) { F.Fstart_time = F.ParseTime(A.Name, A.Ansi, true); }},
+            {"map", [](TCustomFFmpeg& AFFmpeg, const TOptionArg& AArg) { AFFmpeg.AddStreamMap(AArg.Ansi); }},
+            {"map_meta_data", [](TCustomFFmpeg& AFFmpeg, const TOptionArg& AArg) { AFFmpeg.AddMetaDataMap(AArg.Ansi); }},
+            {"t", [](TCustomFFmpeg& AFFmpeg, const TOptionArg& AArg) { AFFmpeg.SetRecordingTime(AFFmpeg.ParseTime(AArg.Name, AArg.Ansi, true)); }},
+            {"fs", [](TCustomFFmpeg& AFFmpeg, const TOptionArg& AArg) { AFFmpeg.Flimit_filesize = StrToInt64(AArg.Value); }},
+            {"ss", [](TCustomFFmpeg& AFFmpeg, const TOptionArg& AArg) { AFFmpeg.Fstart_time = AFFmpeg.ParseTime(AArg.Name, AArg.Ansi, true); }},
             {"itsoffset",
-             [](TCustomFFmpeg& F, const TOptionArg& A) { F.Finput_ts_offset = F.ParseTime(A.Name, A.Ansi, true); }},
-            {"itsscale", [](TCustomFFmpeg& F, const TOptionArg& A) { F.SetTsScale(A.Ansi); }},
+             [](TCustomFFmpeg& AFFmpeg, const TOptionArg& AArg) { AFFmpeg.Finput_ts_offset = AFFmpeg.ParseTime(AArg.Name, AArg.Ansi, true); }},
+            {"itsscale", [](TCustomFFmpeg& AFFmpeg, const TOptionArg& AArg) { AFFmpeg.SetTsScale(AArg.Ansi); }},
             {"timestamp",
-             [](TCustomFFmpeg& F, const TOptionArg& A) {
-                 F.Frecording_timestamp = Round(static_cast<double>(F.ParseTime(A.Name, A.Ansi, false)) / 1000000.0);
+             [](TCustomFFmpeg& AFFmpeg, const TOptionArg& AArg) {
+                 AFFmpeg.Frecording_timestamp = Round(static_cast<double>(AFFmpeg.ParseTime(AArg.Name, AArg.Ansi, false)) / 1000000.0);
              }},
-            {"metadata", [](TCustomFFmpeg& F, const TOptionArg& A) { F.AddMetadataText(A.Ansi); }},
-            {"dframes", [](TCustomFFmpeg& F, const TOptionArg& A) { F.Fmax_frames[AVMEDIA_TYPE_DATA] = IntValue(A); }},
+            {"metadata", [](TCustomFFmpeg& AFFmpeg, const TOptionArg& AArg) { AFFmpeg.AddMetadataText(AArg.Ansi); }},
+            {"dframes", [](TCustomFFmpeg& AFFmpeg, const TOptionArg& AArg) { AFFmpeg.Fmax_frames[AVMEDIA_TYPE_DATA] = IntValue(AArg); }},
             {"benchmark", ignore},
             {"timelimit",
-             [](TCustomFFmpeg& F, const TOptionArg&) {
-                 GetFFLogger().Log(&F, llWarning, "Warning: -timelimit not implemented on Windows");
+             [](TCustomFFmpeg& AFFmpeg, const TOptionArg&) {
+                 GetFFLogger().Log(&AFFmpeg, llWarning, "Warning: -timelimit not implemented on Windows");
              }},
-            {"dump", [](TCustomFFmpeg& F, const TOptionArg& A) { F.Fdo_pkt_dump = BoolValue(A); }},
-            {"hex", [](TCustomFFmpeg& F, const TOptionArg& A) { F.Fdo_hex_dump = BoolValue(A); }},
-            {"re", [](TCustomFFmpeg& F, const TOptionArg& A) { F.Frate_emu = BoolValue(A); }},
-            {"loop_input", [](TCustomFFmpeg& F, const TOptionArg& A) { F.Floop_input = BoolValue(A); }},
-            {"loop_output", [](TCustomFFmpeg& F, const TOptionArg& A) { F.Floop_output = IntValue(A); }},
-            {"v", [](TCustomFFmpeg& F, const TOptionArg& A) { F.SetVerbose(IntValue(A)); }},
-            {"target", [](TCustomFFmpeg& F, const TOptionArg& A) { F.SetTarget(A.Value); }},
+            {"dump", [](TCustomFFmpeg& AFFmpeg, const TOptionArg& AArg) { AFFmpeg.Fdo_pkt_dump = BoolValue(AArg); }},
+            {"hex", [](TCustomFFmpeg& AFFmpeg, const TOptionArg& AArg) { AFFmpeg.Fdo_hex_dump = BoolValue(AArg); }},
+            {"re", [](TCustomFFmpeg& AFFmpeg, const TOptionArg& AArg) { AFFmpeg.Frate_emu = BoolValue(AArg); }},
+            {"loop_input", [](TCustomFFmpeg& AFFmpeg, const TOptionArg& AArg) { AFFmpeg.Floop_input = BoolValue(AArg); }},
+            {"loop_output", [](TCustomFFmpeg& AFFmpeg, const TOptionArg& AArg) { AFFmpeg.Floop_output = IntValue(AArg); }},
+            {"v", [](TCustomFFmpeg& AFFmpeg, const TOptionArg& AArg) { AFFmpeg.SetVerbose(IntValue(AArg)); }},
+            {"target", [](TCustomFFmpeg& AFFmpeg, const TOptionArg& AArg) { AFFmpeg.SetTarget(AArg.Value); }},
             {"threads",
-             [](TCustomFFmpeg&, const TOptionArg& A) { throw FFmpegException("TODO: option - " + A.Name); }},
-            {"vsync", [](TCustomFFmpeg& F, const TOptionArg& A) { F.Fvideo_sync_method = IntValue(A); }},
-            {"async", [](TCustomFFmpeg& F, const TOptionArg& A) { F.Faudio_sync_method = IntValue(A); }},
-            {"adrift_threshold", [](TCustomFFmpeg& F, const TOptionArg& A) { F.Faudio_drift_threshold = RealValue(A); }},
-            {"vglobal", [](TCustomFFmpeg& F, const TOptionArg& A) { F.Fvideo_global_header = IntValue(A); }},
-            {"copyts", [](TCustomFFmpeg& F, const TOptionArg&) { F.Fcopy_ts = true; }},
-            {"shortest", [](TCustomFFmpeg& F, const TOptionArg& A) { F.Fopt_shortest = BoolValue(A); }},
+             [](TCustomFFmpeg&, const TOptionArg& AArg) { throw FFmpegException("TODO: option - " + AArg.Name); }},
+            {"vsync", [](TCustomFFmpeg& AFFmpeg, const TOptionArg& AArg) { AFFmpeg.Fvideo_sync_method = IntValue(AArg); }},
+            {"async", [](TCustomFFmpeg& AFFmpeg, const TOptionArg& AArg) { AFFmpeg.Faudio_sync_method = IntValue(AArg); }},
+            {"adrift_threshold", [](TCustomFFmpeg& AFFmpeg, const TOptionArg& AArg) { AFFmpeg.Faudio_drift_threshold = RealValue(AArg); }},
+            {"vglobal", [](TCustomFFmpeg& AFFmpeg, const TOptionArg& AArg) { AFFmpeg.Fvideo_global_header = IntValue(AArg); }},
+            {"copyts", [](TCustomFFmpeg& AFFmpeg, const TOptionArg&) { AFFmpeg.Fcopy_ts = true; }},
+            {"shortest", [](TCustomFFmpeg& AFFmpeg, const TOptionArg& AArg) { AFFmpeg.Fopt_shortest = BoolValue(AArg); }},
             {"dts_delta_threshold",
-             [](TCustomFFmpeg& F, const TOptionArg& A) { F.Fdts_delta_threshold = RealValue(A); }},
-            {"programid", [](TCustomFFmpeg& F, const TOptionArg& A) { F.Fopt_programid = IntValue(A); }},
-            {"xerror", [](TCustomFFmpeg& F, const TOptionArg&) { F.Fexit_on_error = true; }},
-            {"copyinkf", [](TCustomFFmpeg& F, const TOptionArg& A) { F.Fcopy_initial_nonkeyframes = IntValue(A); }},
+             [](TCustomFFmpeg& AFFmpeg, const TOptionArg& AArg) { AFFmpeg.Fdts_delta_threshold = RealValue(AArg); }},
+            {"programid", [](TCustomFFmpeg& AFFmpeg, const TOptionArg& AArg) { AFFmpeg.Fopt_programid = IntValue(AArg); }},
+            {"xerror", [](TCustomFFmpeg& AFFmpeg, const TOptionArg&) { AFFmpeg.Fexit_on_error = true; }},
+            {"copyinkf", [](TCustomFFmpeg& AFFmpeg, const TOptionArg& AArg) { AFFmpeg.Fcopy_initial_nonkeyframes = IntValue(AArg); }},
             {"b", bitrate},
             {"vb", bitrate},
-            {"vframes", [](TCustomFFmpeg& F, const TOptionArg& A) { F.Fmax_frames[AVMEDIA_TYPE_VIDEO] = IntValue(A); }},
-            {"r", [](TCustomFFmpeg& F, const TOptionArg& A) { F.SetFrameRate(A.Ansi); }},
-            {"s", [](TCustomFFmpeg& F, const TOptionArg& A) { F.SetFrameSize(A.Ansi); }},
-            {"aspect", [](TCustomFFmpeg& F, const TOptionArg& A) { F.SetFrameAspectRatio(A.Value); }},
-            {"pix_fmt", [](TCustomFFmpeg& F, const TOptionArg& A) { F.SetPixelFormat(A.Ansi); }},
+            {"vframes", [](TCustomFFmpeg& AFFmpeg, const TOptionArg& AArg) { AFFmpeg.Fmax_frames[AVMEDIA_TYPE_VIDEO] = IntValue(AArg); }},
+            {"r", [](TCustomFFmpeg& AFFmpeg, const TOptionArg& AArg) { AFFmpeg.SetFrameRate(AArg.Ansi); }},
+            {"s", [](TCustomFFmpeg& AFFmpeg, const TOptionArg& AArg) { AFFmpeg.SetFrameSize(AArg.Ansi); }},
+            {"aspect", [](TCustomFFmpeg& AFFmpeg, const TOptionArg& AArg) { AFFmpeg.SetFrameAspectRatio(AArg.Value); }},
+            {"pix_fmt", [](TCustomFFmpeg& AFFmpeg, const TOptionArg& AArg) { AFFmpeg.SetPixelFormat(AArg.Ansi); }},
             {"croptop", crop},
             {"cropbottom", crop},
             {"cropleft", crop},
@@ -124,63 +124,63 @@ void TCustomFFmpeg::SetOption(const std::string& AName, const std::string& AValu
             {"padleft", pad},
             {"padright", pad},
             {"padcolor", pad},
-            {"intra", [](TCustomFFmpeg& F, const TOptionArg& A) { F.Fintra_only = BoolValue(A); }},
-            {"vn", [](TCustomFFmpeg& F, const TOptionArg& A) { F.Fvideo_disable = BoolValue(A); }},
-            {"vdt", [](TCustomFFmpeg& F, const TOptionArg& A) { F.Fvideo_discard = IntValue(A); }},
-            {"qscale", [](TCustomFFmpeg& F, const TOptionArg& A) { F.SetQScale(StrToFloat(A.Value)); }},
-            {"rc_override", [](TCustomFFmpeg& F, const TOptionArg& A) { F.Fvideo_rc_override_string = A.Ansi; }},
-            {"vcodec", [](TCustomFFmpeg& F, const TOptionArg& A) { F.SetVideoCodec(A.Ansi); }},
-            {"me_threshold", [](TCustomFFmpeg& F, const TOptionArg& A) { F.Fme_threshold = IntValue(A); }},
-            {"sameq", [](TCustomFFmpeg& F, const TOptionArg& A) { F.Fsame_quality = BoolValue(A); }},
-            {"pass", [](TCustomFFmpeg& F, const TOptionArg& A) { F.SetPass(IntValue(A)); }},
-            {"passlogfile", [](TCustomFFmpeg& F, const TOptionArg& A) { F.Fpass_logfilename_prefix = A.Ansi; }},
-            {"deinterlace", [](TCustomFFmpeg& F, const TOptionArg& A) { F.Fdo_deinterlace = BoolValue(A); }},
-            {"psnr", [](TCustomFFmpeg& F, const TOptionArg& A) { F.Fdo_psnr = BoolValue(A); }},
-            {"vstats", [](TCustomFFmpeg& F, const TOptionArg&) { F.SetVideoStatsFile(); }},
-            {"vstats_file", [](TCustomFFmpeg& F, const TOptionArg& A) { F.Fvstats_filename = A.Ansi; }},
-            {"vhook", [](TCustomFFmpeg& F, const TOptionArg& A) { F.AddVideoHook(A.Ansi); }},
+            {"intra", [](TCustomFFmpeg& AFFmpeg, const TOptionArg& AArg) { AFFmpeg.Fintra_only = BoolValue(AArg); }},
+            {"vn", [](TCustomFFmpeg& AFFmpeg, const TOptionArg& AArg) { AFFmpeg.Fvideo_disable = BoolValue(AArg); }},
+            {"vdt", [](TCustomFFmpeg& AFFmpeg, const TOptionArg& AArg) { AFFmpeg.Fvideo_discard = IntValue(AArg); }},
+            {"qscale", [](TCustomFFmpeg& AFFmpeg, const TOptionArg& AArg) { AFFmpeg.SetQScale(StrToFloat(AArg.Value)); }},
+            {"rc_override", [](TCustomFFmpeg& AFFmpeg, const TOptionArg& AArg) { AFFmpeg.Fvideo_rc_override_string = AArg.Ansi; }},
+            {"vcodec", [](TCustomFFmpeg& AFFmpeg, const TOptionArg& AArg) { AFFmpeg.SetVideoCodec(AArg.Ansi); }},
+            {"me_threshold", [](TCustomFFmpeg& AFFmpeg, const TOptionArg& AArg) { AFFmpeg.Fme_threshold = IntValue(AArg); }},
+            {"sameq", [](TCustomFFmpeg& AFFmpeg, const TOptionArg& AArg) { AFFmpeg.Fsame_quality = BoolValue(AArg); }},
+            {"pass", [](TCustomFFmpeg& AFFmpeg, const TOptionArg& AArg) { AFFmpeg.SetPass(IntValue(AArg)); }},
+            {"passlogfile", [](TCustomFFmpeg& AFFmpeg, const TOptionArg& AArg) { AFFmpeg.Fpass_logfilename_prefix = AArg.Ansi; }},
+            {"deinterlace", [](TCustomFFmpeg& AFFmpeg, const TOptionArg& AArg) { AFFmpeg.Fdo_deinterlace = BoolValue(AArg); }},
+            {"psnr", [](TCustomFFmpeg& AFFmpeg, const TOptionArg& AArg) { AFFmpeg.Fdo_psnr = BoolValue(AArg); }},
+            {"vstats", [](TCustomFFmpeg& AFFmpeg, const TOptionArg&) { AFFmpeg.SetVideoStatsFile(); }},
+            {"vstats_file", [](TCustomFFmpeg& AFFmpeg, const TOptionArg& AArg) { AFFmpeg.Fvstats_filename = AArg.Ansi; }},
+            {"vhook", [](TCustomFFmpeg& AFFmpeg, const TOptionArg& AArg) { AFFmpeg.AddVideoHook(AArg.Ansi); }},
             {"vfilters", vfilters},
             {"vf", vfilters},
-            {"intra_matrix", [](TCustomFFmpeg& F, const TOptionArg& A) { F.SetMatrix(F.Fintra_matrix, A.Ansi); }},
-            {"inter_matrix", [](TCustomFFmpeg& F, const TOptionArg& A) { F.SetMatrix(F.Finter_matrix, A.Ansi); }},
-            {"top", [](TCustomFFmpeg& F, const TOptionArg& A) { F.Ftop_field_first = IntValue(A); }},
-            {"dc", [](TCustomFFmpeg& F, const TOptionArg& A) { F.Fintra_dc_precision = IntValue(A); }},
-            {"vtag", [](TCustomFFmpeg& F, const TOptionArg& A) { F.SetCodecTag(AVMEDIA_TYPE_VIDEO, A.Ansi); }},
-            {"newvideo", [](TCustomFFmpeg& F, const TOptionArg&) { F.NewOutputStream(AVMEDIA_TYPE_VIDEO); }},
-            {"vlang", [](TCustomFFmpeg& F, const TOptionArg& A) { F.Fvideo_language = A.Value; }},
-            {"qphist", [](TCustomFFmpeg& F, const TOptionArg& A) { F.Fqp_hist = BoolValue(A); }},
-            {"force_fps", [](TCustomFFmpeg& F, const TOptionArg& A) { F.Fforce_fps = BoolValue(A); }},
-            {"streamid", [](TCustomFFmpeg& F, const TOptionArg& A) { F.SetStreamIdText(A.Name, A.Value); }},
+            {"intra_matrix", [](TCustomFFmpeg& AFFmpeg, const TOptionArg& AArg) { AFFmpeg.SetMatrix(AFFmpeg.Fintra_matrix, AArg.Ansi); }},
+            {"inter_matrix", [](TCustomFFmpeg& AFFmpeg, const TOptionArg& AArg) { AFFmpeg.SetMatrix(AFFmpeg.Finter_matrix, AArg.Ansi); }},
+            {"top", [](TCustomFFmpeg& AFFmpeg, const TOptionArg& AArg) { AFFmpeg.Ftop_field_first = IntValue(AArg); }},
+            {"dc", [](TCustomFFmpeg& AFFmpeg, const TOptionArg& AArg) { AFFmpeg.Fintra_dc_precision = IntValue(AArg); }},
+            {"vtag", [](TCustomFFmpeg& AFFmpeg, const TOptionArg& AArg) { AFFmpeg.SetCodecTag(AVMEDIA_TYPE_VIDEO, AArg.Ansi); }},
+            {"newvideo", [](TCustomFFmpeg& AFFmpeg, const TOptionArg&) { AFFmpeg.NewOutputStream(AVMEDIA_TYPE_VIDEO); }},
+            {"vlang", [](TCustomFFmpeg& AFFmpeg, const TOptionArg& AArg) { AFFmpeg.Fvideo_language = AArg.Value; }},
+            {"qphist", [](TCustomFFmpeg& AFFmpeg, const TOptionArg& AArg) { AFFmpeg.Fqp_hist = BoolValue(AArg); }},
+            {"force_fps", [](TCustomFFmpeg& AFFmpeg, const TOptionArg& AArg) { AFFmpeg.Fforce_fps = BoolValue(AArg); }},
+            {"streamid", [](TCustomFFmpeg& AFFmpeg, const TOptionArg& AArg) { AFFmpeg.SetStreamIdText(AArg.Name, AArg.Value); }},
             {"ab", bitrate},
-            {"aframes", [](TCustomFFmpeg& F, const TOptionArg& A) { F.Fmax_frames[AVMEDIA_TYPE_AUDIO] = IntValue(A); }},
-            {"aq", [](TCustomFFmpeg& F, const TOptionArg& A) { F.Faudio_qscale = RealValue(A); }},
+            {"aframes", [](TCustomFFmpeg& AFFmpeg, const TOptionArg& AArg) { AFFmpeg.Fmax_frames[AVMEDIA_TYPE_AUDIO] = IntValue(AArg); }},
+            {"aq", [](TCustomFFmpeg& AFFmpeg, const TOptionArg& AArg) { AFFmpeg.Faudio_qscale = RealValue(AArg); }},
             {"ar",
-             [](TCustomFFmpeg& F, const TOptionArg& A) {
-                 if (const int rate = IntValue(A); rate > 0)
-                     F.Faudio_sample_rate = rate;
+             [](TCustomFFmpeg& AFFmpeg, const TOptionArg& AArg) {
+                 if (const int rate = IntValue(AArg); rate > 0)
+                     AFFmpeg.Faudio_sample_rate = rate;
              }},
             {"ac",
-             [](TCustomFFmpeg& F, const TOptionArg& A) {
-                 if (const int channels = IntValue(A); channels > 0)
-                     F.Faudio_channels = channels;
+             [](TCustomFFmpeg& AFFmpeg, const TOptionArg& AArg) {
+                 if (const int channels = IntValue(AArg); channels > 0)
+                     AFFmpeg.Faudio_channels = channels;
              }},
-            {"an", [](TCustomFFmpeg& F, const TOptionArg& A) { F.Faudio_disable = BoolValue(A); }},
-            {"acodec", [](TCustomFFmpeg& F, const TOptionArg& A) { F.SetAudioCodec(A.Ansi); }},
-            {"atag", [](TCustomFFmpeg& F, const TOptionArg& A) { F.SetCodecTag(AVMEDIA_TYPE_AUDIO, A.Ansi); }},
-            {"vol", [](TCustomFFmpeg& F, const TOptionArg& A) { F.Faudio_volume = IntValue(A); }},
-            {"newaudio", [](TCustomFFmpeg& F, const TOptionArg&) { F.NewOutputStream(AVMEDIA_TYPE_AUDIO); }},
-            {"alang", [](TCustomFFmpeg& F, const TOptionArg& A) { F.Faudio_language = A.Value; }},
-            {"sample_fmt", [](TCustomFFmpeg& F, const TOptionArg& A) { F.SetSampleFormat(A.Ansi); }},
-            {"sn", [](TCustomFFmpeg& F, const TOptionArg& A) { F.Fsubtitle_disable = BoolValue(A); }},
-            {"scodec", [](TCustomFFmpeg& F, const TOptionArg& A) { F.SetSubtitleCodec(A.Ansi); }},
-            {"newsubtitle", [](TCustomFFmpeg& F, const TOptionArg&) { F.NewOutputStream(AVMEDIA_TYPE_SUBTITLE); }},
-            {"slang", [](TCustomFFmpeg& F, const TOptionArg& A) { F.Fsubtitle_language = A.Value; }},
-            {"stag", [](TCustomFFmpeg& F, const TOptionArg& A) { F.SetCodecTag(AVMEDIA_TYPE_SUBTITLE, A.Ansi); }},
-            {"vc", [](TCustomFFmpeg& F, const TOptionArg& A) { F.Fvideo_channel = IntValue(A); }},
-            {"tvstd", [](TCustomFFmpeg& F, const TOptionArg& A) { F.Fvideo_standard = A.Ansi; }},
-            {"isync", [](TCustomFFmpeg& F, const TOptionArg& A) { F.Finput_sync = BoolValue(A); }},
-            {"muxdelay", [](TCustomFFmpeg& F, const TOptionArg& A) { F.Fmux_max_delay = RealValue(A); }},
-            {"muxpreload", [](TCustomFFmpeg& F, const TOptionArg& A) { F.Fmux_preload = RealValue(A); }},
+            {"an", [](TCustomFFmpeg& AFFmpeg, const TOptionArg& AArg) { AFFmpeg.Faudio_disable = BoolValue(AArg); }},
+            {"acodec", [](TCustomFFmpeg& AFFmpeg, const TOptionArg& AArg) { AFFmpeg.SetAudioCodec(AArg.Ansi); }},
+            {"atag", [](TCustomFFmpeg& AFFmpeg, const TOptionArg& AArg) { AFFmpeg.SetCodecTag(AVMEDIA_TYPE_AUDIO, AArg.Ansi); }},
+            {"vol", [](TCustomFFmpeg& AFFmpeg, const TOptionArg& AArg) { AFFmpeg.Faudio_volume = IntValue(AArg); }},
+            {"newaudio", [](TCustomFFmpeg& AFFmpeg, const TOptionArg&) { AFFmpeg.NewOutputStream(AVMEDIA_TYPE_AUDIO); }},
+            {"alang", [](TCustomFFmpeg& AFFmpeg, const TOptionArg& AArg) { AFFmpeg.Faudio_language = AArg.Value; }},
+            {"sample_fmt", [](TCustomFFmpeg& AFFmpeg, const TOptionArg& AArg) { AFFmpeg.SetSampleFormat(AArg.Ansi); }},
+            {"sn", [](TCustomFFmpeg& AFFmpeg, const TOptionArg& AArg) { AFFmpeg.Fsubtitle_disable = BoolValue(AArg); }},
+            {"scodec", [](TCustomFFmpeg& AFFmpeg, const TOptionArg& AArg) { AFFmpeg.SetSubtitleCodec(AArg.Ansi); }},
+            {"newsubtitle", [](TCustomFFmpeg& AFFmpeg, const TOptionArg&) { AFFmpeg.NewOutputStream(AVMEDIA_TYPE_SUBTITLE); }},
+            {"slang", [](TCustomFFmpeg& AFFmpeg, const TOptionArg& AArg) { AFFmpeg.Fsubtitle_language = AArg.Value; }},
+            {"stag", [](TCustomFFmpeg& AFFmpeg, const TOptionArg& AArg) { AFFmpeg.SetCodecTag(AVMEDIA_TYPE_SUBTITLE, AArg.Ansi); }},
+            {"vc", [](TCustomFFmpeg& AFFmpeg, const TOptionArg& AArg) { AFFmpeg.Fvideo_channel = IntValue(AArg); }},
+            {"tvstd", [](TCustomFFmpeg& AFFmpeg, const TOptionArg& AArg) { AFFmpeg.Fvideo_standard = AArg.Ansi; }},
+            {"isync", [](TCustomFFmpeg& AFFmpeg, const TOptionArg& AArg) { AFFmpeg.Finput_sync = BoolValue(AArg); }},
+            {"muxdelay", [](TCustomFFmpeg& AFFmpeg, const TOptionArg& AArg) { AFFmpeg.Fmux_max_delay = RealValue(AArg); }},
+            {"muxpreload", [](TCustomFFmpeg& AFFmpeg, const TOptionArg& AArg) { AFFmpeg.Fmux_preload = RealValue(AArg); }},
             {"absf", bsf},
             {"vbsf", bsf},
             {"sbsf", bsf},

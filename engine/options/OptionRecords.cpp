@@ -113,74 +113,74 @@ void ApplyStreamInfo(TOptionSink& ASink, const TStreamInfo& AInfo)
 }
 
 // The record's own fields, in the order the transcoder expects them.
-void ApplyRecordFields(TOptionSink& ASink, const TOutputOptions& o, const void* ALogSender)
+void ApplyRecordFields(TOptionSink& ASink, const TOutputOptions& ARecord, const void* ALogSender)
 {
-    SetIfNotEmpty(ASink, "f", o.FileFormat);
-    if (o.PacketSize > 0)
-        ASink.SetAVOptionInt("packetsize", o.PacketSize);
-    if (o.MuxRate > 0)
-        ASink.SetAVOptionInt("muxrate", o.MuxRate);
-    if (o.MuxDelay > 0)
-        ASink.SetMuxMaxDelay(o.MuxDelay);
-    if (o.MuxPreload > 0)
-        ASink.SetMuxPreload(o.MuxPreload);
+    SetIfNotEmpty(ASink, "f", ARecord.FileFormat);
+    if (ARecord.PacketSize > 0)
+        ASink.SetAVOptionInt("packetsize", ARecord.PacketSize);
+    if (ARecord.MuxRate > 0)
+        ASink.SetAVOptionInt("muxrate", ARecord.MuxRate);
+    if (ARecord.MuxDelay > 0)
+        ASink.SetMuxMaxDelay(ARecord.MuxDelay);
+    if (ARecord.MuxPreload > 0)
+        ASink.SetMuxPreload(ARecord.MuxPreload);
 
-    if (o.DisableAudio)
+    if (ARecord.DisableAudio)
         ASink.SetOption("an", "1");
-    if (o.AudioVolume >= 0)
-        ASink.SetOption("vol", IntText(o.AudioVolume));
-    if (o.AudioChannels > 0)
-        ASink.SetOption("ac", IntText(o.AudioChannels));
-    if (o.AudioSampleRate > 0)
-        ASink.SetOption("ar", IntText(o.AudioSampleRate));
-    if (o.AudioBitrate > 0)
-        ASink.SetAVOptionInt("ab", o.AudioBitrate);
-    if (o.AudioBitRateTolerance > 0)
-        ASink.SetAVOptionInt("abt", o.AudioBitRateTolerance);
-    ASink.SetOption("alang", o.AudioLanguage);
-    ASink.SetOption("async", IntText(o.AudioSyncMethod));
-    SetIfNotEmpty(ASink, "atag", o.AudioTag);
+    if (ARecord.AudioVolume >= 0)
+        ASink.SetOption("vol", IntText(ARecord.AudioVolume));
+    if (ARecord.AudioChannels > 0)
+        ASink.SetOption("ac", IntText(ARecord.AudioChannels));
+    if (ARecord.AudioSampleRate > 0)
+        ASink.SetOption("ar", IntText(ARecord.AudioSampleRate));
+    if (ARecord.AudioBitrate > 0)
+        ASink.SetAVOptionInt("ab", ARecord.AudioBitrate);
+    if (ARecord.AudioBitRateTolerance > 0)
+        ASink.SetAVOptionInt("abt", ARecord.AudioBitRateTolerance);
+    ASink.SetOption("alang", ARecord.AudioLanguage);
+    ASink.SetOption("async", IntText(ARecord.AudioSyncMethod));
+    SetIfNotEmpty(ASink, "atag", ARecord.AudioTag);
 
-    if (o.DisableVideo)
+    if (ARecord.DisableVideo)
         ASink.SetOption("vn", "1");
-    SetIfNotEmpty(ASink, "r", o.FrameRate);
-    SetIfNotEmpty(ASink, "aspect", o.FrameAspectRatio);
+    SetIfNotEmpty(ASink, "r", ARecord.FrameRate);
+    SetIfNotEmpty(ASink, "aspect", ARecord.FrameAspectRatio);
     const std::pair<const char*, int> crops[] = {
-        {"croptop", o.CropTop},
-        {"cropbottom", o.CropBottom},
-        {"cropleft", o.CropLeft},
-        {"cropright", o.CropRight},
+        {"croptop", ARecord.CropTop},
+        {"cropbottom", ARecord.CropBottom},
+        {"cropleft", ARecord.CropLeft},
+        {"cropright", ARecord.CropRight},
     };
     for (const auto& [name, value] : crops)
         if (value > 0)
             ASink.SetOption(name, IntText(value));
-    if (o.GroupPictureSize > 0)
-        ASink.SetAVOptionInt("g", o.GroupPictureSize);
-    ApplyVideoBitrate(ASink, o, ALogSender);
+    if (ARecord.GroupPictureSize > 0)
+        ASink.SetAVOptionInt("g", ARecord.GroupPictureSize);
+    ApplyVideoBitrate(ASink, ARecord, ALogSender);
     const std::pair<const char*, int> rates[] = {
-        {"maxrate", o.VideoMaxRate},
-        {"minrate", o.VideoMinRate},
-        {"bt", o.VideoBitRateTolerance},
-        {"bufsize", o.VideoBufSize},
+        {"maxrate", ARecord.VideoMaxRate},
+        {"minrate", ARecord.VideoMinRate},
+        {"bt", ARecord.VideoBitRateTolerance},
+        {"bufsize", ARecord.VideoBufSize},
     };
     for (const auto& [name, value] : rates)
         if (value > 0)
             ASink.SetAVOptionInt(name, value);
-    ASink.SetOption("vsync", IntText(o.VideoSyncMethod));
-    SetIfNotEmpty(ASink, "vtag", o.VideoTag);
-    ASink.SetOption("vlang", o.VideoLanguage);
+    ASink.SetOption("vsync", IntText(ARecord.VideoSyncMethod));
+    SetIfNotEmpty(ASink, "vtag", ARecord.VideoTag);
+    ASink.SetOption("vlang", ARecord.VideoLanguage);
 
-    if (o.DisableSubtitle)
+    if (ARecord.DisableSubtitle)
         ASink.SetOption("sn", "1");
-    ASink.SetOption("slang", o.SubtitleLanguage);
-    ASink.SetOption("isync", o.InputSync ? "1" : "0");
-    if (o.CopyTimestamp)
+    ASink.SetOption("slang", ARecord.SubtitleLanguage);
+    ASink.SetOption("isync", ARecord.InputSync ? "1" : "0");
+    if (ARecord.CopyTimestamp)
         ASink.SetOption("copyts", "1");
-    if (o.TimeStart != NOTIME)
-        ASink.SetStartTime(o.TimeStart);
-    if (o.TimeLength != NOTIME)
-        ASink.SetRecordingTime(o.TimeLength);
-    ApplyStreamInfo(ASink, o.Info);
+    if (ARecord.TimeStart != NOTIME)
+        ASink.SetStartTime(ARecord.TimeStart);
+    if (ARecord.TimeLength != NOTIME)
+        ASink.SetRecordingTime(ARecord.TimeLength);
+    ApplyStreamInfo(ASink, ARecord.Info);
 }
 
 // "TimeStart=..." and the like: a 64-bit integer, NOTIME when it is none.
@@ -274,7 +274,7 @@ std::string TStreamOptionList::Default(const std::string& AName) const
 void TStreamOptionList::Take(TOptionSink& ASink, const std::string& AName)
 {
     const auto it = std::find_if(FEntries.begin(), FEntries.end(),
-                                 [&AName](const TOptionLine& e) { return e.first == AName; });
+                                 [&AName](const TOptionLine& ALine) { return ALine.first == AName; });
     if (it == FEntries.end()) {
         SetIfNotEmpty(ASink, AName, Default(AName));
         return;

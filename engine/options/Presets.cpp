@@ -55,46 +55,46 @@ struct TOmit {
     bool WPredP = false;
 };
 
-std::string Lines(const TX264Settings& s, TOmit AOmit = {})
+std::string Lines(const TX264Settings& ASettings, TOmit AOmit = {})
 {
-    const auto n = [](int v) { return std::to_string(v); };
+    const auto n = [](int AValue) { return std::to_string(AValue); };
     std::vector<std::string> lines{
-        "coder=" + n(s.coder),
-        std::string("flags=") + s.flags,
+        "coder=" + n(ASettings.coder),
+        std::string("flags=") + ASettings.flags,
         "cmp=+chroma",
         "partitions=+parti8x8+parti4x4+partp8x8+partb8x8",
-        std::string("me_method=") + s.me_method,
-        "subq=" + n(s.subq),
-        "me_range=" + n(s.me_range),
+        std::string("me_method=") + ASettings.me_method,
+        "subq=" + n(ASettings.subq),
+        "me_range=" + n(ASettings.me_range),
         "g=250",
         "keyint_min=25",
-        "sc_threshold=" + n(s.sc_threshold),
+        "sc_threshold=" + n(ASettings.sc_threshold),
         "i_qfactor=0.71",
-        "b_strategy=" + n(s.b_strategy),
+        "b_strategy=" + n(ASettings.b_strategy),
         "qcomp=0.6",
         "qmin=10",
         "qmax=51",
         "qdiff=4",
     };
     if (!AOmit.BFramesAndTrellis)
-        lines.push_back("bf=" + n(s.bf));
+        lines.push_back("bf=" + n(ASettings.bf));
     if (!AOmit.Refs)
-        lines.push_back("refs=" + n(s.refs));
-    lines.push_back("directpred=" + n(s.directpred));
+        lines.push_back("refs=" + n(ASettings.refs));
+    lines.push_back("directpred=" + n(ASettings.directpred));
     if (!AOmit.BFramesAndTrellis)
-        lines.push_back("trellis=" + n(s.trellis));
-    lines.push_back(std::string("flags2=") + s.flags2);
+        lines.push_back("trellis=" + n(ASettings.trellis));
+    lines.push_back(std::string("flags2=") + ASettings.flags2);
     if (!AOmit.WPredP)
-        lines.push_back("wpredp=" + n(s.wpredp));
+        lines.push_back("wpredp=" + n(ASettings.wpredp));
     std::string text;
     for (const std::string& line : lines)
         text += (text.empty() ? "" : "\n") + line;
     return text;
 }
 
-std::string Lossless(const TX264Settings& s, bool ARefs, bool AWPredP = true)
+std::string Lossless(const TX264Settings& ASettings, bool ARefs, bool AWPredP = true)
 {
-    return Lines(s, {.BFramesAndTrellis = true, .Refs = !ARefs, .WPredP = !AWPredP}) + "\ncqp=0";
+    return Lines(ASettings, {.BFramesAndTrellis = true, .Refs = !ARefs, .WPredP = !AWPredP}) + "\ncqp=0";
 }
 
 std::vector<TOptionsPreset> MakePresets()
@@ -141,17 +141,17 @@ std::vector<TOptionsPreset> MakePresets()
     };
 }
 
-char LowerAscii(char c)
+char LowerAscii(char AChar)
 {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    return AChar >= 'A' && AChar <= 'Z' ? static_cast<char>(AChar - 'A' + 'a') : AChar;
 }
 
-bool SameIgnoringCase(std::string_view a, std::string_view b)
+bool SameIgnoringCase(std::string_view AFirst, std::string_view ASecond)
 {
-    if (a.size() != b.size())
+    if (AFirst.size() != ASecond.size())
         return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (LowerAscii(a[i]) != LowerAscii(b[i]))
+    for (size_t i = 0; i < AFirst.size(); ++i)
+        if (LowerAscii(AFirst[i]) != LowerAscii(ASecond[i]))
             return false;
     return true;
 }
@@ -174,7 +174,7 @@ std::string FindBuiltinPreset(std::string_view AName)
 
 std::string TrimText(std::string_view AText)
 {
-    const auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+    const auto blank = [](char AChar) { return static_cast<unsigned char>(AChar) <= ' '; };
     size_t begin = 0, end = AText.size();
     while (begin < end && blank(AText[begin]))
         ++begin;

@@ -20,7 +20,7 @@ namespace {
 int LeadingInteger(const std::string& AText) {
     const char* p = AText.c_str();
     while (*p == ' ') ++p;
-    const auto digit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
+    const auto digit = [](char AChar) { return std::isdigit(static_cast<unsigned char>(AChar)) != 0; };
     if (!digit(*p) && !((*p == '-' || *p == '+') && digit(p[1]))) return 0;
     const long v = std::strtol(p, nullptr, 10);
     return (v > INT32_MAX || v < INT32_MIN) ? 0 : static_cast<int>(v);

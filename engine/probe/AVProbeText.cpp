@@ -32,8 +32,8 @@ void DumpMetadata(std::vector<std::string>& ALines, AVDictionary* AMetadata, con
     }
 }
 
-bool SameRatio(AVRational A, AVRational B) {
-    return static_cast<int64_t>(A.num) * B.den == static_cast<int64_t>(B.num) * A.den;
+bool SameRatio(AVRational AFirst, AVRational ASecond) {
+    return static_cast<int64_t>(AFirst.num) * ASecond.den == static_cast<int64_t>(ASecond.num) * AFirst.den;
 }
 
 void DumpStream(std::vector<std::string>& ALines, AVFormatContext* AContext, const TCustomAVProbe::TStreamCopy& ACopy,

@@ -11,7 +11,7 @@
 #include "engine/runtime/FFmpegApi.h"
 #include "engine/runtime/FFmpegLogger.h"
 
-void TCustomFFmpeg::PrintReport(TTranscodeTables& T, int AFileIndex, bool ALast)
+void TCustomFFmpeg::PrintReport(TTranscodeTables& ATables, int AFileIndex, bool ALast)
 {
     TReportSnapshot snap;
     snap.FileIndex = AFileIndex;
@@ -22,10 +22,10 @@ void TCustomFFmpeg::PrintReport(TTranscodeTables& T, int AFileIndex, bool ALast)
     snap.FramesDup = Fnb_frames_dup;
     snap.FramesDrop = Fnb_frames_drop;
     snap.QpHist = Fqp_hist;
-    snap.Streams.reserve(T.ost.size());
-    const size_t block = T.per_output > 0 ? static_cast<size_t>(T.per_output) : 1;
-    for (size_t i = 0; i < T.ost.size(); ++i) {
-        const TAVOutputStream& ost = *T.ost[i];
+    snap.Streams.reserve(ATables.ost.size());
+    const size_t block = ATables.per_output > 0 ? static_cast<size_t>(ATables.per_output) : 1;
+    for (size_t i = 0; i < ATables.ost.size(); ++i) {
+        const TAVOutputStream& ost = *ATables.ost[i];
         TReportStream s;
         s.IsVideo = ost.st->codecpar->codec_type == AVMEDIA_TYPE_VIDEO;
         s.ShowFps = ost.show_fps;
@@ -36,8 +36,8 @@ void TCustomFFmpeg::PrintReport(TTranscodeTables& T, int AFileIndex, bool ALast)
         // Joined blocks write one stream: its time is that of the block
         // furthest on.
         if (FJoinMode)
-            for (size_t j = i % block; j < T.ost.size(); j += block)
-                s.TimeSeconds = std::max(s.TimeSeconds, T.ost[j]->end_time);
+            for (size_t j = i % block; j < ATables.ost.size(); j += block)
+                s.TimeSeconds = std::max(s.TimeSeconds, ATables.ost[j]->end_time);
         const AVCodecContext* enc = ost.enc && ost.enc->ctx ? ost.enc->ctx.get() : nullptr;
         if (s.IsVideo && enc && (enc->flags & AV_CODEC_FLAG_PSNR)) {
             s.Psnr = true;
@@ -65,25 +65,25 @@ void TCustomFFmpeg::PrintReport(TTranscodeTables& T, int AFileIndex, bool ALast)
         GetFFLogger().Log(this, llVerbose, outcome.Summary);
 }
 
-void TCustomFFmpeg::DoVideoStats(TAVOutputStream& ost, int AFrameSize)
+void TCustomFFmpeg::DoVideoStats(TAVOutputStream& AOst, int AFrameSize)
 {
     if (!Fvstats_file)
         Fvstats_file.reset(OpenVideoStatsFile(Fvstats_filename).release());
-    const AVCodecContext* enc = ost.enc->ctx.get();
+    const AVCodecContext* enc = AOst.enc->ctx.get();
     if (enc->codec_type != AVMEDIA_TYPE_VIDEO)
         return;
     TVideoStatsFrame f;
-    f.FrameNumber = ost.frame_number;
-    f.CodedQuality = ost.coded.Quality;
+    f.FrameNumber = AOst.frame_number;
+    f.CodedQuality = AOst.coded.Quality;
     f.Psnr = (enc->flags & AV_CODEC_FLAG_PSNR) != 0;
-    f.ErrorY = ost.coded.Error[0];
+    f.ErrorY = AOst.coded.Error[0];
     f.Width = enc->width;
     f.Height = enc->height;
     f.EncodedSize = AFrameSize;
-    f.SyncOpts = ost.sync_opts;
+    f.SyncOpts = AOst.sync_opts;
     f.TimeBaseNum = enc->time_base.num;
     f.TimeBaseDen = enc->time_base.den;
     f.VideoSize = Fvideo_size;
-    f.PictureType = CodedPictureTypeChar(ost.coded);
+    f.PictureType = CodedPictureTypeChar(AOst.coded);
     std::fputs(VideoStatsLine(f).c_str(), Fvstats_file.get());
 }

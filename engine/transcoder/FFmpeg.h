@@ -436,78 +436,78 @@ protected:
     // A descendant that overrides it (a fake in tests) calls EndJob first in
     // its own destructor, so the job never runs on a half-destroyed object.
     virtual void Transcode();
-    void TranscodeLoop(TTranscodeTables& T);
-    void TranscodeEnd(TTranscodeTables& T);
-    void EndOfJoinInput(TTranscodeTables& T, int AFile);
+    void TranscodeLoop(TTranscodeTables& ATables);
+    void TranscodeEnd(TTranscodeTables& ATables);
+    void EndOfJoinInput(TTranscodeTables& ATables, int AFile);
 
     // --- transcoder/FFmpegTranscodeSetup.cpp: the set-up of a transcode ---
 
-    void TranscodeSetup(TTranscodeTables& T);
-    void ChooseSourceStreams(TTranscodeTables& T);
-    void SetupStreamCopy(const TTranscodeTables& T, TAVOutputStream& ost, TAVInputStream& ist);
-    void SetupEncoder(TTranscodeTables& T, int AIndex, TAVInputStream& ist);
-    void OpenPassLog(TAVOutputStream& ost, int AIndex);
-    // Makes the encoder of ost afresh from its configuration and opens it
+    void TranscodeSetup(TTranscodeTables& ATables);
+    void ChooseSourceStreams(TTranscodeTables& ATables);
+    void SetupStreamCopy(const TTranscodeTables& ATables, TAVOutputStream& AOst, TAVInputStream& AIst);
+    void SetupEncoder(TTranscodeTables& ATables, int AIndex, TAVInputStream& AIst);
+    void OpenPassLog(TAVOutputStream& AOst, int AIndex);
+    // Makes the encoder of AOst afresh from its configuration and opens it
     // inside the codec lock; AOpenFailure is the message on failure.
-    void OpenEncoder(TTranscodeTables& T, TAVOutputStream& ost, const std::string& AOpenFailure,
+    void OpenEncoder(TTranscodeTables& ATables, TAVOutputStream& AOst, const std::string& AOpenFailure,
                      bool ANotFoundIsUnsupported);
-    // Closes the encoder of ost inside the codec lock and drops it from the
+    // Closes the encoder of AOst inside the codec lock and drops it from the
     // list of open codecs.
-    void CloseEncoder(TAVOutputStream& ost);
-    void OpenDecoders(TTranscodeTables& T);
+    void CloseEncoder(TAVOutputStream& AOst);
+    void OpenDecoders(TTranscodeTables& ATables);
     void CopyChapters();
-    void WriteHeaders(TTranscodeTables& T);
-    void DumpAndLogMapping(TTranscodeTables& T);
-    [[noreturn]] void FailAfterMapping(TTranscodeTables& T, const std::string& AMessage);
+    void WriteHeaders(TTranscodeTables& ATables);
+    void DumpAndLogMapping(TTranscodeTables& ATables);
+    [[noreturn]] void FailAfterMapping(TTranscodeTables& ATables, const std::string& AMessage);
 
     // --- transcoder/FFmpegTranscodeDecode.cpp: decoding and dispatch ---
 
-    // Handles one packet of ist (null: drains its decoder and encoders);
+    // Handles one packet of AIst (null: drains its decoder and encoders);
     // -1 when decoding failed.
-    int OutputPacket(TTranscodeTables& T, TAVInputStream& ist, int AIstIndex, const AVPacket* APacket);
-    void DispatchFrame(TTranscodeTables& T, TAVInputStream& ist, int AIstIndex, AVFrame* AFrame);
-    void DispatchCopy(TTranscodeTables& T, TAVInputStream& ist, int AIstIndex, const AVPacket& APacket);
-    void DrainEncoders(TTranscodeTables& T, int AIstIndex);
+    int OutputPacket(TTranscodeTables& ATables, TAVInputStream& AIst, int AIstIndex, const AVPacket* APacket);
+    void DispatchFrame(TTranscodeTables& ATables, TAVInputStream& AIst, int AIstIndex, AVFrame* AFrame);
+    void DispatchCopy(TTranscodeTables& ATables, TAVInputStream& AIst, int AIstIndex, const AVPacket& APacket);
+    void DrainEncoders(TTranscodeTables& ATables, int AIstIndex);
     // One picture to the video output, with its line in the statistics file.
-    void OutputVideoPicture(TAVOutputStream& ost, TAVInputStream& ist, AVFrame* AFrame);
+    void OutputVideoPicture(TAVOutputStream& AOst, TAVInputStream& AIst, AVFrame* AFrame);
     // Every picture the filter graph has ready goes to the video output,
     // taking the graph's picture aspect to the encoder: after each decoded
     // picture, and at the end when the graph is drained.
-    void OutputFilteredPictures(TAVOutputStream& ost, TAVInputStream& ist);
+    void OutputFilteredPictures(TAVOutputStream& AOst, TAVInputStream& AIst);
     void ScaleVolume(AVFrame* AFrame) const;
 
     // --- aout/FFmpegAudioOutput.cpp: audio output ---
 
-    void do_audio_out(TAVOutputStream& ost, TAVInputStream& ist, AVFrame* AFrame);
-    void FlushAudioFifo(TAVOutputStream& ost);
+    void do_audio_out(TAVOutputStream& AOst, TAVInputStream& AIst, AVFrame* AFrame);
+    void FlushAudioFifo(TAVOutputStream& AOst);
     // One whole frame of the audio queue: counted, encoded and written.
-    void EncodeAudioFrame(TAVOutputStream& ost, AVFrame& AFrame);
+    void EncodeAudioFrame(TAVOutputStream& AOst, AVFrame& AFrame);
 
     // --- vout/FFmpegVideoOutput.cpp: video and subtitle output ---
 
-    void DoVideoOut(TAVOutputStream& ost, TAVInputStream& ist, AVFrame* AFrame, int& AEncodedSize);
-    void DoSubtitleOut(TAVOutputStream& ost, TAVInputStream& ist, AVSubtitle& ASub, int64_t APts);
+    void DoVideoOut(TAVOutputStream& AOst, TAVInputStream& AIst, AVFrame* AFrame, int& AEncodedSize);
+    void DoSubtitleOut(TAVOutputStream& AOst, TAVInputStream& AIst, AVSubtitle& ASub, int64_t APts);
 
     // --- vout/FFmpegWriteFrame.cpp: encoding and the way to the muxer ---
 
     // Sends AFrame (null: drains) to the encoder and writes what comes out;
     // the bytes written.
-    int EncodeAndWrite(TAVOutputStream& ost, AVFrame* AFrame);
+    int EncodeAndWrite(TAVOutputStream& AOst, AVFrame* AFrame);
     // The single exit of every packet: bitstream filters, then the muxer.
     // APacket is in ATimeBase and is consumed.
-    void WriteFrame(TAVOutputStream& ost, AVPacket* APacket, AVRational ATimeBase);
+    void WriteFrame(TAVOutputStream& AOst, AVPacket* APacket, AVRational ATimeBase);
     // At the end of the conversion: what the streams' filters still hold goes
     // to the muxer.
-    void DrainBitstreamFilters(TTranscodeTables& T);
+    void DrainBitstreamFilters(TTranscodeTables& ATables);
     // Raises a filter failure's message with exit on error, else logs it.
     void BitstreamFilterFailed(const std::string& AMessage);
 
     // --- report/FFmpegTranscodeReport.cpp: progress report, statistics ---
 
-    void PrintReport(TTranscodeTables& T, int AFileIndex, bool ALast);
+    void PrintReport(TTranscodeTables& ATables, int AFileIndex, bool ALast);
     // One line of the statistics file for a video frame that gave a packet
     // of AFrameSize bytes; the file is created on first use.
-    void DoVideoStats(TAVOutputStream& ost, int AFrameSize);
+    void DoVideoStats(TAVOutputStream& AOst, int AFrameSize);
 
     // --- transcoder/FFmpegInputFile.cpp: input files ---
 

@@ -18,7 +18,7 @@ void AddCodecItem(TCodecList& AList, const void* AStream, std::function<void()> 
 void RemoveCodecItem(TCodecList& AList, const void* AStream)
 {
     const auto it = std::find_if(AList.begin(), AList.end(),
-                                 [AStream](const TCodecItem& item) { return item.st == AStream; });
+                                 [AStream](const TCodecItem& AItem) { return AItem.st == AStream; });
     if (it != AList.end())
         AList.erase(it);
 }

@@ -17,16 +17,16 @@
 namespace {
 
 // The same file on disk; a name that cannot be resolved matches nothing.
-bool SameFile(const std::string& A, const std::string& B)
+bool SameFile(const std::string& AFirst, const std::string& ASecond)
 {
     namespace fs = std::filesystem;
-    if (A.empty() || B.empty())
+    if (AFirst.empty() || ASecond.empty())
         return false;
     std::error_code ec;
-    const fs::path a = fs::weakly_canonical(fs::absolute(A, ec), ec);
+    const fs::path a = fs::weakly_canonical(fs::absolute(AFirst, ec), ec);
     if (ec)
         return false;
-    const fs::path b = fs::weakly_canonical(fs::absolute(B, ec), ec);
+    const fs::path b = fs::weakly_canonical(fs::absolute(ASecond, ec), ec);
     return !ec && a == b;
 }
 

@@ -51,13 +51,13 @@ void TCustomFFmpeg::Transcode()
     TranscodeEnd(T);
 }
 
-void TCustomFFmpeg::TranscodeLoop(TTranscodeTables& T)
+void TCustomFFmpeg::TranscodeLoop(TTranscodeTables& ATables)
 {
     Ftimer_start = ffapi::av_gettime();
     int64_t lastReport = Ftimer_start;
     int current = 0;
-    const int n = T.per_output;
-    AVPacket* pkt = T.pkt.get();
+    const int n = ATables.per_output;
+    AVPacket* pkt = ATables.pkt.get();
 
     while (!FBroken) {
         WaitWhilePaused();
@@ -69,7 +69,7 @@ void TCustomFFmpeg::TranscodeLoop(TTranscodeTables& T)
         if (FJoinMode) {
             file = current;
             for (int k = current * n; k < current * n + n; ++k) {
-                const TAVOutputStream& ost = *T.ost[k];
+                const TAVOutputStream& ost = *ATables.ost[k];
                 if (Fmax_frames[ost.rec->codec->codec_type] <= ost.frame_number) {
                     file = -1;
                     break;
@@ -78,13 +78,13 @@ void TCustomFFmpeg::TranscodeLoop(TTranscodeTables& T)
         } else {
             double smallestOutput = 1e100;
             double smallestInput = 1e100;
-            for (const auto& ost : T.ost) {
-                const TAVInputStream& ist = *T.ist[ost->source_index];
-                if (ist.is_past_recording_time || T.no_packet[ist.file_index])
+            for (const auto& ost : ATables.ost) {
+                const TAVInputStream& ist = *ATables.ist[ost->source_index];
+                if (ist.is_past_recording_time || ATables.no_packet[ist.file_index])
                     continue;
                 const double opts = ost->end_time;
                 const double ipts = static_cast<double>(ist.pts);
-                if (!T.files[ist.file_index].eof_reached) {
+                if (!ATables.files[ist.file_index].eof_reached) {
                     if (ipts < smallestInput) {
                         smallestInput = ipts;
                         if (Finput_sync)
@@ -108,9 +108,9 @@ void TCustomFFmpeg::TranscodeLoop(TTranscodeTables& T)
         if (file < 0) {
             if (FJoinMode)
                 break;
-            if (T.no_packet_count > 0) {
-                std::fill(T.no_packet.begin(), T.no_packet.end(), 0);
-                T.no_packet_count = 0;
+            if (ATables.no_packet_count > 0) {
+                std::fill(ATables.no_packet.begin(), ATables.no_packet.end(), 0);
+                ATables.no_packet_count = 0;
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
                 continue;
             }
@@ -128,18 +128,18 @@ void TCustomFFmpeg::TranscodeLoop(TTranscodeTables& T)
         AVFormatContext* ic = Finput_files[file].Context;
         const int ret = ffapi::av_read_frame(ic, pkt);
         if (ret == AVERROR(EAGAIN)) {
-            T.no_packet[file] = 1;
-            ++T.no_packet_count;
+            ATables.no_packet[file] = 1;
+            ++ATables.no_packet_count;
             continue;
         }
         if (ret < 0) {
-            T.files[file].eof_reached = true;
+            ATables.files[file].eof_reached = true;
             if (!FJoinMode) {
                 if (Fopt_shortest)
                     break;
                 continue;
             }
-            EndOfJoinInput(T, file);
+            EndOfJoinInput(ATables, file);
             if (file == Fnb_input_files - 1)
                 break;
             current = file + 1;
@@ -147,8 +147,8 @@ void TCustomFFmpeg::TranscodeLoop(TTranscodeTables& T)
         }
 
         // A packet.
-        std::fill(T.no_packet.begin(), T.no_packet.end(), 0);
-        T.no_packet_count = 0;
+        std::fill(ATables.no_packet.begin(), ATables.no_packet.end(), 0);
+        ATables.no_packet_count = 0;
         if (Fdo_pkt_dump)
             ffapi::av_pkt_dump_log2(nullptr, AV_LOG_DEBUG, pkt, Fdo_hex_dump,
                                     pkt->stream_index < static_cast<int>(ic->nb_streams)
@@ -157,9 +157,9 @@ void TCustomFFmpeg::TranscodeLoop(TTranscodeTables& T)
 
         // Streams that came later, or that nothing uses.
         bool failed = false;
-        if (pkt->stream_index < T.files[file].nb_streams) {
-            const int istIndex = T.files[file].ist_index + pkt->stream_index;
-            TAVInputStream& ist = *T.ist[istIndex];
+        if (pkt->stream_index < ATables.files[file].nb_streams) {
+            const int istIndex = ATables.files[file].ist_index + pkt->stream_index;
+            TAVInputStream& ist = *ATables.ist[istIndex];
             if (!ist.discard) {
                 const AVRational tb = ist.st->time_base;
                 // The input's time offset.
@@ -200,7 +200,7 @@ void TCustomFFmpeg::TranscodeLoop(TTranscodeTables& T)
                 if (Frecording_time != INT64_MAX &&
                     ffapi::av_compare_ts(pkt->pts, tb, Frecording_time + Fstart_time, AV_TIME_BASE_Q) >= 0) {
                     ist.is_past_recording_time = true;
-                } else if (OutputPacket(T, ist, istIndex, pkt) < 0) {
+                } else if (OutputPacket(ATables, ist, istIndex, pkt) < 0) {
                     const std::string message =
                         Format("Error while decoding stream #%d.%d (%s)", ist.file_index, ist.index,
                                MediaTypeName(ist.st->codecpar->codec_type).c_str());
@@ -220,20 +220,20 @@ void TCustomFFmpeg::TranscodeLoop(TTranscodeTables& T)
         const int64_t now = ffapi::av_gettime();
         if (now - lastReport > ReportInterval) {
             lastReport = now;
-            PrintReport(T, file, false);
+            PrintReport(ATables, file, false);
         }
     }
 }
 
-void TCustomFFmpeg::EndOfJoinInput(TTranscodeTables& T, int AFile)
+void TCustomFFmpeg::EndOfJoinInput(TTranscodeTables& ATables, int AFile)
 {
-    const int n = T.per_output;
+    const int n = ATables.per_output;
     // Drain the decoders of the input, and through them the encoders.
-    for (size_t i = 0; i < T.ist.size(); ++i) {
-        TAVInputStream& ist = *T.ist[i];
+    for (size_t i = 0; i < ATables.ist.size(); ++i) {
+        TAVInputStream& ist = *ATables.ist[i];
         if (ist.file_index != AFile || !ist.decoding_needed)
             continue;
-        OutputPacket(T, ist, static_cast<int>(i), nullptr);
+        OutputPacket(ATables, ist, static_cast<int>(i), nullptr);
         ffapi::avcodec_flush_buffers(ist.dec);
         ist.decoder_flushed = true;
     }
@@ -241,11 +241,11 @@ void TCustomFFmpeg::EndOfJoinInput(TTranscodeTables& T, int AFile)
     // A drained encoder cannot take more frames: make it anew.
     if (!last)
         for (int i = 0; i < n; ++i) {
-            TAVOutputStream& ost = *T.ost[i];
+            TAVOutputStream& ost = *ATables.ost[i];
             if (!ost.encoding_needed)
                 continue;
             CloseEncoder(ost);
-            OpenEncoder(T, ost,
+            OpenEncoder(ATables, ost,
                         Format("Error while opening codec for output stream #%d.%d (%s) - maybe incorrect "
                                "parameters such as bit_rate, rate, width or height",
                                ost.file_index, ost.index, MediaTypeName(ost.rec->codec->codec_type).c_str()),
@@ -253,9 +253,9 @@ void TCustomFFmpeg::EndOfJoinInput(TTranscodeTables& T, int AFile)
         }
     // The next block goes on counting where this one stopped.
     if (!last)
-        for (int i = (AFile + 1) * n; i < static_cast<int>(T.ost.size()); ++i) {
-            TAVOutputStream& ost = *T.ost[i];
-            const TAVOutputStream& before = *T.ost[i - n];
+        for (int i = (AFile + 1) * n; i < static_cast<int>(ATables.ost.size()); ++i) {
+            TAVOutputStream& ost = *ATables.ost[i];
+            const TAVOutputStream& before = *ATables.ost[i - n];
             ost.sync_opts = before.sync_opts;
             ost.frame_number = before.frame_number;
             ost.last_dts = before.last_dts;
@@ -267,37 +267,37 @@ void TCustomFFmpeg::EndOfJoinInput(TTranscodeTables& T, int AFile)
     // The end of this block; the report moves on to the next one.
     double end = 0;
     for (int i = AFile * n; i < AFile * n + n; ++i) {
-        end = std::max(end, T.ost[i]->end_time);
-        T.ost[i]->show_fps = false;
+        end = std::max(end, ATables.ost[i]->end_time);
+        ATables.ost[i]->show_fps = false;
     }
     // The next input follows on.
     Finput_files_ts_offset[AFile + 1] += std::llrint(end * 1000000.0);
 }
 
-void TCustomFFmpeg::TranscodeEnd(TTranscodeTables& T)
+void TCustomFFmpeg::TranscodeEnd(TTranscodeTables& ATables)
 {
     // Drain what join mode has not drained yet.
-    for (size_t i = 0; i < T.ist.size(); ++i) {
-        TAVInputStream& ist = *T.ist[i];
+    for (size_t i = 0; i < ATables.ist.size(); ++i) {
+        TAVInputStream& ist = *ATables.ist[i];
         if (ist.decoding_needed && !ist.decoder_flushed)
-            OutputPacket(T, ist, static_cast<int>(i), nullptr);
+            OutputPacket(ATables, ist, static_cast<int>(i), nullptr);
     }
-    DrainBitstreamFilters(T);
+    DrainBitstreamFilters(ATables);
     // Trailers.
     const int files = FJoinMode ? std::min(Fnb_output_files, 1) : Fnb_output_files;
     for (int k = 0; k < files; ++k)
         ffapi::av_write_trailer(Foutput_files[k].Context);
     // The final report.
-    PrintReport(T, -1, true);
+    PrintReport(ATables, -1, true);
     // Encoders.
-    const size_t encoders = FJoinMode ? static_cast<size_t>(T.per_output) : T.ost.size();
-    for (size_t i = 0; i < encoders && i < T.ost.size(); ++i) {
-        TAVOutputStream& ost = *T.ost[i];
+    const size_t encoders = FJoinMode ? static_cast<size_t>(ATables.per_output) : ATables.ost.size();
+    for (size_t i = 0; i < encoders && i < ATables.ost.size(); ++i) {
+        TAVOutputStream& ost = *ATables.ost[i];
         if (ost.encoding_needed && ost.enc && ost.enc->ctx)
             CloseEncoder(ost);
     }
     // Decoders.
-    for (auto& ist : T.ist) {
+    for (auto& ist : ATables.ist) {
         if (!ist->decoding_needed)
             continue;
         std::lock_guard lock(GlobalCodecLock());

@@ -19,11 +19,11 @@
 namespace {
 
 // Microseconds one video frame of the stream lasts, 0 when unknown.
-int64_t VideoFrameDuration(const AVStream* st, const AVCodecContext* dec, const AVFrame* AFrame)
+int64_t VideoFrameDuration(const AVStream* AStream, const AVCodecContext* ADecoder, const AVFrame* AFrame)
 {
     if (AFrame && AFrame->pkt_duration > 0)
-        return ffapi::av_rescale_q(AFrame->pkt_duration, st->time_base, AV_TIME_BASE_Q);
-    for (const AVRational rate : {dec->framerate, st->avg_frame_rate, st->r_frame_rate})
+        return ffapi::av_rescale_q(AFrame->pkt_duration, AStream->time_base, AV_TIME_BASE_Q);
+    for (const AVRational rate : {ADecoder->framerate, AStream->avg_frame_rate, AStream->r_frame_rate})
         if (rate.num > 0 && rate.den > 0)
             return ffapi::av_rescale_q(1, AVRational{rate.den, rate.num}, AV_TIME_BASE_Q);
     return 0;
@@ -49,9 +49,9 @@ template <class TSample> void ScaleFloats(uint8_t* AData, size_t ACount, int AVo
 
 // The hooks' copy of a picture as a frame with the decoded one's properties;
 // whoever keeps it copies it.
-AVFrame* HookedView(TAVInputStream& ist, const AVFrame* ADecoded, const TAVPicture& APlanes)
+AVFrame* HookedView(TAVInputStream& AIst, const AVFrame* ADecoded, const TAVPicture& APlanes)
 {
-    AVFrame* view = ist.hooked.get();
+    AVFrame* view = AIst.hooked.get();
     ffapi::av_frame_unref(view);
     ffapi::av_frame_copy_props(view, ADecoded);
     view->format = ADecoded->format;
@@ -105,30 +105,30 @@ void TCustomFFmpeg::ScaleVolume(AVFrame* AFrame) const
     }
 }
 
-int TCustomFFmpeg::OutputPacket(TTranscodeTables& T, TAVInputStream& ist, int AIstIndex, const AVPacket* APacket)
+int TCustomFFmpeg::OutputPacket(TTranscodeTables& ATables, TAVInputStream& AIst, int AIstIndex, const AVPacket* APacket)
 {
-    const AVMediaType type = ist.st->codecpar->codec_type;
-    AVCodecContext* dec = ist.dec;
-    if (ist.next_pts == AV_NOPTS_VALUE)
-        ist.next_pts = ist.pts;
+    const AVMediaType type = AIst.st->codecpar->codec_type;
+    AVCodecContext* dec = AIst.dec;
+    if (AIst.next_pts == AV_NOPTS_VALUE)
+        AIst.next_pts = AIst.pts;
     if (APacket && APacket->dts != AV_NOPTS_VALUE)
-        ist.pts = ist.next_pts = ffapi::av_rescale_q(APacket->dts, ist.st->time_base, AV_TIME_BASE_Q);
-    const bool started = Fstart_time == 0 || ist.pts >= Fstart_time;
+        AIst.pts = AIst.next_pts = ffapi::av_rescale_q(APacket->dts, AIst.st->time_base, AV_TIME_BASE_Q);
+    const bool started = Fstart_time == 0 || AIst.pts >= Fstart_time;
 
-    if (!ist.decoding_needed) {
+    if (!AIst.decoding_needed) {
         if (!APacket)
             return 0;
-        ist.pts = ist.next_pts;
+        AIst.pts = AIst.next_pts;
         int64_t duration = 0;
         if (APacket->duration > 0)
-            duration = ffapi::av_rescale_q(APacket->duration, ist.st->time_base, AV_TIME_BASE_Q);
+            duration = ffapi::av_rescale_q(APacket->duration, AIst.st->time_base, AV_TIME_BASE_Q);
         else if (type == AVMEDIA_TYPE_AUDIO && dec->sample_rate > 0)
             duration = 1000000LL * dec->frame_size / dec->sample_rate;
         else if (type == AVMEDIA_TYPE_VIDEO)
-            duration = VideoFrameDuration(ist.st, dec, nullptr);
-        ist.next_pts += duration;
+            duration = VideoFrameDuration(AIst.st, dec, nullptr);
+        AIst.next_pts += duration;
         if (started)
-            DispatchCopy(T, ist, AIstIndex, *APacket);
+            DispatchCopy(ATables, AIst, AIstIndex, *APacket);
         return 0;
     }
     if (type != AVMEDIA_TYPE_AUDIO && type != AVMEDIA_TYPE_VIDEO && type != AVMEDIA_TYPE_SUBTITLE)
@@ -136,7 +136,7 @@ int TCustomFFmpeg::OutputPacket(TTranscodeTables& T, TAVInputStream& ist, int AI
 
     // Copied outputs of a decoded stream take the packet once, as it came.
     if (APacket && started)
-        DispatchCopy(T, ist, AIstIndex, *APacket);
+        DispatchCopy(ATables, AIst, AIstIndex, *APacket);
 
     if (type == AVMEDIA_TYPE_SUBTITLE) {
         if (!APacket)
@@ -145,7 +145,7 @@ int TCustomFFmpeg::OutputPacket(TTranscodeTables& T, TAVInputStream& ist, int AI
         int got = 0;
         if (ffapi::avcodec_decode_subtitle2(dec, &sub, &got, const_cast<AVPacket*>(APacket)) < 0)
             return -1;
-        ist.pts = ist.next_pts;
+        AIst.pts = AIst.next_pts;
         if (!got)
             return 0;
         struct TSubtitleRelease {
@@ -153,18 +153,18 @@ int TCustomFFmpeg::OutputPacket(TTranscodeTables& T, TAVInputStream& ist, int AI
             ~TSubtitleRelease() { ffapi::avsubtitle_free(&S); }
         } release{sub};
         if (started)
-            for (auto& ost : T.ost)
+            for (auto& ost : ATables.ost)
                 if (ost->source_index == AIstIndex && ost->encoding_needed)
-                    DoSubtitleOut(*ost, ist, sub, APacket->pts);
+                    DoSubtitleOut(*ost, AIst, sub, APacket->pts);
         return 0;
     }
 
-    if (!APacket && ist.decoder_flushed)
+    if (!APacket && AIst.decoder_flushed)
         return 0;
     int ret = ffapi::avcodec_send_packet(dec, APacket);
     if (ret < 0 && ret != AVERROR_EOF && ret != AVERROR(EAGAIN))
         return -1;
-    AVFrame* frame = ist.decoded.get();
+    AVFrame* frame = AIst.decoded.get();
     int frames = 0;
     while (true) {
         ret = ffapi::avcodec_receive_frame(dec, frame);
@@ -173,65 +173,65 @@ int TCustomFFmpeg::OutputPacket(TTranscodeTables& T, TAVInputStream& ist, int AI
         if (ret < 0)
             return -1;
         if (APacket && ++frames > 1 &&
-            ((!ist.showed_multi_packet_warning && Fverbose > 0) || Fverbose > 1)) {
+            ((!AIst.showed_multi_packet_warning && Fverbose > 0) || Fverbose > 1)) {
             GetFFLogger().Log(this, llError,
                               Format("Multiple frames in a packet from stream %d", APacket->stream_index));
-            ist.showed_multi_packet_warning = true;
+            AIst.showed_multi_packet_warning = true;
         }
-        ist.pts = ist.next_pts;
+        AIst.pts = AIst.next_pts;
         if (type == AVMEDIA_TYPE_AUDIO) {
             // A stream that never said its rate does not move the clock.
             if (frame->sample_rate > 0)
-                ist.next_pts += 1000000LL * frame->nb_samples / frame->sample_rate;
+                AIst.next_pts += 1000000LL * frame->nb_samples / frame->sample_rate;
             if (Faudio_volume != 256)
                 ScaleVolume(frame);
         } else {
-            ist.quality = static_cast<float>(frame->quality);
-            ist.next_pts += VideoFrameDuration(ist.st, dec, frame);
+            AIst.quality = static_cast<float>(frame->quality);
+            AIst.next_pts += VideoFrameDuration(AIst.st, dec, frame);
         }
         if (Frate_emu) {
-            const int64_t ahead = ist.pts - (ffapi::av_gettime() - ist.start);
+            const int64_t ahead = AIst.pts - (ffapi::av_gettime() - AIst.start);
             if (ahead > 1000)
                 std::this_thread::sleep_for(std::chrono::milliseconds(ahead / 1000));
         }
         AVFrame* picture = frame;
         if (type == AVMEDIA_TYPE_VIDEO) {
             TAVPicture planes = PictureOf(*frame);
-            FPreProcess.PreProcessVideoFrame(planes, frame->format, frame->width, frame->height, ist.pts);
+            FPreProcess.PreProcessVideoFrame(planes, frame->format, frame->width, frame->height, AIst.pts);
             if (planes.data[0] != frame->data[0])
-                picture = HookedView(ist, frame, planes);
+                picture = HookedView(AIst, frame, planes);
         }
-        if (Fstart_time == 0 || ist.pts >= Fstart_time)
-            DispatchFrame(T, ist, AIstIndex, picture);
+        if (Fstart_time == 0 || AIst.pts >= Fstart_time)
+            DispatchFrame(ATables, AIst, AIstIndex, picture);
         ffapi::av_frame_unref(frame);
     }
     if (!APacket) {
-        ist.decoder_flushed = true;
-        DrainEncoders(T, AIstIndex);
+        AIst.decoder_flushed = true;
+        DrainEncoders(ATables, AIstIndex);
     }
     return 0;
 }
 
-void TCustomFFmpeg::DispatchFrame(TTranscodeTables& T, TAVInputStream& ist, int AIstIndex, AVFrame* AFrame)
+void TCustomFFmpeg::DispatchFrame(TTranscodeTables& ATables, TAVInputStream& AIst, int AIstIndex, AVFrame* AFrame)
 {
-    for (auto& holder : T.ost) {
+    for (auto& holder : ATables.ost) {
         TAVOutputStream& ost = *holder;
         if (ost.source_index != AIstIndex || !ost.encoding_needed)
             continue;
-        if (!ist.decoding_needed)
+        if (!AIst.decoding_needed)
             throw EAssertionFailed("Assertion failure");
         switch (ost.rec->codec->codec_type) {
         case AVMEDIA_TYPE_AUDIO:
-            do_audio_out(ost, ist, AFrame);
+            do_audio_out(ost, AIst, AFrame);
             break;
         case AVMEDIA_TYPE_VIDEO:
             if (!ost.filter) {
-                OutputVideoPicture(ost, ist, AFrame);
+                OutputVideoPicture(ost, AIst, AFrame);
                 break;
             }
-            AFrame->pts = ist.pts;
+            AFrame->pts = AIst.pts;
             if (ost.filter->SendPicture(AFrame) >= 0)
-                OutputFilteredPictures(ost, ist);
+                OutputFilteredPictures(ost, AIst);
             break;
         default:
             throw FFmpegException("invalid codec_type");
@@ -239,38 +239,38 @@ void TCustomFFmpeg::DispatchFrame(TTranscodeTables& T, TAVInputStream& ist, int 
     }
 }
 
-void TCustomFFmpeg::OutputVideoPicture(TAVOutputStream& ost, TAVInputStream& ist, AVFrame* AFrame)
+void TCustomFFmpeg::OutputVideoPicture(TAVOutputStream& AOst, TAVInputStream& AIst, AVFrame* AFrame)
 {
     int size = 0;
-    DoVideoOut(ost, ist, AFrame, size);
+    DoVideoOut(AOst, AIst, AFrame, size);
     if (size > 0 && !Fvstats_filename.empty())
-        DoVideoStats(ost, size);
+        DoVideoStats(AOst, size);
 }
 
-void TCustomFFmpeg::OutputFilteredPictures(TAVOutputStream& ost, TAVInputStream& ist)
+void TCustomFFmpeg::OutputFilteredPictures(TAVOutputStream& AOst, TAVInputStream& AIst)
 {
     int64_t pts = 0;
-    AVFrame* filtered = ost.filtered.get();
-    while (ost.filter->GetFilteredVideoPicture(filtered, pts) > 0) {
-        ist.pts = pts;
+    AVFrame* filtered = AOst.filtered.get();
+    while (AOst.filter->GetFilteredVideoPicture(filtered, pts) > 0) {
+        AIst.pts = pts;
         if (filtered->sample_aspect_ratio.num != 0)
-            ost.enc->ctx->sample_aspect_ratio = filtered->sample_aspect_ratio;
-        OutputVideoPicture(ost, ist, filtered);
+            AOst.enc->ctx->sample_aspect_ratio = filtered->sample_aspect_ratio;
+        OutputVideoPicture(AOst, AIst, filtered);
         // Each filtered picture goes back once all outputs had it.
         ffapi::av_frame_unref(filtered);
     }
 }
 
-void TCustomFFmpeg::DispatchCopy(TTranscodeTables& T, TAVInputStream& ist, int AIstIndex, const AVPacket& APacket)
+void TCustomFFmpeg::DispatchCopy(TTranscodeTables& ATables, TAVInputStream& AIst, int AIstIndex, const AVPacket& APacket)
 {
-    for (auto& holder : T.ost) {
+    for (auto& holder : ATables.ost) {
         TAVOutputStream& ost = *holder;
         if (ost.source_index != AIstIndex || ost.encoding_needed)
             continue;
         // A copy starts at a key frame unless asked otherwise.
         if (ost.frame_number == 0 && !(APacket.flags & AV_PKT_FLAG_KEY) && Fcopy_initial_nonkeyframes == 0)
             continue;
-        const AVRational itb = ist.st->time_base;
+        const AVRational itb = AIst.st->time_base;
         const AVRational otb = ost.st->time_base;
         const int64_t startOffset = ffapi::av_rescale_q(Fstart_time, AV_TIME_BASE_Q, otb);
         if (ost.st->codecpar->codec_type == AVMEDIA_TYPE_AUDIO)
@@ -279,13 +279,13 @@ void TCustomFFmpeg::DispatchCopy(TTranscodeTables& T, TAVInputStream& ist, int A
             Fvideo_size += APacket.size;
             ++ost.sync_opts;
         }
-        AVPacket* out = T.copy.get();
+        AVPacket* out = ATables.copy.get();
         if (ffapi::av_packet_ref(out, &APacket) < 0)
             throw FFmpegException("av_mallocz fail");
         out->stream_index = ost.index;
         out->pts = APacket.pts == AV_NOPTS_VALUE ? AV_NOPTS_VALUE
                                                  : ffapi::av_rescale_q(APacket.pts, itb, otb) - startOffset;
-        out->dts = (APacket.dts == AV_NOPTS_VALUE ? ffapi::av_rescale_q(ist.pts, AV_TIME_BASE_Q, otb)
+        out->dts = (APacket.dts == AV_NOPTS_VALUE ? ffapi::av_rescale_q(AIst.pts, AV_TIME_BASE_Q, otb)
                                                   : ffapi::av_rescale_q(APacket.dts, itb, otb)) -
                    startOffset;
         out->duration = ffapi::av_rescale_q(APacket.duration, itb, otb);
@@ -295,9 +295,9 @@ void TCustomFFmpeg::DispatchCopy(TTranscodeTables& T, TAVInputStream& ist, int A
     }
 }
 
-void TCustomFFmpeg::DrainEncoders(TTranscodeTables& T, int AIstIndex)
+void TCustomFFmpeg::DrainEncoders(TTranscodeTables& ATables, int AIstIndex)
 {
-    for (auto& holder : T.ost) {
+    for (auto& holder : ATables.ost) {
         TAVOutputStream& ost = *holder;
         if (ost.source_index != AIstIndex || !ost.encoding_needed || !ost.enc || !ost.enc->ctx)
             continue;
@@ -309,7 +309,7 @@ void TCustomFFmpeg::DrainEncoders(TTranscodeTables& T, int AIstIndex)
         case AVMEDIA_TYPE_VIDEO:
             // Pictures the filters still hold.
             if (ost.filter && ost.filter->SendPicture(nullptr) >= 0)
-                OutputFilteredPictures(ost, *T.ist[AIstIndex]);
+                OutputFilteredPictures(ost, *ATables.ist[AIstIndex]);
             EncodeAndWrite(ost, nullptr);
             break;
         default:

@@ -104,7 +104,7 @@ std::string PrivateLogFolder(const std::string& AAsked)
 
 }  // namespace
 
-void TCustomFFmpeg::TranscodeSetup(TTranscodeTables& T)
+void TCustomFFmpeg::TranscodeSetup(TTranscodeTables& ATables)
 {
     // Files that were never opened give a message, not a crash.
     if (!LibrariesReady())
@@ -137,26 +137,26 @@ void TCustomFFmpeg::TranscodeSetup(TTranscodeTables& T)
         // The owner may switch hooks from the main thread at any time: the
         // job reads the set once, here, and keeps to it.
         std::lock_guard lock(PostHookLock());
-        T.post_hooks = FPostHooks;
+        ATables.post_hooks = FPostHooks;
     }
-    FPostHookStage.SetPostHooksLocked(T.post_hooks & ShownPostHooks);
+    FPostHookStage.SetPostHooksLocked(ATables.post_hooks & ShownPostHooks);
 
-    T.pkt = NewPacket();
-    T.copy = NewPacket();
-    T.flush = NewFrame();
-    T.no_packet.assign(static_cast<size_t>(FMaxFiles), 0);
+    ATables.pkt = NewPacket();
+    ATables.copy = NewPacket();
+    ATables.flush = NewFrame();
+    ATables.no_packet.assign(static_cast<size_t>(FMaxFiles), 0);
 
     // Input tables.
     int total = 0;
-    T.files.resize(static_cast<size_t>(Fnb_input_files));
+    ATables.files.resize(static_cast<size_t>(Fnb_input_files));
     for (int i = 0; i < Fnb_input_files; ++i) {
-        T.files[i].ist_index = total;
-        T.files[i].nb_streams = static_cast<int>(Finput_files[i].Context->nb_streams);
-        total += T.files[i].nb_streams;
+        ATables.files[i].ist_index = total;
+        ATables.files[i].nb_streams = static_cast<int>(Finput_files[i].Context->nb_streams);
+        total += ATables.files[i].nb_streams;
     }
     for (int i = 0; i < Fnb_input_files; ++i) {
         TFileStreams& streams = InputStreams(i);
-        for (int k = 0; k < T.files[i].nb_streams; ++k) {
+        for (int k = 0; k < ATables.files[i].nb_streams; ++k) {
             auto ist = std::make_unique<TAVInputStream>();
             ist->st = Finput_files[i].Context->streams[k];
             ist->dec = streams.Items[k]->codec.get();
@@ -166,7 +166,7 @@ void TCustomFFmpeg::TranscodeSetup(TTranscodeTables& T)
             ist->hooked = NewFrame();
             if (Frate_emu)
                 ist->start = ffapi::av_gettime();
-            T.ist.push_back(std::move(ist));
+            ATables.ist.push_back(std::move(ist));
         }
     }
 
@@ -180,7 +180,7 @@ void TCustomFFmpeg::TranscodeSetup(TTranscodeTables& T)
         }
         nb_ostreams += static_cast<int>(os->nb_streams);
     }
-    T.per_output = static_cast<int>(Foutput_files[0].Context->nb_streams);
+    ATables.per_output = static_cast<int>(Foutput_files[0].Context->nb_streams);
     const int nb_maps = static_cast<int>(Fstream_maps.size());
     if (nb_maps > 0 && nb_maps != nb_ostreams)
         throw FFmpegException("Number of stream maps must match number of output streams");
@@ -206,23 +206,23 @@ void TCustomFFmpeg::TranscodeSetup(TTranscodeTables& T)
             ost->rec = streams.Items[j].get();
             ost->stream_copy = ost->rec->stream_copy;
             ost->pkt = NewPacket();
-            T.ost.push_back(std::move(ost));
+            ATables.ost.push_back(std::move(ost));
         }
     }
-    ChooseSourceStreams(T);
+    ChooseSourceStreams(ATables);
 
-    for (size_t i = 0; i < T.ost.size(); ++i) {
-        TAVOutputStream& ost = *T.ost[i];
-        TAVInputStream& ist = *T.ist[ost.source_index];
+    for (size_t i = 0; i < ATables.ost.size(); ++i) {
+        TAVOutputStream& ost = *ATables.ost[i];
+        TAVInputStream& ist = *ATables.ist[ost.source_index];
         AVCodecContext* codec = ost.rec->codec.get();
         ffapi::av_dict_copy(&ost.st->metadata, ist.st->metadata, AV_DICT_DONT_OVERWRITE);
         ost.st->disposition = ist.st->disposition;
         codec->bits_per_raw_sample = ist.dec->bits_per_raw_sample;
         codec->chroma_sample_location = ist.dec->chroma_sample_location;
         if (ost.stream_copy)
-            SetupStreamCopy(T, ost, ist);
+            SetupStreamCopy(ATables, ost, ist);
         else
-            SetupEncoder(T, static_cast<int>(i), ist);
+            SetupEncoder(ATables, static_cast<int>(i), ist);
         if (codec->codec_type == AVMEDIA_TYPE_VIDEO)
             Fbit_buffer_size = std::max(Fbit_buffer_size, codec->width * codec->height * 6 + 200);
     }
@@ -233,20 +233,20 @@ void TCustomFFmpeg::TranscodeSetup(TTranscodeTables& T)
     }
 
     // Two-pass logs.
-    for (size_t i = 0; i < T.ost.size(); ++i) {
-        TAVOutputStream& ost = *T.ost[i];
+    for (size_t i = 0; i < ATables.ost.size(); ++i) {
+        TAVOutputStream& ost = *ATables.ost[i];
         if (ost.encoding_needed && (ost.rec->codec->flags & (AV_CODEC_FLAG_PASS1 | AV_CODEC_FLAG_PASS2)))
             OpenPassLog(ost, static_cast<int>(i));
     }
 
     // Encoders; in join mode the blocks share the first block's encoders.
-    const size_t encoders = FJoinMode ? static_cast<size_t>(T.per_output) : T.ost.size();
-    for (size_t i = 0; i < T.ost.size(); ++i) {
-        TAVOutputStream& ost = *T.ost[i];
+    const size_t encoders = FJoinMode ? static_cast<size_t>(ATables.per_output) : ATables.ost.size();
+    for (size_t i = 0; i < ATables.ost.size(); ++i) {
+        TAVOutputStream& ost = *ATables.ost[i];
         if (!ost.encoding_needed)
             continue;
         if (i < encoders) {
-            OpenEncoder(T, ost,
+            OpenEncoder(ATables, ost,
                         Format("Error while opening encoder for output stream #%d.%d (%s) - maybe incorrect "
                                "parameters such as bit_rate, rate, width or height. Please check error log "
                                "message to find out more detail information.",
@@ -256,15 +256,15 @@ void TCustomFFmpeg::TranscodeSetup(TTranscodeTables& T)
             ost.st->time_base = ost.enc->ctx->time_base;
             Fextra_size += ost.enc->ctx->extradata_size;
         } else
-            ost.enc = T.ost[i % static_cast<size_t>(T.per_output)]->enc;
+            ost.enc = ATables.ost[i % static_cast<size_t>(ATables.per_output)]->enc;
         // An audio output's sample queue opens with its first decoded
         // samples, whose format only the decoder knows.
     }
 
-    OpenDecoders(T);
+    OpenDecoders(ATables);
 
     // Starting time stamps.
-    for (auto& ist : T.ist) {
+    for (auto& ist : ATables.ist) {
         const AVRational rate = ist->st->avg_frame_rate;
         ist->pts = rate.num != 0 && rate.den != 0
                        ? -std::llrint(ist->dec->has_b_frames * 1000000.0 / av_q2d(rate))
@@ -276,32 +276,32 @@ void TCustomFFmpeg::TranscodeSetup(TTranscodeTables& T)
     // Metadata maps.
     for (const TAVMetaDataMap& map : Fmeta_data_maps) {
         if (map.out_file < 0 || map.out_file >= Fnb_output_files)
-            FailAfterMapping(T, Format("Invalid output file index %d map_meta_data(%d,%d)", map.out_file,
+            FailAfterMapping(ATables, Format("Invalid output file index %d map_meta_data(%d,%d)", map.out_file,
                                        map.out_file, map.in_file));
         if (map.in_file < 0 || map.in_file >= Fnb_input_files)
-            FailAfterMapping(T, Format("Invalid input file index %d map_meta_data(%d,%d)", map.in_file,
+            FailAfterMapping(ATables, Format("Invalid input file index %d map_meta_data(%d,%d)", map.in_file,
                                        map.out_file, map.in_file));
         ffapi::av_dict_copy(&Foutput_files[map.out_file].Context->metadata,
                             Finput_files[map.in_file].Context->metadata, AV_DICT_DONT_OVERWRITE);
     }
 
     CopyChapters();
-    WriteHeaders(T);
+    WriteHeaders(ATables);
 
     // Bitstream filters work on packets in the stream's final time base.
-    for (auto& ost : T.ost)
+    for (auto& ost : ATables.ost)
         ost->bsfs.Open(ost->rec->BitstreamFilters, ost->st->codecpar, ost->st->time_base, ost->index,
                        FilterCodecName(ost->enc ? ost->enc->ctx.get() : nullptr),
                        [this](const std::string& AMessage) { BitstreamFilterFailed(AMessage); });
 
-    DumpAndLogMapping(T);
+    DumpAndLogMapping(ATables);
 }
 
-void TCustomFFmpeg::ChooseSourceStreams(TTranscodeTables& T)
+void TCustomFFmpeg::ChooseSourceStreams(TTranscodeTables& ATables)
 {
     const bool maps = !Fstream_maps.empty();
-    for (size_t n = 0; n < T.ost.size(); ++n) {
-        TAVOutputStream& ost = *T.ost[n];
+    for (size_t n = 0; n < ATables.ost.size(); ++n) {
+        TAVOutputStream& ost = *ATables.ost[n];
         const AVMediaType type = ost.rec->codec->codec_type;
         const auto dumpAndFail = [&](const std::string& AMessage) {
             AVFormatContext* os = Foutput_files[ost.file_index].Context;
@@ -311,8 +311,8 @@ void TCustomFFmpeg::ChooseSourceStreams(TTranscodeTables& T)
         int chosen = -1;
         if (maps) {
             const TAVStreamMap& map = Fstream_maps[n];
-            chosen = T.files[map.file_index].ist_index + map.stream_index;
-            const AVMediaType itype = T.ist[chosen]->st->codecpar->codec_type;
+            chosen = ATables.files[map.file_index].ist_index + map.stream_index;
+            const AVMediaType itype = ATables.ist[chosen]->st->codecpar->codec_type;
             if (itype != type)
                 dumpAndFail(Format("Codec type mismatch for mapping #%d.%d (%s) -> #%d.%d (%s)", map.file_index,
                                    map.stream_index, MediaTypeName(itype).c_str(), ost.file_index, ost.index,
@@ -321,8 +321,8 @@ void TCustomFFmpeg::ChooseSourceStreams(TTranscodeTables& T)
             // The library no longer says how many frames probing saw: prefer
             // the stream it names as the best of its file, else the first.
             int first = -1;
-            for (size_t k = 0; k < T.ist.size() && chosen < 0; ++k) {
-                const TAVInputStream& ist = *T.ist[k];
+            for (size_t k = 0; k < ATables.ist.size() && chosen < 0; ++k) {
+                const TAVInputStream& ist = *ATables.ist[k];
                 if (!ist.discard || ist.st->discard == AVDISCARD_ALL || ist.st->codecpar->codec_type != type)
                     continue;
                 if (FJoinMode && ist.file_index != ost.file_index)
@@ -347,8 +347,8 @@ void TCustomFFmpeg::ChooseSourceStreams(TTranscodeTables& T)
             if (chosen < 0)
                 chosen = first;
             if (chosen < 0 && Fopt_programid == 0 && !FJoinMode)
-                for (size_t k = 0; k < T.ist.size(); ++k) {
-                    const TAVInputStream& ist = *T.ist[k];
+                for (size_t k = 0; k < ATables.ist.size(); ++k) {
+                    const TAVInputStream& ist = *ATables.ist[k];
                     if (ist.st->codecpar->codec_type == type && ist.st->discard != AVDISCARD_ALL)
                         chosen = static_cast<int>(k);
                 }
@@ -357,8 +357,8 @@ void TCustomFFmpeg::ChooseSourceStreams(TTranscodeTables& T)
                                    ost.index, MediaTypeName(type).c_str()));
         }
         ost.source_index = chosen;
-        T.ist[chosen]->discard = false;
-        ost.sync_ist = T.ist[maps ? T.files[Fstream_maps[n].sync_file_index].ist_index +
+        ATables.ist[chosen]->discard = false;
+        ost.sync_ist = ATables.ist[maps ? ATables.files[Fstream_maps[n].sync_file_index].ist_index +
                                         Fstream_maps[n].sync_stream_index
                                   : chosen]
                            .get();
@@ -366,20 +366,20 @@ void TCustomFFmpeg::ChooseSourceStreams(TTranscodeTables& T)
     }
 }
 
-void TCustomFFmpeg::SetupStreamCopy(const TTranscodeTables& T, TAVOutputStream& ost, TAVInputStream& ist)
+void TCustomFFmpeg::SetupStreamCopy(const TTranscodeTables& ATables, TAVOutputStream& AOst, TAVInputStream& AIst)
 {
-    const AVCodecParameters* in = ist.st->codecpar;
+    const AVCodecParameters* in = AIst.st->codecpar;
     if (static_cast<int64_t>(in->extradata_size) + AV_INPUT_BUFFER_PADDING_SIZE > INT32_MAX)
         throw FFmpegException("icodec.extradata_size is invalid (too large)");
-    AVCodecParameters* out = ost.st->codecpar;
-    const uint32_t tag = ost.rec->codec->codec_tag;
+    AVCodecParameters* out = AOst.st->codecpar;
+    const uint32_t tag = AOst.rec->codec->codec_tag;
     switch (in->codec_type) {
     case AVMEDIA_TYPE_VIDEO:
         if (OnCustomHook)
             throw FFmpegException("-vcodec copy and CustomHook are incompatible (frames are not decoded)");
         if (Fusing_vhook)
             throw FFmpegException("-vcodec copy and -vhook are incompatible (frames are not decoded)");
-        if (T.post_hooks != 0)
+        if (ATables.post_hooks != 0)
             throw FFmpegException("-vcodec copy and PostHooks are incompatible (frames are not decoded)");
         break;
     case AVMEDIA_TYPE_AUDIO:
@@ -393,7 +393,7 @@ void TCustomFFmpeg::SetupStreamCopy(const TTranscodeTables& T, TAVOutputStream& 
     }
     if (ffapi::avcodec_parameters_copy(out, in) < 0)
         throw FFmpegException("av_mallocz fail");
-    const AVOutputFormat* format = Foutput_files[ost.file_index].Context->oformat;
+    const AVOutputFormat* format = Foutput_files[AOst.file_index].Context->oformat;
     if (tag != 0)
         out->codec_tag = tag;
     else if (format->codec_tag && ffapi::av_codec_get_id(format->codec_tag, in->codec_tag) != in->codec_id &&
@@ -401,9 +401,9 @@ void TCustomFFmpeg::SetupStreamCopy(const TTranscodeTables& T, TAVOutputStream& 
         out->codec_tag = 0;
     switch (in->codec_type) {
     case AVMEDIA_TYPE_VIDEO:
-        ost.st->sample_aspect_ratio = ist.st->sample_aspect_ratio.num != 0 ? ist.st->sample_aspect_ratio
+        AOst.st->sample_aspect_ratio = AIst.st->sample_aspect_ratio.num != 0 ? AIst.st->sample_aspect_ratio
                                                                           : in->sample_aspect_ratio;
-        ost.st->avg_frame_rate = ist.st->avg_frame_rate;
+        AOst.st->avg_frame_rate = AIst.st->avg_frame_rate;
         break;
     case AVMEDIA_TYPE_AUDIO:
         if ((in->codec_id == AV_CODEC_ID_MP3 && out->block_align == 1) || in->codec_id == AV_CODEC_ID_AC3)
@@ -413,12 +413,12 @@ void TCustomFFmpeg::SetupStreamCopy(const TTranscodeTables& T, TAVOutputStream& 
         break;
     }
     // A hint: the muxer settles the stream's time base in its header.
-    ost.st->time_base = ist.st->time_base;
+    AOst.st->time_base = AIst.st->time_base;
 }
 
-void TCustomFFmpeg::SetupEncoder(TTranscodeTables& T, int AIndex, TAVInputStream& ist)
+void TCustomFFmpeg::SetupEncoder(TTranscodeTables& ATables, int AIndex, TAVInputStream& AIst)
 {
-    TAVOutputStream& ost = *T.ost[AIndex];
+    TAVOutputStream& ost = *ATables.ost[AIndex];
     AVCodecContext* codec = ost.rec->codec.get();
     switch (codec->codec_type) {
     case AVMEDIA_TYPE_AUDIO:
@@ -431,7 +431,7 @@ void TCustomFFmpeg::SetupEncoder(TTranscodeTables& T, int AIndex, TAVInputStream
         ost.bottomBand = Fframe_bottomBand;
         ost.leftBand = Fframe_leftBand;
         ost.rightBand = Fframe_rightBand;
-        const AVCodecContext* icodec = ist.dec;
+        const AVCodecContext* icodec = AIst.dec;
         ost.resample_width = icodec->width - ost.leftBand - ost.rightBand;
         ost.resample_height = icodec->height - ost.topBand - ost.bottomBand;
         ost.resample_pix_fmt = icodec->pix_fmt;
@@ -492,8 +492,8 @@ void TCustomFFmpeg::SetupEncoder(TTranscodeTables& T, int AIndex, TAVInputStream
         if (codec->time_base.num <= 0 || codec->time_base.den <= 0)
             codec->time_base = AV_TIME_BASE_Q;
         if (codec->width == 0 && codec->height == 0) {
-            codec->width = ist.dec->width;
-            codec->height = ist.dec->height;
+            codec->width = AIst.dec->width;
+            codec->height = AIst.dec->height;
         }
         break;
     }
@@ -501,10 +501,10 @@ void TCustomFFmpeg::SetupEncoder(TTranscodeTables& T, int AIndex, TAVInputStream
         throw FFmpegException("invalid codec_type of output stream");
     }
     ost.encoding_needed = true;
-    ist.decoding_needed = true;
+    AIst.decoding_needed = true;
 }
 
-void TCustomFFmpeg::OpenPassLog(TAVOutputStream& ost, int AIndex)
+void TCustomFFmpeg::OpenPassLog(TAVOutputStream& AOst, int AIndex)
 {
     std::string base = Fpass_logfilename_prefix.empty() ? "ffmpeg2pass" : Fpass_logfilename_prefix;
     base = std::filesystem::path(base).filename().string();
@@ -512,7 +512,7 @@ void TCustomFFmpeg::OpenPassLog(TAVOutputStream& ost, int AIndex)
     std::string name = Format("%s/%s-%d.log", folder.c_str(), base.c_str(), AIndex);
     if (name.size() > 1023)
         name.resize(1023);
-    AVCodecContext* codec = ost.rec->codec.get();
+    AVCodecContext* codec = AOst.rec->codec.get();
     if (codec->flags & AV_CODEC_FLAG_PASS1) {
         // A fresh file of our own: an earlier log is replaced, never followed.
         int fd = -1;
@@ -526,7 +526,7 @@ void TCustomFFmpeg::OpenPassLog(TAVOutputStream& ost, int AIndex)
                 close(fd);
             throw FFmpegException(Format("Cannot write log file %s for pass-1 encoding", name.c_str()));
         }
-        ost.logfile.reset(f);
+        AOst.logfile.reset(f);
         return;
     }
     const int fd = folder.empty() ? -1 : open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
@@ -545,27 +545,27 @@ void TCustomFFmpeg::OpenPassLog(TAVOutputStream& ost, int AIndex)
     codec->stats_in = reinterpret_cast<char*>(buffer.release());
 }
 
-void TCustomFFmpeg::OpenEncoder(TTranscodeTables& T, TAVOutputStream& ost, const std::string& AOpenFailure,
+void TCustomFFmpeg::OpenEncoder(TTranscodeTables& ATables, TAVOutputStream& AOst, const std::string& AOpenFailure,
                                 bool ANotFoundIsUnsupported)
 {
-    AVCodecContext* config = ost.rec->codec.get();
+    AVCodecContext* config = AOst.rec->codec.get();
     size_t slot = 0;
-    for (size_t i = 0; i < T.ost.size(); ++i)
-        if (T.ost[i].get() == &ost)
+    for (size_t i = 0; i < ATables.ost.size(); ++i)
+        if (ATables.ost[i].get() == &AOst)
             slot = i;
     const AVCodec* codec = slot < Foutput_codecs.size() && Foutput_codecs[slot] ? Foutput_codecs[slot]
                                                                                : ffapi::avcodec_find_encoder(
-                                                                                     ost.codec_id != AV_CODEC_ID_NONE
-                                                                                         ? ost.codec_id
+                                                                                     AOst.codec_id != AV_CODEC_ID_NONE
+                                                                                         ? AOst.codec_id
                                                                                          : config->codec_id);
     const std::string typeName = MediaTypeName(config->codec_type);
     if (!codec) {
         if (ANotFoundIsUnsupported)
-            throw FFmpegException(Format("Unsupported codec for output stream #%d.%d (%s)", ost.file_index,
-                                         ost.index, typeName.c_str()));
+            throw FFmpegException(Format("Unsupported codec for output stream #%d.%d (%s)", AOst.file_index,
+                                         AOst.index, typeName.c_str()));
         const std::string message = Format("Encoder (codec id %d) not found for output stream #%d.%d (%s)",
-                                           config->codec_id, ost.file_index, ost.index, typeName.c_str());
-        FailAfterMapping(T, message);
+                                           config->codec_id, AOst.file_index, AOst.index, typeName.c_str());
+        FailAfterMapping(ATables, message);
     }
     std::shared_ptr<AVCodecContext> ctx(ffapi::avcodec_alloc_context3(codec),
                                         TFreeByAddress<ffapi::avcodec_free_context>());
@@ -577,11 +577,11 @@ void TCustomFFmpeg::OpenEncoder(TTranscodeTables& T, TAVOutputStream& ost, const
     // encoder made from it.
     ctx->stats_in = config->stats_in;
     TAVDictionaryOwner options;
-    ffapi::av_dict_copy(&options.Dict, ost.rec->Options.Dict, 0);
+    ffapi::av_dict_copy(&options.Dict, AOst.rec->Options.Dict, 0);
     bool opened = false;
     {
         std::lock_guard lock(GlobalCodecLock());
-        ost.codec_id = codec->id;
+        AOst.codec_id = codec->id;
         if (ffapi::avcodec_open2(ctx.get(), codec, &options.Dict) >= 0) {
             opened = true;
             AddCodecItem(FEncoderList, ctx.get(), [ctx] {
@@ -594,27 +594,27 @@ void TCustomFFmpeg::OpenEncoder(TTranscodeTables& T, TAVOutputStream& ost, const
         ctx->stats_in = nullptr;
         if (ANotFoundIsUnsupported)
             throw FFmpegException(AOpenFailure);
-        FailAfterMapping(T, AOpenFailure);
+        FailAfterMapping(ATables, AOpenFailure);
     }
-    if (!ost.enc)
-        ost.enc = std::make_shared<TEncoder>();
-    ost.enc->ctx = std::move(ctx);
-    ost.enc->drained = false;
+    if (!AOst.enc)
+        AOst.enc = std::make_shared<TEncoder>();
+    AOst.enc->ctx = std::move(ctx);
+    AOst.enc->drained = false;
 }
 
-void TCustomFFmpeg::CloseEncoder(TAVOutputStream& ost)
+void TCustomFFmpeg::CloseEncoder(TAVOutputStream& AOst)
 {
     std::lock_guard lock(GlobalCodecLock());
-    RemoveCodecItem(FEncoderList, ost.enc->ctx.get());
+    RemoveCodecItem(FEncoderList, AOst.enc->ctx.get());
     // The pass-2 statistics belong to the configuration.
-    ost.enc->ctx->stats_in = nullptr;
-    ost.enc->ctx.reset();
+    AOst.enc->ctx->stats_in = nullptr;
+    AOst.enc->ctx.reset();
 }
 
-void TCustomFFmpeg::OpenDecoders(TTranscodeTables& T)
+void TCustomFFmpeg::OpenDecoders(TTranscodeTables& ATables)
 {
     int position = 0;  // decoders chosen by name skip data streams
-    for (auto& holder : T.ist) {
+    for (auto& holder : ATables.ist) {
         TAVInputStream& ist = *holder;
         const AVMediaType type = ist.st->codecpar->codec_type;
         const int slot = type == AVMEDIA_TYPE_DATA ? -1 : position++;
@@ -625,7 +625,7 @@ void TCustomFFmpeg::OpenDecoders(TTranscodeTables& T)
                                    : ffapi::avcodec_find_decoder(ist.dec->codec_id);
         const std::string typeName = MediaTypeName(type);
         if (!codec)
-            FailAfterMapping(T, Format("Decoder (codec id %d) not found for input stream #%d.%d (%s)",
+            FailAfterMapping(ATables, Format("Decoder (codec id %d) not found for input stream #%d.%d (%s)",
                                        ist.dec->codec_id, ist.file_index, ist.index, typeName.c_str()));
         TAVDictionaryOwner options;
         ffapi::av_dict_copy(&options.Dict, InputStreams(ist.file_index).Items[ist.index]->Options.Dict, 0);
@@ -639,7 +639,7 @@ void TCustomFFmpeg::OpenDecoders(TTranscodeTables& T)
             }
         }
         if (!opened)
-            FailAfterMapping(T, Format("Error while opening decoder for input stream #%d.%d (%s)", ist.file_index,
+            FailAfterMapping(ATables, Format("Error while opening decoder for input stream #%d.%d (%s)", ist.file_index,
                                        ist.index, typeName.c_str()));
     }
 }
@@ -686,7 +686,7 @@ void TCustomFFmpeg::CopyChapters()
     }
 }
 
-void TCustomFFmpeg::WriteHeaders(TTranscodeTables& T)
+void TCustomFFmpeg::WriteHeaders(TTranscodeTables& ATables)
 {
     const int count = FJoinMode ? 1 : Fnb_output_files;
     bool allRtp = true;
@@ -697,7 +697,7 @@ void TCustomFFmpeg::WriteHeaders(TTranscodeTables& T)
         TAVDictionaryOwner options;
         ffapi::av_dict_copy(&options.Dict, OutputStreams(k).Options.Dict, 0);
         if (ffapi::avformat_write_header(os, &options.Dict) < 0)
-            FailAfterMapping(T, Format("Could not write header for output file #%d (incorrect codec parameters ?)", k));
+            FailAfterMapping(ATables, Format("Could not write header for output file #%d (incorrect codec parameters ?)", k));
         allRtp = allRtp && std::strcmp(os->oformat->name, "rtp") == 0;
     }
     if (allRtp) {
@@ -713,7 +713,7 @@ void TCustomFFmpeg::WriteHeaders(TTranscodeTables& T)
     }
 }
 
-void TCustomFFmpeg::DumpAndLogMapping(TTranscodeTables& T)
+void TCustomFFmpeg::DumpAndLogMapping(TTranscodeTables& ATables)
 {
     const int count = FJoinMode ? std::min(Fnb_output_files, 1) : Fnb_output_files;
     for (int i = 0; i < count; ++i) {
@@ -723,8 +723,8 @@ void TCustomFFmpeg::DumpAndLogMapping(TTranscodeTables& T)
     if (Fverbose < 0)
         return;
     GetFFLogger().Log(this, llVerbose, "Stream mapping:");
-    for (const auto& ost : T.ost) {
-        const TAVInputStream& ist = *T.ist[ost->source_index];
+    for (const auto& ost : ATables.ost) {
+        const TAVInputStream& ist = *ATables.ist[ost->source_index];
         const std::string typeName = MediaTypeName(ost->rec->codec->codec_type);
         GetFFLogger().Log(this, llVerbose,
                           Format("  Stream #%d.%d -> #%d.%d (%s)", ist.file_index, ist.index,
@@ -737,9 +737,9 @@ void TCustomFFmpeg::DumpAndLogMapping(TTranscodeTables& T)
     }
 }
 
-void TCustomFFmpeg::FailAfterMapping(TTranscodeTables& T, const std::string& AMessage)
+void TCustomFFmpeg::FailAfterMapping(TTranscodeTables& ATables, const std::string& AMessage)
 {
-    DumpAndLogMapping(T);
+    DumpAndLogMapping(ATables);
     GetFFLogger().Log(this, llError, AMessage);
     throw FFmpegException(AMessage);
 }

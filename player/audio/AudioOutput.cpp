@@ -27,64 +27,64 @@ const char* SampleFormatName(int AFormat) {
     return name ? name : "none";
 }
 
-void LogDecodeFailure(PVideoState is) {
-    GetFFLogger().Log(is->Owner->Sender(), llInfo, "avcodec_decode_audio2() failed");
+void LogDecodeFailure(PVideoState AState) {
+    GetFFLogger().Log(AState->Owner->Sender(), llInfo, "avcodec_decode_audio2() failed");
 }
 
 // Makes the converter for the frame's format, layout and rate, unless the
 // current one reads exactly that. False (reported) when none can be made.
-bool PrepareConverter(PVideoState is, const AVFrame* frame) {
-    if (is->reformat_ctx && frame->format == is->audio_src_fmt && frame->sample_rate == is->audio_src_rate &&
-        ffapi::av_channel_layout_compare(&frame->ch_layout, &is->audio_src_layout.Layout) == 0)
+bool PrepareConverter(PVideoState AState, const AVFrame* AFrame) {
+    if (AState->reformat_ctx && AFrame->format == AState->audio_src_fmt && AFrame->sample_rate == AState->audio_src_rate &&
+        ffapi::av_channel_layout_compare(&AFrame->ch_layout, &AState->audio_src_layout.Layout) == 0)
         return true;
-    is->reformat_ctx.reset();
+    AState->reformat_ctx.reset();
     TAVChannelLayoutOwner in, out;
     // A layout without channel order is taken as the usual one of its count.
-    if (frame->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
-        ffapi::av_channel_layout_default(&in.Layout, frame->ch_layout.nb_channels);
+    if (AFrame->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
+        ffapi::av_channel_layout_default(&in.Layout, AFrame->ch_layout.nb_channels);
     else
-        ffapi::av_channel_layout_copy(&in.Layout, &frame->ch_layout);
-    ffapi::av_channel_layout_default(&out.Layout, is->audio_channels);
+        ffapi::av_channel_layout_copy(&in.Layout, &AFrame->ch_layout);
+    ffapi::av_channel_layout_default(&out.Layout, AState->audio_channels);
     SwrContext* raw = nullptr;
-    const int err = ffapi::swr_alloc_set_opts2(&raw, &out.Layout, AV_SAMPLE_FMT_S16, is->audio_sample_rate,
-                                               &in.Layout, static_cast<AVSampleFormat>(frame->format),
-                                               frame->sample_rate, 0, nullptr);
+    const int err = ffapi::swr_alloc_set_opts2(&raw, &out.Layout, AV_SAMPLE_FMT_S16, AState->audio_sample_rate,
+                                               &in.Layout, static_cast<AVSampleFormat>(AFrame->format),
+                                               AFrame->sample_rate, 0, nullptr);
     TSwrContextPtr converter(raw);
     if (err < 0 || !converter || ffapi::swr_init(converter.get()) < 0) {
-        is->Owner->ReportError(Format("Cannot convert %s sample format to %s sample format",
-                                      SampleFormatName(frame->format), SampleFormatName(AV_SAMPLE_FMT_S16)),
+        AState->Owner->ReportError(Format("Cannot convert %s sample format to %s sample format",
+                                      SampleFormatName(AFrame->format), SampleFormatName(AV_SAMPLE_FMT_S16)),
                                false);
         return false;
     }
-    is->reformat_ctx = std::move(converter);
-    is->audio_src_fmt = frame->format;
-    is->audio_src_rate = frame->sample_rate;
-    ffapi::av_channel_layout_uninit(&is->audio_src_layout.Layout);
-    ffapi::av_channel_layout_copy(&is->audio_src_layout.Layout, &frame->ch_layout);
+    AState->reformat_ctx = std::move(converter);
+    AState->audio_src_fmt = AFrame->format;
+    AState->audio_src_rate = AFrame->sample_rate;
+    ffapi::av_channel_layout_uninit(&AState->audio_src_layout.Layout);
+    ffapi::av_channel_layout_copy(&AState->audio_src_layout.Layout, &AFrame->ch_layout);
     return true;
 }
 
 // Puts the frame into audio_buf as signed 16-bit at the device's layout and
 // rate. Bytes, or -1 when the frame is dropped.
-int FrameToBlock(PVideoState is, const AVFrame* frame) {
-    const int frameBytes = 2 * is->audio_channels;
+int FrameToBlock(PVideoState AState, const AVFrame* AFrame) {
+    const int frameBytes = 2 * AState->audio_channels;
     const int capacity = AUDIO_BUF_SIZE / frameBytes;
-    if (frame->format == AV_SAMPLE_FMT_S16 && frame->ch_layout.nb_channels == is->audio_channels &&
-        frame->sample_rate == is->audio_sample_rate) {
-        const int bytes = std::min(frame->nb_samples, capacity) * frameBytes;
-        std::memcpy(is->audio_buf1, frame->data[0], bytes);
-        is->audio_buf = is->audio_buf1;
+    if (AFrame->format == AV_SAMPLE_FMT_S16 && AFrame->ch_layout.nb_channels == AState->audio_channels &&
+        AFrame->sample_rate == AState->audio_sample_rate) {
+        const int bytes = std::min(AFrame->nb_samples, capacity) * frameBytes;
+        std::memcpy(AState->audio_buf1, AFrame->data[0], bytes);
+        AState->audio_buf = AState->audio_buf1;
         return bytes;
     }
-    if (!PrepareConverter(is, frame)) return -1;
-    uint8_t* out[1] = {is->audio_buf2};
-    const int samples = ffapi::swr_convert(is->reformat_ctx.get(), out, capacity,
-                                           const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples);
+    if (!PrepareConverter(AState, AFrame)) return -1;
+    uint8_t* out[1] = {AState->audio_buf2};
+    const int samples = ffapi::swr_convert(AState->reformat_ctx.get(), out, capacity,
+                                           const_cast<const uint8_t**>(AFrame->extended_data), AFrame->nb_samples);
     if (samples < 0) {
-        is->Owner->ReportError("av_audio_convert() failed", false);
+        AState->Owner->ReportError("av_audio_convert() failed", false);
         return -1;
     }
-    is->audio_buf = is->audio_buf2;
+    AState->audio_buf = AState->audio_buf2;
     return samples * frameBytes;
 }
 

@@ -29,7 +29,7 @@ constexpr int32_t MAX_QUEUE_SIZE = 15 * 1024 * 1024;
 constexpr int32_t MIN_AUDIOQ_SIZE = 20 * 16 * 1024;
 constexpr int32_t MIN_FRAMES = 5;
 
-void Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void Sleep(int AMilliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(AMilliseconds)); }
 
 // Makes a blocked read give up once the playback is being closed.
 int DemuxInterruptCallback(void* AOpaque) {
@@ -44,107 +44,107 @@ std::string InputURL(const std::string& AFileName) {
     return "file:" + (ec ? AFileName : absolute.string());
 }
 
-void SendPacket(PVideoState is, AVPacket* pkt) {
+void SendPacket(PVideoState AState, AVPacket* APacket) {
     TPacketQueue* queue = nullptr;
-    if (pkt->stream_index == is->audio_stream)
-        queue = &is->audioq;
-    else if (pkt->stream_index == is->video_stream)
-        queue = &is->videoq;
-    else if (pkt->stream_index == is->subtitle_stream)
-        queue = &is->subtitleq;
-    if (!queue || PacketQueuePut(*queue, pkt, &is->Owner->Fflush_pkt) < 0)
-        ffapi::av_packet_unref(pkt);
+    if (APacket->stream_index == AState->audio_stream)
+        queue = &AState->audioq;
+    else if (APacket->stream_index == AState->video_stream)
+        queue = &AState->videoq;
+    else if (APacket->stream_index == AState->subtitle_stream)
+        queue = &AState->subtitleq;
+    if (!queue || PacketQueuePut(*queue, APacket, &AState->Owner->Fflush_pkt) < 0)
+        ffapi::av_packet_unref(APacket);
 }
 
 // Chooses at most one stream per type: the wanted one of its type, else the
 // one FFmpeg rates best. Returns the index or -1.
-int ChooseStream(AVFormatContext* ic, AVMediaType type, int wanted) {
-    if (wanted < 0) {
-        const int best = ffapi::av_find_best_stream(ic, type, -1, -1, nullptr, 0);
+int ChooseStream(AVFormatContext* AContext, AVMediaType AType, int AWanted) {
+    if (AWanted < 0) {
+        const int best = ffapi::av_find_best_stream(AContext, AType, -1, -1, nullptr, 0);
         return best >= 0 ? best : -1;
     }
     int seen = 0;
-    for (unsigned i = 0; i < ic->nb_streams; ++i)
-        if (ic->streams[i]->codecpar->codec_type == type && seen++ == wanted) return static_cast<int>(i);
+    for (unsigned i = 0; i < AContext->nb_streams; ++i)
+        if (AContext->streams[i]->codecpar->codec_type == AType && seen++ == AWanted) return static_cast<int>(i);
     return -1;
 }
 
 // Opens the input and the streams. 0 when opened, -1 when the thread fails
 // (the reason is in the player's LastErrMsg then).
-int OpenInput(PVideoState is, TPlayerCore* player, const std::string& name) {
+int OpenInput(PVideoState AState, TPlayerCore* APlayer, const std::string& AName) {
     AVFormatContext* ic = ffapi::avformat_alloc_context();
     if (!ic) {
-        player->ReportError(AVErrorMessage(name, AVERROR(ENOMEM)), true);
+        APlayer->ReportError(AVErrorMessage(AName, AVERROR(ENOMEM)), true);
         return -1;
     }
     ic->interrupt_callback.callback = DemuxInterruptCallback;
-    ic->interrupt_callback.opaque = is;
+    ic->interrupt_callback.opaque = AState;
 
     AVDictionary* rawOptions = nullptr;
     RestrictToLocalFiles(&rawOptions);
-    if (player->Fframe_width > 0 && player->Fframe_height > 0)
+    if (APlayer->Fframe_width > 0 && APlayer->Fframe_height > 0)
         ffapi::av_dict_set(&rawOptions, "video_size",
-                           Format("%dx%d", player->Fframe_width, player->Fframe_height).c_str(), 0);
-    if (player->Fframe_pix_fmt >= 0)
-        ffapi::av_dict_set_int(&rawOptions, "pixel_format", player->Fframe_pix_fmt, 0);
+                           Format("%dx%d", APlayer->Fframe_width, APlayer->Fframe_height).c_str(), 0);
+    if (APlayer->Fframe_pix_fmt >= 0)
+        ffapi::av_dict_set_int(&rawOptions, "pixel_format", APlayer->Fframe_pix_fmt, 0);
     TAVDictionaryPtr options(rawOptions);
 
     // On failure FFmpeg frees the context and clears the pointer.
     AVDictionary* opts = options.release();
-    const int err = ffapi::avformat_open_input(&ic, InputURL(name).c_str(), is->iformat, &opts);
+    const int err = ffapi::avformat_open_input(&ic, InputURL(AName).c_str(), AState->iformat, &opts);
     options.reset(opts);
     if (err < 0) {
-        player->ReportError(AVErrorMessage(name, err), true);
+        APlayer->ReportError(AVErrorMessage(AName, err), true);
         return -1;
     }
-    is->ic = ic;
-    if (player->Fgenpts) ic->flags |= AVFMT_FLAG_GENPTS;
+    AState->ic = ic;
+    if (APlayer->Fgenpts) ic->flags |= AVFMT_FLAG_GENPTS;
 
     if (ffapi::avformat_find_stream_info(ic, nullptr) < 0) {
-        player->ReportError(Format("%s: could not find codec parameters", name.c_str()), true);
+        APlayer->ReportError(Format("%s: could not find codec parameters", AName.c_str()), true);
         return -1;
     }
     if (ic->pb) ic->pb->eof_reached = 0;
-    if (player->Fseek_by_bytes < 0) player->Fseek_by_bytes = (ic->iformat->flags & AVFMT_TS_DISCONT) ? 1 : 0;
+    if (APlayer->Fseek_by_bytes < 0) APlayer->Fseek_by_bytes = (ic->iformat->flags & AVFMT_TS_DISCONT) ? 1 : 0;
 
     // Single pictures open through the "*_pipe" demuxers as well as "image2".
     const std::string format = ic->iformat->name;
-    is->IsImage2 = format == "image2" ||
+    AState->IsImage2 = format == "image2" ||
                    (format.size() > 5 && format.compare(format.size() - 5, 5, "_pipe") == 0);
     // No capture devices are opened here.
-    is->IsDevice = 0;
-    is->StartTime = ic->start_time != AV_NOPTS_VALUE ? ic->start_time : 0;
-    is->Duration = ic->duration != AV_NOPTS_VALUE ? ic->duration : -1;
+    AState->IsDevice = 0;
+    AState->StartTime = ic->start_time != AV_NOPTS_VALUE ? ic->start_time : 0;
+    AState->Duration = ic->duration != AV_NOPTS_VALUE ? ic->duration : -1;
 
-    if (player->Fstart_time != AV_NOPTS_VALUE) {
-        int64_t target = player->Fstart_time;
+    if (APlayer->Fstart_time != AV_NOPTS_VALUE) {
+        int64_t target = APlayer->Fstart_time;
         if (ic->start_time != AV_NOPTS_VALUE) target += ic->start_time;
         if (ffapi::avformat_seek_file(ic, -1, INT64_MIN, target, INT64_MAX, 0) < 0)
-            player->ReportError(Format("%s: could not seek to position %0.3f", name.c_str(),
+            APlayer->ReportError(Format("%s: could not seek to position %0.3f", AName.c_str(),
                                        static_cast<double>(target) / 1000000),
                                 false);
     }
 
-    is->stream_ctx.resize(ic->nb_streams);
+    AState->stream_ctx.resize(ic->nb_streams);
     for (unsigned i = 0; i < ic->nb_streams; ++i) ic->streams[i]->discard = AVDISCARD_ALL;
-    const int audio = player->Faudio_disable
+    const int audio = APlayer->Faudio_disable
                           ? -1
-                          : ChooseStream(ic, AVMEDIA_TYPE_AUDIO, player->wanted_stream(AVMEDIA_TYPE_AUDIO));
-    const int video = player->Fvideo_disable
+                          : ChooseStream(ic, AVMEDIA_TYPE_AUDIO, APlayer->wanted_stream(AVMEDIA_TYPE_AUDIO));
+    const int video = APlayer->Fvideo_disable
                           ? -1
-                          : ChooseStream(ic, AVMEDIA_TYPE_VIDEO, player->wanted_stream(AVMEDIA_TYPE_VIDEO));
+                          : ChooseStream(ic, AVMEDIA_TYPE_VIDEO, APlayer->wanted_stream(AVMEDIA_TYPE_VIDEO));
     const int subtitle =
-        player->Fvideo_disable
+        APlayer->Fvideo_disable
             ? -1
-            : ChooseStream(ic, AVMEDIA_TYPE_SUBTITLE, player->wanted_stream(AVMEDIA_TYPE_SUBTITLE));
+            : ChooseStream(ic, AVMEDIA_TYPE_SUBTITLE, APlayer->wanted_stream(AVMEDIA_TYPE_SUBTITLE));
 
-    if (audio >= 0) OpenStreamDecoder(is, audio);
-    const int ret = video >= 0 ? OpenStreamDecoder(is, video) : -1;
-    if (ret < 0 && !player->Fdisplay_disable) is->show_audio = saRDFT;
-    if (subtitle >= 0) OpenStreamDecoder(is, subtitle);
+    if (audio >= 0) OpenStreamDecoder(AState, audio);
+    const int ret = video >= 0 ? OpenStreamDecoder(AState, video) : -1;
+    if (ret < 0 && !APlayer->Fdisplay_disable) AState->show_audio = saRDFT;
+    if (subtitle >= 0) OpenStreamDecoder(AState, subtitle);
 
-    if (is->video_stream < 0 && is->audio_stream < 0) {
-        player->ReportError(Format("%s: could not open codecs, no stream to play.", name.c_str()), true);
+    if (AState->video_stream < 0 && AState->audio_stream < 0) {
+        APlayer->ReportError(Format("%s: could not open codecs, no stream to play.", AName.c_str()), true);
         return -1;
     }
     return 0;
@@ -152,108 +152,108 @@ int OpenInput(PVideoState is, TPlayerCore* player, const std::string& name) {
 
 // Carries out the pending seek request; the queues of the open streams
 // start afresh with the flush packet when it succeeds.
-void CarryOutSeek(PVideoState is, TPlayerCore* player, const std::string& name) {
-    AVFormatContext* ic = is->ic;
-    const int64_t target = is->seek_pos;
-    const int64_t rel = is->seek_rel;
+void CarryOutSeek(PVideoState AState, TPlayerCore* APlayer, const std::string& AName) {
+    AVFormatContext* ic = AState->ic;
+    const int64_t target = AState->seek_pos;
+    const int64_t rel = AState->seek_rel;
     // A forward seek never lands at or before where it started, a backward
     // one never at or after.
     const int64_t lowest = rel > 0 ? target - rel + 2 : INT64_MIN;
     const int64_t highest = rel < 0 ? target - rel - 2 : INT64_MAX;
-    int err = ffapi::avformat_seek_file(ic, -1, lowest, target, highest, is->seek_flags);
-    if (err < 0) err = ffapi::av_seek_frame(ic, -1, target, is->seek_flags);
-    if (err < 0) err = ffapi::av_seek_frame(ic, -1, target, is->seek_flags ^ AVSEEK_FLAG_BACKWARD);
+    int err = ffapi::avformat_seek_file(ic, -1, lowest, target, highest, AState->seek_flags);
+    if (err < 0) err = ffapi::av_seek_frame(ic, -1, target, AState->seek_flags);
+    if (err < 0) err = ffapi::av_seek_frame(ic, -1, target, AState->seek_flags ^ AVSEEK_FLAG_BACKWARD);
     if (err < 0) {
-        player->ReportError(Format("%s: error while seeking", name.c_str()), false);
-        if (is->video_stream >= 0) player->FPictEvent.SetEvent();
+        APlayer->ReportError(Format("%s: error while seeking", AName.c_str()), false);
+        if (AState->video_stream >= 0) APlayer->FPictEvent.SetEvent();
     } else {
-        AVPacket* flush = &player->Fflush_pkt;
-        if (is->audio_stream >= 0) {
-            PacketQueueFlush(is->audioq);
-            PacketQueuePut(is->audioq, flush, flush);
+        AVPacket* flush = &APlayer->Fflush_pkt;
+        if (AState->audio_stream >= 0) {
+            PacketQueueFlush(AState->audioq);
+            PacketQueuePut(AState->audioq, flush, flush);
         }
-        if (is->subtitle_stream >= 0) {
-            PacketQueueFlush(is->subtitleq);
-            PacketQueuePut(is->subtitleq, flush, flush);
+        if (AState->subtitle_stream >= 0) {
+            PacketQueueFlush(AState->subtitleq);
+            PacketQueuePut(AState->subtitleq, flush, flush);
         }
-        if (is->video_stream >= 0) {
-            is->seek_flushed = 0;
-            PacketQueueFlush(is->videoq);
-            PacketQueuePut(is->videoq, flush, flush);
-            player->FPictEvent.ResetEvent();
+        if (AState->video_stream >= 0) {
+            AState->seek_flushed = 0;
+            PacketQueueFlush(AState->videoq);
+            PacketQueuePut(AState->videoq, flush, flush);
+            APlayer->FPictEvent.ResetEvent();
         }
     }
-    is->ErrorEOF = 0;
-    is->ReachEOF = 0;
-    is->seek_req = 0;
-    is->seek_done = 1;
+    AState->ErrorEOF = 0;
+    AState->ReachEOF = 0;
+    AState->seek_req = 0;
+    AState->seek_done = 1;
     // The first picture after the seek starts the external clock anew.
-    is->external_clock_time = 0;
-    player->FSeekEvent.SetEvent();
+    AState->external_clock_time = 0;
+    APlayer->FSeekEvent.SetEvent();
     // With video the video decode thread ends the seek at its next picture.
-    if (is->video_stream < 0) player->FSeeking = false;
+    if (AState->video_stream < 0) APlayer->FSeeking = false;
 }
 
 // Answers a seek that can no longer be carried out (the input failed), so
 // that a caller waiting for it goes on.
-void RefuseSeek(PVideoState is, TPlayerCore* player) {
-    is->seek_req = 0;
-    player->FSeekEvent.SetEvent();
-    player->FPictEvent.SetEvent();
-    player->FSeeking = false;
+void RefuseSeek(PVideoState AState, TPlayerCore* APlayer) {
+    AState->seek_req = 0;
+    APlayer->FSeekEvent.SetEvent();
+    APlayer->FPictEvent.SetEvent();
+    APlayer->FSeeking = false;
 }
 
 // Queues an empty packet (end of input) for the stream: its decoder hands
 // out what it still holds.
-void PutEndOfInput(PVideoState is, TPacketQueue& queue, int streamIndex, AVPacket* pkt) {
-    ffapi::av_packet_unref(pkt);
-    pkt->stream_index = streamIndex;
-    PacketQueuePut(queue, pkt, &is->Owner->Fflush_pkt);
+void PutEndOfInput(PVideoState AState, TPacketQueue& AQueue, int AStreamIndex, AVPacket* APacket) {
+    ffapi::av_packet_unref(APacket);
+    APacket->stream_index = AStreamIndex;
+    PacketQueuePut(AQueue, APacket, &AState->Owner->Fflush_pkt);
 }
 
 // Reads until the playback is closed.
-void ReadLoop(PVideoState is, TPlayerCore* player, const std::string& name) {
+void ReadLoop(PVideoState AState, TPlayerCore* APlayer, const std::string& AName) {
     TAVPacketPtr packet(ffapi::av_packet_alloc());
     if (!packet) return;
-    AVFormatContext* ic = is->ic;
+    AVFormatContext* ic = AState->ic;
     // Set when a read gives end of file, cleared by a seek. The I/O layer's
     // own end flag comes too early: parsers still hold the last packets then.
     bool eof = false;
-    while (is->abort_request == 0) {
-        if (is->paused != is->last_paused) {
-            is->last_paused = is->paused;
-            if (is->paused)
-                is->read_pause_return = ffapi::av_read_pause(ic);
+    while (AState->abort_request == 0) {
+        if (AState->paused != AState->last_paused) {
+            AState->last_paused = AState->paused;
+            if (AState->paused)
+                AState->read_pause_return = ffapi::av_read_pause(ic);
             else
                 ffapi::av_read_play(ic);
         }
-        if (is->seek_req) {
-            CarryOutSeek(is, player, name);
+        if (AState->seek_req) {
+            CarryOutSeek(AState, APlayer, AName);
             eof = false;
         }
-        if (is->switch_req) CarryOutSwitch(is);
-        const int32_t total = is->audioq.size + is->videoq.size + is->subtitleq.size;
+        if (AState->switch_req) CarryOutSwitch(AState);
+        const int32_t total = AState->audioq.size + AState->videoq.size + AState->subtitleq.size;
         if (total > MAX_QUEUE_SIZE ||
-            ((is->audioq.size > MIN_AUDIOQ_SIZE || is->audio_stream < 0) &&
-             (is->videoq.nb_packets > MIN_FRAMES || is->video_stream < 0) &&
-             (is->subtitleq.nb_packets > MIN_FRAMES || is->subtitle_stream < 0))) {
+            ((AState->audioq.size > MIN_AUDIOQ_SIZE || AState->audio_stream < 0) &&
+             (AState->videoq.nb_packets > MIN_FRAMES || AState->video_stream < 0) &&
+             (AState->subtitleq.nb_packets > MIN_FRAMES || AState->subtitle_stream < 0))) {
             Sleep(10);
             continue;
         }
         if (eof) {
             // One empty packet at a time: more would pile up while paused.
-            if (is->video_stream >= 0 && is->videoq.nb_packets == 0) {
-                PutEndOfInput(is, is->videoq, is->video_stream, packet.get());
-                player->FPictEvent.SetEvent();
+            if (AState->video_stream >= 0 && AState->videoq.nb_packets == 0) {
+                PutEndOfInput(AState, AState->videoq, AState->video_stream, packet.get());
+                APlayer->FPictEvent.SetEvent();
             }
             Sleep(10);
-            if (is->audioq.size + is->videoq.size + is->subtitleq.size == 0) is->ReachEOF = 1;
+            if (AState->audioq.size + AState->videoq.size + AState->subtitleq.size == 0) AState->ReachEOF = 1;
             continue;
         }
-        is->Reading = 1;
+        AState->Reading = 1;
         const int err = ffapi::av_read_frame(ic, packet.get());
-        is->Reading = 0;
-        if (is->abort_request) {
+        AState->Reading = 0;
+        if (AState->abort_request) {
             ffapi::av_packet_unref(packet.get());
             break;
         }
@@ -262,30 +262,30 @@ void ReadLoop(PVideoState is, TPlayerCore* player, const std::string& name) {
                 Sleep(10);
                 continue;
             }
-            if (is->video_stream >= 0) player->FPictEvent.SetEvent();
-            if (!is->IsImage2 && !is->ErrorEOF) {
-                is->ErrorEOF = 1;
+            if (AState->video_stream >= 0) APlayer->FPictEvent.SetEvent();
+            if (!AState->IsImage2 && !AState->ErrorEOF) {
+                AState->ErrorEOF = 1;
                 if (err == AVERROR_EOF)
-                    GetFFLogger().Log(player->Sender(), llInfo, Format("reach end of file: %s", name.c_str()));
+                    GetFFLogger().Log(APlayer->Sender(), llInfo, Format("reach end of file: %s", AName.c_str()));
                 else
-                    player->ReportError(Format("error #%d while reading file: %s", err, name.c_str()), false);
+                    APlayer->ReportError(Format("error #%d while reading file: %s", err, AName.c_str()), false);
             }
             if (err == AVERROR_EOF) {
                 eof = true;
                 // The audio decoder drains once per end of input.
-                if (is->audio_stream >= 0) PutEndOfInput(is, is->audioq, is->audio_stream, packet.get());
+                if (AState->audio_stream >= 0) PutEndOfInput(AState, AState->audioq, AState->audio_stream, packet.get());
             }
             if (ic->pb && ic->pb->error) break;
             Sleep(100);
             continue;
         }
-        SendPacket(is, packet.get());
+        SendPacket(AState, packet.get());
     }
     // After a fatal I/O error the thread stays until the playback is closed,
     // still answering stream switches.
-    while (is->abort_request == 0) {
-        if (is->switch_req) CarryOutSwitch(is);
-        if (is->seek_req) RefuseSeek(is, player);
+    while (AState->abort_request == 0) {
+        if (AState->switch_req) CarryOutSwitch(AState);
+        if (AState->seek_req) RefuseSeek(AState, APlayer);
         Sleep(100);
     }
 }

@@ -6,28 +6,28 @@
 
 namespace {
 
-void FreeNodes(TAVPacketList* node) {
-    while (node) {
-        TAVPacketList* next = node->next;
-        delete node;
-        node = next;
+void FreeNodes(TAVPacketList* ANode) {
+    while (ANode) {
+        TAVPacketList* next = ANode->next;
+        delete ANode;
+        ANode = next;
     }
 }
 
 // Unreferences every queued packet and keeps the nodes for reuse.
 // Caller holds the queue's mutex.
-void ReleaseQueued(TPacketQueue& q) {
-    for (TAVPacketList* node = q.first_pkt; node;) {
+void ReleaseQueued(TPacketQueue& AQueue) {
+    for (TAVPacketList* node = AQueue.first_pkt; node;) {
         TAVPacketList* next = node->next;
         ffapi::av_packet_unref(&node->pkt);
-        node->next = q.spare_pkt;
-        q.spare_pkt = node;
+        node->next = AQueue.spare_pkt;
+        AQueue.spare_pkt = node;
         node = next;
     }
-    q.first_pkt = nullptr;
-    q.last_pkt = nullptr;
-    q.nb_packets = 0;
-    q.size = 0;
+    AQueue.first_pkt = nullptr;
+    AQueue.last_pkt = nullptr;
+    AQueue.nb_packets = 0;
+    AQueue.size = 0;
 }
 
 }  // namespace

@@ -31,28 +31,28 @@ int ErrorRecognitionFlags(int32_t ALevel) {
     return flags;
 }
 
-void ApplyDecoderSettings(AVCodecContext* ctx, const TPlayerCore* player) {
-    ctx->debug = player->Fdebug;
-    ctx->workaround_bugs = player->Fworkaround_bugs;
-    ctx->lowres = player->Flowres;
-    ctx->idct_algo = player->Fidct_algo;
-    if (player->Ffast) ctx->flags2 |= AV_CODEC_FLAG2_FAST;
-    ctx->skip_frame = static_cast<AVDiscard>(player->Fskip_frame);
-    ctx->skip_idct = static_cast<AVDiscard>(player->Fskip_idct);
-    ctx->skip_loop_filter = static_cast<AVDiscard>(player->Fskip_loop_filter);
-    ctx->err_recognition = ErrorRecognitionFlags(player->Ferror_recognition);
-    ctx->error_concealment = player->Ferror_concealment;
-    ctx->thread_count = 1;
+void ApplyDecoderSettings(AVCodecContext* AContext, const TPlayerCore* APlayer) {
+    AContext->debug = APlayer->Fdebug;
+    AContext->workaround_bugs = APlayer->Fworkaround_bugs;
+    AContext->lowres = APlayer->Flowres;
+    AContext->idct_algo = APlayer->Fidct_algo;
+    if (APlayer->Ffast) AContext->flags2 |= AV_CODEC_FLAG2_FAST;
+    AContext->skip_frame = static_cast<AVDiscard>(APlayer->Fskip_frame);
+    AContext->skip_idct = static_cast<AVDiscard>(APlayer->Fskip_idct);
+    AContext->skip_loop_filter = static_cast<AVDiscard>(APlayer->Fskip_loop_filter);
+    AContext->err_recognition = ErrorRecognitionFlags(APlayer->Ferror_recognition);
+    AContext->error_concealment = APlayer->Ferror_concealment;
+    AContext->thread_count = 1;
 }
 
 // The decoder context of the stream, opened; null when it cannot be.
-TLockedCodecContextPtr OpenDecoder(const AVStream* st, const TPlayerCore* player) {
-    const AVCodec* codec = ffapi::avcodec_find_decoder(st->codecpar->codec_id);
+TLockedCodecContextPtr OpenDecoder(const AVStream* AStream, const TPlayerCore* APlayer) {
+    const AVCodec* codec = ffapi::avcodec_find_decoder(AStream->codecpar->codec_id);
     if (!codec) return nullptr;
     TLockedCodecContextPtr ctx(ffapi::avcodec_alloc_context3(codec));
-    if (!ctx || ffapi::avcodec_parameters_to_context(ctx.get(), st->codecpar) < 0) return nullptr;
-    ctx->pkt_timebase = st->time_base;
-    ApplyDecoderSettings(ctx.get(), player);
+    if (!ctx || ffapi::avcodec_parameters_to_context(ctx.get(), AStream->codecpar) < 0) return nullptr;
+    ctx->pkt_timebase = AStream->time_base;
+    ApplyDecoderSettings(ctx.get(), APlayer);
     std::lock_guard lock(GlobalCodecLock());
     if (ffapi::avcodec_open2(ctx.get(), codec, nullptr) < 0) return nullptr;
     return ctx;
@@ -60,93 +60,93 @@ TLockedCodecContextPtr OpenDecoder(const AVStream* st, const TPlayerCore* player
 
 // Opens the sound device for the decoder: signed 16-bit, the decoder's rate,
 // its channels when 1 or 2, else 2 (the converter mixes the rest down).
-bool OpenAudioDevice(PVideoState is, const AVCodecContext* ctx) {
-    const int channels = ctx->ch_layout.nb_channels;
+bool OpenAudioDevice(PVideoState AState, const AVCodecContext* AContext) {
+    const int channels = AContext->ch_layout.nb_channels;
     SDL_AudioSpec wanted{};
-    wanted.freq = ctx->sample_rate;
+    wanted.freq = AContext->sample_rate;
     wanted.format = AUDIO_S16SYS;
     wanted.channels = static_cast<Uint8>(channels == 1 || channels == 2 ? channels : 2);
     wanted.silence = 0;
     wanted.samples = SDL_AUDIO_BUFFER_SIZE;
     wanted.callback = AudioCallback;
-    wanted.userdata = is;
+    wanted.userdata = AState;
     SDL_AudioSpec obtained{};
     if (sdlapi::SDL_OpenAudio(&wanted, &obtained) < 0) {
-        is->Owner->ReportError(std::string("SDL_OpenAudio() failed: ") + sdlapi::SDL_GetError(), false);
+        AState->Owner->ReportError(std::string("SDL_OpenAudio() failed: ") + sdlapi::SDL_GetError(), false);
         return false;
     }
-    is->audio_hw_buf_size = static_cast<int32_t>(obtained.size);
-    is->audio_channels = wanted.channels;
-    is->audio_sample_rate = wanted.freq;
+    AState->audio_hw_buf_size = static_cast<int32_t>(obtained.size);
+    AState->audio_channels = wanted.channels;
+    AState->audio_sample_rate = wanted.freq;
     return true;
 }
 
-void StartAudio(PVideoState is, int index, AVStream* st, AVCodecContext* ctx) {
-    is->audio_stream = index;
-    is->audio_st = st;
-    is->AudioDuration = st->duration != AV_NOPTS_VALUE
-                            ? ffapi::av_rescale_q(st->duration, st->time_base, AVRational{1, 1000000})
+void StartAudio(PVideoState AState, int AIndex, AVStream* AStream, AVCodecContext* AContext) {
+    AState->audio_stream = AIndex;
+    AState->audio_st = AStream;
+    AState->AudioDuration = AStream->duration != AV_NOPTS_VALUE
+                            ? ffapi::av_rescale_q(AStream->duration, AStream->time_base, AVRational{1, 1000000})
                             : -1;
-    is->audio_buf_size = 0;
-    is->audio_buf_index = 0;
-    is->audio_diff_avg_coef = std::exp(std::log10(0.01) / 20);
-    is->audio_diff_avg_count = 0;
-    is->audio_diff_threshold = 2048.0 / is->audio_sample_rate;
-    is->audio_src_fmt = AV_SAMPLE_FMT_S16;
-    if (!is->audio_pkt) is->audio_pkt.reset(ffapi::av_packet_alloc());
-    if (!is->audio_frame) is->audio_frame.reset(ffapi::av_frame_alloc());
-    ffapi::av_packet_unref(is->audio_pkt.get());
-    is->audio_pkt_pending = false;
-    PacketQueueInit(is->audioq);
-    PacketQueuePut(is->audioq, &is->Owner->Fflush_pkt, &is->Owner->Fflush_pkt);
-    is->audio_ctx = ctx;
+    AState->audio_buf_size = 0;
+    AState->audio_buf_index = 0;
+    AState->audio_diff_avg_coef = std::exp(std::log10(0.01) / 20);
+    AState->audio_diff_avg_count = 0;
+    AState->audio_diff_threshold = 2048.0 / AState->audio_sample_rate;
+    AState->audio_src_fmt = AV_SAMPLE_FMT_S16;
+    if (!AState->audio_pkt) AState->audio_pkt.reset(ffapi::av_packet_alloc());
+    if (!AState->audio_frame) AState->audio_frame.reset(ffapi::av_frame_alloc());
+    ffapi::av_packet_unref(AState->audio_pkt.get());
+    AState->audio_pkt_pending = false;
+    PacketQueueInit(AState->audioq);
+    PacketQueuePut(AState->audioq, &AState->Owner->Fflush_pkt, &AState->Owner->Fflush_pkt);
+    AState->audio_ctx = AContext;
     // Last: the callbacks start here.
     sdlapi::SDL_PauseAudio(0);
 }
 
-void StartVideo(PVideoState is, int index, AVStream* st, AVCodecContext* ctx) {
-    is->video_stream = index;
-    is->video_st = st;
-    const AVRational rate = ffapi::av_guess_frame_rate(is->ic, st, nullptr);
-    is->video_frame_duration = rate.num > 0 && rate.den > 0 ? 1.0 / av_q2d(rate) : 0.0;
-    is->video_output_pending = false;
-    is->video_drained = false;
-    PacketQueueInit(is->videoq);
+void StartVideo(PVideoState AState, int AIndex, AVStream* AStream, AVCodecContext* AContext) {
+    AState->video_stream = AIndex;
+    AState->video_st = AStream;
+    const AVRational rate = ffapi::av_guess_frame_rate(AState->ic, AStream, nullptr);
+    AState->video_frame_duration = rate.num > 0 && rate.den > 0 ? 1.0 / av_q2d(rate) : 0.0;
+    AState->video_output_pending = false;
+    AState->video_drained = false;
+    PacketQueueInit(AState->videoq);
     // The thread starts from the state a flush leaves.
-    PacketQueuePut(is->videoq, &is->Owner->Fflush_pkt, &is->Owner->Fflush_pkt);
-    is->video_ctx = ctx;
+    PacketQueuePut(AState->videoq, &AState->Owner->Fflush_pkt, &AState->Owner->Fflush_pkt);
+    AState->video_ctx = AContext;
     try {
-        is->video_tid = std::make_unique<TThread>([is](TThread&) { VideoDecodeThread(is); });
-        is->video_tid->Resume();
+        AState->video_tid = std::make_unique<TThread>([AState](TThread&) { VideoDecodeThread(AState); });
+        AState->video_tid->Resume();
     } catch (const std::system_error&) {
         // Without the thread the playback shows no pictures.
-        is->video_tid.reset();
-        is->Owner->ReportError("SDL_CreateThread() failed.", false);
+        AState->video_tid.reset();
+        AState->Owner->ReportError("SDL_CreateThread() failed.", false);
     }
 }
 
-void StopVideo(PVideoState is) {
-    PacketQueueAbort(is->videoq);
+void StopVideo(PVideoState AState) {
+    PacketQueueAbort(AState->videoq);
     {
-        std::lock_guard lock(is->pictq_mutex);
-        is->pictq_cond.notify_all();
+        std::lock_guard lock(AState->pictq_mutex);
+        AState->pictq_cond.notify_all();
     }
-    if (is->video_tid) JoinPlayerThread(*is->video_tid);
-    is->video_tid.reset();
-    PacketQueueEnd(is->videoq);
-    is->video_ctx = nullptr;
+    if (AState->video_tid) JoinPlayerThread(*AState->video_tid);
+    AState->video_tid.reset();
+    PacketQueueEnd(AState->videoq);
+    AState->video_ctx = nullptr;
 }
 
-void StopAudio(PVideoState is) {
-    PacketQueueAbort(is->audioq);
+void StopAudio(PVideoState AState) {
+    PacketQueueAbort(AState->audioq);
     // Returns once no callback runs or will run.
     sdlapi::SDL_CloseAudio();
-    PacketQueueEnd(is->audioq);
-    is->audio_ctx = nullptr;
-    is->reformat_ctx.reset();
+    PacketQueueEnd(AState->audioq);
+    AState->audio_ctx = nullptr;
+    AState->reformat_ctx.reset();
     // A packet half decoded belongs to the closed stream.
-    if (is->audio_pkt) ffapi::av_packet_unref(is->audio_pkt.get());
-    is->audio_pkt_pending = false;
+    if (AState->audio_pkt) ffapi::av_packet_unref(AState->audio_pkt.get());
+    AState->audio_pkt_pending = false;
 }
 
 }  // namespace

@@ -10,27 +10,27 @@
 
 namespace {
 
-int32_t CurrentStream(PVideoState is, int32_t AType) {
+int32_t CurrentStream(PVideoState AState, int32_t AType) {
     switch (AType) {
         case AVMEDIA_TYPE_VIDEO:
-            return is->video_stream;
+            return AState->video_stream;
         case AVMEDIA_TYPE_AUDIO:
-            return is->audio_stream;
+            return AState->audio_stream;
         default:
-            return is->subtitle_stream;
+            return AState->subtitle_stream;
     }
 }
 
 // Null when the switch may go ahead, else the refusal.
-const char* CheckSwitch(PVideoState is, int32_t AType, int32_t AIndex) {
-    const int32_t current = CurrentStream(is, AType);
+const char* CheckSwitch(PVideoState AState, int32_t AType, int32_t AIndex) {
+    const int32_t current = CurrentStream(AState, AType);
     // Only subtitles may be off (-1).
     const int32_t lowest = AType == AVMEDIA_TYPE_SUBTITLE ? -1 : 0;
     if (current < lowest) return "the current stream is not valid.";
-    if (AIndex < lowest || AIndex >= static_cast<int32_t>(is->ic.load()->nb_streams))
+    if (AIndex < lowest || AIndex >= static_cast<int32_t>(AState->ic.load()->nb_streams))
         return "the stream index is not valid.";
     if (AIndex == current || AIndex == -1) return nullptr;
-    const AVCodecParameters* par = is->ic.load()->streams[AIndex]->codecpar;
+    const AVCodecParameters* par = AState->ic.load()->streams[AIndex]->codecpar;
     if (par->codec_type != AType) return "the stream type is not matched.";
     if (AType == AVMEDIA_TYPE_AUDIO && (par->sample_rate == 0 || par->ch_layout.nb_channels == 0))
         return "the audio stream is not invalid.";

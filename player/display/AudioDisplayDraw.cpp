@@ -14,33 +14,33 @@ void Fill(SDL_Surface* AScreen, int32_t AX, int32_t AY, int32_t AW, int32_t AH, 
     sdlapi::SDL_FillRect(AScreen, &rect, AColour);
 }
 
-void DrawWave(PVideoState is, SDL_Surface* screen, int32_t start, int32_t ch) {
-    const uint32_t black = sdlapi::SDL_MapRGB(screen->format, 0, 0, 0);
-    const uint32_t white = sdlapi::SDL_MapRGB(screen->format, 255, 255, 255);
-    Fill(screen, is->xleft, is->ytop, is->width, is->height, black);
-    const TWaveBand band = WaveBand(is->height, ch);
-    for (int32_t c = 0; c < ch; ++c) {
-        int32_t i = (start + c) % SAMPLE_ARRAY_SIZE;
-        const int32_t centre = is->ytop + c * band.Band + band.Band / 2;
-        for (int32_t x = 0; x < is->width; ++x) {
-            const TWaveBar bar = WaveBar(is->sample_array[i], band.Amp, centre);
-            if (bar.Length > 0) Fill(screen, is->xleft + x, bar.Top, 1, bar.Length, white);
-            i += ch;
+void DrawWave(PVideoState AState, SDL_Surface* AScreen, int32_t AStart, int32_t AChannels) {
+    const uint32_t black = sdlapi::SDL_MapRGB(AScreen->format, 0, 0, 0);
+    const uint32_t white = sdlapi::SDL_MapRGB(AScreen->format, 255, 255, 255);
+    Fill(AScreen, AState->xleft, AState->ytop, AState->width, AState->height, black);
+    const TWaveBand band = WaveBand(AState->height, AChannels);
+    for (int32_t c = 0; c < AChannels; ++c) {
+        int32_t i = (AStart + c) % SAMPLE_ARRAY_SIZE;
+        const int32_t centre = AState->ytop + c * band.Band + band.Band / 2;
+        for (int32_t x = 0; x < AState->width; ++x) {
+            const TWaveBar bar = WaveBar(AState->sample_array[i], band.Amp, centre);
+            if (bar.Length > 0) Fill(AScreen, AState->xleft + x, bar.Top, 1, bar.Length, white);
+            i += AChannels;
             if (i >= SAMPLE_ARRAY_SIZE) i -= SAMPLE_ARRAY_SIZE;
         }
     }
-    for (int32_t c = 1; c < ch; ++c) Fill(screen, is->xleft, is->ytop + c * band.Band, is->width, 1, white);
-    sdlapi::SDL_UpdateRect(screen, is->xleft, is->ytop, is->width, is->height);
+    for (int32_t c = 1; c < AChannels; ++c) Fill(AScreen, AState->xleft, AState->ytop + c * band.Band, AState->width, 1, white);
+    sdlapi::SDL_UpdateRect(AScreen, AState->xleft, AState->ytop, AState->width, AState->height);
 }
 
-void DrawSpectrumColumn(PVideoState is, SDL_Surface* screen, int32_t start, int32_t ch) {
-    if (!ComputeSpectrum(is, start, ch, is->height)) return;
-    for (int32_t y = 0; y < is->height; ++y) {
-        const TSpectrumColour colour = SpectrumColour(is, y, ch);
-        Fill(screen, is->xpos, is->height - y, 1, 1, sdlapi::SDL_MapRGB(screen->format, colour.r, colour.g, colour.b));
+void DrawSpectrumColumn(PVideoState AState, SDL_Surface* AScreen, int32_t AStart, int32_t AChannels) {
+    if (!ComputeSpectrum(AState, AStart, AChannels, AState->height)) return;
+    for (int32_t y = 0; y < AState->height; ++y) {
+        const TSpectrumColour colour = SpectrumColour(AState, y, AChannels);
+        Fill(AScreen, AState->xpos, AState->height - y, 1, 1, sdlapi::SDL_MapRGB(AScreen->format, colour.r, colour.g, colour.b));
     }
-    sdlapi::SDL_UpdateRect(screen, is->xpos, is->ytop, 1, is->height);
-    if (++is->xpos >= is->width) is->xpos = is->xleft;
+    sdlapi::SDL_UpdateRect(AScreen, AState->xpos, AState->ytop, 1, AState->height);
+    if (++AState->xpos >= AState->width) AState->xpos = AState->xleft;
 }
 
 }  // namespace

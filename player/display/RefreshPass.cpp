@@ -15,30 +15,30 @@ namespace {
 
 // Takes the head picture off the queue and tells the decoder there is room.
 // A drawn head is kept whole in pictq_shown; its entry takes the old one.
-void AdvancePictureQueue(PVideoState is) {
-    TVideoPicture& head = is->pictq[is->pictq_rindex];
-    is->pictq_rindex = (is->pictq_rindex + 1) % VIDEO_PICTURE_QUEUE_SIZE;
-    std::lock_guard lock(is->pictq_mutex);
-    if (is->pictq_drawn == &head) {
-        std::swap(head, is->pictq_shown);
-        is->pictq_drawn = &is->pictq_shown;
+void AdvancePictureQueue(PVideoState AState) {
+    TVideoPicture& head = AState->pictq[AState->pictq_rindex];
+    AState->pictq_rindex = (AState->pictq_rindex + 1) % VIDEO_PICTURE_QUEUE_SIZE;
+    std::lock_guard lock(AState->pictq_mutex);
+    if (AState->pictq_drawn == &head) {
+        std::swap(head, AState->pictq_shown);
+        AState->pictq_drawn = &AState->pictq_shown;
     }
-    --is->pictq_size;
-    is->pictq_cond.notify_one();
+    --AState->pictq_size;
+    AState->pictq_cond.notify_one();
 }
 
 // The head picture becomes the one the display draws.
-void DrawHead(PVideoState is) {
+void DrawHead(PVideoState AState) {
     {
-        std::lock_guard lock(is->pictq_mutex);
-        is->pictq_drawn = &is->pictq[is->pictq_rindex];
+        std::lock_guard lock(AState->pictq_mutex);
+        AState->pictq_drawn = &AState->pictq[AState->pictq_rindex];
     }
-    UpdateDisplay(is);
+    UpdateDisplay(AState);
 }
 
-int32_t QueuedPictures(PVideoState is) {
-    std::lock_guard lock(is->pictq_mutex);
-    return is->pictq_size;
+int32_t QueuedPictures(PVideoState AState) {
+    std::lock_guard lock(AState->pictq_mutex);
+    return AState->pictq_size;
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ bool QueryScreenWindow(unsigned long AHandle, int& AWidth, int& AHeight, std::st
         return false;
     }
     xcb_connection_t* raw = xcb.connect(nullptr, nullptr);
-    auto disconnect = [&xcb](xcb_connection_t* c) { xcb.disconnect(c); };
+    auto disconnect = [&xcb](xcb_connection_t* AConnection) { xcb.disconnect(AConnection); };
     std::unique_ptr<xcb_connection_t, decltype(disconnect)> conn(raw, disconnect);
     if (!conn || xcb.connection_has_error(conn.get())) {
         AError = "cannot connect to the X server";

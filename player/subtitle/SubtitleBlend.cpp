@@ -47,7 +47,7 @@ void BlendSubtitleRect(const TAVPicture& APicture, const AVSubtitleRect& ARect, 
     const uint8_t* index = ARect.data[0];
     const int indexLine = ARect.linesize[0];
     const auto* palette = reinterpret_cast<const uint32_t*>(ARect.data[1]);
-    auto colourAt = [&](int i, int j) { return Unpack(palette[index[j * indexLine + i]]); };
+    auto colourAt = [&](int AColumn, int ARow) { return Unpack(palette[index[ARow * indexLine + AColumn]]); };
 
     for (int j = 0; j < dsth; ++j) {
         uint8_t* luma = APicture.data[0] + (dsty + j) * APicture.linesize[0] + dstx;

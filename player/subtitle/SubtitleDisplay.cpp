@@ -13,12 +13,12 @@ namespace {
 // Milliseconds of the display times.
 constexpr double MS_PER_SECOND = 1000.0;
 
-void RetireOldest(PVideoState is) {
-    FreeSubPicture(&is->subpq[is->subpq_rindex]);
-    is->subpq_rindex = (is->subpq_rindex + 1) % SUBPICTURE_QUEUE_SIZE;
-    std::lock_guard lock(is->subpq_mutex);
-    is->subpq_size -= 1;
-    is->subpq_cond.notify_all();
+void RetireOldest(PVideoState AState) {
+    FreeSubPicture(&AState->subpq[AState->subpq_rindex]);
+    AState->subpq_rindex = (AState->subpq_rindex + 1) % SUBPICTURE_QUEUE_SIZE;
+    std::lock_guard lock(AState->subpq_mutex);
+    AState->subpq_size -= 1;
+    AState->subpq_cond.notify_all();
 }
 
 }  // namespace

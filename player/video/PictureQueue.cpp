@@ -15,7 +15,7 @@
 
 namespace {
 
-bool QueueAborted(PVideoState is) { return PacketQueueAborted(is->videoq); }
+bool QueueAborted(PVideoState AState) { return PacketQueueAborted(AState->videoq); }
 
 // The frame's planes, upside down when AFlip: each plane starts at its last
 // shown row and steps backwards. The frame itself is left alone.
@@ -34,18 +34,18 @@ TAVPicture SourceView(const AVFrame& AFrame, int AHeight, bool AFlip) {
 
 // Asks the play thread for the entry's overlay and waits for it; false when
 // the queue was aborted meanwhile.
-bool RequestOverlay(PVideoState is, TVideoPicture& vp) {
+bool RequestOverlay(PVideoState AState, TVideoPicture& APicture) {
     {
-        std::lock_guard lock(is->pictq_mutex);
-        vp.overlay_ready = 0;
+        std::lock_guard lock(AState->pictq_mutex);
+        APicture.overlay_ready = 0;
     }
     SDL_Event event{};
     event.type = FF_ALLOC_EVENT;
-    event.user.data1 = is;
+    event.user.data1 = AState;
     sdlapi::SDL_PushEvent(&event);
-    std::unique_lock lock(is->pictq_mutex);
-    is->pictq_cond.wait(lock, [&] { return vp.overlay_ready != 0 || QueueAborted(is); });
-    return !QueueAborted(is);
+    std::unique_lock lock(AState->pictq_mutex);
+    AState->pictq_cond.wait(lock, [&] { return APicture.overlay_ready != 0 || QueueAborted(AState); });
+    return !QueueAborted(AState);
 }
 
 }  // namespace
@@ -142,9 +142,9 @@ void CreatePictureOverlay(PVideoState AState) {
 void FreePictureQueue(PVideoState AState) {
     std::lock_guard lock(AState->pictq_mutex);
     AState->pictq_drawn = nullptr;
-    const auto release = [](TVideoPicture& vp) {
-        vp.overlay.reset();
-        vp.pic_ref.reset();
+    const auto release = [](TVideoPicture& APicture) {
+        APicture.overlay.reset();
+        APicture.pic_ref.reset();
     };
     for (TVideoPicture& vp : AState->pictq) release(vp);
     release(AState->pictq_shown);

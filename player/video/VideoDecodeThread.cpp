@@ -24,10 +24,10 @@ struct TVideoDecodeState {
 // Builds the graph for decoded pictures of the given size and format: the
 // owner's filter text between "in" and "out", YUV420P at the sink, times in
 // microseconds on both ends. 0, or -1 when it cannot be built.
-int ConfigureVideoFilters(PVideoState is, TVideoDecodeState& ds, int AWidth, int AHeight,
+int ConfigureVideoFilters(PVideoState AState, TVideoDecodeState& ADecodeState, int AWidth, int AHeight,
                           int APixFmt, AVRational ASampleAspect) {
-    TPlayerCore* player = is->Owner;
-    TVideoFilterParams& params = ds.params;
+    TPlayerCore* player = AState->Owner;
+    TVideoFilterParams& params = ADecodeState.params;
     params.InWidth = params.OutWidth = AWidth;
     params.InHeight = params.OutHeight = AHeight;
     params.InPixFmt = APixFmt;
@@ -36,71 +36,71 @@ int ConfigureVideoFilters(PVideoState is, TVideoDecodeState& ds, int AWidth, int
     params.SwsFlags = player->Fsws_flags;
     params.Filters = player->Fvfilters;
     // The library logs its own complaints; the thread adds none.
-    if (ds.graph.ConfigureFilters(params) < 0) return -1;
-    is->out_width = ds.graph.OutputWidth();
-    is->out_height = ds.graph.OutputHeight();
+    if (ADecodeState.graph.ConfigureFilters(params) < 0) return -1;
+    AState->out_width = ADecodeState.graph.OutputWidth();
+    AState->out_height = ADecodeState.graph.OutputHeight();
     return 0;
 }
 
-bool GraphFits(const TVideoDecodeState& ds, const AVFrame& frame) {
-    return ds.graph.Configured() && frame.width == ds.params.InWidth &&
-           frame.height == ds.params.InHeight && frame.format == ds.params.InPixFmt;
+bool GraphFits(const TVideoDecodeState& ADecodeState, const AVFrame& AFrame) {
+    return ADecodeState.graph.Configured() && AFrame.width == ADecodeState.params.InWidth &&
+           AFrame.height == ADecodeState.params.InHeight && AFrame.format == ADecodeState.params.InPixFmt;
 }
 
 // Takes the next filtered picture into ds.filtered, feeding the graph from
 // the decoder until one comes; its time in microseconds and the byte
 // position of its packet. 1, or -1 when none can be had (queue aborted or a
 // graph that fails).
-int TakeFilteredPicture(PVideoState is, TVideoDecodeState& ds, int64_t& APts, int64_t& APos) {
-    const AVRational timeBase = is->video_st.load()->time_base;
+int TakeFilteredPicture(PVideoState AState, TVideoDecodeState& ADecodeState, int64_t& APts, int64_t& APos) {
+    const AVRational timeBase = AState->video_st.load()->time_base;
     for (;;) {
-        if (ds.graph.GetFilteredVideoPicture(ds.filtered.get(), APts) == 1) {
-            APos = ds.filtered->pkt_pos;
+        if (ADecodeState.graph.GetFilteredVideoPicture(ADecodeState.filtered.get(), APts) == 1) {
+            APos = ADecodeState.filtered->pkt_pos;
             return 1;
         }
         int64_t stamp = 0;
-        const int got = DecodeVideoPacket(is, ds.decoded.get(), stamp, ds.packet.get());
+        const int got = DecodeVideoPacket(AState, ADecodeState.decoded.get(), stamp, ADecodeState.packet.get());
         if (got < 0) return -1;
         if (got == 0) continue;
-        AVFrame* frame = ds.decoded.get();
+        AVFrame* frame = ADecodeState.decoded.get();
         // A new size or format (a stream switch, a changing stream) needs a
         // graph of its own.
-        if (!GraphFits(ds, *frame) &&
-            ConfigureVideoFilters(is, ds, frame->width, frame->height, frame->format,
+        if (!GraphFits(ADecodeState, *frame) &&
+            ConfigureVideoFilters(AState, ADecodeState, frame->width, frame->height, frame->format,
                                   frame->sample_aspect_ratio) < 0) {
             ffapi::av_frame_unref(frame);
             return -1;
         }
         frame->pts = ffapi::av_rescale_q(stamp, timeBase, AV_TIME_BASE_Q);
-        frame->pkt_pos = ds.packet->pos;
-        const int sent = ds.graph.SendPicture(frame);
+        frame->pkt_pos = ADecodeState.packet->pos;
+        const int sent = ADecodeState.graph.SendPicture(frame);
         ffapi::av_frame_unref(frame);
         if (sent < 0) return -1;
     }
 }
 
-void ResetAfterFlush(PVideoState is) {
+void ResetAfterFlush(PVideoState AState) {
     {
-        std::unique_lock lock(is->pictq_mutex);
+        std::unique_lock lock(AState->pictq_mutex);
         // Both queued pictures become due at once; go on once both are shown.
-        for (TVideoPicture& vp : is->pictq) vp.due_time = 0;
-        is->pictq_cond.wait(lock, [is] { return is->pictq_size == 0 || PacketQueueAborted(is->videoq); });
+        for (TVideoPicture& vp : AState->pictq) vp.due_time = 0;
+        AState->pictq_cond.wait(lock, [AState] { return AState->pictq_size == 0 || PacketQueueAborted(AState->videoq); });
     }
-    is->video_current_pos = -1;
-    is->last_dts_for_fault_detection = INT64_MIN;
-    is->last_pts_for_fault_detection = INT64_MIN;
-    is->frame_last_pts = static_cast<double>(AV_NOPTS_VALUE);
-    is->frame_last_delay = 0;
-    is->frame_timer = static_cast<double>(ffapi::av_gettime()) / 1000000.0;
-    is->skip_frames = 1.0f;
-    is->skip_frames_index = 0.0f;
-    is->seek_flushed = 1;
+    AState->video_current_pos = -1;
+    AState->last_dts_for_fault_detection = INT64_MIN;
+    AState->last_pts_for_fault_detection = INT64_MIN;
+    AState->frame_last_pts = static_cast<double>(AV_NOPTS_VALUE);
+    AState->frame_last_delay = 0;
+    AState->frame_timer = static_cast<double>(ffapi::av_gettime()) / 1000000.0;
+    AState->skip_frames = 1.0f;
+    AState->skip_frames_index = 0.0f;
+    AState->seek_flushed = 1;
 }
 
 // The decoder's next picture, if it has one ready.
-bool ReceivePicture(PVideoState is, AVCodecContext* ctx, AVFrame* frame) {
-    is->video_output_pending = ffapi::avcodec_receive_frame(ctx, frame) == 0;
-    return is->video_output_pending;
+bool ReceivePicture(PVideoState AState, AVCodecContext* AContext, AVFrame* AFrame) {
+    AState->video_output_pending = ffapi::avcodec_receive_frame(AContext, AFrame) == 0;
+    return AState->video_output_pending;
 }
 
 }  // namespace

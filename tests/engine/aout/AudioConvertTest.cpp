@@ -31,13 +31,13 @@ TEST_F(AudioConvert, OutputsHoldTheInputSamples)
         int lastFrame = 0, lastFps = 0, lastFile = 0;
         float lastQuality = 0;
         int reports = 0;
-        ffmpeg.OnProgress = [&](TCustomFFmpeg*, int AFileIndex, int AFrame, int AFps, float AQuality, float,
+        ffmpeg.OnProgress = [&](TCustomFFmpeg*, int fileIndex, int frame, int fps, float quality, float,
                                 int64_t, int64_t, int64_t) {
             ++reports;
-            lastFile = AFileIndex;
-            lastFrame = AFrame;
-            lastFps = AFps;
-            lastQuality = AQuality;
+            lastFile = fileIndex;
+            lastFrame = frame;
+            lastFps = fps;
+            lastQuality = quality;
         };
         const std::string out = InFolder(c.Output);
         RunConversion(ffmpeg, {"pcm16_stereo.wav"}, out, [&](TTestTranscoder& f) {

@@ -278,9 +278,9 @@ TEST(RecordOptions, VideoRateBelowTheTargetMinimumIsNotApplied)
     std::mutex lock;  // guards lines
     std::vector<std::pair<TLogLevel, std::string>> lines;
     GetFFLogger().SetTriggerEventInMainThread(false);
-    GetFFLogger().SetOnLog([&](const void*, uint32_t, TLogLevel level, const std::string& text) {
+    GetFFLogger().SetOnLog([&](const void*, uint32_t, TLogLevel ALevel, const std::string& AText) {
         std::lock_guard guard(lock);
-        lines.emplace_back(level, text);
+        lines.emplace_back(ALevel, AText);
     });
 
     struct TCase {

@@ -197,16 +197,16 @@ TEST_F(Convert, HooksSeeEveryPictureAndTheirChangesAreEncoded)
     TTestTranscoder ffmpeg;
     int hooked = 0;
     int previews = 0;
-    ffmpeg.OnCustomHook = [&](TCustomFFmpeg*, TBitmap* ABitmap, int AFrameNumber, int64_t, bool& AUpdate, bool&) {
+    ffmpeg.OnCustomHook = [&](TCustomFFmpeg*, TBitmap* bitmap, int frameNumber, int64_t, bool& update, bool&) {
         ++hooked;
-        AUpdate = AFrameNumber > 25;
-        if (AUpdate)
-            std::memset(ABitmap->Bits(), 0, static_cast<size_t>(ABitmap->BytesPerLine()) * ABitmap->Height());
+        update = frameNumber > 25;
+        if (update)
+            std::memset(bitmap->Bits(), 0, static_cast<size_t>(bitmap->BytesPerLine()) * bitmap->Height());
     };
     ffmpeg.PreviewInterval = -1;
-    ffmpeg.OnPreviewBitmap = [&](TCustomFFmpeg*, TBitmap* ABitmap, int, int64_t) {
+    ffmpeg.OnPreviewBitmap = [&](TCustomFFmpeg*, TBitmap* bitmap, int, int64_t) {
         ++previews;
-        EXPECT_EQ(ABitmap->Width(), 320);
+        EXPECT_EQ(bitmap->Width(), 320);
     };
     const std::string out = InFolder("hooked.avi");
     RunConversion(ffmpeg, {"mpeg4_mp2.avi"}, out, [](TTestTranscoder& f) {

@@ -50,20 +50,20 @@ TEST(Volume, ScaledBySampleFormatAndClipped)
         ffapi::av_channel_layout_default(&frame.F->ch_layout, 2);
         ASSERT_EQ(ffapi::av_frame_get_buffer(frame.F, 0), 0);
         const bool planar = ffapi::av_sample_fmt_is_planar(c.Format);
-        auto set = [&](int i, double v) {
-            const int plane = planar ? i : 0;
-            const int at = planar ? 0 : i;
+        auto set = [&](int AIndex, double AValue) {
+            const int plane = planar ? AIndex : 0;
+            const int at = planar ? 0 : AIndex;
             switch (ffapi::av_get_packed_sample_fmt(c.Format)) {
-            case AV_SAMPLE_FMT_S16: Samples<int16_t>(frame.F, plane)[at] = static_cast<int16_t>(v); break;
-            case AV_SAMPLE_FMT_S32: Samples<int32_t>(frame.F, plane)[at] = static_cast<int32_t>(v); break;
-            case AV_SAMPLE_FMT_FLT: Samples<float>(frame.F, plane)[at] = static_cast<float>(v); break;
-            case AV_SAMPLE_FMT_DBL: Samples<double>(frame.F, plane)[at] = v; break;
-            default: Samples<uint8_t>(frame.F, plane)[at] = static_cast<uint8_t>(v); break;
+            case AV_SAMPLE_FMT_S16: Samples<int16_t>(frame.F, plane)[at] = static_cast<int16_t>(AValue); break;
+            case AV_SAMPLE_FMT_S32: Samples<int32_t>(frame.F, plane)[at] = static_cast<int32_t>(AValue); break;
+            case AV_SAMPLE_FMT_FLT: Samples<float>(frame.F, plane)[at] = static_cast<float>(AValue); break;
+            case AV_SAMPLE_FMT_DBL: Samples<double>(frame.F, plane)[at] = AValue; break;
+            default: Samples<uint8_t>(frame.F, plane)[at] = static_cast<uint8_t>(AValue); break;
             }
         };
-        auto get = [&](int i) -> double {
-            const int plane = planar ? i : 0;
-            const int at = planar ? 0 : i;
+        auto get = [&](int AIndex) -> double {
+            const int plane = planar ? AIndex : 0;
+            const int at = planar ? 0 : AIndex;
             switch (ffapi::av_get_packed_sample_fmt(c.Format)) {
             case AV_SAMPLE_FMT_S16: return Samples<int16_t>(frame.F, plane)[at];
             case AV_SAMPLE_FMT_S32: return Samples<int32_t>(frame.F, plane)[at];

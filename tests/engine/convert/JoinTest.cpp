@@ -27,9 +27,9 @@ TEST_F(Join, InputsFollowOneAnother)
         TTestTranscoder ffmpeg;
         std::vector<int> fileIndexes;
         ffmpeg.ReportInterval = 0;
-        ffmpeg.OnProgress = [&](TCustomFFmpeg*, int AFileIndex, int, int, float, float, int64_t, int64_t, int64_t) {
-            if (fileIndexes.empty() || fileIndexes.back() != AFileIndex)
-                fileIndexes.push_back(AFileIndex);
+        ffmpeg.OnProgress = [&](TCustomFFmpeg*, int fileIndex, int, int, float, float, int64_t, int64_t, int64_t) {
+            if (fileIndexes.empty() || fileIndexes.back() != fileIndex)
+                fileIndexes.push_back(fileIndex);
         };
         RunConversion(
             ffmpeg, c.Inputs, InFolder(c.Output),

@@ -61,12 +61,12 @@ TEST_F(Limits, FrameLimitEndsTheConversionWhileAudioRemains)
 
 TEST_F(Limits, SizeLimitStopsReadingSoonAfterIt)
 {
-    const auto sizeOf = [&](int64_t ALimit) {
+    const auto sizeOf = [&](int64_t limit) {
         TTestTranscoder ffmpeg;
-        const std::string out = InFolder(ALimit ? "limited.avi" : "whole.avi");
+        const std::string out = InFolder(limit ? "limited.avi" : "whole.avi");
         RunConversion(ffmpeg, {"rawvideo.avi"}, out, [&](TTestTranscoder& f) {
             f.State().Fvideo_stream_copy = 1;
-            f.State().Flimit_filesize = ALimit;
+            f.State().Flimit_filesize = limit;
         });
         EXPECT_TRUE(ffmpeg.Finished()) << ffmpeg.FatalMessage();
         return static_cast<int64_t>(std::filesystem::file_size(out));
@@ -86,12 +86,12 @@ TEST_F(Limits, StopMidRunWritesTheTrailer)
     ffmpeg.ReportInterval = 0;
     int reports = 0;
     int lastFileIndex = 0;
-    ffmpeg.OnProgress = [&](TCustomFFmpeg* sender, int AFileIndex, int, int, float, float, int64_t, int64_t ADuration,
+    ffmpeg.OnProgress = [&](TCustomFFmpeg* sender, int fileIndex, int, int, float, float, int64_t, int64_t duration,
                             int64_t) {
         ++reports;
-        lastFileIndex = AFileIndex;
+        lastFileIndex = fileIndex;
         // 1e16 microseconds: no stream has passed time 0 yet
-        if (ADuration > 500000 && ADuration < 10000000000000000LL)
+        if (duration > 500000 && duration < 10000000000000000LL)
             sender->Stop(false);
     };
     const std::string out = InFolder("stopped.mp4");
@@ -114,11 +114,11 @@ TEST_F(Limits, StopFromTheMainThreadWhileTheWorkerConverts)
     ffmpeg.ReportInterval = 0;
     TEvent reached(true, false);
     TEvent stopAsked(true, false);
-    ffmpeg.OnProgress = [&](TCustomFFmpeg*, int AFileIndex, int, int, float, float, int64_t, int64_t ADuration,
+    ffmpeg.OnProgress = [&](TCustomFFmpeg*, int fileIndex, int, int, float, float, int64_t, int64_t duration,
                             int64_t) {
         // The worker waits here, mid-run, until the stop has been asked.
         // (1e16 microseconds: no stream has passed time 0 yet)
-        if (AFileIndex >= 0 && ADuration > 500000 && ADuration < 10000000000000000LL && !reached.IsSet()) {
+        if (fileIndex >= 0 && duration > 500000 && duration < 10000000000000000LL && !reached.IsSet()) {
             reached.SetEvent();
             stopAsked.WaitFor(60000);
         }

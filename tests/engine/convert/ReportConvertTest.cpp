@@ -9,9 +9,9 @@ namespace {
 
 class ReportConvert : public TTranscodeTest {
 protected:
-    static std::string Contents(const std::string& APath)
+    static std::string Contents(const std::string& path)
     {
-        std::ifstream in(APath);
+        std::ifstream in(path);
         std::stringstream s;
         s << in.rdbuf();
         return s.str();
@@ -28,8 +28,8 @@ TEST_F(ReportConvert, VideoReportsStartWithTheFirstPicture)
     std::vector<TReport> reports;
     TTestTranscoder ffmpeg;
     ffmpeg.ReportInterval = 0;
-    ffmpeg.OnProgress = [&](TCustomFFmpeg*, int AFile, int AFrame, int AFps, float AQuality, float, int64_t,
-                            int64_t ADuration, int64_t) { reports.push_back({AFile, AFrame, AFps, AQuality, ADuration}); };
+    ffmpeg.OnProgress = [&](TCustomFFmpeg*, int file, int frame, int fps, float quality, float, int64_t,
+                            int64_t duration, int64_t) { reports.push_back({file, frame, fps, quality, duration}); };
     RunConversion(ffmpeg, {"mpeg4_mp2.avi"}, InFolder("out.avi"));
     ASSERT_TRUE(ffmpeg.Finished()) << ffmpeg.FatalMessage();
     ASSERT_GE(reports.size(), 2u);

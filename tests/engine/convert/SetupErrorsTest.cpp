@@ -19,11 +19,11 @@ using SetupErrors = TTranscodeTest;
 decltype(ffapi::av_dict_copy) RealDictCopy = nullptr;
 std::function<void()> BetweenReads;
 
-int DictCopyRunningBetweenReads(AVDictionary** ADest, const AVDictionary* ASource, int AFlags)
+int DictCopyRunningBetweenReads(AVDictionary** dest, const AVDictionary* source, int flags)
 {
     if (const std::function<void()> action = std::exchange(BetweenReads, nullptr))
         action();
-    return RealDictCopy(ADest, ASource, AFlags);
+    return RealDictCopy(dest, source, flags);
 }
 
 struct TDictCopyStandIn {

@@ -226,9 +226,9 @@ TEST(Presets, PresetFilesAreAppliedLineByLine)
 {
     const fs::path folder = fs::path(std::getenv("HOME")) / "presets";
     fs::create_directories(folder);
-    const auto write = [&](const char* name, const std::string& text) {
-        std::ofstream(folder / name, std::ios::binary) << text;
-        return (folder / name).string();
+    const auto write = [&](const char* AName, const std::string& AText) {
+        std::ofstream(folder / AName, std::ios::binary) << AText;
+        return (folder / AName).string();
     };
 
     TOptionsTranscoder ffmpeg;

@@ -92,7 +92,7 @@ TEST(FileInfoText, ProgramLineListsItsStreamsAndHidesLanguageTags) {
     ASSERT_NE(audio, std::string::npos);
     EXPECT_GT(video, program);
     EXPECT_GT(audio, program);
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("Stream #1"); }),
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& ALine) { return ALine.starts_with("Stream #1"); }),
               1);
     EXPECT_TRUE(Contains(lines[video], ", 90k tbn")) << lines[video];
     // A stream whose only tag is "language" gets no metadata lines.

@@ -22,10 +22,10 @@ class TComponentLog {
 public:
     void Attach(TFFLogger& ALogger) {
         ALogger.SetTriggerEventInMainThread(false);
-        ALogger.SetOnLog([this, &ALogger](const void* sender, uint32_t, TLogLevel level, const std::string& msg) {
-            if (sender == &ALogger) return;
+        ALogger.SetOnLog([this, &ALogger](const void* ASender, uint32_t, TLogLevel ALevel, const std::string& AMsg) {
+            if (ASender == &ALogger) return;
             std::lock_guard<std::mutex> lock(FLock);
-            FLines.push_back({sender, 0, level, msg});
+            FLines.push_back({ASender, 0, ALevel, AMsg});
         });
     }
     std::vector<TLogInfo> Lines() const {

@@ -85,15 +85,15 @@ struct TLoopBody {
 
     TFakeTranscoder::TBody Body()
     {
-        return [this](TFakeTranscoder& t) {
-            while (!t.Broken()) {
-                t.PausePoint();
+        return [this](TFakeTranscoder& ATranscoder) {
+            while (!ATranscoder.Broken()) {
+                ATranscoder.PausePoint();
                 ++Passes;
                 if (PerPass)
                     PerPass();
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
-            t.SetFinished(!t.Broken());
+            ATranscoder.SetFinished(!ATranscoder.Broken());
         };
     }
 
@@ -157,10 +157,10 @@ struct TLogLines {
     TLogLines()
     {
         GetFFLogger().SetTriggerEventInMainThread(false);
-        GetFFLogger().SetOnLog([this](const void* sender, uint32_t, TLogLevel level,
-                                      const std::string& text) {
+        GetFFLogger().SetOnLog([this](const void* ASender, uint32_t, TLogLevel ALevel,
+                                      const std::string& AText) {
             std::lock_guard lock(Lock);
-            Lines.push_back({sender, level, text});
+            Lines.push_back({ASender, ALevel, AText});
         });
     }
     ~TLogLines() { GetFFLogger().SetOnLog({}); }

@@ -68,9 +68,9 @@ struct TLogRecorder {
     {
         GetFFLogger().SetTriggerEventInMainThread(false);
         GetFFLogger().SetLogLevel(llInfo);
-        GetFFLogger().SetOnLog([this](const void*, uint32_t, TLogLevel level, const std::string& text) {
+        GetFFLogger().SetOnLog([this](const void*, uint32_t, TLogLevel ALevel, const std::string& AText) {
             std::lock_guard lock(Lock);
-            Lines.emplace_back(level, text);
+            Lines.emplace_back(ALevel, AText);
         });
     }
     ~TLogRecorder() { GetFFLogger().SetOnLog({}); }

@@ -67,7 +67,7 @@ TEST_F(MediaFiles, ResetMakesAnEndedObjectUsableOnlyWithTheLibrariesLoaded)
     TTerminations terminations;
     TFileTranscoder ffmpeg;
     terminations.Attach(ffmpeg);
-    ffmpeg.Body = [](TFakeTranscoder& t) { t.SetFinished(true); };
+    ffmpeg.Body = [](TFakeTranscoder& ATranscoder) { ATranscoder.SetFinished(true); };
     ffmpeg.AddFakeFiles(1, 1);
     ffmpeg.StartConvert(false, TThreadPriority::tpNormal);
     ASSERT_EQ(terminations.Count, 1);

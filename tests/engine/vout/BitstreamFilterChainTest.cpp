@@ -41,11 +41,11 @@ protected:
     std::vector<std::vector<uint8_t>> FOut;      // payloads that left the chain
     std::vector<int> FOutStreams;                // and their stream indexes
     std::vector<std::string> FMessages;          // failures handed over
-    TBitstreamFilterChain::TPacketSink FSink = [this](AVPacket* p) {
-        FOut.push_back(PacketBytes(p));
-        FOutStreams.push_back(p->stream_index);
+    TBitstreamFilterChain::TPacketSink FSink = [this](AVPacket* APacket) {
+        FOut.push_back(PacketBytes(APacket));
+        FOutStreams.push_back(APacket->stream_index);
     };
-    TBitstreamFilterChain::TFailureHandler FLog = [this](const std::string& m) { FMessages.push_back(m); };
+    TBitstreamFilterChain::TFailureHandler FLog = [this](const std::string& AMessage) { FMessages.push_back(AMessage); };
 };
 
 // 16-bit mono in packets of 1000 samples, rechunked to 1024 behind a
@@ -104,7 +104,7 @@ TEST_F(BitstreamFilterChainTest, ExitOnErrorRaisesAndWritesNothing)
     TBitstreamFilterChain chain;
     auto par = Parameters(AVMEDIA_TYPE_VIDEO, AV_CODEC_ID_MJPEG);
     chain.Open(Filters({"mjpeg2jpeg"}), par.get(), {1, 25}, 0, "copy",
-               [](const std::string& m) { throw FFmpegException(m); });
+               [](const std::string& AMessage) { throw FFmpegException(AMessage); });
     auto pkt = MakePacket(std::vector<uint8_t>(16, 0x55), 0);
     try {
         chain.Filter(pkt.get(), FSink);

@@ -91,10 +91,10 @@ TEST_F(BitstreamFilterConvert, CopiedH264PassesTheFilter)
     const std::string out = InFolder("annexb.mkv");
     TErrorLog log;
     TTestTranscoder ffmpeg;
-    RunConversion(ffmpeg, {"h264_aac.mp4"}, out, [](TTestTranscoder& f) {
-        f.State().Fvideo_stream_copy = 1;
-        f.State().Faudio_disable = true;
-        f.SetOption("vbsf", "h264_mp4toannexb");
+    RunConversion(ffmpeg, {"h264_aac.mp4"}, out, [](TTestTranscoder& AFFmpeg) {
+        AFFmpeg.State().Fvideo_stream_copy = 1;
+        AFFmpeg.State().Faudio_disable = true;
+        AFFmpeg.SetOption("vbsf", "h264_mp4toannexb");
     });
     ASSERT_TRUE(ffmpeg.Finished()) << ffmpeg.FatalMessage();
     EXPECT_TRUE(log.Lines.empty()) << log.Lines.front();
@@ -111,9 +111,9 @@ TEST_F(BitstreamFilterConvert, WhatAFilterHoldsBackIsWrittenAtTheEnd)
 {
     const std::string out = InFolder("rechunked.mkv");
     TTestTranscoder ffmpeg;
-    RunConversion(ffmpeg, {"pcm16_stereo.wav"}, out, [](TTestTranscoder& f) {
-        f.State().Faudio_stream_copy = 1;
-        f.SetOption("absf", "pcm_rechunk");
+    RunConversion(ffmpeg, {"pcm16_stereo.wav"}, out, [](TTestTranscoder& AFFmpeg) {
+        AFFmpeg.State().Faudio_stream_copy = 1;
+        AFFmpeg.SetOption("absf", "pcm_rechunk");
     });
     ASSERT_TRUE(ffmpeg.Finished()) << ffmpeg.FatalMessage();
     const int64_t in = PayloadBytes(ClipPath("pcm16_stereo.wav"), AVMEDIA_TYPE_AUDIO);
@@ -127,10 +127,10 @@ TEST_F(BitstreamFilterConvert, CopiedH264IntoTransportStreamPlays)
 {
     const std::string out = InFolder("copy.ts");
     TTestTranscoder ffmpeg;
-    RunConversion(ffmpeg, {"h264_aac.mp4"}, out, [](TTestTranscoder& f) {
-        f.State().Fvideo_stream_copy = 1;
-        f.State().Faudio_stream_copy = 1;
-        f.SetOption("vbsf", "h264_mp4toannexb");
+    RunConversion(ffmpeg, {"h264_aac.mp4"}, out, [](TTestTranscoder& AFFmpeg) {
+        AFFmpeg.State().Fvideo_stream_copy = 1;
+        AFFmpeg.State().Faudio_stream_copy = 1;
+        AFFmpeg.SetOption("vbsf", "h264_mp4toannexb");
     });
     ASSERT_TRUE(ffmpeg.Finished()) << ffmpeg.FatalMessage();
     EXPECT_EQ(DecodedPictures(out), DecodedPictures(ClipPath("h264_aac.mp4")));
@@ -147,11 +147,11 @@ TEST_F(BitstreamFilterConvert, RefusingFilterIsReported)
         const std::string out = InFolder(exitOnError ? "exit.mkv" : "logged.mkv");
         TErrorLog log;
         TTestTranscoder ffmpeg;
-        RunConversion(ffmpeg, {"h264_aac.mp4"}, out, [&](TTestTranscoder& f) {
-            f.State().Fvideo_stream_copy = 1;
-            f.State().Faudio_disable = true;
-            f.State().Fexit_on_error = exitOnError;
-            f.SetOption("vbsf", "vp9_superframe");
+        RunConversion(ffmpeg, {"h264_aac.mp4"}, out, [&](TTestTranscoder& AFFmpeg) {
+            AFFmpeg.State().Fvideo_stream_copy = 1;
+            AFFmpeg.State().Faudio_disable = true;
+            AFFmpeg.State().Fexit_on_error = exitOnError;
+            AFFmpeg.SetOption("vbsf", "vp9_superframe");
         });
         if (exitOnError) {
             EXPECT_TRUE(ffmpeg.FatalException());

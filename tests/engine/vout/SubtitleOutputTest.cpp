@@ -104,13 +104,13 @@ protected:
     }
 
     // RGBA of each pixel of a decoded rectangle.
-    static std::vector<uint32_t> Colours(const AVSubtitleRect& ARect)
+    static std::vector<uint32_t> Colours(const AVSubtitleRect& rect)
     {
         std::vector<uint32_t> out;
-        const auto* pal = reinterpret_cast<const uint32_t*>(ARect.data[1]);
-        for (int y = 0; y < ARect.h; ++y)
-            for (int x = 0; x < ARect.w; ++x)
-                out.push_back(pal[ARect.data[0][y * ARect.linesize[0] + x]]);
+        const auto* pal = reinterpret_cast<const uint32_t*>(rect.data[1]);
+        for (int y = 0; y < rect.h; ++y)
+            for (int x = 0; x < rect.w; ++x)
+                out.push_back(pal[rect.data[0][y * rect.linesize[0] + x]]);
         return out;
     }
 

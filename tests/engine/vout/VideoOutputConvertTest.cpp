@@ -47,12 +47,12 @@ TEST_F(VideoOutputConvert, BFrameEncodeKeepsEveryPicture)
 {
     TTestTranscoder ffmpeg;
     const std::string out = InFolder("bframes.mp4");
-    RunConversion(ffmpeg, {"mpeg4_mp2.avi"}, out, [](TTestTranscoder& f) {
-        f.SetVideoCodec("mpeg4");
-        ASSERT_TRUE(f.SetAVOption("bf", "2"));
-        f.State().Fframe_width = 176;  // through the scaler's picture
-        f.State().Fframe_height = 144;
-        f.State().Faudio_disable = true;
+    RunConversion(ffmpeg, {"mpeg4_mp2.avi"}, out, [](TTestTranscoder& AFFmpeg) {
+        AFFmpeg.SetVideoCodec("mpeg4");
+        ASSERT_TRUE(AFFmpeg.SetAVOption("bf", "2"));
+        AFFmpeg.State().Fframe_width = 176;  // through the scaler's picture
+        AFFmpeg.State().Fframe_height = 144;
+        AFFmpeg.State().Faudio_disable = true;
     });
     ASSERT_TRUE(ffmpeg.Finished()) << ffmpeg.FatalMessage();
     EXPECT_TRUE(HasReorderedPackets(out));
@@ -71,7 +71,7 @@ TEST_F(VideoOutputConvert, DvbSubtitleTrackRoundTrips)
 {
     TTestTranscoder ffmpeg;
     const std::string out = InFolder("subs.ts");
-    RunConversion(ffmpeg, {"dvdsub.mkv"}, out, [](TTestTranscoder& f) { f.SetSubtitleCodec("dvbsub"); });
+    RunConversion(ffmpeg, {"dvdsub.mkv"}, out, [](TTestTranscoder& AFFmpeg) { AFFmpeg.SetSubtitleCodec("dvbsub"); });
     ASSERT_TRUE(ffmpeg.Finished()) << ffmpeg.FatalMessage();
 
     AVFormatContext* in = nullptr;

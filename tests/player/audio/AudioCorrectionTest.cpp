@@ -27,15 +27,15 @@ std::unique_ptr<TVideoState> StereoRecord() {
 }
 
 // A block of AFrames frames; frame i holds i in both channels.
-int FillBlock(TVideoState& is, int AFrames) {
-    auto* samples = reinterpret_cast<int16_t*>(is.audio_buf1);
+int FillBlock(TVideoState& AState, int AFrames) {
+    auto* samples = reinterpret_cast<int16_t*>(AState.audio_buf1);
     for (int i = 0; i < AFrames; ++i) samples[2 * i] = samples[2 * i + 1] = static_cast<int16_t>(i);
     return AFrames * FrameBytes;
 }
 
 // Feeds the 20 measurements that come before any correction.
-void Prime(TVideoState& is, int ASize, double ADiff) {
-    for (int i = 0; i < 20; ++i) ASSERT_EQ(CorrectAudioLength(&is, is.audio_buf1, ASize, ADiff), ASize) << i;
+void Prime(TVideoState& AState, int ASize, double ADiff) {
+    for (int i = 0; i < 20; ++i) ASSERT_EQ(CorrectAudioLength(&AState, AState.audio_buf1, ASize, ADiff), ASize) << i;
 }
 
 TEST(PlayerAudioCorrection, BlocksChangeOnlyAfterTwentyMeasurementsAndWithinTenPercent) {

@@ -22,9 +22,9 @@ class TStateLog {
 public:
     explicit TStateLog(TCustomPlayer& APlayer) {
         APlayer.SetTriggerEventInMainThread(false);
-        APlayer.SetOnState([this](TCustomPlayer*, TPlayState s) {
+        APlayer.SetOnState([this](TCustomPlayer*, TPlayState AState) {
             std::lock_guard lock(FLock);
-            FStates.push_back(s);
+            FStates.push_back(AState);
         });
     }
     std::vector<TPlayState> States() {

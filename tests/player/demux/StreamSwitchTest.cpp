@@ -21,22 +21,22 @@ struct SwitchCase {
     int video, audio, subtitle;  // open streams afterwards
 };
 
-void RunSwitches(TFFPlayer& player, const SwitchCase* ACases, size_t ACount) {
-    TVideoState* is = PlayerCoreOf(player).FVideoState;
+void RunSwitches(TFFPlayer& APlayer, const SwitchCase* ACases, size_t ACount) {
+    TVideoState* is = PlayerCoreOf(APlayer).FVideoState;
     AVFormatContext* ic = is->ic;
     for (size_t n = 0; n < ACount; ++n) {
         const SwitchCase& c = ACases[n];
         SCOPED_TRACE(::testing::Message() << "case " << n << ": type " << c.type << " to " << c.index);
-        const std::string before = player.LastErrMsg();
+        const std::string before = APlayer.LastErrMsg();
         const int oldAudio = is->audio_stream;
         EXPECT_EQ(SwitchStream(is, c.type, c.index), c.refusal == nullptr);
         const auto errors = TakeLoggedErrors();
         if (c.refusal) {
-            EXPECT_EQ(player.LastErrMsg(), c.refusal);
+            EXPECT_EQ(APlayer.LastErrMsg(), c.refusal);
             ASSERT_EQ(errors.size(), 1u);
             EXPECT_EQ(errors[0], c.refusal);
         } else {
-            EXPECT_EQ(player.LastErrMsg(), before);
+            EXPECT_EQ(APlayer.LastErrMsg(), before);
             EXPECT_TRUE(errors.empty());
         }
         EXPECT_EQ(is->video_stream, c.video);
@@ -52,8 +52,8 @@ void RunSwitches(TFFPlayer& player, const SwitchCase* ACases, size_t ACount) {
             EXPECT_EQ(is->stream_ctx[oldAudio], nullptr);
             // The device was opened again for the new stream and plays.
             ASSERT_NE(is->audio_ctx.load(), nullptr);
-            const int64_t seen = PlayerCoreOf(player).Faudio_callback_time;
-            EXPECT_TRUE(WaitUntil([&] { return PlayerCoreOf(player).Faudio_callback_time != seen; }, 5000));
+            const int64_t seen = PlayerCoreOf(APlayer).Faudio_callback_time;
+            EXPECT_TRUE(WaitUntil([&] { return PlayerCoreOf(APlayer).Faudio_callback_time != seen; }, 5000));
         }
     }
 }

@@ -100,10 +100,10 @@ TEST(PlayerAudioDisplay, WaveStartsAtTheSteepestCrossingNearby) {
 
 // A stereo ring: a sine in the left channel at bin ABin of a transform of
 // 2 x ANbFreq samples, silence in the right one.
-void FillSine(TVideoState& is, int ABin, int ANbFreq) {
+void FillSine(TVideoState& AState, int ABin, int ANbFreq) {
     for (int i = 0; i < SAMPLE_ARRAY_SIZE / 2; ++i) {
-        is.sample_array[2 * i] = static_cast<int16_t>(16000 * std::sin(M_PI * ABin * i / ANbFreq));
-        is.sample_array[2 * i + 1] = 0;
+        AState.sample_array[2 * i] = static_cast<int16_t>(16000 * std::sin(M_PI * ABin * i / ANbFreq));
+        AState.sample_array[2 * i + 1] = 0;
     }
 }
 

@@ -17,13 +17,13 @@ class TReportLog {
 public:
     explicit TReportLog(TCustomPlayer& APlayer) {
         APlayer.SetTriggerEventInMainThread(false);
-        APlayer.SetOnPosition([this](TCustomPlayer*, int64_t pts) {
+        APlayer.SetOnPosition([this](TCustomPlayer*, int64_t APts) {
             std::lock_guard lock(FLock);
-            FPositions.push_back(pts);
+            FPositions.push_back(APts);
         });
-        APlayer.SetOnState([this](TCustomPlayer*, TPlayState s) {
+        APlayer.SetOnState([this](TCustomPlayer*, TPlayState AState) {
             std::lock_guard lock(FLock);
-            FStates.push_back(s);
+            FStates.push_back(AState);
         });
     }
     std::vector<int64_t> Positions() {
@@ -49,7 +49,7 @@ TEST(PlayerPositionEvents, PlaybackReportsRisingPositionsUpToTheDurationAndEnds)
         TFFPlayer player;
         TReportLog log(player);
         int64_t duration = 0;
-        player.SetOnFileOpen([&](TCustomPlayer*, int64_t d, int32_t, int32_t, int32_t&, int32_t&) { duration = d; });
+        player.SetOnFileOpen([&](TCustomPlayer*, int64_t ADuration, int32_t, int32_t, int32_t&, int32_t&) { duration = ADuration; });
         ASSERT_TRUE(player.Open(U16(ClipPath(clip)), screen.Handle(), false)) << player.LastErrMsg();
         ASSERT_TRUE(WaitUntil([&] { return log.HasState(psEnd); }));
         // The end comes once the input has drained; the last pictures and

@@ -30,8 +30,8 @@ std::vector<std::string> TakeLines(TLogLevel AMaxLevel) {
 
 void LoadPlayerLibraries() {
     static bool loaded = [] {
-        GetFFLogger().SetOnLog([](const void*, uint32_t, TLogLevel level, const std::string& msg) {
-            LoggedLines.emplace_back(level, msg);
+        GetFFLogger().SetOnLog([](const void*, uint32_t, TLogLevel ALevel, const std::string& AMsg) {
+            LoggedLines.emplace_back(ALevel, AMsg);
         });
         return GlobalFFmpegLoader().Load(PlayerLibraries);
     }();
@@ -65,7 +65,7 @@ std::vector<std::string> TakeLoggedErrors() { return TakeLines(llError); }
 
 std::vector<std::string> TakeLoggedLines(TLogLevel AMaxLevel) { return TakeLines(AMaxLevel); }
 
-std::u16string U16(const std::string& utf8) { return Utf8ToUtf16(utf8); }
+std::u16string U16(const std::string& AUtf8) { return Utf8ToUtf16(AUtf8); }
 
 void RequestSeekTo(TCustomPlayer& APlayer, int64_t APos, int64_t ARel) {
     TVideoState* is = PlayerCoreOf(APlayer).FVideoState;

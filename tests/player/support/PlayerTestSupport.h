@@ -36,7 +36,7 @@ std::vector<std::string> TakeLoggedErrors();
 // Every line up to AMaxLevel delivered since the last take (drains first).
 std::vector<std::string> TakeLoggedLines(TLogLevel AMaxLevel);
 
-std::u16string U16(const std::string& utf8);
+std::u16string U16(const std::string& AUtf8);
 
 // Posts a seek request (microseconds, any frame) the way the player's seek
 // operations do, without waiting for it.

@@ -19,9 +19,9 @@ std::vector<char> ReadBytes(const std::string& APath) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-uint32_t Le32(const char* p) {
-    return static_cast<uint8_t>(p[0]) | static_cast<uint8_t>(p[1]) << 8 | static_cast<uint8_t>(p[2]) << 16 |
-           static_cast<uint32_t>(static_cast<uint8_t>(p[3])) << 24;
+uint32_t Le32(const char* APosition) {
+    return static_cast<uint8_t>(APosition[0]) | static_cast<uint8_t>(APosition[1]) << 8 | static_cast<uint8_t>(APosition[2]) << 16 |
+           static_cast<uint32_t>(static_cast<uint8_t>(APosition[3])) << 24;
 }
 
 }  // namespace
