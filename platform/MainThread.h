@@ -34,7 +34,8 @@ bool WaitDraining(const std::function<bool()>& done,
 // Main thread: takes a lock that a worker may hold while it waits in
 // Synchronize, draining the queue until the lock is free instead of blocking.
 template <class TLockable>
-void LockDraining(TLockable& lockable) {
+void LockDraining(TLockable& lockable)
+{
     if (!lockable.try_lock())
         WaitDraining([&] { return lockable.try_lock(); });
 }

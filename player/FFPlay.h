@@ -157,7 +157,8 @@ public:
     // the duration), or a byte position with sfByte. With AWaitForSeekEnd
     // it returns once the seek is done and its first picture queued.
     void Seek(int64_t APTS, TSeekFlags ASeekFlags, bool AWaitForSeekEnd);
-    void Seek(int APTS, TSeekFlags ASeekFlags, bool AWaitForSeekEnd) {
+    void Seek(int APTS, TSeekFlags ASeekFlags, bool AWaitForSeekEnd)
+    {
         Seek(int64_t{APTS}, ASeekFlags, AWaitForSeekEnd);
     }
     // Seeks by ADelta seconds from the current position; with sfByte by

@@ -7,17 +7,17 @@
 #include <thread>
 
 #include "engine/runtime/FFmpegApi.h"
-#include "engine/runtime/LibrarySet.h"
 #include "engine/runtime/FFmpegLogger.h"
+#include "engine/runtime/LibrarySet.h"
 #include "engine/runtime/SDLApi.h"
 #include "platform/Format.h"
 #include "platform/MainThread.h"
-#include "player/demux/DemuxThread.h"
-#include "player/events/PlayerThreads.h"
-#include "player/display/ScreenWindowProbe.h"
-#include "player/control/PauseToggle.h"
 #include "player/PlaybackSession.h"
+#include "player/control/PauseToggle.h"
+#include "player/demux/DemuxThread.h"
 #include "player/display/PlayerSDL.h"
+#include "player/display/ScreenWindowProbe.h"
+#include "player/events/PlayerThreads.h"
 
 namespace {
 
@@ -42,9 +42,13 @@ private:
 
 }  // namespace
 
-TPlayerCore::TPlayerCore(TCustomPlayer& APlayer) : Player(APlayer) { InitOptions(); }
+TPlayerCore::TPlayerCore(TCustomPlayer& APlayer) : Player(APlayer)
+{
+    InitOptions();
+}
 
-void TPlayerCore::InitOptions() {
+void TPlayerCore::InitOptions()
+{
     Fvfilters.clear();
     Fsws_flags = SWS_BICUBIC;
     Ffile_iformat = nullptr;
@@ -66,12 +70,14 @@ void TPlayerCore::InitOptions() {
     ResetPlayOptions();
 }
 
-void TPlayerCore::ResetPlayOptions() {
+void TPlayerCore::ResetPlayOptions()
+{
     Fscreen = nullptr;
     FLastPTS = AV_NOPTS_VALUE;
     FCurrentPTS = -1;
     Fstep = false;
-    for (int32_t& wanted : Fwanted_stream) wanted = -1;
+    for (int32_t& wanted : Fwanted_stream)
+        wanted = -1;
     Fseek_by_bytes = -1;
     Fstart_time = AV_NOPTS_VALUE;
     FPlayTime = AV_NOPTS_VALUE;
@@ -81,9 +87,13 @@ void TPlayerCore::ResetPlayOptions() {
     FSeeking = false;
 }
 
-bool TPlayerCore::AVLibLoaded() const { return LibrarySetLoaded(PlayerLibraries); }
+bool TPlayerCore::AVLibLoaded() const
+{
+    return LibrarySetLoaded(PlayerLibraries);
+}
 
-bool TPlayerCore::LoadAVLib(const std::string& APath) {
+bool TPlayerCore::LoadAVLib(const std::string& APath)
+{
     const std::optional<std::string> error = LoadLibrarySet(PlayerLibraries, APath);
     if (error) {
         std::lock_guard lock(FLastErrLock);
@@ -92,12 +102,14 @@ bool TPlayerCore::LoadAVLib(const std::string& APath) {
     return !error;
 }
 
-std::string TPlayerCore::LastErrMsg() const {
+std::string TPlayerCore::LastErrMsg() const
+{
     std::lock_guard lock(FLastErrLock);
     return FLastErrMsg;
 }
 
-void TPlayerCore::ReportError(const std::string& AMsg, bool ASetLastErrMsg) {
+void TPlayerCore::ReportError(const std::string& AMsg, bool ASetLastErrMsg)
+{
     GetFFLogger().Log(Sender(), llError, AMsg);
     if (ASetLastErrMsg) {
         std::lock_guard lock(FLastErrLock);
@@ -105,21 +117,25 @@ void TPlayerCore::ReportError(const std::string& AMsg, bool ASetLastErrMsg) {
     }
 }
 
-bool TPlayerCore::RefuseReentry(const char* AOperation) {
+bool TPlayerCore::RefuseReentry(const char* AOperation)
+{
     // Only the main thread's waits run other work (its call queue) meanwhile.
-    if (FWaitDepth == 0 || !MainThread::IsMainThread()) return false;
+    if (FWaitDepth == 0 || !MainThread::IsMainThread())
+        return false;
     ReportError(::Format("Cannot %s while the player waits for its threads.", AOperation), true);
     return true;
 }
 
-bool TPlayerCore::LockData(uint32_t ATimeoutMs) {
+bool TPlayerCore::LockData(uint32_t ATimeoutMs)
+{
     if (MainThread::IsMainThread()) {
         // A player thread may hold the lock while it waits for the main
         // thread: keep the main thread's call queue running meanwhile.
-        if (FDataLock.try_lock()) return true;
+        if (FDataLock.try_lock())
+            return true;
         TWaitScope scope(FWaitDepth);
         const auto timeout = ATimeoutMs == INFINITE_WAIT ? std::chrono::milliseconds::max()
-                                                          : std::chrono::milliseconds(ATimeoutMs);
+                                                         : std::chrono::milliseconds(ATimeoutMs);
         return MainThread::WaitDraining([this] { return FDataLock.try_lock(); }, timeout);
     }
     if (ATimeoutMs == INFINITE_WAIT) {
@@ -129,13 +145,16 @@ bool TPlayerCore::LockData(uint32_t ATimeoutMs) {
     return FDataLock.try_lock_for(std::chrono::milliseconds(ATimeoutMs));
 }
 
-bool TPlayerCore::Open(const std::u16string& AFileName, HWND AScreenHandle, bool APaused) {
-    if (RefuseReentry("Open")) return false;
+bool TPlayerCore::Open(const std::u16string& AFileName, HWND AScreenHandle, bool APaused)
+{
+    if (RefuseReentry("Open"))
+        return false;
     if (!AVLibLoaded()) {
         ReportError("libav or libsdl not loaded.", true);
         return false;
     }
-    if (!Stop(true)) return false;
+    if (!Stop(true))
+        return false;
     // A play thread that outlived a forced close still shuts SDL down when it
     // wakes: SDL is started again only once it has ended.
     if (!FinishPlayThreads(PLAY_THREAD_END_TIMEOUT_MS)) {
@@ -144,13 +163,15 @@ bool TPlayerCore::Open(const std::u16string& AFileName, HWND AScreenHandle, bool
     }
 
     // "Default" leaves SDL's own choice alone.
-    if (const char* name = AudioDriverNames[FAudioDriver]; *name) setenv("SDL_AUDIODRIVER", name, 1);
-    if (const char* name = VideoDriverNames[FVideoDriver]; *name) setenv("SDL_VIDEODRIVER", name, 1);
+    if (const char* name = AudioDriverNames[FAudioDriver]; *name)
+        setenv("SDL_AUDIODRIVER", name, 1);
+    if (const char* name = VideoDriverNames[FVideoDriver]; *name)
+        setenv("SDL_VIDEODRIVER", name, 1);
 
     std::string reason;
     if (!InitSDL(AScreenHandle, reason)) {
         ReportError(::Format("Could not initialize SDL with ScreenHandle(%u): %s",
-                           static_cast<unsigned>(AScreenHandle), reason.c_str()),
+                             static_cast<unsigned>(AScreenHandle), reason.c_str()),
                     true);
         return false;
     }
@@ -169,7 +190,8 @@ bool TPlayerCore::Open(const std::u16string& AFileName, HWND AScreenHandle, bool
     }
 
     // A new file starts with a new hook bitmap.
-    if (FHookContext) ResetRGBConvertContext(*FHookContext);
+    if (FHookContext)
+        ResetRGBConvertContext(*FHookContext);
 
     Fflush_pkt = AVPacket{};
     Fflush_pkt.pts = Fflush_pkt.dts = AV_NOPTS_VALUE;
@@ -221,7 +243,8 @@ bool TPlayerCore::Open(const std::u16string& AFileName, HWND AScreenHandle, bool
     return true;
 }
 
-void TPlayerCore::DoFileOpen() {
+void TPlayerCore::DoFileOpen()
+{
     TVideoState* is = FVideoState;
     if (is && FOnFileOpen) {
         const int64_t duration = is->IsImage2 ? 0 : is->Duration;
@@ -242,8 +265,10 @@ void TPlayerCore::DoFileOpen() {
     }
 }
 
-bool TPlayerCore::Stop(bool AWaitForStop) {
-    if (RefuseReentry("Stop")) return false;
+bool TPlayerCore::Stop(bool AWaitForStop)
+{
+    if (RefuseReentry("Stop"))
+        return false;
     if (FVideoState.load()) {
         // The owner's thread holds the lock while it touches the record, so
         // that the play thread cannot free it meanwhile. The playback's own
@@ -258,32 +283,38 @@ bool TPlayerCore::Stop(bool AWaitForStop) {
                 }
                 PushQuitEvent(is);
             }
-            if (owner) UnlockData();
+            if (owner)
+                UnlockData();
         }
-        if (AWaitForStop) WaitForStop();
+        if (AWaitForStop)
+            WaitForStop();
     }
     if (AWaitForStop) {
         // SDL is shut down here only when no play thread can be inside it.
-        if (FinishPlayThreads(PLAY_THREAD_END_TIMEOUT_MS) && sdlapi::SDL_Quit) sdlapi::SDL_Quit();
+        if (FinishPlayThreads(PLAY_THREAD_END_TIMEOUT_MS) && sdlapi::SDL_Quit)
+            sdlapi::SDL_Quit();
     }
     return true;
 }
 
-void TPlayerCore::WaitForStop() {
+void TPlayerCore::WaitForStop()
+{
     TWaitScope scope(FWaitDepth);
     const bool onMain = MainThread::IsMainThread();
     int turns = 1;
     for (;;) {
-        const bool ended =
-            onMain ? MainThread::WaitDraining([this] { return FStopEvent.IsSet(); },
-                                              std::chrono::milliseconds(100))
-                   : FStopEvent.WaitFor(100) == TWaitResult::wrSignaled;
-        if (ended || !FVideoState.load()) return;
-        if (!LockData(100)) continue;
+        const bool ended = onMain ? MainThread::WaitDraining([this] { return FStopEvent.IsSet(); },
+                                                             std::chrono::milliseconds(100))
+                                  : FStopEvent.WaitFor(100) == TWaitResult::wrSignaled;
+        if (ended || !FVideoState.load())
+            return;
+        if (!LockData(100))
+            continue;
         std::unique_lock<TMutex> lock(FDataLock, std::adopt_lock);
         ++turns;
         TVideoState* is = FVideoState;
-        if (!is) return;
+        if (!is)
+            return;
         if ((turns > 10 && is->Reading == 1) || turns > 20) {
             // The play thread has not taken the quit event: close the
             // playback here, and let the play thread shut SDL down when it
@@ -296,16 +327,18 @@ void TPlayerCore::WaitForStop() {
     }
 }
 
-bool TPlayerCore::FinishPlayThreads(uint32_t ATimeoutMs) {
+bool TPlayerCore::FinishPlayThreads(uint32_t ATimeoutMs)
+{
     if (FPlayThread) {
         TWaitScope scope(FWaitDepth);
         const auto timeout = ATimeoutMs == INFINITE_WAIT ? std::chrono::milliseconds::max()
-                                                          : std::chrono::milliseconds(ATimeoutMs);
+                                                         : std::chrono::milliseconds(ATimeoutMs);
         const bool ended =
             MainThread::IsMainThread()
                 ? MainThread::WaitDraining([this] { return FStopEvent.IsSet(); }, timeout)
                 : FStopEvent.WaitFor(ATimeoutMs) == TWaitResult::wrSignaled;
-        if (!ended) return false;
+        if (!ended)
+            return false;
         JoinPlayerThread(*FPlayThread);
         FPlayThread.reset();
     }
@@ -318,12 +351,14 @@ bool TPlayerCore::FinishPlayThreads(uint32_t ATimeoutMs) {
     return true;
 }
 
-void TPlayerCore::ClosePlayback(bool AQuitSDL) {
+void TPlayerCore::ClosePlayback(bool AQuitSDL)
+{
     if (FPlayback) {
         CloseSession(FPlayback.get());
         FVideoState = nullptr;
         FPlayback.reset();
         ResetPlayOptions();
     }
-    if (AQuitSDL) sdlapi::SDL_Quit();
+    if (AQuitSDL)
+        sdlapi::SDL_Quit();
 }

@@ -17,9 +17,9 @@ enum TPlayState : int32_t { psPlay, psPause, psResume, psStep, psStop, psEnd };
 // The volume range of the mixer, 0 to 128.
 using TAudioVolume = uint8_t;
 
-using TFileOpenEvent = std::function<void(TCustomPlayer* Sender, int64_t ADuration,
-                                          int32_t AFrameWidth, int32_t AFrameHeight,
-                                          int32_t& AScreenWidth, int32_t& AScreenHeight)>;
+using TFileOpenEvent =
+    std::function<void(TCustomPlayer* Sender, int64_t ADuration, int32_t AFrameWidth,
+                       int32_t AFrameHeight, int32_t& AScreenWidth, int32_t& AScreenHeight)>;
 using TPositionEvent = std::function<void(TCustomPlayer* Sender, int64_t APTS)>;
 using TPlayStateEvent = std::function<void(TCustomPlayer* Sender, TPlayState AState)>;
 using THookEvent = std::function<void(TCustomPlayer* Sender, TBitmap* ABitmap, int64_t APTS)>;

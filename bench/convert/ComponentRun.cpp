@@ -2,8 +2,8 @@
 
 #include <mutex>
 
-#include "engine/runtime/EngineStartup.h"
 #include "engine/component/FFmpegVCL.h"
+#include "engine/runtime/EngineStartup.h"
 #include "platform/MainThread.h"
 #include "platform/Sync.h"
 

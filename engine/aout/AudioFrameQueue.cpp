@@ -43,7 +43,8 @@ TAudioQueueSetup AudioQueueSetupOf(const AVCodecContext& ADecoder, const AVCodec
     s.OutRate = AEncoder.sample_rate;
     s.OutLayout = &AEncoder.ch_layout;
     s.FrameSize = AEncoder.frame_size;
-    s.SmallLastFrame = AEncoder.codec && (AEncoder.codec->capabilities & AV_CODEC_CAP_SMALL_LAST_FRAME);
+    s.SmallLastFrame =
+        AEncoder.codec && (AEncoder.codec->capabilities & AV_CODEC_CAP_SMALL_LAST_FRAME);
     s.Resample = AResample;
     s.TimeBase = AEncoder.time_base;
     return s;
@@ -73,10 +74,11 @@ void TAudioFrameQueue::Open(const TAudioQueueSetup& ASetup)
     if (FResampling || FInFormat != FOutFormat) {
         TLayoutCopy out(ASetup.OutLayout, FOutChannels);
         // Equal channel counts keep their order: only the samples convert.
-        TLayoutCopy in(FInChannels == FOutChannels ? ASetup.OutLayout : ASetup.InLayout, FInChannels);
+        TLayoutCopy in(FInChannels == FOutChannels ? ASetup.OutLayout : ASetup.InLayout,
+                       FInChannels);
         SwrContext* swr = nullptr;
-        bool ok = ffapi::swr_alloc_set_opts2(&swr, &out.Layout, FOutFormat, ASetup.OutRate, &in.Layout,
-                                             FInFormat, ASetup.InRate, 0, nullptr) >= 0;
+        bool ok = ffapi::swr_alloc_set_opts2(&swr, &out.Layout, FOutFormat, ASetup.OutRate,
+                                             &in.Layout, FInFormat, ASetup.InRate, 0, nullptr) >= 0;
         FSwr.reset(swr);
         if (ok) {
             ffapi::av_opt_set_int(swr, "filter_size", 16, 0);
@@ -91,8 +93,9 @@ void TAudioFrameQueue::Open(const TAudioQueueSetup& ASetup)
         if (!ok) {
             FSwr.reset();
             if (FResampling)
-                throw FFmpegException(Format("Can not resample %d channels @ %d Hz to %d channels @ %d Hz",
-                                             FInChannels, ASetup.InRate, FOutChannels, ASetup.OutRate));
+                throw FFmpegException(
+                    Format("Can not resample %d channels @ %d Hz to %d channels @ %d Hz",
+                           FInChannels, ASetup.InRate, FOutChannels, ASetup.OutRate));
             const char* inName = ffapi::av_get_sample_fmt_name(FInFormat);
             const char* outName = ffapi::av_get_sample_fmt_name(FOutFormat);
             throw FFmpegException(Format("Cannot convert %s sample format to %s sample format",
@@ -146,11 +149,14 @@ void TAudioFrameQueue::PushToFifo(uint8_t* const* AData, int ASamples)
 {
     if (ASamples <= 0)
         return;
-    if (ffapi::av_audio_fifo_write(FFifo.get(), reinterpret_cast<void**>(const_cast<uint8_t**>(AData)), ASamples) < ASamples)
+    if (ffapi::av_audio_fifo_write(FFifo.get(),
+                                   reinterpret_cast<void**>(const_cast<uint8_t**>(AData)),
+                                   ASamples) < ASamples)
         throw FFmpegException("av_fifo_realloc2() failed");
 }
 
-bool TAudioFrameQueue::Write(const uint8_t* const* AData, int ASamples, int ASkip, TAudioFrameSink& ASink)
+bool TAudioFrameQueue::Write(const uint8_t* const* AData, int ASamples, int ASkip,
+                             TAudioFrameSink& ASink)
 {
     const int samples = ASamples - ASkip;
     if (samples <= 0)
@@ -160,7 +166,8 @@ bool TAudioFrameQueue::Write(const uint8_t* const* AData, int ASamples, int ASki
     const int bytesPerSample = ffapi::av_get_bytes_per_sample(FInFormat);
     const bool planar = ffapi::av_sample_fmt_is_planar(FInFormat);
     const int planes = planar ? FInChannels : 1;
-    const int64_t skipBytes = static_cast<int64_t>(ASkip) * bytesPerSample * (planar ? 1 : FInChannels);
+    const int64_t skipBytes =
+        static_cast<int64_t>(ASkip) * bytesPerSample * (planar ? 1 : FInChannels);
     uint8_t* in[AV_NUM_DATA_POINTERS];
     std::vector<uint8_t*> manyPlanes;
     uint8_t** inPlanes = in;
@@ -178,8 +185,9 @@ bool TAudioFrameQueue::Write(const uint8_t* const* AData, int ASamples, int ASki
         if (room < 0)
             return false;
         EnsureWorkCapacity(room);
-        const int got = ffapi::swr_convert(FSwr.get(), FWorkPlanes.data(), static_cast<int>(FWorkCapacity),
-                                           const_cast<const uint8_t**>(inPlanes), samples);
+        const int got =
+            ffapi::swr_convert(FSwr.get(), FWorkPlanes.data(), static_cast<int>(FWorkCapacity),
+                               const_cast<const uint8_t**>(inPlanes), samples);
         if (got < 0)
             return false;
         PushToFifo(FWorkPlanes.data(), got);
@@ -213,8 +221,8 @@ void TAudioFrameQueue::Drain(TAudioFrameSink& ASink)
         for (;;) {
             const int room = std::max(ffapi::swr_get_out_samples(FSwr.get(), 0), PieceSize());
             EnsureWorkCapacity(room);
-            const int got = ffapi::swr_convert(FSwr.get(), FWorkPlanes.data(), static_cast<int>(FWorkCapacity),
-                                               nullptr, 0);
+            const int got = ffapi::swr_convert(FSwr.get(), FWorkPlanes.data(),
+                                               static_cast<int>(FWorkCapacity), nullptr, 0);
             if (got <= 0)
                 break;
             PushToFifo(FWorkPlanes.data(), got);
@@ -254,12 +262,13 @@ void TAudioFrameQueue::EmitFrame(int ASamples, int AFrameSamples, TAudioFrameSin
     frame->nb_samples = PieceSize();
     if (ffapi::av_frame_make_writable(frame) < 0)
         throw FFmpegException("Out of memory in do_audio_out");
-    const int read = ffapi::av_audio_fifo_read(FFifo.get(), reinterpret_cast<void**>(frame->extended_data),
-                                               ASamples);
+    const int read = ffapi::av_audio_fifo_read(
+        FFifo.get(), reinterpret_cast<void**>(frame->extended_data), ASamples);
     if (read < 0)
         throw FFmpegException("Out of memory in do_audio_out");
     if (AFrameSamples > read)
-        ffapi::av_samples_set_silence(frame->extended_data, read, AFrameSamples - read, FOutChannels, FOutFormat);
+        ffapi::av_samples_set_silence(frame->extended_data, read, AFrameSamples - read,
+                                      FOutChannels, FOutFormat);
     frame->nb_samples = AFrameSamples;
     frame->pts = ffapi::av_rescale_q(FNextPts, FSampleTime, FTimeBase);
     FNextPts += AFrameSamples;

@@ -19,14 +19,14 @@ TAudioSyncDecision DecideAudioSync(const TAudioSyncInput& AInput)
         return d;
     }
 
-    d.Delta = clockSamples - static_cast<double>(AInput.SyncOpts) - static_cast<double>(AInput.QueuedSamples);
+    d.Delta = clockSamples - static_cast<double>(AInput.SyncOpts) -
+              static_cast<double>(AInput.QueuedSamples);
     if (std::fabs(d.Delta) <= AudioDriftTolerance)
         return d;
 
     if (AInput.IsStart || std::fabs(d.Delta) > AInput.DriftThreshold * AInput.OutRate) {
         // The drift in input samples, cut toward zero.
-        const auto inputDelta =
-            static_cast<int64_t>(d.Delta * AInput.InRate / AInput.OutRate);
+        const auto inputDelta = static_cast<int64_t>(d.Delta * AInput.InRate / AInput.OutRate);
         if (inputDelta < 0) {
             d.Action = TAudioSyncAction::Drop;
             d.DropSamples = std::min(-inputDelta, AInput.BlockSamples);
@@ -45,7 +45,8 @@ TAudioSyncDecision DecideAudioSync(const TAudioSyncInput& AInput)
     if (AInput.Method > 1) {
         d.Action = TAudioSyncAction::Compensate;
         const auto drift = static_cast<int64_t>(d.Delta);
-        d.Compensation = static_cast<int>(std::clamp<int64_t>(drift, -AInput.Method, AInput.Method));
+        d.Compensation =
+            static_cast<int>(std::clamp<int64_t>(drift, -AInput.Method, AInput.Method));
     }
     return d;
 }
@@ -56,10 +57,11 @@ std::string AudioSyncMessage(const TAudioSyncDecision& ADecision, int AOutRate)
     case TAudioSyncAction::Drop:
         return Format("discarding %lld audio samples", static_cast<long long>(-ADecision.Delta));
     case TAudioSyncAction::Pad:
-        return Format("adding %lld audio samples of silence", static_cast<long long>(ADecision.Delta));
+        return Format("adding %lld audio samples of silence",
+                      static_cast<long long>(ADecision.Delta));
     case TAudioSyncAction::Compensate:
-        return Format("compensating audio timestamp drift:%f compensation:%d in:%d", ADecision.Delta,
-                      ADecision.Compensation, AOutRate);
+        return Format("compensating audio timestamp drift:%f compensation:%d in:%d",
+                      ADecision.Delta, ADecision.Compensation, AOutRate);
     case TAudioSyncAction::None:
         break;
     }

@@ -35,10 +35,10 @@ struct TAudioSyncDecision {
     double Delta = 0;
     // The stream's sync_opts after the decision (method 0 resets it).
     int64_t SyncOpts = 0;
-    int64_t DropSamples = 0;  // input samples to cut from the block's front
-    int64_t PadSamples = 0;   // output samples of silence before the block
-    int Compensation = 0;     // samples to add (or remove) over OutRate samples
-    bool IsStart = false;     // the input stream's is_start afterwards
+    int64_t DropSamples = 0;     // input samples to cut from the block's front
+    int64_t PadSamples = 0;      // output samples of silence before the block
+    int Compensation = 0;        // samples to add (or remove) over OutRate samples
+    bool IsStart = false;        // the input stream's is_start afterwards
     bool BlockConsumed = false;  // everything was dropped: nothing to encode
 };
 

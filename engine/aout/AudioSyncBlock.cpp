@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
-TSyncedBlock WriteSyncedBlock(TAudioFrameQueue& AQueue, TAudioSyncInput AInput, const uint8_t* const* AData,
-                              int ASamples, TAudioFrameSink& ASink, int64_t& ASyncOpts, bool& AIsStart)
+TSyncedBlock WriteSyncedBlock(TAudioFrameQueue& AQueue, TAudioSyncInput AInput,
+                              const uint8_t* const* AData, int ASamples, TAudioFrameSink& ASink,
+                              int64_t& ASyncOpts, bool& AIsStart)
 {
     AInput.SyncOpts = ASyncOpts;
     AInput.IsStart = AIsStart;
@@ -18,7 +19,8 @@ TSyncedBlock WriteSyncedBlock(TAudioFrameQueue& AQueue, TAudioSyncInput AInput, 
     if (!AQueue.Started()) {
         if (ASyncOpts < 0 && d.Action == TAudioSyncAction::None) {
             // Input samples that fall before the output's start.
-            const int64_t early = std::min<int64_t>(-ASyncOpts * AInput.InRate / AInput.OutRate, ASamples);
+            const int64_t early =
+                std::min<int64_t>(-ASyncOpts * AInput.InRate / AInput.OutRate, ASamples);
             skip = static_cast<int>(early);
             ASyncOpts = std::min<int64_t>(ASyncOpts + early * AInput.OutRate / AInput.InRate, 0);
         }

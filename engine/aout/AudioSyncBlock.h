@@ -18,5 +18,6 @@ struct TSyncedBlock {
 // in before the block, a dropped front is skipped, a compensation is handed
 // to the resampler. The first samples of a queue set where its count starts:
 // the output time they belong to, samples before the output's start left out.
-TSyncedBlock WriteSyncedBlock(TAudioFrameQueue& AQueue, TAudioSyncInput AInput, const uint8_t* const* AData,
-                              int ASamples, TAudioFrameSink& ASink, int64_t& ASyncOpts, bool& AIsStart);
+TSyncedBlock WriteSyncedBlock(TAudioFrameQueue& AQueue, TAudioSyncInput AInput,
+                              const uint8_t* const* AData, int ASamples, TAudioFrameSink& ASink,
+                              int64_t& ASyncOpts, bool& AIsStart);

@@ -46,8 +46,8 @@ void TCustomFFmpeg::do_audio_out(TAVOutputStream& AOst, TAVInputStream& AIst, AV
         setup.OutRate = enc->sample_rate;
         setup.OutLayout = &enc->ch_layout;
         setup.FrameSize = enc->frame_size;
-        setup.SmallLastFrame =
-            enc->codec->capabilities & (AV_CODEC_CAP_SMALL_LAST_FRAME | AV_CODEC_CAP_VARIABLE_FRAME_SIZE);
+        setup.SmallLastFrame = enc->codec->capabilities &
+                               (AV_CODEC_CAP_SMALL_LAST_FRAME | AV_CODEC_CAP_VARIABLE_FRAME_SIZE);
         setup.Resample = Faudio_sync_method > 1;
         setup.TimeBase = enc->time_base;
         AOst.audio.Open(setup);
@@ -60,8 +60,9 @@ void TCustomFFmpeg::do_audio_out(TAVOutputStream& AOst, TAVInputStream& AIst, AV
     sync.InRate = AFrame->sample_rate;
     sync.DriftThreshold = Faudio_drift_threshold;
     TFrameSinkOf sink([&](AVFrame& AOut) { EncodeAudioFrame(AOst, AOut); });
-    const TSyncedBlock block = WriteSyncedBlock(AOst.audio, sync, AFrame->extended_data, AFrame->nb_samples, sink,
-                                                AOst.sync_opts, AIst.is_start);
+    const TSyncedBlock block =
+        WriteSyncedBlock(AOst.audio, sync, AFrame->extended_data, AFrame->nb_samples, sink,
+                         AOst.sync_opts, AIst.is_start);
     if (Fverbose > 2) {
         const std::string message = AudioSyncMessage(block.Decision, enc->sample_rate);
         if (!message.empty())

@@ -80,10 +80,12 @@ const char* ErrorText(int code)
 std::string AVErrorMessage(const std::string& fileName, int errorCode)
 {
     const char* text = ErrorText(errorCode);
-    return fileName + ": " + (text ? std::string(text) : Format("Error number %d occurred", errorCode));
+    return fileName + ": " +
+           (text ? std::string(text) : Format("Error number %d occurred", errorCode));
 }
 
-std::string GetMetadataValue(const AVDictionary* metadata, const char* key, const std::string& fallback)
+std::string GetMetadataValue(const AVDictionary* metadata, const char* key,
+                             const std::string& fallback)
 {
     // Tags are UTF-8 in the library, as engine text is.
     const AVDictionaryEntry* tag = ffapi::av_dict_get(metadata, key, nullptr, 0);
@@ -109,7 +111,8 @@ std::string CodecDisplayName(const AVCodecContext* codec, bool encoder)
                                    : ffapi::avcodec_find_decoder(codec->codec_id);
     if (found) {
         const std::string longName = Trim(found->long_name);
-        return longName.empty() ? std::string(found->name) : Format("%s(%s)", found->name, longName.c_str());
+        return longName.empty() ? std::string(found->name)
+                                : Format("%s(%s)", found->name, longName.c_str());
     }
     if (codec->codec_id == AV_CODEC_ID_MPEG2TS)
         return "mpeg2ts";
@@ -187,8 +190,8 @@ void ResetRGBConvertContext(TRGBConvertContext& context)
     context.RGBPictureRef = {};
 }
 
-bool PictureToBitmap(TRGBConvertContext& context, const TAVPicture& picture, int pixFmt,
-                     int width, int height)
+bool PictureToBitmap(TRGBConvertContext& context, const TAVPicture& picture, int pixFmt, int width,
+                     int height)
 {
     if (width <= 0 || height <= 0)
         return false;
@@ -197,8 +200,8 @@ bool PictureToBitmap(TRGBConvertContext& context, const TAVPicture& picture, int
     TBitmap& bitmap = *context.Bitmap;
     bitmap.SetSize(width, height);
 
-    const bool direct = pixFmt == context.RGBPixFmt && width % 2 == 0 && height % 2 == 0
-                        && picture.linesize[0] == bitmap.BytesPerLine();
+    const bool direct = pixFmt == context.RGBPixFmt && width % 2 == 0 && height % 2 == 0 &&
+                        picture.linesize[0] == bitmap.BytesPerLine();
     if (direct) {
         context.RGBPictureRef = picture;
     } else {
@@ -211,7 +214,8 @@ bool PictureToBitmap(TRGBConvertContext& context, const TAVPicture& picture, int
         if (!context.RGBBuf || context.RGBBufSize < needed) {
             context.RGBBuf.reset();
             context.RGBBufSize = 0;
-            context.RGBBuf.reset(static_cast<uint8_t*>(ffapi::av_malloc(static_cast<size_t>(needed))));
+            context.RGBBuf.reset(
+                static_cast<uint8_t*>(ffapi::av_malloc(static_cast<size_t>(needed))));
             if (!context.RGBBuf)
                 return false;
             context.RGBBufSize = needed;
@@ -234,6 +238,7 @@ bool PictureToBitmap(TRGBConvertContext& context, const TAVPicture& picture, int
     const int step = source.linesize[0];
     const size_t rowBytes = static_cast<size_t>(std::min(std::abs(step), bitmap.BytesPerLine()));
     for (int row = 0; row < height; ++row)
-        std::memcpy(bitmap.ScanLine(row), source.data[0] + static_cast<ptrdiff_t>(row) * step, rowBytes);
+        std::memcpy(bitmap.ScanLine(row), source.data[0] + static_cast<ptrdiff_t>(row) * step,
+                    rowBytes);
     return true;
 }

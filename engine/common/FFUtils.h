@@ -29,7 +29,10 @@ public:
     constexpr bool operator==(const TSeekFlags&) const = default;
 
 private:
-    static constexpr uint8_t Bit(TSeekFlag f) { return static_cast<uint8_t>(1u << static_cast<unsigned>(f)); }
+    static constexpr uint8_t Bit(TSeekFlag f)
+    {
+        return static_cast<uint8_t>(1u << static_cast<unsigned>(f));
+    }
     uint8_t FBits = 0;
 };
 
@@ -50,7 +53,8 @@ int64_t FrameDuration(AVRational frameRate);
 std::string AVErrorMessage(const std::string& fileName, int errorCode);
 
 // The value of a metadata tag, or fallback when there is none.
-std::string GetMetadataValue(const AVDictionary* metadata, const char* key, const std::string& fallback);
+std::string GetMetadataValue(const AVDictionary* metadata, const char* key,
+                             const std::string& fallback);
 
 // "name(long name)" of the codec of the context (as encoder or decoder), or a
 // text made of the codec tag when the library has no such codec.
@@ -95,5 +99,5 @@ TAVPicture PictureOf(const AVFrame& frame);
 // converting it to BGR24 unless it already is BGR24 of even size laid out as
 // the bitmap's rows. False when the size is 0 or less, the format is one the
 // scaler cannot read, or no scaler can be made.
-bool PictureToBitmap(TRGBConvertContext& context, const TAVPicture& picture, int pixFmt,
-                     int width, int height);
+bool PictureToBitmap(TRGBConvertContext& context, const TAVPicture& picture, int pixFmt, int width,
+                     int height);

@@ -86,12 +86,8 @@ TDecodedTime DecodeDateTime(TDateTime dateTime)
     const int64_t time = std::llabs(total) % MSecsPerDay;
     using namespace std::chrono;
     const year_month_day ymd{sys_days{year{1899} / December / 30} + days{date}};
-    return {int(ymd.year()),
-            int(unsigned(ymd.month())),
-            int(unsigned(ymd.day())),
-            int(time / 3600000),
-            int(time / 60000 % 60),
-            int(time / 1000 % 60),
+    return {int(ymd.year()),     int(unsigned(ymd.month())), int(unsigned(ymd.day())),
+            int(time / 3600000), int(time / 60000 % 60),     int(time / 1000 % 60),
             int(time % 1000)};
 }
 

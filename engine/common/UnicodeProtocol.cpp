@@ -182,7 +182,8 @@ int OpenOurIO(AVIOContext** pb, const std::string& avName, int avioFlags)
     if (!buffer)
         return AVERROR(ENOMEM);
     const int writable = (avioFlags & AVIO_FLAG_WRITE) ? 1 : 0;
-    *pb = ffapi::avio_alloc_context(buffer, IOBufferSize, writable, binding.get(), IORead, IOWrite, IOSeek);
+    *pb = ffapi::avio_alloc_context(buffer, IOBufferSize, writable, binding.get(), IORead, IOWrite,
+                                    IOSeek);
     if (!*pb) {
         ffapi::av_free(buffer);
         return AVERROR(ENOMEM);
@@ -223,7 +224,8 @@ std::optional<std::string> ToAVFileName(const std::string& fileName)
             return std::nullopt;
         // File names on disk are UTF-8 bytes, so both forms carry the name as
         // it is; the locale only decides which I/O opens it.
-        result = NeedUnicodeProtocol(fileName) ? UnicodeURL(*path) : std::string(FilePrefix) + *path;
+        result =
+            NeedUnicodeProtocol(fileName) ? UnicodeURL(*path) : std::string(FilePrefix) + *path;
     }
     if (result.size() > MaxAVFileNameLength)
         return std::nullopt;
@@ -256,7 +258,8 @@ std::string FromAVFileName(std::string_view name)
 
 std::string StreamURL(const TAVStream& stream, const std::string& privateData)
 {
-    return std::string(StreamPrefix) + std::to_string(reinterpret_cast<uintptr_t>(&stream)) + ":" + privateData;
+    return std::string(StreamPrefix) + std::to_string(reinterpret_cast<uintptr_t>(&stream)) + ":" +
+           privateData;
 }
 
 void RegisterAVStream(TAVStream& stream)

@@ -19,7 +19,8 @@
 #include "engine/runtime/FFmpegApi.h"
 
 // Protocol names that are handed on unchanged, each between ":".
-inline constexpr std::string_view PassThroughProtocols = ":unicode:stream:gopher:http:pipe:rtp:tcp:udp:";
+inline constexpr std::string_view PassThroughProtocols =
+    ":unicode:stream:gopher:http:pipe:rtp:tcp:udp:";
 inline constexpr std::string_view UnicodeURLPrefix = "unicode:utf8:";
 // The longest name FFmpeg is given, in bytes; longer names are refused.
 inline constexpr size_t MaxAVFileNameLength = 2047;
@@ -68,7 +69,10 @@ void UnregisterAVStream(TAVStream& stream);
 // Keeps a stream registered while it lives.
 class TAVStreamRegistration {
 public:
-    explicit TAVStreamRegistration(TAVStream& stream) : FStream(stream) { RegisterAVStream(FStream); }
+    explicit TAVStreamRegistration(TAVStream& stream) : FStream(stream)
+    {
+        RegisterAVStream(FStream);
+    }
     ~TAVStreamRegistration() { UnregisterAVStream(FStream); }
     TAVStreamRegistration(const TAVStreamRegistration&) = delete;
     TAVStreamRegistration& operator=(const TAVStreamRegistration&) = delete;

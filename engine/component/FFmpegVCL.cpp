@@ -9,8 +9,7 @@
 TCustomFFmpegVCL::TCustomFFmpegVCL()
     : FDispatcher(std::make_unique<TTerminateDispatcher>(
           [this](const TTerminateInfo& AInfo) { DeliverTerminate(AInfo); }))
-{
-}
+{}
 
 TCustomFFmpegVCL::~TCustomFFmpegVCL()
 {

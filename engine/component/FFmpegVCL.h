@@ -19,12 +19,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/probe/AVProbe.h"
-#include "engine/component/ConvertRecords.h"
 #include "engine/common/FFBaseComponent.h"
-#include "engine/transcoder/FFmpeg.h"
-#include "engine/options/OptionRecords.h"
 #include "engine/common/UnicodeProtocol.h"
+#include "engine/component/ConvertRecords.h"
+#include "engine/options/OptionRecords.h"
+#include "engine/probe/AVProbe.h"
+#include "engine/transcoder/FFmpeg.h"
 #include "platform/HandlerSlot.h"
 #include "platform/Sync.h"
 #include "platform/Thread.h"
@@ -193,7 +193,8 @@ public:
     // The same on a stream of the caller's, named "stream:<id>:<APrivateData>"
     // (the private data gives the format its extension). The stream must
     // outlive the task.
-    int AddTask(TAVStream& AStream, const std::string& APrivateData, PInputOptions AOptions = nullptr);
+    int AddTask(TAVStream& AStream, const std::string& APrivateData,
+                PInputOptions AOptions = nullptr);
     bool SetOutputStream(int ATaskIndex, TAVStream& AStream, const std::string& APrivateData,
                          POutputOptions AOptions = nullptr);
     void RemoveTask(int ATaskIndex);
@@ -248,11 +249,10 @@ protected:
     // the component is destroyed, after a descendant's part is gone.
     void DoCustomHook(TCustomFFmpeg* Sender, TBitmap* ABitmap, int AFrameNumber, int64_t APTS,
                       bool& AUpdate, bool& AStopHook);
-    void DoPreviewBitmap(TCustomFFmpeg* Sender, TBitmap* ABitmap, int AFrameNumber,
-                         int64_t APTS);
+    void DoPreviewBitmap(TCustomFFmpeg* Sender, TBitmap* ABitmap, int AFrameNumber, int64_t APTS);
     void DoProgress(TCustomFFmpeg* Sender, int AFileIndex, int AFrameNumber, int AFPS,
-                    float AQuality, float ABitRate, int64_t ACurrentSize,
-                    int64_t ACurrentDuration, int64_t ATotalDuration);
+                    float AQuality, float ABitRate, int64_t ACurrentSize, int64_t ACurrentDuration,
+                    int64_t ATotalDuration);
     void DoTerminate(TCustomFFmpeg* Sender);
 
 private:

@@ -6,7 +6,8 @@
 #include "engine/runtime/FFmpegLogger.h"
 #include "platform/MainThread.h"
 
-TTerminateDispatcher::TTerminateDispatcher(TDeliver ADeliver) : FDeliver(std::move(ADeliver)) {}
+TTerminateDispatcher::TTerminateDispatcher(TDeliver ADeliver) : FDeliver(std::move(ADeliver))
+{}
 
 TTerminateDispatcher::~TTerminateDispatcher()
 {

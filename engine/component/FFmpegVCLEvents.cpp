@@ -39,8 +39,8 @@ void TCustomFFmpegVCL::DoPreviewBitmap(TCustomFFmpeg* Sender, TBitmap* ABitmap, 
         (*handler)(this, FPreviewInfo);
 }
 
-void TCustomFFmpegVCL::DoProgress(TCustomFFmpeg* Sender, int AFileIndex, int AFrameNumber,
-                                  int AFPS, float AQuality, float ABitRate, int64_t ACurrentSize,
+void TCustomFFmpegVCL::DoProgress(TCustomFFmpeg* Sender, int AFileIndex, int AFrameNumber, int AFPS,
+                                  float AQuality, float ABitRate, int64_t ACurrentSize,
                                   int64_t ACurrentDuration, int64_t ATotalDuration)
 {
     const auto handler = FOnProgress.Get();
@@ -50,9 +50,8 @@ void TCustomFFmpegVCL::DoProgress(TCustomFFmpeg* Sender, int AFileIndex, int AFr
     if (index < 0)
         return;
     std::lock_guard lock(FProgressLock);
-    FProgressInfo = TProgressInfo{index,    AFileIndex,   AFrameNumber,     AFPS,
-                                  AQuality, ABitRate,     ACurrentSize,     ACurrentDuration,
-                                  ATotalDuration};
+    FProgressInfo = TProgressInfo{index,    AFileIndex,   AFrameNumber,     AFPS,          AQuality,
+                                  ABitRate, ACurrentSize, ACurrentDuration, ATotalDuration};
     if (FTriggerEventInMainThread)
         CallInMainThread([this, &handler] { (*handler)(this, &FProgressInfo); });
     else

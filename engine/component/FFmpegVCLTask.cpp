@@ -8,14 +8,16 @@
 namespace {
 
 // Slot AIndex of a per-file table, or an assertion failure outside the table.
-template <class T> std::unique_ptr<T>& Slot(std::vector<std::unique_ptr<T>>& ATable, int AIndex)
+template <class T>
+std::unique_ptr<T>& Slot(std::vector<std::unique_ptr<T>>& ATable, int AIndex)
 {
     if (AIndex < 0 || static_cast<size_t>(AIndex) >= ATable.size())
         throw EAssertionFailed("Assertion failure");
     return ATable[AIndex];
 }
 
-template <class T> void ResetSlot(std::vector<std::unique_ptr<T>>& ATable, int AIndex)
+template <class T>
+void ResetSlot(std::vector<std::unique_ptr<T>>& ATable, int AIndex)
 {
     if (auto& slot = Slot(ATable, AIndex))
         *slot = T{};
@@ -24,12 +26,10 @@ template <class T> void ResetSlot(std::vector<std::unique_ptr<T>>& ATable, int A
 }  // namespace
 
 TFFmpeg::TFFmpeg(int AMaxFiles)
-    : TCustomFFmpeg(AMaxFiles),
-      FAVProbes(static_cast<size_t>(MaxFiles())),
+    : TCustomFFmpeg(AMaxFiles), FAVProbes(static_cast<size_t>(MaxFiles())),
       FInputOptions(static_cast<size_t>(MaxFiles())),
       FOutputOptions(static_cast<size_t>(MaxFiles()))
-{
-}
+{}
 
 TFFmpeg::~TFFmpeg()
 {
@@ -55,7 +55,6 @@ TAVProbe& TFFmpeg::GetAVProbe(int AFileIndex)
     return *slot;
 }
 
-
 void TFFmpeg::SetInputOptions(int AFileIndex, const TInputOptions& AOptions)
 {
     Slot(FInputOptions, AFileIndex) = std::make_unique<TInputOptions>(AOptions);
@@ -68,7 +67,8 @@ void TFFmpeg::SetOutputOptions(int AFileIndex, const TOutputOptions& AOptions)
 
 namespace {
 
-template <class T> const T* StoredAt(const std::vector<std::unique_ptr<T>>& ATable, int AIndex)
+template <class T>
+const T* StoredAt(const std::vector<std::unique_ptr<T>>& ATable, int AIndex)
 {
     if (AIndex < 0 || static_cast<size_t>(AIndex) >= ATable.size())
         return nullptr;

@@ -42,8 +42,8 @@ int TCustomFFmpegVCL::AddTask(const std::string& AFileName, PInputOptions AOptio
         };
         if (!OpenInput(*task, AFileName, AOptions))
             return -1;
-        task->OnProgress = [this](TCustomFFmpeg* Sender, int AFileIndex, int AFrameNumber,
-                                  int AFPS, float AQuality, float ABitRate, int64_t ACurrentSize,
+        task->OnProgress = [this](TCustomFFmpeg* Sender, int AFileIndex, int AFrameNumber, int AFPS,
+                                  float AQuality, float ABitRate, int64_t ACurrentSize,
                                   int64_t ACurrentDuration, int64_t ATotalDuration) {
             DoProgress(Sender, AFileIndex, AFrameNumber, AFPS, AQuality, ABitRate, ACurrentSize,
                        ACurrentDuration, ATotalDuration);

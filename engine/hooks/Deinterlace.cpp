@@ -20,25 +20,29 @@ struct TPlanarLayout {
 };
 
 constexpr TPlanarLayout PlanarLayouts[] = {
-    {AV_PIX_FMT_YUV420P, 3, 1, 1},  {AV_PIX_FMT_YUVJ420P, 3, 1, 1},
-    {AV_PIX_FMT_YUV422P, 3, 1, 0},  {AV_PIX_FMT_YUVJ422P, 3, 1, 0},
-    {AV_PIX_FMT_YUV444P, 3, 0, 0},  {AV_PIX_FMT_YUVJ444P, 3, 0, 0},
-    {AV_PIX_FMT_YUV440P, 3, 0, 1},  {AV_PIX_FMT_YUVJ440P, 3, 0, 1},
-    {AV_PIX_FMT_YUV411P, 3, 2, 0},  {AV_PIX_FMT_YUV410P, 3, 2, 2},
-    {AV_PIX_FMT_GRAY8, 1, 0, 0},
+    {AV_PIX_FMT_YUV420P, 3, 1, 1},  {AV_PIX_FMT_YUVJ420P, 3, 1, 1}, {AV_PIX_FMT_YUV422P, 3, 1, 0},
+    {AV_PIX_FMT_YUVJ422P, 3, 1, 0}, {AV_PIX_FMT_YUV444P, 3, 0, 0},  {AV_PIX_FMT_YUVJ444P, 3, 0, 0},
+    {AV_PIX_FMT_YUV440P, 3, 0, 1},  {AV_PIX_FMT_YUVJ440P, 3, 0, 1}, {AV_PIX_FMT_YUV411P, 3, 2, 0},
+    {AV_PIX_FMT_YUV410P, 3, 2, 2},  {AV_PIX_FMT_GRAY8, 1, 0, 0},
 };
 
-const TPlanarLayout* FindLayout(int pixFmt) {
+const TPlanarLayout* FindLayout(int pixFmt)
+{
     for (const TPlanarLayout& layout : PlanarLayouts)
-        if (layout.Format == pixFmt) return &layout;
+        if (layout.Format == pixFmt)
+            return &layout;
     return nullptr;
 }
 
-int CeilShift(int value, int shift) { return -((-value) >> shift); }
+int CeilShift(int value, int shift)
+{
+    return -((-value) >> shift);
+}
 
 // One plane of rowBytes bytes per row and height rows.
 void DeinterlacePlane(uint8_t* dst, int dstLinesize, const uint8_t* src, int srcLinesize,
-                      int rowBytes, int height) {
+                      int rowBytes, int height)
+{
     auto row = [&](int y) { return src + static_cast<std::ptrdiff_t>(y) * srcLinesize; };
     for (int y = 0; y < height; ++y) {
         uint8_t* out = dst + static_cast<std::ptrdiff_t>(y) * dstLinesize;
@@ -64,11 +68,14 @@ void DeinterlacePlane(uint8_t* dst, int dstLinesize, const uint8_t* src, int src
 
 int DeinterlacePicture(uint8_t* const dstData[4], const int dstLinesize[4],
                        const uint8_t* const srcData[4], const int srcLinesize[4], int pixFmt,
-                       int width, int height) {
+                       int width, int height)
+{
     const TPlanarLayout* layout = FindLayout(pixFmt);
-    if (!layout || width <= 0 || height <= 0) return -1;
+    if (!layout || width <= 0 || height <= 0)
+        return -1;
     for (int i = 0; i < layout->Planes; ++i)
-        if (!dstData[i] || !srcData[i]) return -1;
+        if (!dstData[i] || !srcData[i])
+            return -1;
     for (int i = 0; i < layout->Planes; ++i) {
         const bool chroma = i > 0;
         const int w = chroma ? CeilShift(width, layout->ChromaShiftW) : width;

@@ -21,7 +21,8 @@ class THookLibraries {
 public:
     // The module of path, loading it on first use; null on failure, with the
     // reason logged.
-    void* Find(const std::string& path) {
+    void* Find(const std::string& path)
+    {
         if (path.empty() || path[0] != '/') {
             GetFFLogger().LogFmt(nullptr, llError, "%s: the hook library path must be absolute",
                                  path.c_str());
@@ -30,7 +31,8 @@ public:
         TMallocPtr<char> real(realpath(path.c_str(), nullptr));
         const std::string key = real ? real.get() : path;
         std::lock_guard<std::mutex> lock(FLock);
-        if (auto it = FModules.find(key); it != FModules.end()) return it->second;
+        if (auto it = FModules.find(key); it != FModules.end())
+            return it->second;
         void* module = dlopen(key.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!module) {
             const char* reason = dlerror();
@@ -46,23 +48,28 @@ private:
     std::map<std::string, void*> FModules;
 };
 
-THookLibraries& HookLibraries() {
+THookLibraries& HookLibraries()
+{
     static THookLibraries libraries;
     return libraries;
 }
 
 template <class TFn>
-TFn Export(void* module, const char* name) {
+TFn Export(void* module, const char* name)
+{
     return reinterpret_cast<TFn>(dlsym(module, name));
 }
 
 }  // namespace
 
-int FrameHookAdd(TFrameHookChain& chain, int argc, char* argv[]) {
-    if (argc < 1 || !argv || !argv[0]) return -2;
+int FrameHookAdd(TFrameHookChain& chain, int argc, char* argv[])
+{
+    if (argc < 1 || !argv || !argv[0])
+        return -2;
     const char* path = argv[0];
     void* module = HookLibraries().Find(path);
-    if (!module) return -1;
+    if (!module)
+        return -1;
 
     TFrameHookEntry entry;
     entry.Configure = Export<TFrameHookConfigureFn>(module, "Configure");
@@ -89,14 +96,17 @@ int FrameHookAdd(TFrameHookChain& chain, int argc, char* argv[]) {
     return 0;
 }
 
-void FrameHookProcess(const TFrameHookChain& chain, TAVPicture& picture, int pixFmt,
-                      int width, int height, int64_t pts) {
+void FrameHookProcess(const TFrameHookChain& chain, TAVPicture& picture, int pixFmt, int width,
+                      int height, int64_t pts)
+{
     for (const TFrameHookEntry& entry : chain)
         entry.Process(entry.ctx, &picture, pixFmt, width, height, pts);
 }
 
-void FrameHookRelease(TFrameHookChain& chain) {
+void FrameHookRelease(TFrameHookChain& chain)
+{
     for (const TFrameHookEntry& entry : chain)
-        if (entry.Release) entry.Release(entry.ctx);
+        if (entry.Release)
+            entry.Release(entry.ctx);
     chain.clear();
 }

@@ -36,12 +36,13 @@ using TFrameHookChain = std::vector<TFrameHookEntry>;
 // The hook may keep pointers into argv: its texts must outlive the entry.
 // Returns 0, -1 (no library: path not absolute or not loadable), -2 (no
 // argument, or a missing entry point), AVERROR(ENOMEM) (no memory) or
-// AVERROR(EINVAL) (Configure refused). Failures are logged at error level; the chain is then unchanged.
+// AVERROR(EINVAL) (Configure refused). Failures are logged at error level; the chain is then
+// unchanged.
 int FrameHookAdd(TFrameHookChain& chain, int argc, char* argv[]);
 
 // Runs every entry's Process on the picture.
-void FrameHookProcess(const TFrameHookChain& chain, TAVPicture& picture, int pixFmt,
-                      int width, int height, int64_t pts);
+void FrameHookProcess(const TFrameHookChain& chain, TAVPicture& picture, int pixFmt, int width,
+                      int height, int64_t pts);
 
 // Runs every entry's Release (when the library has one) and empties the chain.
 void FrameHookRelease(TFrameHookChain& chain);

@@ -11,7 +11,8 @@ namespace {
 std::mutex FactoryLock;  // guards Factory
 TPreviewWindowFactory Factory;
 
-std::shared_ptr<TPreviewWindow> MakePreviewWindow() {
+std::shared_ptr<TPreviewWindow> MakePreviewWindow()
+{
     std::lock_guard<std::mutex> lock(FactoryLock);
     return Factory ? Factory() : nullptr;
 }
@@ -20,7 +21,8 @@ std::shared_ptr<TPreviewWindow> MakePreviewWindow() {
 // while a worker holds it.
 class THookLock {
 public:
-    THookLock() : FLock(PostHookLock()) {
+    THookLock() : FLock(PostHookLock())
+    {
         if (MainThread::IsMainThread())
             MainThread::LockDraining(FLock);
         else
@@ -36,22 +38,26 @@ private:
 
 }  // namespace
 
-void SetPreviewWindowFactory(TPreviewWindowFactory factory) {
+void SetPreviewWindowFactory(TPreviewWindowFactory factory)
+{
     std::lock_guard<std::mutex> lock(FactoryLock);
     Factory = std::move(factory);
 }
 
-TPostHookStage::TPostHookStage(const void* sender) : FSender(sender) {}
+TPostHookStage::TPostHookStage(const void* sender) : FSender(sender)
+{}
 
 // The owner frees the stage when no other thread reaches it any more.
 TPostHookStage::~TPostHookStage() = default;
 
-TPostHooks TPostHookStage::PostHooks() const {
+TPostHooks TPostHookStage::PostHooks() const
+{
     THookLock lock;
     return FPostHooks;
 }
 
-void TPostHookStage::SetPostHooksLocked(TPostHooks hooks) {
+void TPostHookStage::SetPostHooksLocked(TPostHooks hooks)
+{
     std::shared_ptr<TPreviewWindow> freed;
     {
         THookLock lock;
@@ -62,7 +68,8 @@ void TPostHookStage::SetPostHooksLocked(TPostHooks hooks) {
 }
 
 void TPostHookStage::RunPostHooks(const TAVPicture& picture, int pixFmt, int width, int height,
-                                  int64_t pts, int frameNumber) {
+                                  int64_t pts, int frameNumber)
+{
     TPostHooks shown = 0;
     {
         THookLock lock;
@@ -73,7 +80,8 @@ void TPostHookStage::RunPostHooks(const TAVPicture& picture, int pixFmt, int wid
         else
             return;
         FPreviewCurTime = Clock ? Clock() : ffapi::av_gettime();
-        if (FPreviewCurTime - FPreviewLastTime <= PreviewInterval) return;
+        if (FPreviewCurTime - FPreviewLastTime <= PreviewInterval)
+            return;
         FPreviewLastTime = FPreviewCurTime;
     }
 
@@ -90,14 +98,16 @@ void TPostHookStage::RunPostHooks(const TAVPicture& picture, int pixFmt, int wid
             THookLock lock;
             // Switched off meanwhile: nothing to show.
             if (FPostHooks & PostHookPreview) {
-                if (!FPreviewer) FPreviewer = MakePreviewWindow();
+                if (!FPreviewer)
+                    FPreviewer = MakePreviewWindow();
                 window = FPreviewer;
             }
         }
         if (window && !window->PaintFrame(*FContext.Bitmap, frameNumber, pts))
             failed = PostHookPreview;
     }
-    if (!failed) return;
+    if (!failed)
+        return;
 
     // Only the failed hook leaves; a change made meanwhile by another thread
     // stays. Windows are made only here, so FPreviewer is this window or
@@ -106,11 +116,13 @@ void TPostHookStage::RunPostHooks(const TAVPicture& picture, int pixFmt, int wid
     {
         THookLock lock;
         FPostHooks &= static_cast<TPostHooks>(~failed);
-        if (failed & PostHookPreview) freed = std::move(FPreviewer);
+        if (failed & PostHookPreview)
+            freed = std::move(FPreviewer);
     }
 }
 
-void TPostHookStage::ResetPostHookContext() {
+void TPostHookStage::ResetPostHookContext()
+{
     ResetRGBConvertContext(FContext);
     std::shared_ptr<TPreviewWindow> freed;
     {

@@ -67,8 +67,8 @@ public:
 
     // The job's thread, for each encoded picture (the encoder's format and
     // size; time in microseconds; frameNumber the running picture number).
-    void RunPostHooks(const TAVPicture& picture, int pixFmt, int width, int height,
-                      int64_t pts, int frameNumber);
+    void RunPostHooks(const TAVPicture& picture, int pixFmt, int width, int height, int64_t pts,
+                      int frameNumber);
 
     // Start and end of a job: frees the picture context and the window and
     // sets both times to 0. The hook set stays.

@@ -12,25 +12,33 @@ namespace {
 constexpr int HookBufAlign = 32;
 }  // namespace
 
-TPreProcessStage::~TPreProcessStage() { FrameHookRelease(FrameHooks); }
+TPreProcessStage::~TPreProcessStage()
+{
+    FrameHookRelease(FrameHooks);
+}
 
-bool TPreProcessStage::EnsureHookBuf(int pixFmt, int width, int height) {
+bool TPreProcessStage::EnsureHookBuf(int pixFmt, int width, int height)
+{
     const AVPixelFormat format = static_cast<AVPixelFormat>(pixFmt);
     const int needed = ffapi::av_image_get_buffer_size(format, width, height, HookBufAlign);
-    if (needed <= 0) return false;
+    if (needed <= 0)
+        return false;
     if (!FHookBuf || FHookBufSize < needed) {
         FHookBuf.reset(static_cast<uint8_t*>(ffapi::av_malloc(static_cast<size_t>(needed))));
         FHookBufSize = FHookBuf ? needed : 0;
-        if (!FHookBuf) return false;
+        if (!FHookBuf)
+            return false;
     }
     return ffapi::av_image_fill_arrays(FHookPicture.data, FHookPicture.linesize, FHookBuf.get(),
                                        format, width, height, HookBufAlign) >= 0;
 }
 
-void TPreProcessStage::PreProcessVideoFrame(TAVPicture& picture, int pixFmt, int width,
-                                            int height, int64_t pts) {
+void TPreProcessStage::PreProcessVideoFrame(TAVPicture& picture, int pixFmt, int width, int height,
+                                            int64_t pts)
+{
     ++FHookFrameNumber;
-    if (!Deinterlace && !CustomHook && !UsingVHook) return;
+    if (!Deinterlace && !CustomHook && !UsingVHook)
+        return;
 
     if (!EnsureHookBuf(pixFmt, width, height)) {
         GetFFLogger().Log(FSender, llError, "hook buf malloc error.");
@@ -42,7 +50,8 @@ void TPreProcessStage::PreProcessVideoFrame(TAVPicture& picture, int pixFmt, int
     if (Deinterlace) {
         copied = DeinterlacePicture(FHookPicture.data, FHookPicture.linesize, source,
                                     picture.linesize, pixFmt, width, height) == 0;
-        if (!copied) GetFFLogger().Log(FSender, llError, "Deinterlacing failed.");
+        if (!copied)
+            GetFFLogger().Log(FSender, llError, "Deinterlacing failed.");
     }
     // Hooks change the picture in place: they get our copy, since the
     // decoder's buffers may still serve it as reference pictures.
@@ -59,7 +68,8 @@ void TPreProcessStage::PreProcessVideoFrame(TAVPicture& picture, int pixFmt, int
 }
 
 void TPreProcessStage::RunCustomHook(TAVPicture& picture, int pixFmt, int width, int height,
-                                     int64_t pts) {
+                                     int64_t pts)
+{
     if (!PictureToBitmap(FHookContext, picture, pixFmt, width, height)) {
         GetFFLogger().Log(FSender, llError, "Cannot initialize the toRGB conversion context");
         StopHooks();
@@ -105,15 +115,18 @@ void TPreProcessStage::RunCustomHook(TAVPicture& picture, int pixFmt, int width,
             }
         }
     }
-    if (stopHook) StopHooks();
+    if (stopHook)
+        StopHooks();
 }
 
-void TPreProcessStage::StopHooks() {
+void TPreProcessStage::StopHooks()
+{
     CustomHook = nullptr;
     UsingVHook = false;
 }
 
-void TPreProcessStage::Cleanup() {
+void TPreProcessStage::Cleanup()
+{
     FrameHookRelease(FrameHooks);
     FHookBuf.reset();
     FHookBufSize = 0;

@@ -13,10 +13,10 @@
 #include <ctime>
 #include <filesystem>
 
-#include "engine/transcoder/FFmpeg.h"
+#include "engine/options/Presets.h"
 #include "engine/runtime/FFmpegApi.h"
 #include "engine/runtime/FFmpegLogger.h"
-#include "engine/options/Presets.h"
+#include "engine/transcoder/FFmpeg.h"
 #include "platform/Format.h"
 #include "platform/Numbers.h"
 
@@ -59,9 +59,12 @@ double LeadingReal(const char* AText)
 const char* MediaKindName(int AMediaType)
 {
     switch (AMediaType) {
-    case AVMEDIA_TYPE_VIDEO: return "video";
-    case AVMEDIA_TYPE_AUDIO: return "audio";
-    default: return "subtitle";
+    case AVMEDIA_TYPE_VIDEO:
+        return "video";
+    case AVMEDIA_TYPE_AUDIO:
+        return "audio";
+    default:
+        return "subtitle";
     }
 }
 
@@ -151,7 +154,8 @@ void TCustomFFmpeg::SetBitrate(const std::string& AName, const std::string& AVal
     const TOptionContext context = AName[0] == 'a' ? ocAudio : ocVideo;
     if (GetFFOptionInt(FOptions, context, "b", bitrate) && bitrate < 1000)
         GetFFLogger().Log(this, llWarning,
-                          "WARNING: The bitrate parameter is set too low. It takes bits/s as argument, not kbits/s");
+                          "WARNING: The bitrate parameter is set too low. It takes bits/s as "
+                          "argument, not kbits/s");
 }
 
 void TCustomFFmpeg::SetFormat(const std::string& AValue)
@@ -175,7 +179,8 @@ void TCustomFFmpeg::SetFrameRate(const std::string& AValue)
 
 void TCustomFFmpeg::SetFrameSize(const std::string& AValue)
 {
-    if (!AValue.empty() && ffapi::av_parse_video_size(&Fframe_width, &Fframe_height, AValue.c_str()) < 0)
+    if (!AValue.empty() &&
+        ffapi::av_parse_video_size(&Fframe_width, &Fframe_height, AValue.c_str()) < 0)
         throw FFmpegException("Incorrect frame size");
 }
 
@@ -231,11 +236,13 @@ void TCustomFFmpeg::SetCrop(const std::string& AName, int AValue)
         return;
     const bool vertical = AName == "croptop" || AName == "cropbottom";
     if (vertical && AValue >= Fframe_height)
-        throw FFmpegException("Vertical crop dimensions are outside the range of the original image.\n"
-                              "Remember to crop first and scale second.");
+        throw FFmpegException(
+            "Vertical crop dimensions are outside the range of the original image.\n"
+            "Remember to crop first and scale second.");
     if (!vertical && AValue >= Fframe_width)
-        throw FFmpegException("Horizontal crop dimensions are outside the range of the original image.\n"
-                              "Remember to crop first and scale second.");
+        throw FFmpegException(
+            "Horizontal crop dimensions are outside the range of the original image.\n"
+            "Remember to crop first and scale second.");
     GetFFLogger().Log(this, llWarning, "CropXXX is deprecated in favor of the crop avfilter");
     if (AName == "croptop")
         Fframe_topBand = AValue;
@@ -301,7 +308,8 @@ void TCustomFFmpeg::SetCodecTag(int AMediaType, const std::string& AValue)
     if (AValue.empty())
         return;
     if (AValue.size() != 4)
-        throw EAssertionFailed(Format("%s tag parameter must be 4 chars", MediaKindName(AMediaType)));
+        throw EAssertionFailed(
+            Format("%s tag parameter must be 4 chars", MediaKindName(AMediaType)));
     const auto* c = reinterpret_cast<const uint8_t*>(AValue.data());
     const uint32_t tag = c[0] | (c[1] << 8) | (c[2] << 16) | (static_cast<uint32_t>(c[3]) << 24);
     (AMediaType == AVMEDIA_TYPE_VIDEO   ? Fvideo_codec_tag
@@ -350,16 +358,19 @@ void TCustomFFmpeg::SetTsScale(const std::string& AValue)
         throw FFmpegException(Format("stream index over MAX_STREAMS(%d)", MaxStreams));
     // The row of the next input; there is none once every input is open.
     if (Fnb_input_files >= FMaxFiles)
-        throw FFmpegException(Format("itsscale: no input file can follow the %d opened", Fnb_input_files));
+        throw FFmpegException(
+            Format("itsscale: no input file can follow the %d opened", Fnb_input_files));
     SetInputTsScale(Fnb_input_files, stream, scale);
 }
 
-int64_t TCustomFFmpeg::ParseTime(const std::string& AOptName, const std::string& AValue, bool AIsDuration)
+int64_t TCustomFFmpeg::ParseTime(const std::string& AOptName, const std::string& AValue,
+                                 bool AIsDuration)
 {
     int64_t result = 0;
     if (ffapi::av_parse_time(&result, AValue.c_str(), AIsDuration ? 1 : 0) < 0)
-        throw FFmpegException(Format("Invalid %s specification for %s: %s", AIsDuration ? "duration" : "date",
-                                     AOptName.c_str(), AValue.c_str()));
+        throw FFmpegException(Format("Invalid %s specification for %s: %s",
+                                     AIsDuration ? "duration" : "date", AOptName.c_str(),
+                                     AValue.c_str()));
     return result;
 }
 
@@ -377,13 +388,15 @@ void TCustomFFmpeg::SetStreamIdText(const std::string& AName, const std::string&
         return;
     const size_t colon = AValue.find(':');
     if (colon == std::string::npos || colon == 0 || colon + 1 == AValue.size())
-        throw FFmpegException(Format("Invalid value \"%s\" for option \"%s\", required syntax is \"index:value\"",
-                                     AValue.c_str(), AName.c_str()));
+        throw FFmpegException(
+            Format("Invalid value \"%s\" for option \"%s\", required syntax is \"index:value\"",
+                   AValue.c_str(), AName.c_str()));
     const int index = StrToInt(std::string_view(AValue).substr(0, colon));
     const int id = StrToInt(std::string_view(AValue).substr(colon + 1));
     if (index < 0 || index >= MaxStreams)
-        throw FFmpegException(Format("Invalid stream index %d for option \"%s\": it must lie in 0 to %d", index,
-                                     AName.c_str(), MaxStreams - 1));
+        throw FFmpegException(
+            Format("Invalid stream index %d for option \"%s\": it must lie in 0 to %d", index,
+                   AName.c_str(), MaxStreams - 1));
     SetStreamId(index, id);
 }
 
@@ -400,15 +413,18 @@ void TCustomFFmpeg::SetMatrix(std::vector<uint16_t>& AMatrix, const std::string&
             ++p;
         char* end = nullptr;
         const long coeff = std::strtol(p, &end, 10);
-        const bool isNumber = end != p && (std::isdigit(static_cast<unsigned char>(*p)) || *p == '-' || *p == '+');
+        const bool isNumber =
+            end != p && (std::isdigit(static_cast<unsigned char>(*p)) || *p == '-' || *p == '+');
         if (!isNumber || coeff < 1 || coeff > 255)
-            throw FFmpegException(Format("Syntax error in matrix \"%s\" at coeff %d", AValue.c_str(), i));
+            throw FFmpegException(
+                Format("Syntax error in matrix \"%s\" at coeff %d", AValue.c_str(), i));
         matrix[i] = static_cast<uint16_t>(coeff);
         if (i == MatrixSize - 1)
             break;
         p = std::strchr(end, ',');
         if (!p)
-            throw FFmpegException(Format("Syntax error in matrix \"%s\" at coeff %d", AValue.c_str(), i));
+            throw FFmpegException(
+                Format("Syntax error in matrix \"%s\" at coeff %d", AValue.c_str(), i));
         ++p;
     }
     AMatrix = std::move(matrix);
@@ -427,7 +443,8 @@ void TCustomFFmpeg::AddVideoHook(const std::string& AValue)
         start = end + 1;
     }
     if (args.size() > static_cast<size_t>(MaxHookArgs))
-        throw FFmpegException(Format("Too many video hook arguments (at most %d): %s", MaxHookArgs, AValue.c_str()));
+        throw FFmpegException(
+            Format("Too many video hook arguments (at most %d): %s", MaxHookArgs, AValue.c_str()));
     if (args.empty() || FFirstHook.Add(args) != 0)
         throw FFmpegException("Failed to add video hook function: " + AValue);
     Fusing_vhook = true;
@@ -437,7 +454,7 @@ void TCustomFFmpeg::SetVideoStatsFile()
 {
     Fvstats_filename.clear();
     const std::time_t now = std::time(nullptr);
-    std::tm local {};
+    std::tm local{};
     localtime_r(&now, &local);
     char stamp[16];
     std::strftime(stamp, sizeof stamp, "%H%M%S", &local);

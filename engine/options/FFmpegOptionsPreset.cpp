@@ -6,8 +6,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "engine/transcoder/FFmpeg.h"
 #include "engine/options/Presets.h"
+#include "engine/transcoder/FFmpeg.h"
 #include "platform/Format.h"
 
 namespace {
@@ -96,7 +96,8 @@ void TCustomFFmpeg::ApplyPreset(const std::string& AOptName, const std::string& 
         else if (IsCodecOption(name, "scodec"))
             SetSubtitleCodec(value);
         else if (!SetAVOption(name, value))
-            throw FFmpegException(Format("%s: Invalid option or argument: \"%s\", parsed as \"%s\" = \"%s\"",
-                                         presetName.c_str(), line.c_str(), name.c_str(), value.c_str()));
+            throw FFmpegException(
+                Format("%s: Invalid option or argument: \"%s\", parsed as \"%s\" = \"%s\"",
+                       presetName.c_str(), line.c_str(), name.c_str(), value.c_str()));
     }
 }

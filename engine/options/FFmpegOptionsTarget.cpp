@@ -1,9 +1,9 @@
 // Output targets: one option sets the codecs, format, picture and sound
 // settings of a VCD, SVCD, DVD or DV output for the PAL, NTSC or film norm.
 
-#include "engine/transcoder/FFmpeg.h"
-#include "engine/runtime/FFmpegLogger.h"
 #include "engine/options/Presets.h"
+#include "engine/runtime/FFmpegLogger.h"
+#include "engine/transcoder/FFmpeg.h"
 #include "platform/Numbers.h"
 
 namespace {
@@ -64,14 +64,18 @@ void TCustomFFmpeg::ApplyTarget(const std::string& ATarget, const std::string& A
                 const AVStream* st = input->streams[j];
                 if (st->codecpar->codec_type != AVMEDIA_TYPE_VIDEO)
                     continue;
-                const AVRational rate = st->r_frame_rate.den ? st->r_frame_rate : st->avg_frame_rate;
+                const AVRational rate =
+                    st->r_frame_rate.den ? st->r_frame_rate : st->avg_frame_rate;
                 found = rate.den != 0 && NormOfRate(MilliRate(rate), norm);
             }
         }
         if (!found)
-            norm = ADefaultNorm == "film" ? TNorm::FILM : ADefaultNorm == "ntsc" ? TNorm::NTSC : TNorm::PAL;
+            norm = ADefaultNorm == "film"   ? TNorm::FILM
+                   : ADefaultNorm == "ntsc" ? TNorm::NTSC
+                                            : TNorm::PAL;
         if (Fverbose > 0)
-            GetFFLogger().LogFmt(this, llVerbose, "Assuming %s for target.", norm == TNorm::PAL ? "PAL" : "NTSC");
+            GetFFLogger().LogFmt(this, llVerbose, "Assuming %s for target.",
+                                 norm == TNorm::PAL ? "PAL" : "NTSC");
     }
 
     const bool pal = norm == TNorm::PAL;

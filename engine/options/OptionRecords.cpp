@@ -8,8 +8,8 @@
 #include <iterator>
 #include <string_view>
 
-#include "engine/runtime/FFmpegLogger.h"
 #include "engine/common/MyUtils.h"
+#include "engine/runtime/FFmpegLogger.h"
 #include "platform/Format.h"
 #include "platform/Numbers.h"
 
@@ -23,18 +23,19 @@ std::string LowerAscii(std::string AText)
     return AText;
 }
 
-template <size_t N> bool IsOneOf(const std::string& AName, const std::string_view (&ANames)[N])
+template <size_t N>
+bool IsOneOf(const std::string& AName, const std::string_view (&ANames)[N])
 {
     return std::find(std::begin(ANames), std::end(ANames), AName) != std::end(ANames);
 }
 
 // Names that belong to the streams of an output; the general pass leaves them
 // to the stream option list.
-constexpr std::string_view kStreamBoundNames[] = {
-    "newvideo", "newaudio", "newsubtitle", "apre", "vpre", "spre", "vfilters", "vf"};
+constexpr std::string_view kStreamBoundNames[] = {"newvideo", "newaudio", "newsubtitle", "apre",
+                                                  "vpre",     "spre",     "vfilters",    "vf"};
 constexpr std::string_view kCodecNames[] = {"acodec", "vcodec", "scodec", "s"};
-constexpr std::string_view kStreamChoiceNames[] = {
-    "acodec", "vcodec", "scodec", "apre", "vpre", "spre", "s", "vfilters", "vf"};
+constexpr std::string_view kStreamChoiceNames[] = {"acodec", "vcodec", "scodec",   "apre", "vpre",
+                                                   "spre",   "s",      "vfilters", "vf"};
 
 void SetIfNotEmpty(TOptionSink& ASink, const std::string& AName, const std::string& AValue)
 {
@@ -273,8 +274,9 @@ std::string TStreamOptionList::Default(const std::string& AName) const
 
 void TStreamOptionList::Take(TOptionSink& ASink, const std::string& AName)
 {
-    const auto it = std::find_if(FEntries.begin(), FEntries.end(),
-                                 [&AName](const TOptionLine& ALine) { return ALine.first == AName; });
+    const auto it =
+        std::find_if(FEntries.begin(), FEntries.end(),
+                     [&AName](const TOptionLine& ALine) { return ALine.first == AName; });
     if (it == FEntries.end()) {
         SetIfNotEmpty(ASink, AName, Default(AName));
         return;

@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "engine/common/MediaOwners.h"
-#include "engine/runtime/FFmpegLogger.h"
 #include "engine/options/OptionTranslation.h"
+#include "engine/runtime/FFmpegLogger.h"
 
 extern "C" {
 #include <libavutil/opt.h>
@@ -71,8 +71,8 @@ public:
 
     bool Accepts(const AVOption& option, const std::string& value) const
     {
-        return FObject && ParsesQuietly(option, value)
-               && ffapi::av_opt_set(FObject, option.name, value.c_str(), 0) >= 0;
+        return FObject && ParsesQuietly(option, value) &&
+               ffapi::av_opt_set(FObject, option.name, value.c_str(), 0) >= 0;
     }
 
 private:
@@ -102,7 +102,8 @@ private:
         const AVClass* cls = &FClass;
         if (option.unit)
             for (const AVOption* o = nullptr; (o = ffapi::av_opt_next(&cls, o));)
-                if (o->type == AV_OPT_TYPE_CONST && o->unit && std::string_view(o->unit) == option.unit) {
+                if (o->type == AV_OPT_TYPE_CONST && o->unit &&
+                    std::string_view(o->unit) == option.unit) {
                     names.push_back(o->name);
                     values.push_back(static_cast<double>(o->default_val.i64));
                 }
@@ -122,13 +123,13 @@ private:
             if (option.type == AV_OPT_TYPE_RATIONAL && IsRatio(token))
                 continue;
             // A constant of a child class is looked up by the library itself.
-            if ((option.flags & AV_OPT_FLAG_CHILD_CONSTS) && option.unit
-                && ffapi::av_opt_find(FObject, token.c_str(), option.unit, 0, AV_OPT_SEARCH_CHILDREN))
+            if ((option.flags & AV_OPT_FLAG_CHILD_CONSTS) && option.unit &&
+                ffapi::av_opt_find(FObject, token.c_str(), option.unit, 0, AV_OPT_SEARCH_CHILDREN))
                 continue;
             double result = 0;
-            if (ffapi::av_expr_parse_and_eval(&result, token.c_str(), names.data(), values.data(), nullptr,
-                                              nullptr, nullptr, nullptr, nullptr, QuietLevelOffset, nullptr)
-                < 0)
+            if (ffapi::av_expr_parse_and_eval(&result, token.c_str(), names.data(), values.data(),
+                                              nullptr, nullptr, nullptr, nullptr, nullptr,
+                                              QuietLevelOffset, nullptr) < 0)
                 return false;
         }
         return true;
@@ -139,7 +140,8 @@ private:
     {
         int num = 0, den = 0;
         char sep = 0, extra = 0;
-        return std::sscanf(text.c_str(), "%d%c%d%c", &num, &sep, &den, &extra) == 3 && (sep == '/' || sep == ':');
+        return std::sscanf(text.c_str(), "%d%c%d%c", &num, &sep, &den, &extra) == 3 &&
+               (sep == '/' || sep == ':');
     }
     AVClass FClass;
     void* FObject = nullptr;
@@ -179,12 +181,14 @@ namespace {
 template <typename TValues>
 auto FindValue(TValues& values, const std::string& name) -> decltype(&values[0])
 {
-    auto it = std::find_if(values.begin(), values.end(), [&](const TFFOptionValue& v) { return v.Name == name; });
+    auto it = std::find_if(values.begin(), values.end(),
+                           [&](const TFFOptionValue& v) { return v.Name == name; });
     return it == values.end() ? nullptr : &*it;
 }
 
 // The value to set: a joining translation appends to what the context holds.
-std::string JoinedValue(TFFOptions& options, TOptionContext context, const TTranslatedOption& option)
+std::string JoinedValue(TFFOptions& options, TOptionContext context,
+                        const TTranslatedOption& option)
 {
     const TFFOptionValue* held = FindValue(options.values[context], option.Name);
     if (option.Join && held && !held->Value.empty())
@@ -192,7 +196,8 @@ std::string JoinedValue(TFFOptions& options, TOptionContext context, const TTran
     return option.Value;
 }
 
-void Keep(TFFOptions& options, TOptionContext context, const std::string& name, const std::string& value, int flags)
+void Keep(TFFOptions& options, TOptionContext context, const std::string& name,
+          const std::string& value, int flags)
 {
     if (TFFOptionValue* held = FindValue(options.values[context], name)) {
         held->Value = value;
@@ -207,8 +212,8 @@ void Keep(TFFOptions& options, TOptionContext context, const std::string& name, 
 // which holds it for reading back.
 template <typename Applies>
 TSetResult SetWithClass(TFFOptions& options, const AVClass* cls, bool generic,
-                        std::initializer_list<TOptionContext> contexts, const TTranslatedOption& option,
-                        Applies applies)
+                        std::initializer_list<TOptionContext> contexts,
+                        const TTranslatedOption& option, Applies applies)
 {
     const AVOption* o = FindOwnOption(cls, option.Name);
     if (!o)
@@ -220,8 +225,9 @@ TSetResult SetWithClass(TFFOptions& options, const AVClass* cls, bool generic,
         if (!applies(c, flags))
             continue;
         std::string value = JoinedValue(options, c, option);
-        if (!instance.Accepts(*o, value)
-            || (generic && ffapi::av_opt_set(options.scratch->Object(c), o->name, value.c_str(), 0) < 0))
+        if (!instance.Accepts(*o, value) ||
+            (generic &&
+             ffapi::av_opt_set(options.scratch->Object(c), o->name, value.c_str(), 0) < 0))
             return TSetResult::Refused;
         accepted.emplace_back(c, std::move(value));
     }
@@ -237,8 +243,8 @@ TSetResult SetWithClass(TFFOptions& options, const AVClass* cls, bool generic,
 // child refuses may suit another.
 template <typename Applies>
 TSetResult SetOnContexts(TFFOptions& options, const AVClass* genericClass,
-                         std::initializer_list<TOptionContext> contexts, const TTranslatedOption& option,
-                         Applies applies)
+                         std::initializer_list<TOptionContext> contexts,
+                         const TTranslatedOption& option, Applies applies)
 {
     TSetResult result = SetWithClass(options, genericClass, true, contexts, option, applies);
     bool refused = result == TSetResult::Refused;
@@ -253,16 +259,19 @@ TSetResult SetOnContexts(TFFOptions& options, const AVClass* genericClass,
     return result;
 }
 
-constexpr std::initializer_list<TOptionContext> CodecContexts{ocVideo, ocAudio, ocData, ocSubtitle, ocAttachment};
+constexpr std::initializer_list<TOptionContext> CodecContexts{ocVideo, ocAudio, ocData, ocSubtitle,
+                                                              ocAttachment};
 
 TSetResult SetOnCodecsByFlags(TFFOptions& options, const TTranslatedOption& option)
 {
-    return SetOnContexts(options, ffapi::avcodec_get_class(), CodecContexts, option, [](TOptionContext c, int flags) {
-        return (flags & MediaTypeMasks[c]) == MediaTypeMasks[c];
-    });
+    return SetOnContexts(options, ffapi::avcodec_get_class(), CodecContexts, option,
+                         [](TOptionContext c, int flags) {
+                             return (flags & MediaTypeMasks[c]) == MediaTypeMasks[c];
+                         });
 }
 
-TSetResult SetOnOne(TFFOptions& options, const AVClass* cls, TOptionContext context, const TTranslatedOption& option)
+TSetResult SetOnOne(TFFOptions& options, const AVClass* cls, TOptionContext context,
+                    const TTranslatedOption& option)
 {
     return SetOnContexts(options, cls, {context}, option, [](TOptionContext, int) { return true; });
 }
@@ -280,10 +289,17 @@ TSetResult SetOne(TFFOptions& options, TTranslatedOption& option)
         TOptionContext byLetter = ocVideo;
         bool prefixed = true;
         switch (option.Name[0]) {
-        case 'a': byLetter = ocAudio; break;
-        case 'v': byLetter = ocVideo; break;
-        case 's': byLetter = ocSubtitle; break;
-        default: prefixed = false;
+        case 'a':
+            byLetter = ocAudio;
+            break;
+        case 'v':
+            byLetter = ocVideo;
+            break;
+        case 's':
+            byLetter = ocSubtitle;
+            break;
+        default:
+            prefixed = false;
         }
         if (prefixed) {
             TTranslatedOption rest{option.Name.substr(1), option.Value, option.Join};
@@ -347,8 +363,8 @@ bool SetFFOption(TFFOptions& options, const std::string& name, const std::string
     for (TTranslatedOption& part : parts) {
         const TSetResult result = SetOne(options, part);
         if (result == TSetResult::Refused)
-            ffapi::av_log(nullptr, AV_LOG_ERROR, "Invalid value \"%s\" for option \"%s\"\n", part.Value.c_str(),
-                          part.Name.c_str());
+            ffapi::av_log(nullptr, AV_LOG_ERROR, "Invalid value \"%s\" for option \"%s\"\n",
+                          part.Value.c_str(), part.Name.c_str());
         if (result != TSetResult::Set)
             return false;
         options.opt_names.push_back(part.Name);
@@ -359,7 +375,8 @@ bool SetFFOption(TFFOptions& options, const std::string& name, const std::string
     return true;
 }
 
-void ApplyFFOptions(const TFFOptions& options, TOptionContext source, AVDictionary** dest, int flags)
+void ApplyFFOptions(const TFFOptions& options, TOptionContext source, AVDictionary** dest,
+                    int flags)
 {
     for (const std::string& name : options.opt_names) {
         const TFFOptionValue* held = FindValue(options.values[source], name);
@@ -368,13 +385,15 @@ void ApplyFFOptions(const TFFOptions& options, TOptionContext source, AVDictiona
     }
 }
 
-const TFFOptionValue* FindFFOptionValue(const TFFOptions& options, TOptionContext context, const std::string& name)
+const TFFOptionValue* FindFFOptionValue(const TFFOptions& options, TOptionContext context,
+                                        const std::string& name)
 {
     return FindValue(options.values[context], name);
 }
 
-bool GetFFOptionInt(const TFFOptions& options, TOptionContext context, const char* name, int64_t& value)
+bool GetFFOptionInt(const TFFOptions& options, TOptionContext context, const char* name,
+                    int64_t& value)
 {
-    return options.scratch
-           && ffapi::av_opt_get_int(options.scratch->Object(context), name, 0, &value) >= 0;
+    return options.scratch &&
+           ffapi::av_opt_get_int(options.scratch->Object(context), name, 0, &value) >= 0;
 }

@@ -60,7 +60,8 @@ bool SetFFOption(TFFOptions& options, const std::string& name, const std::string
 
 // Adds to *dest every option set by name that source holds and whose flags
 // contain all bits of flags, in the order the names were set.
-void ApplyFFOptions(const TFFOptions& options, TOptionContext source, AVDictionary** dest, int flags);
+void ApplyFFOptions(const TFFOptions& options, TOptionContext source, AVDictionary** dest,
+                    int flags);
 
 // The value a context holds for a name set by SetFFOption, or nullptr.
 const TFFOptionValue* FindFFOptionValue(const TFFOptions& options, TOptionContext context,
@@ -68,4 +69,5 @@ const TFFOptionValue* FindFFOptionValue(const TFFOptions& options, TOptionContex
 
 // The integer value of an option of the codec, format or scaler context as
 // its scratch context holds it (its default when it was never set).
-bool GetFFOptionInt(const TFFOptions& options, TOptionContext context, const char* name, int64_t& value);
+bool GetFFOptionInt(const TFFOptions& options, TOptionContext context, const char* name,
+                    int64_t& value);

@@ -67,7 +67,8 @@ TTranslatedOption Apply(const TOptionTranslation& row, std::string_view value)
 {
     if (row.Convert)
         return {std::string(row.NewName), row.Convert(value), row.Join};
-    return {std::string(row.NewName), std::string(row.NewValue.empty() ? value : row.NewValue), row.Join};
+    return {std::string(row.NewName), std::string(row.NewValue.empty() ? value : row.NewValue),
+            row.Join};
 }
 
 }  // namespace
@@ -91,13 +92,15 @@ std::vector<std::string_view> SplitFlagTokens(std::string_view value)
     return tokens;
 }
 
-std::optional<std::vector<TTranslatedOption>> TranslateOption(std::string_view name, std::string_view value)
+std::optional<std::vector<TTranslatedOption>> TranslateOption(std::string_view name,
+                                                              std::string_view value)
 {
     std::vector<TTranslatedOption> result;
     std::string rest;
     for (std::string_view token : SplitFlagTokens(value)) {
         // A token without a sign sets the flag, as "+" does.
-        const std::string signedToken = IsFlagToken(token) ? std::string(token) : "+" + std::string(token);
+        const std::string signedToken =
+            IsFlagToken(token) ? std::string(token) : "+" + std::string(token);
         if (const TOptionTranslation* row = FindRow(name, signedToken, true))
             result.push_back(Apply(*row, signedToken.substr(1)));
         else

@@ -39,7 +39,8 @@ std::span<const TOptionTranslation> OptionTranslations();
 // What an option becomes, or nullopt when no row names it. For a flags value,
 // the tokens without a row stay with the old name, as the last element (only
 // when some remain).
-std::optional<std::vector<TTranslatedOption>> TranslateOption(std::string_view name, std::string_view value);
+std::optional<std::vector<TTranslatedOption>> TranslateOption(std::string_view name,
+                                                              std::string_view value);
 
 // Flag tokens of a flags value, each with its sign; a first token without a
 // sign keeps none ("loop+mv4" gives "loop", "+mv4").

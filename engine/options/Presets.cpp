@@ -24,18 +24,40 @@ struct TX264Settings {
 
 const TX264Settings Default{};
 const TX264Settings Medium{.flags2 = "+bpyramid+mixed_refs+wpred+dct8x8+fastpskip"};
-const TX264Settings UltraFast{.coder = 0, .bf = 0, .refs = 1, .subq = 0, .me_method = "dia", .trellis = 0,
-                              .b_strategy = 0, .wpredp = 0, .flags = "-loop", .sc_threshold = 0};
+const TX264Settings UltraFast{.coder = 0,
+                              .bf = 0,
+                              .refs = 1,
+                              .subq = 0,
+                              .me_method = "dia",
+                              .trellis = 0,
+                              .b_strategy = 0,
+                              .wpredp = 0,
+                              .flags = "-loop",
+                              .sc_threshold = 0};
 const TX264Settings SuperFast{.refs = 1, .subq = 1, .me_method = "dia", .trellis = 0, .wpredp = 0};
 const TX264Settings VeryFast{.refs = 1, .subq = 2, .trellis = 0, .wpredp = 0};
 const TX264Settings Faster{.refs = 2, .subq = 4, .wpredp = 1};
 const TX264Settings Fast{.refs = 2, .subq = 6};
-const TX264Settings Slow{.refs = 5, .subq = 8, .me_method = "umh", .b_strategy = 2, .directpred = 3};
-const TX264Settings Slower{.refs = 8, .subq = 9, .me_method = "umh", .trellis = 2, .b_strategy = 2, .directpred = 3};
-const TX264Settings VerySlow{.bf = 8, .refs = 16, .subq = 10, .me_method = "umh", .me_range = 24, .trellis = 2,
-                             .b_strategy = 2, .directpred = 3};
-const TX264Settings Placebo{.bf = 16, .refs = 16, .subq = 10, .me_method = "tesa", .me_range = 24, .trellis = 2,
-                            .b_strategy = 2, .directpred = 3};
+const TX264Settings Slow{
+    .refs = 5, .subq = 8, .me_method = "umh", .b_strategy = 2, .directpred = 3};
+const TX264Settings Slower{
+    .refs = 8, .subq = 9, .me_method = "umh", .trellis = 2, .b_strategy = 2, .directpred = 3};
+const TX264Settings VerySlow{.bf = 8,
+                             .refs = 16,
+                             .subq = 10,
+                             .me_method = "umh",
+                             .me_range = 24,
+                             .trellis = 2,
+                             .b_strategy = 2,
+                             .directpred = 3};
+const TX264Settings Placebo{.bf = 16,
+                            .refs = 16,
+                            .subq = 10,
+                            .me_method = "tesa",
+                            .me_range = 24,
+                            .trellis = 2,
+                            .b_strategy = 2,
+                            .directpred = 3};
 
 // A first pass of a preset: cheaper analysis, the same frame structure.
 TX264Settings FirstPass(TX264Settings ASettings, int ASubq)
@@ -94,7 +116,8 @@ std::string Lines(const TX264Settings& ASettings, TOmit AOmit = {})
 
 std::string Lossless(const TX264Settings& ASettings, bool ARefs, bool AWPredP = true)
 {
-    return Lines(ASettings, {.BFramesAndTrellis = true, .Refs = !ARefs, .WPredP = !AWPredP}) + "\ncqp=0";
+    return Lines(ASettings, {.BFramesAndTrellis = true, .Refs = !ARefs, .WPredP = !AWPredP}) +
+           "\ncqp=0";
 }
 
 std::vector<TOptionsPreset> MakePresets()
@@ -108,10 +131,10 @@ std::vector<TOptionsPreset> MakePresets()
         {"libx264-faster_firstpass", Lines(FirstPass(Faster, 2))},
         {"libx264-fastfirstpass", Lines(Default)},
         {"libx264-hq", Lines(Default)},
-        {"libx264-ipod320",
-         "coder=0\nbf=0\nflags2=-wpred-dct8x8\nlevel=13\nmaxrate=768000\nbufsize=3000000\nwpredp=0"},
-        {"libx264-ipod640",
-         "coder=0\nbf=0\nrefs=1\nflags2=-wpred-dct8x8\nlevel=30\nmaxrate=10000000\nbufsize=10000000\nwpredp=0"},
+        {"libx264-ipod320", "coder=0\nbf=0\nflags2=-wpred-dct8x8\nlevel=13\nmaxrate="
+                            "768000\nbufsize=3000000\nwpredp=0"},
+        {"libx264-ipod640", "coder=0\nbf=0\nrefs=1\nflags2=-wpred-dct8x8\nlevel=30\nmaxrate="
+                            "10000000\nbufsize=10000000\nwpredp=0"},
         {"libx264-lossless_fast", Lossless(Fast, false)},
         {"libx264-lossless_max", Lossless(Default, true)},
         {"libx264-lossless_medium", Lossless(Medium, false)},

@@ -10,8 +10,8 @@
 
 #include "engine/common/FFBaseComponent.h"
 #include "engine/common/FFUtils.h"
-#include "engine/runtime/FFmpegApi.h"
 #include "engine/common/UnicodeProtocol.h"
+#include "engine/runtime/FFmpegApi.h"
 
 class TBitmap;
 
@@ -185,7 +185,8 @@ protected:
 private:
     void CopyFileInfo();
     // In AVProbeText.cpp.
-    static std::string DescribeFile(AVFormatContext* AContext, const TFileCopy& AInfo, int64_t AFileSize);
+    static std::string DescribeFile(AVFormatContext* AContext, const TFileCopy& AInfo,
+                                    int64_t AFileSize);
     bool CheckStreamKind(int& AStreamIndex, AVMediaType AType, int AFirstIndex);
     bool IsStreamType(int AStreamIndex, AVMediaType AType);
 };

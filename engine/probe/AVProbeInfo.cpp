@@ -4,12 +4,12 @@
 #include <cctype>
 #include <cstdlib>
 
-#include "engine/probe/AVProbe.h"
-#include "engine/runtime/FFmpegLoader.h"
-#include "engine/runtime/LibrarySet.h"
-#include "engine/runtime/FFmpegLogger.h"
 #include "engine/common/MyUtils.h"
 #include "engine/common/UnicodeProtocol.h"
+#include "engine/probe/AVProbe.h"
+#include "engine/runtime/FFmpegLoader.h"
+#include "engine/runtime/FFmpegLogger.h"
+#include "engine/runtime/LibrarySet.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 
@@ -17,34 +17,49 @@ namespace {
 
 // The leading integer of a tag such as "2009-05-01" or "3/12"; 0 without one,
 // as the old context fields read when a file had no such value.
-int LeadingInteger(const std::string& AText) {
+int LeadingInteger(const std::string& AText)
+{
     const char* p = AText.c_str();
-    while (*p == ' ') ++p;
-    const auto digit = [](char AChar) { return std::isdigit(static_cast<unsigned char>(AChar)) != 0; };
-    if (!digit(*p) && !((*p == '-' || *p == '+') && digit(p[1]))) return 0;
+    while (*p == ' ')
+        ++p;
+    const auto digit = [](char AChar) {
+        return std::isdigit(static_cast<unsigned char>(AChar)) != 0;
+    };
+    if (!digit(*p) && !((*p == '-' || *p == '+') && digit(p[1])))
+        return 0;
     const long v = std::strtol(p, nullptr, 10);
     return (v > INT32_MAX || v < INT32_MIN) ? 0 : static_cast<int>(v);
 }
 
 // The "creation_time" tag in seconds since 1970, 0 when missing or unreadable.
-int64_t CreationTime(const AVDictionary* AMetadata) {
+int64_t CreationTime(const AVDictionary* AMetadata)
+{
     const AVDictionaryEntry* e = ffapi::av_dict_get(AMetadata, "creation_time", nullptr, 0);
     int64_t us = 0;
-    if (!e || ffapi::av_parse_time(&us, e->value, 0) < 0) return 0;
+    if (!e || ffapi::av_parse_time(&us, e->value, 0) < 0)
+        return 0;
     return us / 1000000;
 }
 
-int64_t RescaleToMicroseconds(int64_t AValue, AVRational ATimeBase) {
+int64_t RescaleToMicroseconds(int64_t AValue, AVRational ATimeBase)
+{
     return ffapi::av_rescale_q(AValue, ATimeBase, AVRational{1, 1000000});
 }
 
 }  // namespace
 
-TCustomAVProbe::TCustomAVProbe() { UpdateFileInfo(); }
+TCustomAVProbe::TCustomAVProbe()
+{
+    UpdateFileInfo();
+}
 
-TCustomAVProbe::~TCustomAVProbe() { TCustomAVProbe::CloseFile(); }
+TCustomAVProbe::~TCustomAVProbe()
+{
+    TCustomAVProbe::CloseFile();
+}
 
-void TCustomAVProbe::RequireLibraries() {
+void TCustomAVProbe::RequireLibraries()
+{
     static constexpr struct {
         TLibrary Lib;
         const char* Message;
@@ -55,25 +70,36 @@ void TCustomAVProbe::RequireLibraries() {
         {swScale, "LibSwScale not loaded."},
     };
     for (const auto& r : kRequired)
-        if (!GlobalFFmpegLoader().Loaded(r.Lib)) throw Exception(r.Message);
+        if (!GlobalFFmpegLoader().Loaded(r.Lib))
+            throw Exception(r.Message);
 }
 
-bool TCustomAVProbe::AVLibLoaded() { return LibrarySetLoaded(ProberLibraries); }
+bool TCustomAVProbe::AVLibLoaded()
+{
+    return LibrarySetLoaded(ProberLibraries);
+}
 
-bool TCustomAVProbe::LoadAVLib(const std::string& APath) {
+bool TCustomAVProbe::LoadAVLib(const std::string& APath)
+{
     const std::optional<std::string> error = LoadLibrarySet(ProberLibraries, APath);
-    if (error) FLastErrMsg = *error;
+    if (error)
+        FLastErrMsg = *error;
     return !error;
 }
 
-void TCustomAVProbe::UnloadAVLib() { UnloadLibrarySet(ProberLibraries); }
+void TCustomAVProbe::UnloadAVLib()
+{
+    UnloadLibrarySet(ProberLibraries);
+}
 
-void TCustomAVProbe::ReportError(int AAVLevel, const std::string& AMsg) {
+void TCustomAVProbe::ReportError(int AAVLevel, const std::string& AMsg)
+{
     GetFFLogger().Log(this, AVLevelToLogLevel(AAVLevel), AMsg);
     FLastErrMsg = AMsg;
 }
 
-bool TCustomAVProbe::LoadFile(const std::string& AFileName, const std::string& AFormatName) {
+bool TCustomAVProbe::LoadFile(const std::string& AFileName, const std::string& AFormatName)
+{
     RequireLibraries();
     CloseFile();
 
@@ -113,33 +139,38 @@ bool TCustomAVProbe::LoadFile(const std::string& AFileName, const std::string& A
     return true;
 }
 
-void TCustomAVProbe::CloseFile() {
+void TCustomAVProbe::CloseFile()
+{
     FForceFormat.clear();
     FFileHandle = nullptr;
     FOwnedHandle.reset();
     UpdateFileInfo();
 }
 
-void TCustomAVProbe::SetFileHandle(AVFormatContext* AValue) {
+void TCustomAVProbe::SetFileHandle(AVFormatContext* AValue)
+{
     RequireLibraries();
     CloseFile();
     FFileHandle = AValue;
     UpdateFileInfo();
 }
 
-void TCustomAVProbe::UpdateFileInfo() {
+void TCustomAVProbe::UpdateFileInfo()
+{
     FFileSize = -1;
     FStreamCount = FProgramCount = -1;
     FAudioStreamCount = FVideoStreamCount = FSubtitleStreamCount = -1;
     FFirstAudioStreamIndex = FFirstVideoStreamIndex = FFirstSubtitleStreamIndex = -1;
     FInfo = TFileCopy{};
-    if (!FFileHandle) return;
+    if (!FFileHandle)
+        return;
 
     AVFormatContext* ic = FFileHandle;
     FFileSize = ic->pb ? ffapi::avio_size(ic->pb) : -1;
     if (FFileSize <= 0) {
         int64_t size = FileSizeByName(FromAVFileName(ic->url ? ic->url : ""));
-        if (size >= 0) FFileSize = size;
+        if (size >= 0)
+            FFileSize = size;
     }
 
     FStreamCount = static_cast<int>(ic->nb_streams);
@@ -149,15 +180,18 @@ void TCustomAVProbe::UpdateFileInfo() {
         switch (ic->streams[i]->codecpar->codec_type) {
         case AVMEDIA_TYPE_VIDEO:
             ++FVideoStreamCount;
-            if (FFirstVideoStreamIndex < 0) FFirstVideoStreamIndex = i;
+            if (FFirstVideoStreamIndex < 0)
+                FFirstVideoStreamIndex = i;
             break;
         case AVMEDIA_TYPE_AUDIO:
             ++FAudioStreamCount;
-            if (FFirstAudioStreamIndex < 0) FFirstAudioStreamIndex = i;
+            if (FFirstAudioStreamIndex < 0)
+                FFirstAudioStreamIndex = i;
             break;
         case AVMEDIA_TYPE_SUBTITLE:
             ++FSubtitleStreamCount;
-            if (FFirstSubtitleStreamIndex < 0) FFirstSubtitleStreamIndex = i;
+            if (FFirstSubtitleStreamIndex < 0)
+                FFirstSubtitleStreamIndex = i;
             break;
         default:
             break;
@@ -166,7 +200,8 @@ void TCustomAVProbe::UpdateFileInfo() {
     CopyFileInfo();
 }
 
-void TCustomAVProbe::CopyFileInfo() {
+void TCustomAVProbe::CopyFileInfo()
+{
     AVFormatContext* ic = FFileHandle;
     FInfo.FileName = FromAVFileName(ic->url ? ic->url : "");
     if (ic->iformat) {
@@ -182,7 +217,8 @@ void TCustomAVProbe::CopyFileInfo() {
     fi.Year = LeadingInteger(GetMetadataValue(ic->metadata, "date", ""));
     fi.Track = LeadingInteger(GetMetadataValue(ic->metadata, "track", ""));
     fi.Title = GetMetadataValue(ic->metadata, "title", "");
-    fi.Author = GetMetadataValue(ic->metadata, "artist", GetMetadataValue(ic->metadata, "author", ""));
+    fi.Author =
+        GetMetadataValue(ic->metadata, "artist", GetMetadataValue(ic->metadata, "author", ""));
     fi.Copyright = GetMetadataValue(ic->metadata, "copyright", "");
     fi.Comment = GetMetadataValue(ic->metadata, "comment", "");
     fi.Album = GetMetadataValue(ic->metadata, "album", "");
@@ -199,7 +235,8 @@ void TCustomAVProbe::CopyFileInfo() {
         s.Language = GetMetadataValue(st->metadata, "language", "");
         s.TimeBase = st->time_base;
         // A zero denominator would break every rescale of this stream's times.
-        if (s.TimeBase.den == 0) s.TimeBase.den = s.TimeBase.num != 0 ? s.TimeBase.num : 1;
+        if (s.TimeBase.den == 0)
+            s.TimeBase.den = s.TimeBase.num != 0 ? s.TimeBase.num : 1;
         s.StartTime = st->start_time;
         s.Duration = st->duration;
         s.BitRate = par->bit_rate;
@@ -209,8 +246,10 @@ void TCustomAVProbe::CopyFileInfo() {
         s.Height = par->height;
         s.SampleAspect = par->sample_aspect_ratio;
         s.FrameRate = st->r_frame_rate;
-        if (s.Type == AVMEDIA_TYPE_AUDIO) s.SampleFormat = par->format;
-        if (s.Type == AVMEDIA_TYPE_VIDEO) s.PixFmt = par->format;
+        if (s.Type == AVMEDIA_TYPE_AUDIO)
+            s.SampleFormat = par->format;
+        if (s.Type == AVMEDIA_TYPE_VIDEO)
+            s.PixFmt = par->format;
         if (codec && ffapi::avcodec_parameters_to_context(codec.get(), par) >= 0) {
             s.CodecName = CodecDisplayName(codec.get(), false);
             char text[256] = {};
@@ -221,24 +260,31 @@ void TCustomAVProbe::CopyFileInfo() {
     FInfo.Text = DescribeFile(ic, FInfo, FFileSize);
 }
 
-const TCustomAVProbe::TStreamCopy* TCustomAVProbe::StreamCopy(int AStreamIndex) const {
-    if (AStreamIndex < 0 || AStreamIndex >= static_cast<int>(FInfo.Streams.size())) return nullptr;
+const TCustomAVProbe::TStreamCopy* TCustomAVProbe::StreamCopy(int AStreamIndex) const
+{
+    if (AStreamIndex < 0 || AStreamIndex >= static_cast<int>(FInfo.Streams.size()))
+        return nullptr;
     return &FInfo.Streams[AStreamIndex];
 }
 
 namespace {
 
-const char* KindName(AVMediaType AType) {
+const char* KindName(AVMediaType AType)
+{
     switch (AType) {
-    case AVMEDIA_TYPE_AUDIO: return "audio";
-    case AVMEDIA_TYPE_VIDEO: return "video";
-    default: return "subtitle";
+    case AVMEDIA_TYPE_AUDIO:
+        return "audio";
+    case AVMEDIA_TYPE_VIDEO:
+        return "video";
+    default:
+        return "subtitle";
     }
 }
 
 // The stream's own times and the same in microseconds, -1 where unknown.
 template <typename TRecord>
-void FillTimes(TRecord& ARecord, const TCustomAVProbe::TStreamCopy& AStream) {
+void FillTimes(TRecord& ARecord, const TCustomAVProbe::TStreamCopy& AStream)
+{
     ARecord.StartTime = AStream.StartTime;
     ARecord.Duration = AStream.Duration;
     if (AStream.StartTime != AV_NOPTS_VALUE)
@@ -250,7 +296,8 @@ void FillTimes(TRecord& ARecord, const TCustomAVProbe::TStreamCopy& AStream) {
 }  // namespace
 
 // Checks a stream query; a negative index becomes the first stream of the kind.
-bool TCustomAVProbe::CheckStreamKind(int& AStreamIndex, AVMediaType AType, int AFirstIndex) {
+bool TCustomAVProbe::CheckStreamKind(int& AStreamIndex, AVMediaType AType, int AFirstIndex)
+{
     if (!HasFile()) {
         ReportError(AV_LOG_WARNING, "file not loaded.");
         return false;
@@ -268,13 +315,15 @@ bool TCustomAVProbe::CheckStreamKind(int& AStreamIndex, AVMediaType AType, int A
         return false;
     }
     if (s->Type != AType) {
-        ReportError(AV_LOG_ERROR, Format("stream #%d is not %s stream.", AStreamIndex, KindName(AType)));
+        ReportError(AV_LOG_ERROR,
+                    Format("stream #%d is not %s stream.", AStreamIndex, KindName(AType)));
         return false;
     }
     return true;
 }
 
-bool TCustomAVProbe::IsStreamType(int AStreamIndex, AVMediaType AType) {
+bool TCustomAVProbe::IsStreamType(int AStreamIndex, AVMediaType AType)
+{
     if (!HasFile()) {
         ReportError(AV_LOG_WARNING, "file not loaded.");
         return false;
@@ -287,13 +336,24 @@ bool TCustomAVProbe::IsStreamType(int AStreamIndex, AVMediaType AType) {
     return s->Type == AType;
 }
 
-bool TCustomAVProbe::IsAudioStream(int AStreamIndex) { return IsStreamType(AStreamIndex, AVMEDIA_TYPE_AUDIO); }
-bool TCustomAVProbe::IsVideoStream(int AStreamIndex) { return IsStreamType(AStreamIndex, AVMEDIA_TYPE_VIDEO); }
-bool TCustomAVProbe::IsSubtitleStream(int AStreamIndex) { return IsStreamType(AStreamIndex, AVMEDIA_TYPE_SUBTITLE); }
+bool TCustomAVProbe::IsAudioStream(int AStreamIndex)
+{
+    return IsStreamType(AStreamIndex, AVMEDIA_TYPE_AUDIO);
+}
+bool TCustomAVProbe::IsVideoStream(int AStreamIndex)
+{
+    return IsStreamType(AStreamIndex, AVMEDIA_TYPE_VIDEO);
+}
+bool TCustomAVProbe::IsSubtitleStream(int AStreamIndex)
+{
+    return IsStreamType(AStreamIndex, AVMEDIA_TYPE_SUBTITLE);
+}
 
-TAudioStreamInfo TCustomAVProbe::GetAudioStreamInfo(int AStreamIndex) {
+TAudioStreamInfo TCustomAVProbe::GetAudioStreamInfo(int AStreamIndex)
+{
     TAudioStreamInfo r;
-    if (!CheckStreamKind(AStreamIndex, AVMEDIA_TYPE_AUDIO, FFirstAudioStreamIndex)) return r;
+    if (!CheckStreamKind(AStreamIndex, AVMEDIA_TYPE_AUDIO, FFirstAudioStreamIndex))
+        return r;
     const TStreamCopy& s = FInfo.Streams[AStreamIndex];
     r.Language = s.Language;
     r.CodecName = s.CodecName;
@@ -305,9 +365,11 @@ TAudioStreamInfo TCustomAVProbe::GetAudioStreamInfo(int AStreamIndex) {
     return r;
 }
 
-TVideoStreamInfo TCustomAVProbe::GetVideoStreamInfo(int AStreamIndex) {
+TVideoStreamInfo TCustomAVProbe::GetVideoStreamInfo(int AStreamIndex)
+{
     TVideoStreamInfo r;
-    if (!CheckStreamKind(AStreamIndex, AVMEDIA_TYPE_VIDEO, FFirstVideoStreamIndex)) return r;
+    if (!CheckStreamKind(AStreamIndex, AVMEDIA_TYPE_VIDEO, FFirstVideoStreamIndex))
+        return r;
     const TStreamCopy& s = FInfo.Streams[AStreamIndex];
     r.Language = s.Language;
     r.CodecName = s.CodecName;
@@ -317,23 +379,27 @@ TVideoStreamInfo TCustomAVProbe::GetVideoStreamInfo(int AStreamIndex) {
     r.Width = s.Width;
     // Floating point on purpose: an unknown ratio 0/1 gives 0, a zero height
     // or denominator an infinity or NaN, never a trap.
-    r.AspectRatio = static_cast<float>(static_cast<double>(s.Width) *
-                                       (static_cast<double>(s.SampleAspect.num) / s.SampleAspect.den) / s.Height);
+    r.AspectRatio = static_cast<float>(
+        static_cast<double>(s.Width) *
+        (static_cast<double>(s.SampleAspect.num) / s.SampleAspect.den) / s.Height);
     r.PixFmt = s.PixFmt;
     r.FrameRate = s.FrameRate;
     return r;
 }
 
-TSubtitleStreamInfo TCustomAVProbe::GetSubtitleStreamInfo(int AStreamIndex) {
+TSubtitleStreamInfo TCustomAVProbe::GetSubtitleStreamInfo(int AStreamIndex)
+{
     TSubtitleStreamInfo r;
-    if (!CheckStreamKind(AStreamIndex, AVMEDIA_TYPE_SUBTITLE, FFirstSubtitleStreamIndex)) return r;
+    if (!CheckStreamKind(AStreamIndex, AVMEDIA_TYPE_SUBTITLE, FFirstSubtitleStreamIndex))
+        return r;
     const TStreamCopy& s = FInfo.Streams[AStreamIndex];
     r.Language = s.Language;
     r.CodecName = s.CodecName;
     return r;
 }
 
-TFileStreamInfo TCustomAVProbe::FileStreamInfo() {
+TFileStreamInfo TCustomAVProbe::FileStreamInfo()
+{
     if (!HasFile()) {
         ReportError(AV_LOG_WARNING, "file not loaded.");
         return TFileStreamInfo{};
@@ -341,7 +407,8 @@ TFileStreamInfo TCustomAVProbe::FileStreamInfo() {
     return FInfo.StreamInfo;
 }
 
-std::string TCustomAVProbe::FileInfoText() {
+std::string TCustomAVProbe::FileInfoText()
+{
     if (!HasFile()) {
         ReportError(AV_LOG_WARNING, "file not loaded.");
         return {};

@@ -50,16 +50,16 @@ void TCustomFFmpeg::PrintReport(TTranscodeTables& ATables, int AFileIndex, bool 
     }
 
     const TReportOutcome outcome =
-        RunProgressReport(snap, Fqp_histogram, static_cast<bool>(OnProgress), Fverbose, FShowDupOrDrop,
-                          TPayloadSizes{Fvideo_size, Faudio_size, Fextra_size});
+        RunProgressReport(snap, Fqp_histogram, static_cast<bool>(OnProgress), Fverbose,
+                          FShowDupOrDrop, TPayloadSizes{Fvideo_size, Faudio_size, Fextra_size});
     if (outcome.ClearShowDupOrDrop)
         FShowDupOrDrop = false;
     if (!outcome.LogBefore.empty())
         GetFFLogger().Log(this, llVerbose, outcome.LogBefore);
     if (outcome.FireEvent) {
         const TProgressFigures& f = outcome.Figures;
-        OnProgress(this, f.FileIndex, f.FrameNumber, f.FPS, f.Quality, f.BitRate, f.CurrentSize, f.CurrentDuration,
-                   f.TotalDuration);
+        OnProgress(this, f.FileIndex, f.FrameNumber, f.FPS, f.Quality, f.BitRate, f.CurrentSize,
+                   f.CurrentDuration, f.TotalDuration);
     }
     if (!outcome.Summary.empty())
         GetFFLogger().Log(this, llVerbose, outcome.Summary);

@@ -33,7 +33,8 @@ void AppendPsnr(std::string& AText, const TReportStream& AStream, bool ALast)
     double errorSum = 0;
     double scaleSum = 0;
     for (int plane = 0; plane < 3; ++plane) {
-        const double error = static_cast<double>(ALast ? AStream.TotalError[plane] : AStream.FrameError[plane]);
+        const double error =
+            static_cast<double>(ALast ? AStream.TotalError[plane] : AStream.FrameError[plane]);
         double scale = static_cast<double>(AStream.Width) * AStream.Height * 255.0 * 255.0;
         if (ALast)
             scale *= AStream.FrameNumber;
@@ -48,7 +49,8 @@ void AppendPsnr(std::string& AText, const TReportStream& AStream, bool ALast)
 
 }  // namespace
 
-TProgressReport ComposeProgressReport(const TReportSnapshot& ASnapshot, TQuantiserHistogram& AHistogram)
+TProgressReport ComposeProgressReport(const TReportSnapshot& ASnapshot,
+                                      TQuantiserHistogram& AHistogram)
 {
     TProgressReport report;
     TProgressFigures& f = report.Figures;
@@ -60,7 +62,8 @@ TProgressReport ComposeProgressReport(const TReportSnapshot& ASnapshot, TQuantis
     bool videoReported = false;
 
     for (const TReportStream& s : ASnapshot.Streams) {
-        const float quality = s.Copied ? -1.0f : static_cast<float>(s.CodedQuality / QualityPerQuantiser);
+        const float quality =
+            s.Copied ? -1.0f : static_cast<float>(s.CodedQuality / QualityPerQuantiser);
         if (videoReported && s.IsVideo) {
             Append(text, "q=%2.1f ", quality);
         } else if (!videoReported && s.IsVideo && s.ShowFps) {
@@ -80,7 +83,9 @@ TProgressReport ComposeProgressReport(const TReportSnapshot& ASnapshot, TQuantis
                 if (q >= 0 && q < static_cast<int64_t>(AHistogram.size()))
                     ++AHistogram[static_cast<size_t>(q)];
                 for (int i = 0; i < 32; ++i)
-                    Append(text, "%X", static_cast<int>(Round(std::log10(AHistogram[i] + 1.0) / std::log10(2.0))));
+                    Append(
+                        text, "%X",
+                        static_cast<int>(Round(std::log10(AHistogram[i] + 1.0) / std::log10(2.0))));
             }
             if (s.Psnr)
                 AppendPsnr(text, s, ASnapshot.Last);
@@ -114,13 +119,14 @@ TReportDelivery DecideReportDelivery(bool AHasHandler, int AVerbose, bool ALast,
 void CompleteReportText(TProgressReport& AReport, const TReportSnapshot& ASnapshot)
 {
     const double seconds = AReport.Figures.CurrentDuration / 1000000.0;
-    Append(AReport.Text, "size=%8.0fkB time=%0.2f bitrate=%6.1fkbits/s", ASnapshot.OutputSize / 1024.0, seconds,
-           static_cast<double>(AReport.Figures.BitRate));
+    Append(AReport.Text, "size=%8.0fkB time=%0.2f bitrate=%6.1fkbits/s",
+           ASnapshot.OutputSize / 1024.0, seconds, static_cast<double>(AReport.Figures.BitRate));
     if (ASnapshot.FramesDup != 0 || ASnapshot.FramesDrop != 0)
         Append(AReport.Text, " dup=%d drop=%d", ASnapshot.FramesDup, ASnapshot.FramesDrop);
 }
 
-std::string MuxingOverheadText(int64_t AVideoSize, int64_t AAudioSize, int64_t AExtraSize, int64_t AOutputSize)
+std::string MuxingOverheadText(int64_t AVideoSize, int64_t AAudioSize, int64_t AExtraSize,
+                               int64_t AOutputSize)
 {
     const int64_t payload = AVideoSize + AAudioSize + AExtraSize;
     std::string text = Format("video:%1.0fkB audio:%1.0fkB global headers:%1.0fkB muxing overhead ",
@@ -132,7 +138,8 @@ std::string MuxingOverheadText(int64_t AVideoSize, int64_t AAudioSize, int64_t A
 }
 
 TReportOutcome RunProgressReport(const TReportSnapshot& ASnapshot, TQuantiserHistogram& AHistogram,
-                                 bool AHasHandler, int AVerbose, bool AShowDupOrDrop, const TPayloadSizes& APayload)
+                                 bool AHasHandler, int AVerbose, bool AShowDupOrDrop,
+                                 const TPayloadSizes& APayload)
 {
     TReportOutcome outcome;
     TProgressReport report = ComposeProgressReport(ASnapshot, AHistogram);
@@ -140,7 +147,8 @@ TReportOutcome RunProgressReport(const TReportSnapshot& ASnapshot, TQuantiserHis
         return outcome;
     outcome.Figures = report.Figures;
     const bool dupOrDrop = ASnapshot.FramesDup != 0 || ASnapshot.FramesDrop != 0;
-    const TReportDelivery d = DecideReportDelivery(AHasHandler, AVerbose, ASnapshot.Last, dupOrDrop, AShowDupOrDrop);
+    const TReportDelivery d =
+        DecideReportDelivery(AHasHandler, AVerbose, ASnapshot.Last, dupOrDrop, AShowDupOrDrop);
     if (d.Complete)
         CompleteReportText(report, ASnapshot);
     if (d.LogDupDrop || d.LogText)
@@ -148,6 +156,7 @@ TReportOutcome RunProgressReport(const TReportSnapshot& ASnapshot, TQuantiserHis
     outcome.ClearShowDupOrDrop = d.LogDupDrop;
     outcome.FireEvent = d.FireEvent;
     if (d.LogSummary)
-        outcome.Summary = MuxingOverheadText(APayload.Video, APayload.Audio, APayload.Extra, ASnapshot.OutputSize);
+        outcome.Summary = MuxingOverheadText(APayload.Video, APayload.Audio, APayload.Extra,
+                                             ASnapshot.OutputSize);
     return outcome;
 }

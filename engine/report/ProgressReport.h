@@ -71,7 +71,8 @@ inline constexpr double NoOutputTimeSeconds = 1e10;
 // The report text never grows beyond this many characters.
 inline constexpr size_t ReportTextLimit = 1023;
 
-TProgressReport ComposeProgressReport(const TReportSnapshot& ASnapshot, TQuantiserHistogram& AHistogram);
+TProgressReport ComposeProgressReport(const TReportSnapshot& ASnapshot,
+                                      TQuantiserHistogram& AHistogram);
 
 // What becomes of a composed report.
 struct TReportDelivery {
@@ -107,12 +108,14 @@ struct TPayloadSizes {
 };
 
 TReportOutcome RunProgressReport(const TReportSnapshot& ASnapshot, TQuantiserHistogram& AHistogram,
-                                 bool AHasHandler, int AVerbose, bool AShowDupOrDrop, const TPayloadSizes& APayload);
+                                 bool AHasHandler, int AVerbose, bool AShowDupOrDrop,
+                                 const TPayloadSizes& APayload);
 
 // "video:..kB audio:..kB global headers:..kB muxing overhead ..%" with the
 // overhead of the container over the encoded payloads; "unknown" when no
 // payload was written.
-std::string MuxingOverheadText(int64_t AVideoSize, int64_t AAudioSize, int64_t AExtraSize, int64_t AOutputSize);
+std::string MuxingOverheadText(int64_t AVideoSize, int64_t AAudioSize, int64_t AExtraSize,
+                               int64_t AOutputSize);
 
 // --- ProgressReportSources.cpp ---
 
@@ -132,10 +135,10 @@ struct TVideoStatsFrame {
     int Width = 0;
     int Height = 0;
     int EncodedSize = 0;
-    int64_t SyncOpts = 0;        // output time in encoder time base units
-    int TimeBaseNum = 1;         // encoder time base
+    int64_t SyncOpts = 0;  // output time in encoder time base units
+    int TimeBaseNum = 1;   // encoder time base
     int TimeBaseDen = 25;
-    int64_t VideoSize = 0;       // encoded video bytes so far
+    int64_t VideoSize = 0;  // encoded video bytes so far
     char PictureType = '?';
 };
 

@@ -5,24 +5,24 @@
 // alphabetical. Only bounded and re-entrant forms are listed (snprintf,
 // vsnprintf, strtok_r).
 
-#define CRT_ENTRIES(F, V) \
-    F(fclose) \
-    F(feof) \
-    F(ferror) \
-    F(fflush) \
-    F(fgets) \
-    F(fopen) \
-    F(fprintf) \
-    F(fputs) \
-    F(fread) \
-    F(fseek) \
-    F(fseeko) \
-    F(ftell) \
-    F(ftello) \
-    F(fwrite) \
-    F(snprintf) \
-    F(strtod) \
-    F(strtok_r) \
-    F(strtol) \
-    F(strtoll) \
+#define CRT_ENTRIES(F, V)                                                                          \
+    F(fclose)                                                                                      \
+    F(feof)                                                                                        \
+    F(ferror)                                                                                      \
+    F(fflush)                                                                                      \
+    F(fgets)                                                                                       \
+    F(fopen)                                                                                       \
+    F(fprintf)                                                                                     \
+    F(fputs)                                                                                       \
+    F(fread)                                                                                       \
+    F(fseek)                                                                                       \
+    F(fseeko)                                                                                      \
+    F(ftell)                                                                                       \
+    F(ftello)                                                                                      \
+    F(fwrite)                                                                                      \
+    F(snprintf)                                                                                    \
+    F(strtod)                                                                                      \
+    F(strtok_r)                                                                                    \
+    F(strtol)                                                                                      \
+    F(strtoll)                                                                                     \
     F(vsnprintf)

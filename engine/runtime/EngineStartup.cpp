@@ -14,15 +14,19 @@ namespace {
 std::unique_ptr<TCriticalSection> CodecLock;
 std::unique_ptr<TCriticalSection> HookLock;
 
-TCriticalSection& Started(const std::unique_ptr<TCriticalSection>& lock) {
-    if (!lock) throw EAssertionFailed("The engine has not been started");
+TCriticalSection& Started(const std::unique_ptr<TCriticalSection>& lock)
+{
+    if (!lock)
+        throw EAssertionFailed("The engine has not been started");
     return *lock;
 }
 
 }  // namespace
 
-void EngineStartup() {
-    if (EngineStarted()) throw EAssertionFailed("The engine has already been started");
+void EngineStartup()
+{
+    if (EngineStarted())
+        throw EAssertionFailed("The engine has already been started");
     CreateGlobalLogList();
     CreateGlobalFFmpegLoader();
     FloatControl::SaveAndMask();
@@ -30,8 +34,10 @@ void EngineStartup() {
     HookLock = std::make_unique<TCriticalSection>();
 }
 
-void EngineShutdown() {
-    if (!EngineStarted()) return;
+void EngineShutdown()
+{
+    if (!EngineStarted())
+        return;
     HookLock.reset();
     // A holder finishes first. It may be waiting for the main thread, so the
     // main thread keeps running queued calls instead of blocking.
@@ -44,8 +50,17 @@ void EngineShutdown() {
     FreeOwnedFFLogger();
 }
 
-bool EngineStarted() { return CodecLock != nullptr; }
+bool EngineStarted()
+{
+    return CodecLock != nullptr;
+}
 
-TCriticalSection& GlobalCodecLock() { return Started(CodecLock); }
+TCriticalSection& GlobalCodecLock()
+{
+    return Started(CodecLock);
+}
 
-TCriticalSection& PostHookLock() { return Started(HookLock); }
+TCriticalSection& PostHookLock()
+{
+    return Started(HookLock);
+}

@@ -17,12 +17,19 @@ FF_SWRESAMPLE_ENTRIES(FF_DEFINE_ENTRY, FF_DEFINE_ENTRY)
 
 // One binding unit per library: its list, and the version entry point whose
 // major number (value >> 16) must match the headers we were built with.
-#define FF_BINDING_UNIT(Unit, ENTRIES, versionEntry)                               \
-    static void Fixup##Unit(const std::string& libName, void* handle) {            \
-        ENTRIES(MORVIK_BIND_FUNCTION, MORVIK_BIND_VARIABLE)                        \
-    }                                                                              \
-    static void Unfix##Unit() { ENTRIES(MORVIK_CLEAR_ENTRY, MORVIK_CLEAR_ENTRY) }  \
-    static unsigned Version##Unit() { return versionEntry(); }                     \
+#define FF_BINDING_UNIT(Unit, ENTRIES, versionEntry)                                               \
+    static void Fixup##Unit(const std::string& libName, void* handle)                              \
+    {                                                                                              \
+        ENTRIES(MORVIK_BIND_FUNCTION, MORVIK_BIND_VARIABLE)                                        \
+    }                                                                                              \
+    static void Unfix##Unit()                                                                      \
+    {                                                                                              \
+        ENTRIES(MORVIK_CLEAR_ENTRY, MORVIK_CLEAR_ENTRY)                                            \
+    }                                                                                              \
+    static unsigned Version##Unit()                                                                \
+    {                                                                                              \
+        return versionEntry();                                                                     \
+    }                                                                                              \
     const TLibraryBinding Unit##Binding{Fixup##Unit, Unfix##Unit, Version##Unit};
 
 FF_BINDING_UNIT(AVCodec, FF_AVCODEC_ENTRIES, avcodec_version)

@@ -70,21 +70,26 @@ std::string LastErrMsgValue;
 std::string LibraryPathValue;
 std::unique_ptr<TFFmpegLoader> GlobalLoader;
 
-std::string WithTrailingDelimiter(const std::string& folder) {
-    if (folder.empty() || folder.back() == '/') return folder;
+std::string WithTrailingDelimiter(const std::string& folder)
+{
+    if (folder.empty() || folder.back() == '/')
+        return folder;
     return folder + '/';
 }
 
-bool FileExists(const std::string& path) {
+bool FileExists(const std::string& path)
+{
     std::error_code error;
     return std::filesystem::exists(path, error);
 }
 
-std::string LoadLibraryMessage(const std::string& path, const std::string& error) {
+std::string LoadLibraryMessage(const std::string& path, const std::string& error)
+{
     return "Load library " + path + " error: " + error;
 }
 
-std::string LastDlError() {
+std::string LastDlError()
+{
     const char* text = dlerror();
     return text ? text : "unknown error";
 }
@@ -93,24 +98,29 @@ std::string LastDlError() {
 // bare name through the system search (which never looks at the current
 // folder). Returns null with the system's text in error.
 void* LoadLibraryFromPath(const std::string& folder, const std::string& fileName,
-                          std::string& error) {
+                          std::string& error)
+{
     std::string target = fileName;
     if (!folder.empty() && FileExists(WithTrailingDelimiter(folder) + fileName))
         target = WithTrailingDelimiter(folder) + fileName;
     dlerror();
     void* handle = dlopen(target.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle) error = LastDlError();
+    if (!handle)
+        error = LastDlError();
     return handle;
 }
 
-void AssertNotEmpty(TLibraries libraries) {
-    if (libraries.Empty()) throw EAssertionFailed("Library set is empty");
+void AssertNotEmpty(TLibraries libraries)
+{
+    if (libraries.Empty())
+        throw EAssertionFailed("Library set is empty");
 }
 
 }  // namespace
 
 void* BindAddress(const std::string& libName, void* handle, const char* name, bool allowNil,
-                  bool variable) {
+                  bool variable)
+{
     dlerror();
     void* address = dlsym(handle, name);
     if (!address && !allowNil) {
@@ -120,25 +130,29 @@ void* BindAddress(const std::string& libName, void* handle, const char* name, bo
     return address;
 }
 
-std::string TFFmpegLoader::GetLibraryFileName(TLibrary library) {
+std::string TFFmpegLoader::GetLibraryFileName(TLibrary library)
+{
     const TLibraryStatus& status = Status[library];
-    if (!status.Name.empty()) return status.Name;
+    if (!status.Name.empty())
+        return status.Name;
     const TLibraryItem& item = LibraryItems[library];
     return "lib" + std::string(item.Name) + ".so." + std::to_string(item.Version);
 }
 
-void TFFmpegLoader::SetLibraryFileName(TLibrary library, const std::string& fileName) {
+void TFFmpegLoader::SetLibraryFileName(TLibrary library, const std::string& fileName)
+{
     Status[library].Name = fileName;
 }
 
-bool TFFmpegLoader::Load(TLibrary library) {
+bool TFFmpegLoader::Load(TLibrary library)
+{
     TLibraryStatus& status = Status[library];
     const TLibraryItem& item = LibraryItems[library];
 
     // A file name with a folder keeps it; otherwise LibraryPath gives one.
     std::filesystem::path file = GetLibraryFileName(library);
-    std::string folder = file.has_parent_path() ? WithTrailingDelimiter(file.parent_path())
-                                                : std::string();
+    std::string folder =
+        file.has_parent_path() ? WithTrailingDelimiter(file.parent_path()) : std::string();
     if (folder.empty() && !LibraryPathValue.empty())
         folder = WithTrailingDelimiter(LibraryPathValue);
     const std::string fileName = file.filename();
@@ -189,39 +203,48 @@ bool TFFmpegLoader::Load(TLibrary library) {
     }
     // Also on a repeated load: the callback and the logger's level are
     // applied again.
-    if (library == avUtil && FInstallLogger) GetFFLogger().InstallAVLogCallback();
+    if (library == avUtil && FInstallLogger)
+        GetFFLogger().InstallAVLogCallback();
     return true;
 }
 
-bool TFFmpegLoader::Load(TLibraries libraries) {
+bool TFFmpegLoader::Load(TLibraries libraries)
+{
     AssertNotEmpty(libraries);
     TLibraries loadedHere;
     for (TLibrary library : LoadOrder) {
-        if (!libraries.Contains(library)) continue;
+        if (!libraries.Contains(library))
+            continue;
         const bool before = Loaded(library);
         if (!Load(library)) {
             // Only what this call loaded goes: other components may be using
             // the members that were loaded before.
-            if (!loadedHere.Empty()) Unload(loadedHere);
+            if (!loadedHere.Empty())
+                Unload(loadedHere);
             return false;
         }
-        if (!before) loadedHere = loadedHere + TLibraries{library};
+        if (!before)
+            loadedHere = loadedHere + TLibraries{library};
     }
     return true;
 }
 
-bool TFFmpegLoader::Loaded(TLibrary library) const {
+bool TFFmpegLoader::Loaded(TLibrary library) const
+{
     return Status[library].Handle != nullptr && Status[library].Fixuped;
 }
 
-bool TFFmpegLoader::Loaded(TLibraries libraries) const {
+bool TFFmpegLoader::Loaded(TLibraries libraries) const
+{
     AssertNotEmpty(libraries);
     for (TLibrary library : LoadOrder)
-        if (libraries.Contains(library) && !Loaded(library)) return false;
+        if (libraries.Contains(library) && !Loaded(library))
+            return false;
     return true;
 }
 
-void TFFmpegLoader::Unload(TLibrary library) {
+void TFFmpegLoader::Unload(TLibrary library)
+{
     TLibraryStatus& status = Status[library];
     if (status.Fixuped) {
         LibraryItems[library].Binding->Unfix();
@@ -237,27 +260,44 @@ void TFFmpegLoader::Unload(TLibrary library) {
     }
 }
 
-void TFFmpegLoader::Unload(TLibraries libraries) {
+void TFFmpegLoader::Unload(TLibraries libraries)
+{
     AssertNotEmpty(libraries);
     // Dependents first, so each module's last user is gone when it is freed.
     for (auto it = LoadOrder.rbegin(); it != LoadOrder.rend(); ++it)
-        if (libraries.Contains(*it)) Unload(*it);
+        if (libraries.Contains(*it))
+            Unload(*it);
 }
 
-std::string TFFmpegLoader::LastErrMsg() const { return LastErrMsgValue; }
+std::string TFFmpegLoader::LastErrMsg() const
+{
+    return LastErrMsgValue;
+}
 
-std::string TFFmpegLoader::LibraryPath() const { return LibraryPathValue; }
+std::string TFFmpegLoader::LibraryPath() const
+{
+    return LibraryPathValue;
+}
 
-void TFFmpegLoader::SetLibraryPath(const std::string& path) { LibraryPathValue = path; }
+void TFFmpegLoader::SetLibraryPath(const std::string& path)
+{
+    LibraryPathValue = path;
+}
 
-TFFmpegLoader& GlobalFFmpegLoader() {
-    if (!GlobalLoader) throw EAssertionFailed("The engine has not been started");
+TFFmpegLoader& GlobalFFmpegLoader()
+{
+    if (!GlobalLoader)
+        throw EAssertionFailed("The engine has not been started");
     return *GlobalLoader;
 }
 
-void CreateGlobalFFmpegLoader() { GlobalLoader = std::make_unique<TFFmpegLoader>(); }
+void CreateGlobalFFmpegLoader()
+{
+    GlobalLoader = std::make_unique<TFFmpegLoader>();
+}
 
-void FreeGlobalFFmpegLoader() {
+void FreeGlobalFFmpegLoader()
+{
     GlobalLoader.reset();
     LastErrMsgValue.clear();
     LibraryPathValue.clear();

@@ -29,12 +29,15 @@ inline constexpr int LibraryCount = lbSDL + 1;
 class TLibraries {
 public:
     constexpr TLibraries() = default;
-    constexpr TLibraries(std::initializer_list<TLibrary> libraries) {
-        for (TLibrary library : libraries) FBits |= Bit(library);
+    constexpr TLibraries(std::initializer_list<TLibrary> libraries)
+    {
+        for (TLibrary library : libraries)
+            FBits |= Bit(library);
     }
     constexpr bool Contains(TLibrary library) const { return (FBits & Bit(library)) != 0; }
     constexpr bool Empty() const { return FBits == 0; }
-    constexpr TLibraries operator+(TLibraries other) const {
+    constexpr TLibraries operator+(TLibraries other) const
+    {
         TLibraries sum;
         sum.FBits = FBits | other.FBits;
         return sum;
@@ -49,8 +52,8 @@ private:
 // The sets the components load. avcodec itself needs swresample, so every set
 // with avCodec holds swResample (it is loaded first from a library folder).
 inline constexpr TLibraries ProberLibraries{avCodec, avFormat, avUtil, swScale, swResample, myUtil};
-inline constexpr TLibraries ConverterLibraries{avCodec,   avFilter,   avFormat, avUtil,
-                                               swScale,   swResample, myUtil};
+inline constexpr TLibraries ConverterLibraries{avCodec, avFilter,   avFormat, avUtil,
+                                               swScale, swResample, myUtil};
 inline constexpr TLibraries PlayerLibraries = ConverterLibraries + TLibraries{lbSDL};
 
 class TFFmpegLoader {
@@ -131,13 +134,15 @@ void* BindAddress(const std::string& libName, void* handle, const char* name, bo
 
 template <class TProc>
 void BindFunction(const std::string& libName, void* handle, const char* name, bool allowNil,
-                  TProc& proc) {
+                  TProc& proc)
+{
     proc = reinterpret_cast<TProc>(BindAddress(libName, handle, name, allowNil, false));
 }
 
 template <class TPointer>
 void BindVariable(const std::string& libName, void* handle, const char* name, bool allowNil,
-                  TPointer& pointer) {
+                  TPointer& pointer)
+{
     pointer = static_cast<TPointer>(BindAddress(libName, handle, name, allowNil, true));
 }
 

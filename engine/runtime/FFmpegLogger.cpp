@@ -29,87 +29,122 @@ std::unique_ptr<TFFLogger> OwnedLogger;
 // FFmpeg's buffer size for one message, prefix included.
 constexpr size_t MessageBufferSize = 2048;
 
-uint32_t CurrentThreadID() { return static_cast<uint32_t>(gettid()); }
+uint32_t CurrentThreadID()
+{
+    return static_cast<uint32_t>(gettid());
+}
 
 struct TLevelName {
     const char* Name;
     int AVLevel;
 };
 constexpr TLevelName LevelNames[] = {
-    {"quiet", AV_LOG_QUIET},     {"panic", AV_LOG_PANIC}, {"fatal", AV_LOG_FATAL},
+    {"quiet", AV_LOG_QUIET},     {"panic", AV_LOG_PANIC},     {"fatal", AV_LOG_FATAL},
     {"error", AV_LOG_ERROR},     {"warning", AV_LOG_WARNING}, {"info", AV_LOG_INFO},
     {"verbose", AV_LOG_VERBOSE}, {"debug", AV_LOG_DEBUG},
 };
 
 }  // namespace
 
-int LogLevelToAV(TLogLevel level) { return (static_cast<int>(level) - 1) * 8; }
+int LogLevelToAV(TLogLevel level)
+{
+    return (static_cast<int>(level) - 1) * 8;
+}
 
-TLogLevel AVLevelToLogLevel(int avLevel) {
+TLogLevel AVLevelToLogLevel(int avLevel)
+{
     return static_cast<TLogLevel>(std::clamp(avLevel / 8 + 1, int(llQuiet), int(llDebug)));
 }
 
-int CurrentAVLogLevel() { return CurrentAVLogLevelValue; }
+int CurrentAVLogLevel()
+{
+    return CurrentAVLogLevelValue;
+}
 
 // ---------------------------------------------------------------------------
 
-std::string& TLogList::FindOrAddItem(uint32_t threadID) {
+std::string& TLogList::FindOrAddItem(uint32_t threadID)
+{
     std::lock_guard<std::mutex> lock(FLock);
     return FItems[threadID];
 }
 
-void TLogList::Clear() {
+void TLogList::Clear()
+{
     std::lock_guard<std::mutex> lock(FLock);
     FItems.clear();
 }
 
-TLogList* GlobalLogList() { return LogListInstance; }
-
-void CreateGlobalLogList() {
-    if (!LogListInstance) LogListInstance = new TLogList;
+TLogList* GlobalLogList()
+{
+    return LogListInstance;
 }
 
-void FreeGlobalLogList() { delete LogListInstance.exchange(nullptr); }
+void CreateGlobalLogList()
+{
+    if (!LogListInstance)
+        LogListInstance = new TLogList;
+}
+
+void FreeGlobalLogList()
+{
+    delete LogListInstance.exchange(nullptr);
+}
 
 // ---------------------------------------------------------------------------
 
-TFFLogger::TFFLogger() {
+TFFLogger::TFFLogger()
+{
     std::lock_guard<std::recursive_mutex> lock(LoggerCreationLock);
-    if (LoggerInstance) throw EAssertionFailed("Allow creating only one instance of TFFLogger.");
+    if (LoggerInstance)
+        throw EAssertionFailed("Allow creating only one instance of TFFLogger.");
     FLogLevel = AVLevelToLogLevel(CurrentAVLogLevelValue);
     LoggerInstance = this;
 }
 
-TFFLogger::~TFFLogger() {
+TFFLogger::~TFFLogger()
+{
     FOnLog->Set(nullptr);
     TFFLogger* self = this;
     LoggerInstance.compare_exchange_strong(self, nullptr);
 }
 
-void TFFLogger::SetLogLevel(TLogLevel level) {
-    if (level == FLogLevel) return;
+void TFFLogger::SetLogLevel(TLogLevel level)
+{
+    if (level == FLogLevel)
+        return;
     FLogLevel = level;
     ApplyLogLevel();
 }
 
-void TFFLogger::ApplyLogLevel() {
-    if (!ffapi::av_log_set_level) return;
+void TFFLogger::ApplyLogLevel()
+{
+    if (!ffapi::av_log_set_level)
+        return;
     CurrentAVLogLevelValue = LogLevelToAV(FLogLevel);
     ffapi::av_log_set_level(CurrentAVLogLevelValue);
 }
 
-void TFFLogger::SetOnLog(TLogEvent handler) { FOnLog->Set(std::move(handler)); }
+void TFFLogger::SetOnLog(TLogEvent handler)
+{
+    FOnLog->Set(std::move(handler));
+}
 
-bool TFFLogger::HasOnLog() const { return FOnLog->IsSet(); }
+bool TFFLogger::HasOnLog() const
+{
+    return FOnLog->IsSet();
+}
 
-void TFFLogger::InstallAVLogCallback() {
+void TFFLogger::InstallAVLogCallback()
+{
     if (!ffapi::av_log_set_callback || !ffapi::av_log_set_level)
         throw EAssertionFailed("InstallAVLogCallback: libavutil is not loaded");
     ffapi::av_log_set_callback(AVLogCallback);
     ApplyLogLevel();
 }
 
-void TFFLogger::OptLogLevel(const std::string& arg) {
+void TFFLogger::OptLogLevel(const std::string& arg)
+{
     for (const TLevelName& level : LevelNames) {
         if (strcasecmp(arg.c_str(), level.Name) == 0) {
             SetLogLevel(AVLevelToLogLevel(level.AVLevel));
@@ -119,18 +154,23 @@ void TFFLogger::OptLogLevel(const std::string& arg) {
     SetLogLevel(AVLevelToLogLevel(StrToInt(arg)));
 }
 
-bool TFFLogger::Passes(TLogLevel level) const {
+bool TFFLogger::Passes(TLogLevel level) const
+{
     const TLogLevel current = FLogLevel;
     return level <= current || (level == llVerbose && current > llQuiet);
 }
 
-void TFFLogger::Log(const void* sender, TLogLevel level, const std::string& message) {
-    if (!Passes(level) || !HasOnLog()) return;
+void TFFLogger::Log(const void* sender, TLogLevel level, const std::string& message)
+{
+    if (!Passes(level) || !HasOnLog())
+        return;
     Deliver({sender, CurrentThreadID(), level, message});
 }
 
-void TFFLogger::LogFmt(const void* sender, TLogLevel level, const char* format, ...) {
-    if (!Passes(level) || !HasOnLog()) return;
+void TFFLogger::LogFmt(const void* sender, TLogLevel level, const char* format, ...)
+{
+    if (!Passes(level) || !HasOnLog())
+        return;
     va_list args;
     va_start(args, format);
     std::string message = FormatV(format, args);
@@ -138,12 +178,15 @@ void TFFLogger::LogFmt(const void* sender, TLogLevel level, const char* format, 
     Deliver({sender, CurrentThreadID(), level, std::move(message)});
 }
 
-void TFFLogger::DoLogFromAV(uint32_t threadID, int avLevel, const std::string& message) {
-    if (!HasOnLog()) return;
+void TFFLogger::DoLogFromAV(uint32_t threadID, int avLevel, const std::string& message)
+{
+    if (!HasOnLog())
+        return;
     Deliver({this, threadID, AVLevelToLogLevel(avLevel), message});
 }
 
-void TFFLogger::Deliver(TLogInfo info) {
+void TFFLogger::Deliver(TLogInfo info)
+{
     if (!FTriggerEventInMainThread || MainThread::IsMainThread()) {
         if (auto handler = FOnLog->Get())
             (*handler)(info.Sender, info.ThreadID, info.LogLevel, info.LogMsg);
@@ -160,16 +203,23 @@ void TFFLogger::Deliver(TLogInfo info) {
 
 // ---------------------------------------------------------------------------
 
-TFFLogger& GetFFLogger() {
-    if (TFFLogger* logger = LoggerInstance) return *logger;
+TFFLogger& GetFFLogger()
+{
+    if (TFFLogger* logger = LoggerInstance)
+        return *logger;
     std::lock_guard<std::recursive_mutex> lock(LoggerCreationLock);
-    if (!LoggerInstance) OwnedLogger = std::make_unique<TFFLogger>();
+    if (!LoggerInstance)
+        OwnedLogger = std::make_unique<TFFLogger>();
     return *LoggerInstance;
 }
 
-TFFLogger* GlobalFFLogger() { return LoggerInstance; }
+TFFLogger* GlobalFFLogger()
+{
+    return LoggerInstance;
+}
 
-void FreeOwnedFFLogger() {
+void FreeOwnedFFLogger()
+{
     std::unique_ptr<TFFLogger> owned;
     std::lock_guard<std::recursive_mutex> lock(LoggerCreationLock);
     owned = std::move(OwnedLogger);
@@ -177,12 +227,16 @@ void FreeOwnedFFLogger() {
 
 // ---------------------------------------------------------------------------
 
-extern "C" void AVLogCallback(void* object, int level, const char* format, va_list args) {
+extern "C" void AVLogCallback(void* object, int level, const char* format, va_list args)
+{
     // 5.1 may carry a colour in the bits above the level.
-    if (level >= 0) level &= 0xff;
-    if (level > CurrentAVLogLevelValue) return;
+    if (level >= 0)
+        level &= 0xff;
+    if (level > CurrentAVLogLevelValue)
+        return;
     TLogList* list = LogListInstance;
-    if (!list) return;
+    if (!list)
+        return;
 
     const uint32_t threadID = CurrentThreadID();
     std::string& pending = list->FindOrAddItem(threadID);
@@ -206,6 +260,7 @@ extern "C" void AVLogCallback(void* object, int level, const char* format, va_li
     for (size_t end; (end = pending.find('\n')) != std::string::npos;) {
         const std::string line = CleanUtf8(std::string_view(pending).substr(0, end));
         pending.erase(0, end + 1);
-        if (TFFLogger* logger = LoggerInstance) logger->DoLogFromAV(threadID, level, line);
+        if (TFFLogger* logger = LoggerInstance)
+            logger->DoLogFromAV(threadID, level, line);
     }
 }

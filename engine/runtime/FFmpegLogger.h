@@ -12,8 +12,8 @@
 #include <atomic>
 #include <cstdarg>
 #include <cstdint>
-#include <memory>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -39,9 +39,8 @@ int LogLevelToAV(TLogLevel level);
 TLogLevel AVLevelToLogLevel(int avLevel);
 
 // Sender, writer's thread id (kernel tid), level, one line without its end.
-using TLogEvent =
-    std::function<void(const void* sender, uint32_t threadID, TLogLevel level,
-                       const std::string& message)>;
+using TLogEvent = std::function<void(const void* sender, uint32_t threadID, TLogLevel level,
+                                     const std::string& message)>;
 
 // The values of one delivery.
 struct TLogInfo {

@@ -7,10 +7,14 @@ namespace sdlapi {
 SDL_ENTRIES(SDL_DEFINE_ENTRY, SDL_DEFINE_ENTRY)
 #undef SDL_DEFINE_ENTRY
 
-static void Fixup(const std::string& libName, void* handle) {
+static void Fixup(const std::string& libName, void* handle)
+{
     SDL_ENTRIES(MORVIK_BIND_FUNCTION, MORVIK_BIND_VARIABLE)
 }
-static void Unfix() { SDL_ENTRIES(MORVIK_CLEAR_ENTRY, MORVIK_CLEAR_ENTRY) }
+static void Unfix()
+{
+    SDL_ENTRIES(MORVIK_CLEAR_ENTRY, MORVIK_CLEAR_ENTRY)
+}
 
 // SDL 1.2 has no version entry point of the FFmpeg kind; its soname fixes it.
 const TLibraryBinding Binding{Fixup, Unfix, nullptr};

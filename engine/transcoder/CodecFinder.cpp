@@ -106,12 +106,14 @@ void TCustomFFmpeg::ChooseSampleRate(AVCodecContext* AContext, const AVCodec* AC
         }
     }
     if (bestDiff != 0)
-        GetFFLogger().Log(this, llWarning,
-                          Format("Requested sampling rate unsupported using closest supported (%d)", best));
+        GetFFLogger().Log(
+            this, llWarning,
+            Format("Requested sampling rate unsupported using closest supported (%d)", best));
     AContext->sample_rate = best;
 }
 
-void TCustomFFmpeg::ChoosePixelFormat(AVCodecContext* AContext, const AVCodec* ACodec, bool AFormatAsked)
+void TCustomFFmpeg::ChoosePixelFormat(AVCodecContext* AContext, const AVCodec* ACodec,
+                                      bool AFormatAsked)
 {
     if (!ACodec)
         return;
@@ -126,7 +128,8 @@ void TCustomFFmpeg::ChoosePixelFormat(AVCodecContext* AContext, const AVCodec* A
     for (const AVPixelFormat* p = ACodec->pix_fmts; *p != AV_PIX_FMT_NONE; ++p)
         if (*p == AContext->pix_fmt)
             return;
-    if (ACodec->id == AV_CODEC_ID_MJPEG && AContext->strict_std_compliance <= FF_COMPLIANCE_UNOFFICIAL &&
+    if (ACodec->id == AV_CODEC_ID_MJPEG &&
+        AContext->strict_std_compliance <= FF_COMPLIANCE_UNOFFICIAL &&
         (AContext->pix_fmt == AV_PIX_FMT_YUV420P || AContext->pix_fmt == AV_PIX_FMT_YUV422P))
         return;
     AContext->pix_fmt = ACodec->pix_fmts[0];

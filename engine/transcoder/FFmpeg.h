@@ -23,9 +23,9 @@ extern "C" {
 #include <vector>
 
 #include "engine/common/FFUtils.h"
+#include "engine/hooks/FrameHook.h"
 #include "engine/hooks/FrameHookPostHooks.h"
 #include "engine/hooks/FrameHookPreProcess.h"
-#include "engine/hooks/FrameHook.h"
 #include "engine/options/OptionStore.h"
 #include "engine/report/ProgressReport.h"
 #include "platform/Exceptions.h"
@@ -81,8 +81,7 @@ struct TMediaFile {
                std::shared_ptr<TFileStreams> AStreams = {})
         : Context(AContext), FileName(std::move(AFileName)), ReleaseIO(std::move(AReleaseIO)),
           Streams(std::move(AStreams))
-    {
-    }
+    {}
 
     AVFormatContext* Context = nullptr;  // owned by the transcoder
     // The name the caller gave; an output that received no bytes is deleted by
@@ -273,8 +272,8 @@ struct TTranscoderState {
 class TCustomFFmpeg : protected TTranscoderState {
 public:
     using TCustomHookEvent =
-        std::function<void(TCustomFFmpeg* Sender, TBitmap* ABitmap, int AFrameNumber,
-                           int64_t APTS, bool& AUpdate, bool& AStopHook)>;
+        std::function<void(TCustomFFmpeg* Sender, TBitmap* ABitmap, int AFrameNumber, int64_t APTS,
+                           bool& AUpdate, bool& AStopHook)>;
     using TPreviewBitmapEvent = std::function<void(TCustomFFmpeg* Sender, TBitmap* ABitmap,
                                                    int AFrameNumber, int64_t APTS)>;
     using TProgressEvent = std::function<void(
@@ -384,7 +383,8 @@ public:
 
     // A VCD, SVCD, DVD or DV target; ANorm "pal", "ntsc", "film" or anything
     // else to detect it, ADefaultNorm deciding when detection finds nothing.
-    void ApplyTarget(const std::string& ATarget, const std::string& ANorm, const std::string& ADefaultNorm);
+    void ApplyTarget(const std::string& ATarget, const std::string& ANorm,
+                     const std::string& ADefaultNorm);
 
     // --- options/FFmpegOptionsPreset.cpp ---
 
@@ -444,13 +444,14 @@ protected:
 
     void TranscodeSetup(TTranscodeTables& ATables);
     void ChooseSourceStreams(TTranscodeTables& ATables);
-    void SetupStreamCopy(const TTranscodeTables& ATables, TAVOutputStream& AOst, TAVInputStream& AIst);
+    void SetupStreamCopy(const TTranscodeTables& ATables, TAVOutputStream& AOst,
+                         TAVInputStream& AIst);
     void SetupEncoder(TTranscodeTables& ATables, int AIndex, TAVInputStream& AIst);
     void OpenPassLog(TAVOutputStream& AOst, int AIndex);
     // Makes the encoder of AOst afresh from its configuration and opens it
     // inside the codec lock; AOpenFailure is the message on failure.
-    void OpenEncoder(TTranscodeTables& ATables, TAVOutputStream& AOst, const std::string& AOpenFailure,
-                     bool ANotFoundIsUnsupported);
+    void OpenEncoder(TTranscodeTables& ATables, TAVOutputStream& AOst,
+                     const std::string& AOpenFailure, bool ANotFoundIsUnsupported);
     // Closes the encoder of AOst inside the codec lock and drops it from the
     // list of open codecs.
     void CloseEncoder(TAVOutputStream& AOst);
@@ -464,9 +465,12 @@ protected:
 
     // Handles one packet of AIst (null: drains its decoder and encoders);
     // -1 when decoding failed.
-    int OutputPacket(TTranscodeTables& ATables, TAVInputStream& AIst, int AIstIndex, const AVPacket* APacket);
-    void DispatchFrame(TTranscodeTables& ATables, TAVInputStream& AIst, int AIstIndex, AVFrame* AFrame);
-    void DispatchCopy(TTranscodeTables& ATables, TAVInputStream& AIst, int AIstIndex, const AVPacket& APacket);
+    int OutputPacket(TTranscodeTables& ATables, TAVInputStream& AIst, int AIstIndex,
+                     const AVPacket* APacket);
+    void DispatchFrame(TTranscodeTables& ATables, TAVInputStream& AIst, int AIstIndex,
+                       AVFrame* AFrame);
+    void DispatchCopy(TTranscodeTables& ATables, TAVInputStream& AIst, int AIstIndex,
+                      const AVPacket& APacket);
     void DrainEncoders(TTranscodeTables& ATables, int AIstIndex);
     // One picture to the video output, with its line in the statistics file.
     void OutputVideoPicture(TAVOutputStream& AOst, TAVInputStream& AIst, AVFrame* AFrame);
@@ -485,7 +489,8 @@ protected:
 
     // --- vout/FFmpegVideoOutput.cpp: video and subtitle output ---
 
-    void DoVideoOut(TAVOutputStream& AOst, TAVInputStream& AIst, AVFrame* AFrame, int& AEncodedSize);
+    void DoVideoOut(TAVOutputStream& AOst, TAVInputStream& AIst, AVFrame* AFrame,
+                    int& AEncodedSize);
     void DoSubtitleOut(TAVOutputStream& AOst, TAVInputStream& AIst, AVSubtitle& ASub, int64_t APts);
 
     // --- vout/FFmpegWriteFrame.cpp: encoding and the way to the muxer ---
@@ -540,8 +545,9 @@ protected:
     // The encoder of a new video or audio stream: the one named, else the
     // output format's usual one for the file name. Raises when the name is
     // not found.
-    const AVCodec* ChooseEncoder(const AVFormatContext* AContext, const std::string& AName, AVMediaType AType,
-                                 TOptionContext AOptionContext, AVCodecID& ACodecID);
+    const AVCodec* ChooseEncoder(const AVFormatContext* AContext, const std::string& AName,
+                                 AVMediaType AType, TOptionContext AOptionContext,
+                                 AVCodecID& ACodecID);
     // The encoder chosen by name for output stream position APosition.
     const AVCodec*& OutputCodecSlot(int APosition);
 
@@ -633,7 +639,8 @@ private:
     void RunWorker();
     void RunTerminateThread();
     void NoteFatal(const std::string& AMessage);
-    template <class TStep> void Guarded(TStep&& AStep);
+    template <class TStep>
+    void Guarded(TStep&& AStep);
     void CloseCodecs(TCodecList& AList);
     // Joins a worker that has signalled its end (never the calling thread).
     void JoinWorker();
@@ -656,7 +663,7 @@ private:
     TEvent FStopEvent{true, true};
     TEvent FTermEvent{true, true};
 
-    std::mutex FPauseLock;  // guards the state of FPauseGate against Stop
+    std::mutex FPauseLock;          // guards the state of FPauseGate against Stop
     TEvent FPauseGate{true, true};  // signalled while the worker may run
 
     // The threads come last, so that they are joined before anything they

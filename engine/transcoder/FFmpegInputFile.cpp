@@ -8,11 +8,11 @@
 #include <cerrno>
 #include <mutex>
 
+#include "engine/common/UnicodeProtocol.h"
 #include "engine/runtime/EngineStartup.h"
 #include "engine/runtime/FFmpegApi.h"
-#include "engine/runtime/LibrarySet.h"
 #include "engine/runtime/FFmpegLogger.h"
-#include "engine/common/UnicodeProtocol.h"
+#include "engine/runtime/LibrarySet.h"
 #include "platform/Format.h"
 
 namespace {
@@ -22,7 +22,8 @@ float DisplayAspectRatio(int AWidth, int AHeight, AVRational ASar)
 {
     const double r = ASar.num != 0 && ASar.den != 0 ? av_q2d(ASar) : 0;
     if (AWidth * AHeight != 0)
-        return static_cast<float>(r != 0 ? AWidth * r / AHeight : static_cast<double>(AWidth) / AHeight);
+        return static_cast<float>(r != 0 ? AWidth * r / AHeight
+                                         : static_cast<double>(AWidth) / AHeight);
     return static_cast<float>(r != 0 ? r : 4.0 / 3.0);
 }
 
@@ -62,7 +63,8 @@ bool TCustomFFmpeg::OpenInputFile(const std::string& AFileName)
     if (!Flast_asked_format.empty()) {
         forced = ffapi::av_find_input_format(Flast_asked_format.c_str());
         if (!forced)
-            throw FFmpegException(Format("Unknown input format: \"%s\"", Flast_asked_format.c_str()));
+            throw FFmpegException(
+                Format("Unknown input format: \"%s\"", Flast_asked_format.c_str()));
         Flast_asked_format.clear();
     }
 
@@ -91,9 +93,11 @@ bool TCustomFFmpeg::OpenInputFile(const std::string& AFileName)
         ffapi::av_dict_set(&options.Dict, "framerate",
                            Format("%d/%d", Fframe_rate.num, Fframe_rate.den).c_str(), 0);
     if (Fframe_width > 0 && Fframe_height > 0)
-        ffapi::av_dict_set(&options.Dict, "video_size", Format("%dx%d", Fframe_width, Fframe_height).c_str(), 0);
+        ffapi::av_dict_set(&options.Dict, "video_size",
+                           Format("%dx%d", Fframe_width, Fframe_height).c_str(), 0);
     if (Fframe_pix_fmt >= 0)
-        if (const char* name = ffapi::av_get_pix_fmt_name(static_cast<AVPixelFormat>(Fframe_pix_fmt)))
+        if (const char* name =
+                ffapi::av_get_pix_fmt_name(static_cast<AVPixelFormat>(Fframe_pix_fmt)))
             ffapi::av_dict_set(&options.Dict, "pixel_format", name, 0);
     if (Fvideo_channel != 0)
         SetDictionaryInt(&options.Dict, "channel", Fvideo_channel);
@@ -110,7 +114,8 @@ bool TCustomFFmpeg::OpenInputFile(const std::string& AFileName)
     if (!FindCodec(Faudio_codec_name, AVMEDIA_TYPE_AUDIO, id, CodecStrictness(ocAudio), false))
         return false;
     ctx->audio_codec_id = id;
-    if (!FindCodec(Fsubtitle_codec_name, AVMEDIA_TYPE_SUBTITLE, id, CodecStrictness(ocSubtitle), false))
+    if (!FindCodec(Fsubtitle_codec_name, AVMEDIA_TYPE_SUBTITLE, id, CodecStrictness(ocSubtitle),
+                   false))
         return false;
     ctx->subtitle_codec_id = id;
 
@@ -222,7 +227,8 @@ bool TCustomFFmpeg::OpenInputFile(const std::string& AFileName)
         if (par->codec_type == AVMEDIA_TYPE_VIDEO || par->codec_type == AVMEDIA_TYPE_AUDIO) {
             const int kind = par->codec_type == AVMEDIA_TYPE_VIDEO ? AV_OPT_FLAG_VIDEO_PARAM
                                                                    : AV_OPT_FLAG_AUDIO_PARAM;
-            ApplyFFOptions(FOptions, optionContext, &item->Options.Dict, kind | AV_OPT_FLAG_DECODING_PARAM);
+            ApplyFFOptions(FOptions, optionContext, &item->Options.Dict,
+                           kind | AV_OPT_FLAG_DECODING_PARAM);
             ffapi::av_opt_set_dict2(codec, &item->Options.Dict, AV_OPT_SEARCH_CHILDREN);
         }
 
@@ -284,8 +290,8 @@ bool TCustomFFmpeg::OpenInputFile(const std::string& AFileName)
     return true;
 }
 
-void TCustomFFmpeg::check_audio_video_sub_inputs(bool& AHasVideo, bool& AHasAudio, bool AFirstFileOnly,
-                                                 bool& AHasSubtitle) const
+void TCustomFFmpeg::check_audio_video_sub_inputs(bool& AHasVideo, bool& AHasAudio,
+                                                 bool AFirstFileOnly, bool& AHasSubtitle) const
 {
     AHasVideo = AHasAudio = AHasSubtitle = false;
     const int count = AFirstFileOnly ? std::min(Fnb_input_files, 1) : Fnb_input_files;

@@ -17,8 +17,9 @@ void AddCodecItem(TCodecList& AList, const void* AStream, std::function<void()> 
 
 void RemoveCodecItem(TCodecList& AList, const void* AStream)
 {
-    const auto it = std::find_if(AList.begin(), AList.end(),
-                                 [AStream](const TCodecItem& AItem) { return AItem.st == AStream; });
+    const auto it = std::find_if(AList.begin(), AList.end(), [AStream](const TCodecItem& AItem) {
+        return AItem.st == AStream;
+    });
     if (it != AList.end())
         AList.erase(it);
 }
@@ -32,7 +33,8 @@ int CheckedMaxFiles(int AMaxFiles)
     return AMaxFiles;
 }
 
-template <class T> void GrowTo(std::vector<T>& AVector, size_t AIndex)
+template <class T>
+void GrowTo(std::vector<T>& AVector, size_t AIndex)
 {
     if (AVector.size() <= AIndex)
         AVector.resize(AIndex + 1);
@@ -53,9 +55,7 @@ void DeleteIfEmpty(const std::string& AFileName)
 }  // namespace
 
 TCustomFFmpeg::TCustomFFmpeg(int AMaxFiles)
-    : FMaxFiles(CheckedMaxFiles(AMaxFiles)),
-      Finput_files(FMaxFiles),
-      Foutput_files(FMaxFiles),
+    : FMaxFiles(CheckedMaxFiles(AMaxFiles)), Finput_files(FMaxFiles), Foutput_files(FMaxFiles),
       Finput_files_ts_offset(FMaxFiles, 0)
 {
     InitDefaults();

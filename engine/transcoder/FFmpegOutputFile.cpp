@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "engine/runtime/FFmpegApi.h"
 #include "engine/common/UnicodeProtocol.h"
+#include "engine/runtime/FFmpegApi.h"
 #include "platform/Format.h"
 
 namespace {
@@ -85,7 +85,8 @@ int TCustomFFmpeg::OpenOutputFile(const std::string& AFileName, bool AJoin)
     } else {
         format = ffapi::av_guess_format(nullptr, avName->c_str(), nullptr);
         if (!format) {
-            FLastErrMsg = Format("Unable to find a suitable output format for '%s'", AFileName.c_str());
+            FLastErrMsg =
+                Format("Unable to find a suitable output format for '%s'", AFileName.c_str());
             return -1;
         }
     }
@@ -97,10 +98,12 @@ int TCustomFFmpeg::OpenOutputFile(const std::string& AFileName, bool AJoin)
     TFormatContextPtr ctx(raw);
     Flast_asked_format.clear();
 
-    bool useVideo = format->video_codec != AV_CODEC_ID_NONE || Fvideo_stream_copy || !Fvideo_codec_name.empty();
-    bool useAudio = format->audio_codec != AV_CODEC_ID_NONE || Faudio_stream_copy || !Faudio_codec_name.empty();
-    bool useSubtitle =
-        format->subtitle_codec != AV_CODEC_ID_NONE || Fsubtitle_stream_copy || !Fsubtitle_codec_name.empty();
+    bool useVideo =
+        format->video_codec != AV_CODEC_ID_NONE || Fvideo_stream_copy || !Fvideo_codec_name.empty();
+    bool useAudio =
+        format->audio_codec != AV_CODEC_ID_NONE || Faudio_stream_copy || !Faudio_codec_name.empty();
+    bool useSubtitle = format->subtitle_codec != AV_CODEC_ID_NONE || Fsubtitle_stream_copy ||
+                       !Fsubtitle_codec_name.empty();
     if (Fnb_input_files > 0) {
         bool hasVideo = false;
         bool hasAudio = false;
@@ -142,7 +145,8 @@ int TCustomFFmpeg::OpenOutputFile(const std::string& AFileName, bool AJoin)
     }
 
     if (Frecording_timestamp != 0)
-        ffapi::av_dict_set(&ctx->metadata, "creation_time", CreationTime(Frecording_timestamp).c_str(), 0);
+        ffapi::av_dict_set(&ctx->metadata, "creation_time",
+                           CreationTime(Frecording_timestamp).c_str(), 0);
     // For a key given twice the value given first is kept.
     for (const auto& [key, value] : Fmetadata)
         ffapi::av_dict_set(&ctx->metadata, key.c_str(), value.c_str(), AV_DICT_DONT_OVERWRITE);
@@ -154,7 +158,8 @@ int TCustomFFmpeg::OpenOutputFile(const std::string& AFileName, bool AJoin)
     }
 
     // Muxer settings; a setting the muxer does not have is left out.
-    ffapi::av_opt_set_int(ctx.get(), "preload", static_cast<int64_t>(double(Fmux_preload) * 1000000),
+    ffapi::av_opt_set_int(ctx.get(), "preload",
+                          static_cast<int64_t>(double(Fmux_preload) * 1000000),
                           AV_OPT_SEARCH_CHILDREN);
     ctx->max_delay = static_cast<int>(double(Fmux_max_delay) * 1000000);
     ffapi::av_opt_set_int(ctx.get(), "loop", Floop_output, AV_OPT_SEARCH_CHILDREN);

@@ -35,7 +35,8 @@ bool ReadOverrideNumber(const std::string& AText, size_t& APos, int& AValue)
 // numerator and denominator at most 255.
 AVRational SampleAspect(int AWidth, int AHeight, float AAspect)
 {
-    const double ratio = AWidth * AHeight != 0 ? AHeight * double(AAspect) / AWidth : double(AAspect) * 3 / 4;
+    const double ratio =
+        AWidth * AHeight != 0 ? AHeight * double(AAspect) / AWidth : double(AAspect) * 3 / 4;
     constexpr int64_t Scale = 1000000;
     AVRational sar{0, 1};
     ffapi::av_reduce(&sar.num, &sar.den, std::llrint(ratio * Scale), Scale, 255);
@@ -115,9 +116,9 @@ TNewStream AddStream(AVFormatContext* AContext, TFileStreams& AStreams, int AId,
 
 }  // namespace
 
-const AVCodec* TCustomFFmpeg::ChooseEncoder(const AVFormatContext* AContext, const std::string& AName,
-                                            AVMediaType AType, TOptionContext AOptionContext,
-                                            AVCodecID& ACodecID)
+const AVCodec* TCustomFFmpeg::ChooseEncoder(const AVFormatContext* AContext,
+                                            const std::string& AName, AVMediaType AType,
+                                            TOptionContext AOptionContext, AVCodecID& ACodecID)
 {
     const AVCodec* encoder = nullptr;
     if (!AName.empty()) {
@@ -148,9 +149,11 @@ void TCustomFFmpeg::new_video_stream(AVFormatContext* AContext, TFileStreams& AS
     const bool copy = Fvideo_stream_copy != 0;
     AVCodecID id = AV_CODEC_ID_NONE;
     const AVCodec* encoder =
-        copy ? nullptr : ChooseEncoder(AContext, Fvideo_codec_name, AVMEDIA_TYPE_VIDEO, ocVideo, id);
-    const TNewStream added = AddStream(AContext, AStreams, StreamIdFor(static_cast<int>(AContext->nb_streams)),
-                                       AVMEDIA_TYPE_VIDEO, encoder, Fthread_count);
+        copy ? nullptr
+             : ChooseEncoder(AContext, Fvideo_codec_name, AVMEDIA_TYPE_VIDEO, ocVideo, id);
+    const TNewStream added =
+        AddStream(AContext, AStreams, StreamIdFor(static_cast<int>(AContext->nb_streams)),
+                  AVMEDIA_TYPE_VIDEO, encoder, Fthread_count);
     AVStream* st = added.st;
     AVCodecContext* codec = added.item->codec.get();
     added.item->BitstreamFilters = std::move(filters);
@@ -162,7 +165,8 @@ void TCustomFFmpeg::new_video_stream(AVFormatContext* AContext, TFileStreams& AS
         codec->sample_aspect_ratio = st->sample_aspect_ratio =
             SampleAspect(Fframe_width, Fframe_height, Fframe_aspect_ratio);
     } else {
-        AVRational fps = Fframe_rate.num != 0 && Fframe_rate.den != 0 ? Fframe_rate : AVRational{25, 1};
+        AVRational fps =
+            Fframe_rate.num != 0 && Fframe_rate.den != 0 ? Fframe_rate : AVRational{25, 1};
         if (!Fvideo_codec_name.empty())
             OutputCodecSlot(Fnb_ocodecs) = encoder;
         codec->codec_id = id;
@@ -170,7 +174,8 @@ void TCustomFFmpeg::new_video_stream(AVFormatContext* AContext, TFileStreams& AS
                        AV_OPT_FLAG_VIDEO_PARAM | AV_OPT_FLAG_ENCODING_PARAM);
         ffapi::av_opt_set_dict2(codec, &added.item->Options.Dict, AV_OPT_SEARCH_CHILDREN);
         if (encoder && encoder->supported_framerates && !Fforce_fps)
-            fps = encoder->supported_framerates[ffapi::av_find_nearest_q_idx(fps, encoder->supported_framerates)];
+            fps = encoder->supported_framerates[ffapi::av_find_nearest_q_idx(
+                fps, encoder->supported_framerates)];
         codec->time_base = AVRational{fps.den, fps.num};
         codec->framerate = fps;
         codec->width = Fframe_width;
@@ -235,9 +240,11 @@ void TCustomFFmpeg::new_audio_stream(AVFormatContext* AContext, TFileStreams& AS
     const bool copy = Faudio_stream_copy != 0;
     AVCodecID id = AV_CODEC_ID_NONE;
     const AVCodec* encoder =
-        copy ? nullptr : ChooseEncoder(AContext, Faudio_codec_name, AVMEDIA_TYPE_AUDIO, ocAudio, id);
-    const TNewStream added = AddStream(AContext, AStreams, StreamIdFor(static_cast<int>(AContext->nb_streams)),
-                                       AVMEDIA_TYPE_AUDIO, encoder, Fthread_count);
+        copy ? nullptr
+             : ChooseEncoder(AContext, Faudio_codec_name, AVMEDIA_TYPE_AUDIO, ocAudio, id);
+    const TNewStream added =
+        AddStream(AContext, AStreams, StreamIdFor(static_cast<int>(AContext->nb_streams)),
+                  AVMEDIA_TYPE_AUDIO, encoder, Fthread_count);
     AVStream* st = added.st;
     AVCodecContext* codec = added.item->codec.get();
     added.item->BitstreamFilters = std::move(filters);
@@ -250,7 +257,8 @@ void TCustomFFmpeg::new_audio_stream(AVFormatContext* AContext, TFileStreams& AS
         ffapi::av_channel_layout_uninit(&codec->ch_layout);
         AVChannelLayout layout{};
         if (Fchannel_layout != 0 &&
-            ffapi::av_channel_layout_from_mask(&layout, static_cast<uint64_t>(Fchannel_layout)) == 0 &&
+            ffapi::av_channel_layout_from_mask(&layout, static_cast<uint64_t>(Fchannel_layout)) ==
+                0 &&
             layout.nb_channels == Faudio_channels)
             codec->ch_layout = layout;
         else
@@ -310,8 +318,9 @@ void TCustomFFmpeg::new_subtitle_stream(AVFormatContext* AContext, TFileStreams&
     if (!copy && !FindCodec(Fsubtitle_codec_name, AVMEDIA_TYPE_SUBTITLE, id,
                             CodecStrictness(ocSubtitle), true, &encoder))
         throw FFmpegException(FLastErrMsg);
-    const TNewStream added = AddStream(AContext, AStreams, StreamIdFor(static_cast<int>(AContext->nb_streams)),
-                                       AVMEDIA_TYPE_SUBTITLE, encoder, Fthread_count);
+    const TNewStream added =
+        AddStream(AContext, AStreams, StreamIdFor(static_cast<int>(AContext->nb_streams)),
+                  AVMEDIA_TYPE_SUBTITLE, encoder, Fthread_count);
     AVCodecContext* codec = added.item->codec.get();
     added.item->BitstreamFilters = std::move(filters);
     if (Fsubtitle_codec_tag != 0)

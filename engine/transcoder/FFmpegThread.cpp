@@ -78,7 +78,8 @@ void TCustomFFmpeg::RunWorker()
     DoConvert();
 }
 
-template <class TStep> void TCustomFFmpeg::Guarded(TStep&& AStep)
+template <class TStep>
+void TCustomFFmpeg::Guarded(TStep&& AStep)
 {
     try {
         AStep();

@@ -163,7 +163,8 @@ void TCustomFFmpeg::TranscodeLoop(TTranscodeTables& ATables)
             if (!ist.discard) {
                 const AVRational tb = ist.st->time_base;
                 // The input's time offset.
-                const int64_t offset = ffapi::av_rescale_q(Finput_files_ts_offset[file], AV_TIME_BASE_Q, tb);
+                const int64_t offset =
+                    ffapi::av_rescale_q(Finput_files_ts_offset[file], AV_TIME_BASE_Q, tb);
                 if (pkt->dts != AV_NOPTS_VALUE)
                     pkt->dts += offset;
                 if (pkt->pts != AV_NOPTS_VALUE)
@@ -181,15 +182,17 @@ void TCustomFFmpeg::TranscodeLoop(TTranscodeTables& ATables)
                     (ic->iformat->flags & AVFMT_TS_DISCONT)) {
                     const int64_t pktDts = ffapi::av_rescale_q(pkt->dts, tb, AV_TIME_BASE_Q);
                     const int64_t delta = pktDts - ist.next_pts;
-                    if ((static_cast<double>(std::llabs(delta)) > 1000000.0 * Fdts_delta_threshold ||
+                    if ((static_cast<double>(std::llabs(delta)) >
+                             1000000.0 * Fdts_delta_threshold ||
                          pktDts + 1 < ist.pts) &&
                         !Fcopy_ts) {
                         Finput_files_ts_offset[file] -= delta;
                         if (Fverbose > 2)
-                            GetFFLogger().Log(this, llVerbose,
-                                              Format("timestamp discontinuity %lld, new offset= %lld",
-                                                     static_cast<long long>(delta),
-                                                     static_cast<long long>(Finput_files_ts_offset[file])));
+                            GetFFLogger().Log(
+                                this, llVerbose,
+                                Format("timestamp discontinuity %lld, new offset= %lld",
+                                       static_cast<long long>(delta),
+                                       static_cast<long long>(Finput_files_ts_offset[file])));
                         const int64_t shift = ffapi::av_rescale_q(delta, AV_TIME_BASE_Q, tb);
                         pkt->dts -= shift;
                         if (pkt->pts != AV_NOPTS_VALUE)
@@ -198,7 +201,8 @@ void TCustomFFmpeg::TranscodeLoop(TTranscodeTables& ATables)
                 }
                 // The recording time.
                 if (Frecording_time != INT64_MAX &&
-                    ffapi::av_compare_ts(pkt->pts, tb, Frecording_time + Fstart_time, AV_TIME_BASE_Q) >= 0) {
+                    ffapi::av_compare_ts(pkt->pts, tb, Frecording_time + Fstart_time,
+                                         AV_TIME_BASE_Q) >= 0) {
                     ist.is_past_recording_time = true;
                 } else if (OutputPacket(ATables, ist, istIndex, pkt) < 0) {
                     const std::string message =
@@ -245,11 +249,13 @@ void TCustomFFmpeg::EndOfJoinInput(TTranscodeTables& ATables, int AFile)
             if (!ost.encoding_needed)
                 continue;
             CloseEncoder(ost);
-            OpenEncoder(ATables, ost,
-                        Format("Error while opening codec for output stream #%d.%d (%s) - maybe incorrect "
-                               "parameters such as bit_rate, rate, width or height",
-                               ost.file_index, ost.index, MediaTypeName(ost.rec->codec->codec_type).c_str()),
-                        true);
+            OpenEncoder(
+                ATables, ost,
+                Format("Error while opening codec for output stream #%d.%d (%s) - maybe incorrect "
+                       "parameters such as bit_rate, rate, width or height",
+                       ost.file_index, ost.index,
+                       MediaTypeName(ost.rec->codec->codec_type).c_str()),
+                true);
         }
     // The next block goes on counting where this one stopped.
     if (!last)
@@ -290,7 +296,8 @@ void TCustomFFmpeg::TranscodeEnd(TTranscodeTables& ATables)
     // The final report.
     PrintReport(ATables, -1, true);
     // Encoders.
-    const size_t encoders = FJoinMode ? static_cast<size_t>(ATables.per_output) : ATables.ost.size();
+    const size_t encoders =
+        FJoinMode ? static_cast<size_t>(ATables.per_output) : ATables.ost.size();
     for (size_t i = 0; i < encoders && i < ATables.ost.size(); ++i) {
         TAVOutputStream& ost = *ATables.ost[i];
         if (ost.encoding_needed && ost.enc && ost.enc->ctx)

@@ -19,11 +19,13 @@
 namespace {
 
 // Microseconds one video frame of the stream lasts, 0 when unknown.
-int64_t VideoFrameDuration(const AVStream* AStream, const AVCodecContext* ADecoder, const AVFrame* AFrame)
+int64_t VideoFrameDuration(const AVStream* AStream, const AVCodecContext* ADecoder,
+                           const AVFrame* AFrame)
 {
     if (AFrame && AFrame->pkt_duration > 0)
         return ffapi::av_rescale_q(AFrame->pkt_duration, AStream->time_base, AV_TIME_BASE_Q);
-    for (const AVRational rate : {ADecoder->framerate, AStream->avg_frame_rate, AStream->r_frame_rate})
+    for (const AVRational rate :
+         {ADecoder->framerate, AStream->avg_frame_rate, AStream->r_frame_rate})
         if (rate.num > 0 && rate.den > 0)
             return ffapi::av_rescale_q(1, AVRational{rate.den, rate.num}, AV_TIME_BASE_Q);
     return 0;
@@ -39,7 +41,8 @@ void ScaleIntegers(uint8_t* AData, size_t ACount, int AVolume)
         s[i] = static_cast<TSample>(std::clamp<TWide>((TWide(s[i]) * AVolume + 128) >> 8, lo, hi));
 }
 
-template <class TSample> void ScaleFloats(uint8_t* AData, size_t ACount, int AVolume)
+template <class TSample>
+void ScaleFloats(uint8_t* AData, size_t ACount, int AVolume)
 {
     auto* s = reinterpret_cast<TSample*>(AData);
     const TSample factor = static_cast<TSample>(AVolume) / 256;
@@ -74,7 +77,8 @@ void TCustomFFmpeg::ScaleVolume(AVFrame* AFrame) const
     const bool planar = ffapi::av_sample_fmt_is_planar(format) != 0;
     const int channels = AFrame->ch_layout.nb_channels;
     const int planes = planar ? channels : 1;
-    const size_t count = static_cast<size_t>(AFrame->nb_samples) * static_cast<size_t>(planar ? 1 : channels);
+    const size_t count =
+        static_cast<size_t>(AFrame->nb_samples) * static_cast<size_t>(planar ? 1 : channels);
     for (int p = 0; p < planes; ++p) {
         uint8_t* data = AFrame->extended_data[p];
         switch (ffapi::av_get_packed_sample_fmt(format)) {
@@ -105,14 +109,16 @@ void TCustomFFmpeg::ScaleVolume(AVFrame* AFrame) const
     }
 }
 
-int TCustomFFmpeg::OutputPacket(TTranscodeTables& ATables, TAVInputStream& AIst, int AIstIndex, const AVPacket* APacket)
+int TCustomFFmpeg::OutputPacket(TTranscodeTables& ATables, TAVInputStream& AIst, int AIstIndex,
+                                const AVPacket* APacket)
 {
     const AVMediaType type = AIst.st->codecpar->codec_type;
     AVCodecContext* dec = AIst.dec;
     if (AIst.next_pts == AV_NOPTS_VALUE)
         AIst.next_pts = AIst.pts;
     if (APacket && APacket->dts != AV_NOPTS_VALUE)
-        AIst.pts = AIst.next_pts = ffapi::av_rescale_q(APacket->dts, AIst.st->time_base, AV_TIME_BASE_Q);
+        AIst.pts = AIst.next_pts =
+            ffapi::av_rescale_q(APacket->dts, AIst.st->time_base, AV_TIME_BASE_Q);
     const bool started = Fstart_time == 0 || AIst.pts >= Fstart_time;
 
     if (!AIst.decoding_needed) {
@@ -174,8 +180,9 @@ int TCustomFFmpeg::OutputPacket(TTranscodeTables& ATables, TAVInputStream& AIst,
             return -1;
         if (APacket && ++frames > 1 &&
             ((!AIst.showed_multi_packet_warning && Fverbose > 0) || Fverbose > 1)) {
-            GetFFLogger().Log(this, llError,
-                              Format("Multiple frames in a packet from stream %d", APacket->stream_index));
+            GetFFLogger().Log(
+                this, llError,
+                Format("Multiple frames in a packet from stream %d", APacket->stream_index));
             AIst.showed_multi_packet_warning = true;
         }
         AIst.pts = AIst.next_pts;
@@ -197,7 +204,8 @@ int TCustomFFmpeg::OutputPacket(TTranscodeTables& ATables, TAVInputStream& AIst,
         AVFrame* picture = frame;
         if (type == AVMEDIA_TYPE_VIDEO) {
             TAVPicture planes = PictureOf(*frame);
-            FPreProcess.PreProcessVideoFrame(planes, frame->format, frame->width, frame->height, AIst.pts);
+            FPreProcess.PreProcessVideoFrame(planes, frame->format, frame->width, frame->height,
+                                             AIst.pts);
             if (planes.data[0] != frame->data[0])
                 picture = HookedView(AIst, frame, planes);
         }
@@ -212,7 +220,8 @@ int TCustomFFmpeg::OutputPacket(TTranscodeTables& ATables, TAVInputStream& AIst,
     return 0;
 }
 
-void TCustomFFmpeg::DispatchFrame(TTranscodeTables& ATables, TAVInputStream& AIst, int AIstIndex, AVFrame* AFrame)
+void TCustomFFmpeg::DispatchFrame(TTranscodeTables& ATables, TAVInputStream& AIst, int AIstIndex,
+                                  AVFrame* AFrame)
 {
     for (auto& holder : ATables.ost) {
         TAVOutputStream& ost = *holder;
@@ -261,14 +270,16 @@ void TCustomFFmpeg::OutputFilteredPictures(TAVOutputStream& AOst, TAVInputStream
     }
 }
 
-void TCustomFFmpeg::DispatchCopy(TTranscodeTables& ATables, TAVInputStream& AIst, int AIstIndex, const AVPacket& APacket)
+void TCustomFFmpeg::DispatchCopy(TTranscodeTables& ATables, TAVInputStream& AIst, int AIstIndex,
+                                 const AVPacket& APacket)
 {
     for (auto& holder : ATables.ost) {
         TAVOutputStream& ost = *holder;
         if (ost.source_index != AIstIndex || ost.encoding_needed)
             continue;
         // A copy starts at a key frame unless asked otherwise.
-        if (ost.frame_number == 0 && !(APacket.flags & AV_PKT_FLAG_KEY) && Fcopy_initial_nonkeyframes == 0)
+        if (ost.frame_number == 0 && !(APacket.flags & AV_PKT_FLAG_KEY) &&
+            Fcopy_initial_nonkeyframes == 0)
             continue;
         const AVRational itb = AIst.st->time_base;
         const AVRational otb = ost.st->time_base;
@@ -283,11 +294,13 @@ void TCustomFFmpeg::DispatchCopy(TTranscodeTables& ATables, TAVInputStream& AIst
         if (ffapi::av_packet_ref(out, &APacket) < 0)
             throw FFmpegException("av_mallocz fail");
         out->stream_index = ost.index;
-        out->pts = APacket.pts == AV_NOPTS_VALUE ? AV_NOPTS_VALUE
-                                                 : ffapi::av_rescale_q(APacket.pts, itb, otb) - startOffset;
-        out->dts = (APacket.dts == AV_NOPTS_VALUE ? ffapi::av_rescale_q(AIst.pts, AV_TIME_BASE_Q, otb)
-                                                  : ffapi::av_rescale_q(APacket.dts, itb, otb)) -
-                   startOffset;
+        out->pts = APacket.pts == AV_NOPTS_VALUE
+                       ? AV_NOPTS_VALUE
+                       : ffapi::av_rescale_q(APacket.pts, itb, otb) - startOffset;
+        out->dts =
+            (APacket.dts == AV_NOPTS_VALUE ? ffapi::av_rescale_q(AIst.pts, AV_TIME_BASE_Q, otb)
+                                           : ffapi::av_rescale_q(APacket.dts, itb, otb)) -
+            startOffset;
         out->duration = ffapi::av_rescale_q(APacket.duration, itb, otb);
         SetCopiedFrameInfo(ost.coded, (APacket.flags & AV_PKT_FLAG_KEY) != 0);
         WriteFrame(ost, out, otb);

@@ -91,11 +91,12 @@ std::string PrivateLogFolder(const std::string& AAsked)
     std::string folder = AAsked;
     if (folder.empty()) {
         const char* tmp = std::getenv("TMPDIR");
-        folder = Format("%s/morvik-passlog-%u", tmp && *tmp ? tmp : "/tmp", static_cast<unsigned>(getuid()));
+        folder = Format("%s/morvik-passlog-%u", tmp && *tmp ? tmp : "/tmp",
+                        static_cast<unsigned>(getuid()));
     }
     if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
         return {};
-    struct stat info{};
+    struct stat info {};
     if (lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != getuid() ||
         (info.st_mode & 077) != 0)
         return {};
@@ -122,8 +123,8 @@ void TCustomFFmpeg::TranscodeSetup(TTranscodeTables& ATables)
     FPreProcess.FrameHooks = std::exchange(FFirstHook.Chain(), {});
     FPreProcess.CustomHook = nullptr;
     if (OnCustomHook)
-        FPreProcess.CustomHook = [this](TBitmap* ABitmap, int AFrameNumber, int64_t APTS, bool& AUpdate,
-                                        bool& AStopHook) {
+        FPreProcess.CustomHook = [this](TBitmap* ABitmap, int AFrameNumber, int64_t APTS,
+                                        bool& AUpdate, bool& AStopHook) {
             OnCustomHook(this, ABitmap, AFrameNumber, APTS, AUpdate, AStopHook);
         };
     FPostHookStage.ResetPostHookContext();
@@ -193,8 +194,8 @@ void TCustomFFmpeg::TranscodeSetup(TTranscodeTables& ATables)
             throw FFmpegException(
                 Format("Could not find input stream #%d.%d", map.file_index, map.stream_index));
         if (!validStream(map.sync_file_index, map.sync_stream_index))
-            throw FFmpegException(
-                Format("Could not find sync stream #%d.%d", map.sync_file_index, map.sync_stream_index));
+            throw FFmpegException(Format("Could not find sync stream #%d.%d", map.sync_file_index,
+                                         map.sync_stream_index));
     }
     for (int i = 0; i < Fnb_output_files; ++i) {
         TFileStreams& streams = OutputStreams(i);
@@ -235,23 +236,27 @@ void TCustomFFmpeg::TranscodeSetup(TTranscodeTables& ATables)
     // Two-pass logs.
     for (size_t i = 0; i < ATables.ost.size(); ++i) {
         TAVOutputStream& ost = *ATables.ost[i];
-        if (ost.encoding_needed && (ost.rec->codec->flags & (AV_CODEC_FLAG_PASS1 | AV_CODEC_FLAG_PASS2)))
+        if (ost.encoding_needed &&
+            (ost.rec->codec->flags & (AV_CODEC_FLAG_PASS1 | AV_CODEC_FLAG_PASS2)))
             OpenPassLog(ost, static_cast<int>(i));
     }
 
     // Encoders; in join mode the blocks share the first block's encoders.
-    const size_t encoders = FJoinMode ? static_cast<size_t>(ATables.per_output) : ATables.ost.size();
+    const size_t encoders =
+        FJoinMode ? static_cast<size_t>(ATables.per_output) : ATables.ost.size();
     for (size_t i = 0; i < ATables.ost.size(); ++i) {
         TAVOutputStream& ost = *ATables.ost[i];
         if (!ost.encoding_needed)
             continue;
         if (i < encoders) {
-            OpenEncoder(ATables, ost,
-                        Format("Error while opening encoder for output stream #%d.%d (%s) - maybe incorrect "
-                               "parameters such as bit_rate, rate, width or height. Please check error log "
-                               "message to find out more detail information.",
-                               ost.file_index, ost.index, MediaTypeName(ost.rec->codec->codec_type).c_str()),
-                        false);
+            OpenEncoder(
+                ATables, ost,
+                Format(
+                    "Error while opening encoder for output stream #%d.%d (%s) - maybe incorrect "
+                    "parameters such as bit_rate, rate, width or height. Please check error log "
+                    "message to find out more detail information.",
+                    ost.file_index, ost.index, MediaTypeName(ost.rec->codec->codec_type).c_str()),
+                false);
             ffapi::avcodec_parameters_from_context(ost.st->codecpar, ost.enc->ctx.get());
             ost.st->time_base = ost.enc->ctx->time_base;
             Fextra_size += ost.enc->ctx->extradata_size;
@@ -276,11 +281,11 @@ void TCustomFFmpeg::TranscodeSetup(TTranscodeTables& ATables)
     // Metadata maps.
     for (const TAVMetaDataMap& map : Fmeta_data_maps) {
         if (map.out_file < 0 || map.out_file >= Fnb_output_files)
-            FailAfterMapping(ATables, Format("Invalid output file index %d map_meta_data(%d,%d)", map.out_file,
-                                       map.out_file, map.in_file));
+            FailAfterMapping(ATables, Format("Invalid output file index %d map_meta_data(%d,%d)",
+                                             map.out_file, map.out_file, map.in_file));
         if (map.in_file < 0 || map.in_file >= Fnb_input_files)
-            FailAfterMapping(ATables, Format("Invalid input file index %d map_meta_data(%d,%d)", map.in_file,
-                                       map.out_file, map.in_file));
+            FailAfterMapping(ATables, Format("Invalid input file index %d map_meta_data(%d,%d)",
+                                             map.in_file, map.out_file, map.in_file));
         ffapi::av_dict_copy(&Foutput_files[map.out_file].Context->metadata,
                             Finput_files[map.in_file].Context->metadata, AV_DICT_DONT_OVERWRITE);
     }
@@ -290,8 +295,8 @@ void TCustomFFmpeg::TranscodeSetup(TTranscodeTables& ATables)
 
     // Bitstream filters work on packets in the stream's final time base.
     for (auto& ost : ATables.ost)
-        ost->bsfs.Open(ost->rec->BitstreamFilters, ost->st->codecpar, ost->st->time_base, ost->index,
-                       FilterCodecName(ost->enc ? ost->enc->ctx.get() : nullptr),
+        ost->bsfs.Open(ost->rec->BitstreamFilters, ost->st->codecpar, ost->st->time_base,
+                       ost->index, FilterCodecName(ost->enc ? ost->enc->ctx.get() : nullptr),
                        [this](const std::string& AMessage) { BitstreamFilterFailed(AMessage); });
 
     DumpAndLogMapping(ATables);
@@ -314,16 +319,17 @@ void TCustomFFmpeg::ChooseSourceStreams(TTranscodeTables& ATables)
             chosen = ATables.files[map.file_index].ist_index + map.stream_index;
             const AVMediaType itype = ATables.ist[chosen]->st->codecpar->codec_type;
             if (itype != type)
-                dumpAndFail(Format("Codec type mismatch for mapping #%d.%d (%s) -> #%d.%d (%s)", map.file_index,
-                                   map.stream_index, MediaTypeName(itype).c_str(), ost.file_index, ost.index,
-                                   MediaTypeName(type).c_str()));
+                dumpAndFail(Format("Codec type mismatch for mapping #%d.%d (%s) -> #%d.%d (%s)",
+                                   map.file_index, map.stream_index, MediaTypeName(itype).c_str(),
+                                   ost.file_index, ost.index, MediaTypeName(type).c_str()));
         } else {
             // The library no longer says how many frames probing saw: prefer
             // the stream it names as the best of its file, else the first.
             int first = -1;
             for (size_t k = 0; k < ATables.ist.size() && chosen < 0; ++k) {
                 const TAVInputStream& ist = *ATables.ist[k];
-                if (!ist.discard || ist.st->discard == AVDISCARD_ALL || ist.st->codecpar->codec_type != type)
+                if (!ist.discard || ist.st->discard == AVDISCARD_ALL ||
+                    ist.st->codecpar->codec_type != type)
                     continue;
                 if (FJoinMode && ist.file_index != ost.file_index)
                     continue;
@@ -333,14 +339,15 @@ void TCustomFFmpeg::ChooseSourceStreams(TTranscodeTables& ATables)
                     for (unsigned p = 0; p < ic->nb_programs && !listed; ++p)
                         if (ic->programs[p]->id == Fopt_programid)
                             for (unsigned s = 0; s < ic->programs[p]->nb_stream_indexes; ++s)
-                                listed = listed || ic->programs[p]->stream_index[s] == static_cast<unsigned>(ist.index);
+                                listed = listed || ic->programs[p]->stream_index[s] ==
+                                                       static_cast<unsigned>(ist.index);
                     if (!listed)
                         continue;
                 }
                 if (first < 0)
                     first = static_cast<int>(k);
-                const int best = ffapi::av_find_best_stream(Finput_files[ist.file_index].Context, type, -1, -1,
-                                                            nullptr, 0);
+                const int best = ffapi::av_find_best_stream(Finput_files[ist.file_index].Context,
+                                                            type, -1, -1, nullptr, 0);
                 if (best == ist.index)
                     chosen = static_cast<int>(k);
             }
@@ -353,20 +360,22 @@ void TCustomFFmpeg::ChooseSourceStreams(TTranscodeTables& ATables)
                         chosen = static_cast<int>(k);
                 }
             if (chosen < 0)
-                dumpAndFail(Format("Could not find input stream matching output stream #%d.%d (%s)", ost.file_index,
-                                   ost.index, MediaTypeName(type).c_str()));
+                dumpAndFail(Format("Could not find input stream matching output stream #%d.%d (%s)",
+                                   ost.file_index, ost.index, MediaTypeName(type).c_str()));
         }
         ost.source_index = chosen;
         ATables.ist[chosen]->discard = false;
-        ost.sync_ist = ATables.ist[maps ? ATables.files[Fstream_maps[n].sync_file_index].ist_index +
-                                        Fstream_maps[n].sync_stream_index
-                                  : chosen]
+        ost.sync_ist = ATables
+                           .ist[maps ? ATables.files[Fstream_maps[n].sync_file_index].ist_index +
+                                           Fstream_maps[n].sync_stream_index
+                                     : chosen]
                            .get();
         ost.show_fps = true;
     }
 }
 
-void TCustomFFmpeg::SetupStreamCopy(const TTranscodeTables& ATables, TAVOutputStream& AOst, TAVInputStream& AIst)
+void TCustomFFmpeg::SetupStreamCopy(const TTranscodeTables& ATables, TAVOutputStream& AOst,
+                                    TAVInputStream& AIst)
 {
     const AVCodecParameters* in = AIst.st->codecpar;
     if (static_cast<int64_t>(in->extradata_size) + AV_INPUT_BUFFER_PADDING_SIZE > INT32_MAX)
@@ -376,15 +385,19 @@ void TCustomFFmpeg::SetupStreamCopy(const TTranscodeTables& ATables, TAVOutputSt
     switch (in->codec_type) {
     case AVMEDIA_TYPE_VIDEO:
         if (OnCustomHook)
-            throw FFmpegException("-vcodec copy and CustomHook are incompatible (frames are not decoded)");
+            throw FFmpegException(
+                "-vcodec copy and CustomHook are incompatible (frames are not decoded)");
         if (Fusing_vhook)
-            throw FFmpegException("-vcodec copy and -vhook are incompatible (frames are not decoded)");
+            throw FFmpegException(
+                "-vcodec copy and -vhook are incompatible (frames are not decoded)");
         if (ATables.post_hooks != 0)
-            throw FFmpegException("-vcodec copy and PostHooks are incompatible (frames are not decoded)");
+            throw FFmpegException(
+                "-vcodec copy and PostHooks are incompatible (frames are not decoded)");
         break;
     case AVMEDIA_TYPE_AUDIO:
         if (Faudio_volume != 256)
-            throw FFmpegException("-acodec copy and -vol are incompatible (frames are not decoded)");
+            throw FFmpegException(
+                "-acodec copy and -vol are incompatible (frames are not decoded)");
         break;
     case AVMEDIA_TYPE_SUBTITLE:
         break;
@@ -396,17 +409,20 @@ void TCustomFFmpeg::SetupStreamCopy(const TTranscodeTables& ATables, TAVOutputSt
     const AVOutputFormat* format = Foutput_files[AOst.file_index].Context->oformat;
     if (tag != 0)
         out->codec_tag = tag;
-    else if (format->codec_tag && ffapi::av_codec_get_id(format->codec_tag, in->codec_tag) != in->codec_id &&
+    else if (format->codec_tag &&
+             ffapi::av_codec_get_id(format->codec_tag, in->codec_tag) != in->codec_id &&
              ffapi::av_codec_get_tag(format->codec_tag, in->codec_id) != 0)
         out->codec_tag = 0;
     switch (in->codec_type) {
     case AVMEDIA_TYPE_VIDEO:
-        AOst.st->sample_aspect_ratio = AIst.st->sample_aspect_ratio.num != 0 ? AIst.st->sample_aspect_ratio
-                                                                          : in->sample_aspect_ratio;
+        AOst.st->sample_aspect_ratio = AIst.st->sample_aspect_ratio.num != 0
+                                           ? AIst.st->sample_aspect_ratio
+                                           : in->sample_aspect_ratio;
         AOst.st->avg_frame_rate = AIst.st->avg_frame_rate;
         break;
     case AVMEDIA_TYPE_AUDIO:
-        if ((in->codec_id == AV_CODEC_ID_MP3 && out->block_align == 1) || in->codec_id == AV_CODEC_ID_AC3)
+        if ((in->codec_id == AV_CODEC_ID_MP3 && out->block_align == 1) ||
+            in->codec_id == AV_CODEC_ID_AC3)
             out->block_align = 0;
         break;
     default:
@@ -464,7 +480,8 @@ void TCustomFFmpeg::SetupEncoder(TTranscodeTables& ATables, int AIndex, TAVInput
             codec->height = ost.filter->OutputHeight();
             ost.filtered = NewFrame();
         } else {
-            ost.video_resample = ost.resample_width != codec->width || ost.resample_height != codec->height ||
+            ost.video_resample = ost.resample_width != codec->width ||
+                                 ost.resample_height != codec->height ||
                                  icodec->pix_fmt != codec->pix_fmt;
             if (ost.video_resample) {
                 ost.pict_tmp = NewFrame();
@@ -473,9 +490,10 @@ void TCustomFFmpeg::SetupEncoder(TTranscodeTables& ATables, int AIndex, TAVInput
                 ost.pict_tmp->height = codec->height;
                 if (ffapi::av_frame_get_buffer(ost.pict_tmp.get(), 0) < 0)
                     throw FFmpegException("Cannot allocate temp picture, check pix fmt");
-                ost.img_resample_ctx.reset(ffapi::sws_getContext(
-                    ost.resample_width, ost.resample_height, icodec->pix_fmt, codec->width, codec->height,
-                    codec->pix_fmt, static_cast<int>(Fsws_flags), nullptr, nullptr, nullptr));
+                ost.img_resample_ctx.reset(
+                    ffapi::sws_getContext(ost.resample_width, ost.resample_height, icodec->pix_fmt,
+                                          codec->width, codec->height, codec->pix_fmt,
+                                          static_cast<int>(Fsws_flags), nullptr, nullptr, nullptr));
                 if (!ost.img_resample_ctx)
                     throw FFmpegException("Cannot get resampling context");
                 ost.original_width = icodec->width;
@@ -524,7 +542,8 @@ void TCustomFFmpeg::OpenPassLog(TAVOutputStream& AOst, int AIndex)
         if (!f) {
             if (fd >= 0)
                 close(fd);
-            throw FFmpegException(Format("Cannot write log file %s for pass-1 encoding", name.c_str()));
+            throw FFmpegException(
+                Format("Cannot write log file %s for pass-1 encoding", name.c_str()));
         }
         AOst.logfile.reset(f);
         return;
@@ -537,34 +556,36 @@ void TCustomFFmpeg::OpenPassLog(TAVOutputStream& AOst, int AIndex)
     const int ret = fd >= 0 ? ReadWholeFile(name, buffer, size) : -1;
     if (ret == AVERROR(ENOMEM))
         throw FFmpegException(Format(
-            "Could not allocate file buffer: Error reading log file \"%s\" for pass-2 encoding", name.c_str()));
+            "Could not allocate file buffer: Error reading log file \"%s\" for pass-2 encoding",
+            name.c_str()));
     if (ret < 0)
-        throw FFmpegException(
-            Format("Cannot read file: Error reading log file \"%s\" for pass-2 encoding", name.c_str()));
+        throw FFmpegException(Format(
+            "Cannot read file: Error reading log file \"%s\" for pass-2 encoding", name.c_str()));
     ffapi::av_freep(&codec->stats_in);
     codec->stats_in = reinterpret_cast<char*>(buffer.release());
 }
 
-void TCustomFFmpeg::OpenEncoder(TTranscodeTables& ATables, TAVOutputStream& AOst, const std::string& AOpenFailure,
-                                bool ANotFoundIsUnsupported)
+void TCustomFFmpeg::OpenEncoder(TTranscodeTables& ATables, TAVOutputStream& AOst,
+                                const std::string& AOpenFailure, bool ANotFoundIsUnsupported)
 {
     AVCodecContext* config = AOst.rec->codec.get();
     size_t slot = 0;
     for (size_t i = 0; i < ATables.ost.size(); ++i)
         if (ATables.ost[i].get() == &AOst)
             slot = i;
-    const AVCodec* codec = slot < Foutput_codecs.size() && Foutput_codecs[slot] ? Foutput_codecs[slot]
-                                                                               : ffapi::avcodec_find_encoder(
-                                                                                     AOst.codec_id != AV_CODEC_ID_NONE
-                                                                                         ? AOst.codec_id
-                                                                                         : config->codec_id);
+    const AVCodec* codec =
+        slot < Foutput_codecs.size() && Foutput_codecs[slot]
+            ? Foutput_codecs[slot]
+            : ffapi::avcodec_find_encoder(AOst.codec_id != AV_CODEC_ID_NONE ? AOst.codec_id
+                                                                            : config->codec_id);
     const std::string typeName = MediaTypeName(config->codec_type);
     if (!codec) {
         if (ANotFoundIsUnsupported)
-            throw FFmpegException(Format("Unsupported codec for output stream #%d.%d (%s)", AOst.file_index,
-                                         AOst.index, typeName.c_str()));
-        const std::string message = Format("Encoder (codec id %d) not found for output stream #%d.%d (%s)",
-                                           config->codec_id, AOst.file_index, AOst.index, typeName.c_str());
+            throw FFmpegException(Format("Unsupported codec for output stream #%d.%d (%s)",
+                                         AOst.file_index, AOst.index, typeName.c_str()));
+        const std::string message =
+            Format("Encoder (codec id %d) not found for output stream #%d.%d (%s)",
+                   config->codec_id, AOst.file_index, AOst.index, typeName.c_str());
         FailAfterMapping(ATables, message);
     }
     std::shared_ptr<AVCodecContext> ctx(ffapi::avcodec_alloc_context3(codec),
@@ -620,15 +641,18 @@ void TCustomFFmpeg::OpenDecoders(TTranscodeTables& ATables)
         const int slot = type == AVMEDIA_TYPE_DATA ? -1 : position++;
         if (!ist.decoding_needed)
             continue;
-        const AVCodec* codec = slot >= 0 && static_cast<size_t>(slot) < Finput_codecs.size() && Finput_codecs[slot]
-                                   ? Finput_codecs[slot]
-                                   : ffapi::avcodec_find_decoder(ist.dec->codec_id);
+        const AVCodec* codec =
+            slot >= 0 && static_cast<size_t>(slot) < Finput_codecs.size() && Finput_codecs[slot]
+                ? Finput_codecs[slot]
+                : ffapi::avcodec_find_decoder(ist.dec->codec_id);
         const std::string typeName = MediaTypeName(type);
         if (!codec)
-            FailAfterMapping(ATables, Format("Decoder (codec id %d) not found for input stream #%d.%d (%s)",
-                                       ist.dec->codec_id, ist.file_index, ist.index, typeName.c_str()));
+            FailAfterMapping(
+                ATables, Format("Decoder (codec id %d) not found for input stream #%d.%d (%s)",
+                                ist.dec->codec_id, ist.file_index, ist.index, typeName.c_str()));
         TAVDictionaryOwner options;
-        ffapi::av_dict_copy(&options.Dict, InputStreams(ist.file_index).Items[ist.index]->Options.Dict, 0);
+        ffapi::av_dict_copy(&options.Dict,
+                            InputStreams(ist.file_index).Items[ist.index]->Options.Dict, 0);
         bool opened = false;
         {
             std::lock_guard lock(GlobalCodecLock());
@@ -639,8 +663,9 @@ void TCustomFFmpeg::OpenDecoders(TTranscodeTables& ATables)
             }
         }
         if (!opened)
-            FailAfterMapping(ATables, Format("Error while opening decoder for input stream #%d.%d (%s)", ist.file_index,
-                                       ist.index, typeName.c_str()));
+            FailAfterMapping(ATables,
+                             Format("Error while opening decoder for input stream #%d.%d (%s)",
+                                    ist.file_index, ist.index, typeName.c_str()));
     }
 }
 
@@ -656,11 +681,12 @@ void TCustomFFmpeg::CopyChapters()
             AVFormatContext* os = Foutput_files[o].Context;
             for (unsigned c = 0; c < is->nb_chapters; ++c) {
                 const AVChapter* in = is->chapters[c];
-                const int64_t ts_off =
-                    ffapi::av_rescale_q(Fstart_time - Finput_files_ts_offset[f], AV_TIME_BASE_Q, in->time_base);
+                const int64_t ts_off = ffapi::av_rescale_q(Fstart_time - Finput_files_ts_offset[f],
+                                                           AV_TIME_BASE_Q, in->time_base);
                 const bool limited = Frecording_time != INT64_MAX;
-                const int64_t rt = limited ? ffapi::av_rescale_q(Frecording_time, AV_TIME_BASE_Q, in->time_base)
-                                           : INT64_MAX;
+                const int64_t rt =
+                    limited ? ffapi::av_rescale_q(Frecording_time, AV_TIME_BASE_Q, in->time_base)
+                            : INT64_MAX;
                 if (in->end < ts_off)
                     continue;
                 if (limited && in->start > rt + ts_off)
@@ -673,7 +699,8 @@ void TCustomFFmpeg::CopyChapters()
                 out->start = std::max<int64_t>(0, in->start - ts_off);
                 out->end = std::min(rt, in->end - ts_off);
                 ffapi::av_dict_copy(&out->metadata, in->metadata, 0);
-                void* grown = ffapi::av_realloc_array(os->chapters, os->nb_chapters + 1, sizeof(AVChapter*));
+                void* grown =
+                    ffapi::av_realloc_array(os->chapters, os->nb_chapters + 1, sizeof(AVChapter*));
                 if (!grown) {
                     ffapi::av_dict_free(&out->metadata);
                     ffapi::av_free(out);
@@ -697,7 +724,10 @@ void TCustomFFmpeg::WriteHeaders(TTranscodeTables& ATables)
         TAVDictionaryOwner options;
         ffapi::av_dict_copy(&options.Dict, OutputStreams(k).Options.Dict, 0);
         if (ffapi::avformat_write_header(os, &options.Dict) < 0)
-            FailAfterMapping(ATables, Format("Could not write header for output file #%d (incorrect codec parameters ?)", k));
+            FailAfterMapping(
+                ATables,
+                Format("Could not write header for output file #%d (incorrect codec parameters ?)",
+                       k));
         allRtp = allRtp && std::strcmp(os->oformat->name, "rtp") == 0;
     }
     if (allRtp) {
@@ -731,8 +761,9 @@ void TCustomFFmpeg::DumpAndLogMapping(TTranscodeTables& ATables)
                                  FJoinMode ? 0 : ost->file_index, ost->index, typeName.c_str()));
         if (ost->sync_ist != &ist) {
             const TAVInputStream& sync = *ost->sync_ist;
-            GetFFLogger().Log(this, llVerbose,
-                              Format(" [sync #%d.%d (%s)]", sync.file_index, sync.index, typeName.c_str()));
+            GetFFLogger().Log(
+                this, llVerbose,
+                Format(" [sync #%d.%d (%s)]", sync.file_index, sync.index, typeName.c_str()));
         }
     }
 }

@@ -77,7 +77,8 @@ struct TAVOutputStream {
     // The first input size and the bands asked for it: the bands follow a
     // change of picture size in proportion (size 0: not known).
     int original_width = 0, original_height = 0;
-    int original_topBand = 0, original_bottomBand = 0, original_leftBand = 0, original_rightBand = 0;
+    int original_topBand = 0, original_bottomBand = 0, original_leftBand = 0,
+        original_rightBand = 0;
     TSwsContextPtr img_resample_ctx;
     TAVFramePtr pict_tmp;  // the rescaled picture
     TAVFramePtr cropped;   // a view of the decoded picture without the bands
@@ -89,7 +90,7 @@ struct TAVOutputStream {
     // Two-pass statistics.
     TFilePtr logfile;
     TBitstreamFilterChain bsfs;  // between this stream and the muxer
-    TAVPacketPtr pkt;  // reused for packets made for this stream
+    TAVPacketPtr pkt;            // reused for packets made for this stream
     bool show_fps = true;
     // The end of the last packet handed to the muxer (stream time base, and
     // in seconds), and the shift that keeps dts increasing across a join.
@@ -108,9 +109,9 @@ struct TTranscodeTables {
     int per_output = 0;
     std::vector<uint8_t> no_packet;  // per input file
     int no_packet_count = 0;
-    TAVPacketPtr pkt;      // the packet being handled
-    TAVPacketPtr copy;     // a copied packet on its way out
-    TAVFramePtr flush;     // frame used while draining
+    TAVPacketPtr pkt;   // the packet being handled
+    TAVPacketPtr copy;  // a copied packet on its way out
+    TAVFramePtr flush;  // frame used while draining
     // The task's post-hook set, read once when the set-up starts.
     TPostHooks post_hooks = 0;
 };

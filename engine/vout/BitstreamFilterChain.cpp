@@ -10,9 +10,9 @@ namespace {
 std::string FailureMessage(const char* AFilterName, int AStreamIndex, const std::string& ACodecName,
                            int AError)
 {
-    return AVErrorMessage(Format("%s failed for stream %d, codec %s", AFilterName, AStreamIndex,
-                                 ACodecName.c_str()),
-                          AError);
+    return AVErrorMessage(
+        Format("%s failed for stream %d, codec %s", AFilterName, AStreamIndex, ACodecName.c_str()),
+        AError);
 }
 
 // Unreferences a packet when the scope ends, also when a sink raises.
@@ -40,7 +40,8 @@ void TBitstreamFilterChain::Close()
 
 void TBitstreamFilterChain::Open(const std::vector<const AVBitStreamFilter*>& AFilters,
                                  const AVCodecParameters* AParameters, AVRational ATimeBase,
-                                 int AStreamIndex, const std::string& ACodecName, TFailureHandler AOnFailure)
+                                 int AStreamIndex, const std::string& ACodecName,
+                                 TFailureHandler AOnFailure)
 {
     Close();
     FCodecName = ACodecName;
@@ -88,7 +89,8 @@ void TBitstreamFilterChain::Filter(AVPacket* APacket, const TPacketSink& ASink)
     ffapi::av_packet_unref(APacket);
 }
 
-void TBitstreamFilterChain::ReceiveFrom(size_t AStage, const TPacketSink& ASink, bool& AProduced, int& AError)
+void TBitstreamFilterChain::ReceiveFrom(size_t AStage, const TPacketSink& ASink, bool& AProduced,
+                                        int& AError)
 {
     TStage& s = FStages[AStage];
     int ret;
@@ -110,7 +112,8 @@ void TBitstreamFilterChain::FilterFrom(size_t AStage, AVPacket* APacket, const T
     // A filter consumes its input even when it fails; keep a reference so that
     // the packet can still pass on unchanged.
     if (int ret = ffapi::av_packet_ref(s.Saved.get(), APacket); ret < 0)
-        throw FFmpegException(FailureMessage(s.Context->filter->name, APacket->stream_index, FCodecName, ret));
+        throw FFmpegException(
+            FailureMessage(s.Context->filter->name, APacket->stream_index, FCodecName, ret));
     TPacketUnref saved{s.Saved.get()};
     bool produced = false;
     int error = ffapi::av_bsf_send_packet(s.Context.get(), APacket);

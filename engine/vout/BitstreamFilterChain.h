@@ -35,9 +35,9 @@ public:
     // Makes one filter context per filter for a stream with these parameters
     // and time base. A filter that refuses the stream goes to AOnFailure and
     // is left out of the chain.
-    void Open(const std::vector<const AVBitStreamFilter*>& AFilters, const AVCodecParameters* AParameters,
-              AVRational ATimeBase, int AStreamIndex, const std::string& ACodecName,
-              TFailureHandler AOnFailure);
+    void Open(const std::vector<const AVBitStreamFilter*>& AFilters,
+              const AVCodecParameters* AParameters, AVRational ATimeBase, int AStreamIndex,
+              const std::string& ACodecName, TFailureHandler AOnFailure);
     bool Empty() const { return FStages.empty(); }
     // The time base of the packets that leave the chain.
     AVRational OutputTimeBase() const { return FOutputTimeBase; }

@@ -24,7 +24,8 @@ void ReadCodedFrameInfo(TCodedFrameInfo& AInfo, const AVPacket& APacket)
     if (size < 8)
         return;
     const size_t fits = (size - 8) / 8;
-    AInfo.ErrorCount = static_cast<int>(std::min<size_t>({sd[5], fits, TCodedFrameInfo::MaxPlanes}));
+    AInfo.ErrorCount =
+        static_cast<int>(std::min<size_t>({sd[5], fits, TCodedFrameInfo::MaxPlanes}));
     for (int i = 0; i < AInfo.ErrorCount; ++i)
         AInfo.Error[i] = AV_RL64(sd + 8 + 8 * i);
 }

@@ -5,22 +5,24 @@
 #include "engine/transcoder/FFmpeg.h"
 #include "engine/transcoder/TranscodeTables.h"
 
-#include "engine/vout/EncoderPicture.h"
 #include "engine/runtime/FFmpegApi.h"
 #include "engine/runtime/FFmpegLogger.h"
+#include "engine/vout/EncoderPicture.h"
 #include "engine/vout/SubtitleOutput.h"
 #include "engine/vout/VideoOutputGeometry.h"
 #include "engine/vout/VideoPictureScale.h"
 #include "engine/vout/VideoSync.h"
 #include "platform/Format.h"
 
-void TCustomFFmpeg::DoVideoOut(TAVOutputStream& AOst, TAVInputStream& AIst, AVFrame* AFrame, int& AEncodedSize)
+void TCustomFFmpeg::DoVideoOut(TAVOutputStream& AOst, TAVInputStream& AIst, AVFrame* AFrame,
+                               int& AEncodedSize)
 {
     AEncodedSize = 0;
     AVCodecContext* enc = AOst.enc->ctx.get();
     TVideoSyncInput sync;
     sync.Method = Fvideo_sync_method;
-    sync.VariableFpsFormat = (Foutput_files[AOst.file_index].Context->oformat->flags & AVFMT_VARIABLE_FPS) != 0;
+    sync.VariableFpsFormat =
+        (Foutput_files[AOst.file_index].Context->oformat->flags & AVFMT_VARIABLE_FPS) != 0;
     sync.Pts = AOst.sync_ist->pts;
     sync.StartTime = Fstart_time;
     sync.TimeBase = enc->time_base;
@@ -41,18 +43,19 @@ void TCustomFFmpeg::DoVideoOut(TAVOutputStream& AOst, TAVInputStream& AIst, AVFr
         // inside the picture.
         TVideoOutputGeometry geometry;
         geometry.Bands = {AOst.topBand, AOst.bottomBand, AOst.leftBand, AOst.rightBand};
-        geometry.OriginalBands = {AOst.original_topBand, AOst.original_bottomBand, AOst.original_leftBand,
-                                  AOst.original_rightBand};
+        geometry.OriginalBands = {AOst.original_topBand, AOst.original_bottomBand,
+                                  AOst.original_leftBand, AOst.original_rightBand};
         geometry.OriginalWidth = AOst.original_width;
         geometry.OriginalHeight = AOst.original_height;
         geometry.ResampleWidth = AOst.resample_width;
         geometry.ResampleHeight = AOst.resample_height;
         geometry.ResamplePixFmt = AOst.resample_pix_fmt;
         if (InputGeometryChanged(geometry, AFrame->width, AFrame->height, AFrame->format)) {
-            GetFFLogger().Log(this, llQuiet,
-                              Format("Input Stream #%d.%d frame size changed to %dx%d, %s", AIst.file_index, AIst.index,
-                                     AFrame->width, AFrame->height,
-                                     ffapi::av_get_pix_fmt_name(static_cast<AVPixelFormat>(AFrame->format))));
+            GetFFLogger().Log(
+                this, llQuiet,
+                Format("Input Stream #%d.%d frame size changed to %dx%d, %s", AIst.file_index,
+                       AIst.index, AFrame->width, AFrame->height,
+                       ffapi::av_get_pix_fmt_name(static_cast<AVPixelFormat>(AFrame->format))));
             if (!AOst.video_resample)
                 throw EAssertionFailed("Assertion failure");
             AdoptInputGeometry(geometry, AFrame->width, AFrame->height, AFrame->format);
@@ -64,8 +67,9 @@ void TCustomFFmpeg::DoVideoOut(TAVOutputStream& AOst, TAVInputStream& AIst, AVFr
             AOst.resample_height = geometry.ResampleHeight;
             AOst.resample_pix_fmt = geometry.ResamplePixFmt;
             AOst.img_resample_ctx.reset(ffapi::sws_getContext(
-                AOst.resample_width, AOst.resample_height, static_cast<AVPixelFormat>(AFrame->format), enc->width,
-                enc->height, enc->pix_fmt, static_cast<int>(Fsws_flags), nullptr, nullptr, nullptr));
+                AOst.resample_width, AOst.resample_height,
+                static_cast<AVPixelFormat>(AFrame->format), enc->width, enc->height, enc->pix_fmt,
+                static_cast<int>(Fsws_flags), nullptr, nullptr, nullptr));
             if (!AOst.img_resample_ctx)
                 throw FFmpegException("Cannot get resampling context");
         }
@@ -74,7 +78,8 @@ void TCustomFFmpeg::DoVideoOut(TAVOutputStream& AOst, TAVInputStream& AIst, AVFr
             AVFrame* cropped = AOst.cropped.get();
             ffapi::av_frame_unref(cropped);
             if (ffapi::av_frame_ref(cropped, AFrame) < 0 ||
-                !CropPicture(cropped, {AOst.topBand, AOst.bottomBand, AOst.leftBand, AOst.rightBand})) {
+                !CropPicture(cropped,
+                             {AOst.topBand, AOst.bottomBand, AOst.leftBand, AOst.rightBand})) {
                 if (Fexit_on_error)
                     throw FFmpegException("error cropping picture");
                 GetFFLogger().Log(this, llError, "error cropping picture");
@@ -84,7 +89,8 @@ void TCustomFFmpeg::DoVideoOut(TAVOutputStream& AOst, TAVInputStream& AIst, AVFr
         }
         if (AOst.video_resample) {
             AVFrame* scaled = AOst.pict_tmp.get();
-            if (ScaleIntoPicture(AOst.img_resample_ctx.get(), picture, AOst.resample_height, scaled) < 0)
+            if (ScaleIntoPicture(AOst.img_resample_ctx.get(), picture, AOst.resample_height,
+                                 scaled) < 0)
                 throw FFmpegException("Cannot allocate temp picture, check pix fmt");
             picture = scaled;
         }
@@ -100,14 +106,15 @@ void TCustomFFmpeg::DoVideoOut(TAVOutputStream& AOst, TAVInputStream& AIst, AVFr
     WriteCopiesUntilBroken(decision.Frames, FBroken, [&] {
         StampEncoderPicture(picture, AFrame, stamp, AOst.sync_opts);
         AEncodedSize += EncodeAndWrite(AOst, picture);
-        FPostHookStage.RunPostHooks(PictureOf(*picture), picture->format, picture->width, picture->height, AIst.pts,
-                                    AOst.frame_number);
+        FPostHookStage.RunPostHooks(PictureOf(*picture), picture->format, picture->width,
+                                    picture->height, AIst.pts, AOst.frame_number);
         ++AOst.sync_opts;
         ++AOst.frame_number;
     });
 }
 
-void TCustomFFmpeg::DoSubtitleOut(TAVOutputStream& AOst, TAVInputStream& AIst, AVSubtitle& ASub, int64_t APts)
+void TCustomFFmpeg::DoSubtitleOut(TAVOutputStream& AOst, TAVInputStream& AIst, AVSubtitle& ASub,
+                                  int64_t APts)
 {
     const TSubtitleTarget target{AOst.enc->ctx.get(), AOst.st->time_base, AOst.index};
     EncodeSubtitlePackets(

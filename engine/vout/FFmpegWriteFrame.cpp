@@ -34,7 +34,8 @@ int TCustomFFmpeg::EncodeAndWrite(TAVOutputStream& AOst, AVFrame* AFrame)
         if (AOst.logfile && enc->stats_out)
             std::fprintf(AOst.logfile.get(), "%s", enc->stats_out);
         if (!audio && pkt->duration <= 0)
-            pkt->duration = 1;  // one tick: muxers that time samples by their successor keep the last picture
+            pkt->duration =
+                1;  // one tick: muxers that time samples by their successor keep the last picture
         if (!audio)
             ReadCodedFrameInfo(AOst.coded, *pkt);
         WriteFrame(AOst, pkt, enc->time_base);
@@ -68,8 +69,8 @@ void TCustomFFmpeg::WriteFrame(TAVOutputStream& AOst, AVPacket* APacket, AVRatio
     }
     const int64_t stamp = std::max(APacket->pts, APacket->dts);
     if (stamp != AV_NOPTS_VALUE)
-        AOst.end_time = std::max(AOst.end_time,
-                                static_cast<double>(stamp + APacket->duration) * av_q2d(AOst.st->time_base));
+        AOst.end_time = std::max(AOst.end_time, static_cast<double>(stamp + APacket->duration) *
+                                                    av_q2d(AOst.st->time_base));
     WriteThroughChain(Foutput_files[AOst.file_index].Context, APacket, AOst.bsfs);
 }
 

@@ -1,8 +1,8 @@
 #include "engine/vout/PacketWriter.h"
 
-#include "engine/vout/BitstreamFilterChain.h"
 #include "engine/common/FFUtils.h"
 #include "engine/runtime/FFmpegApi.h"
+#include "engine/vout/BitstreamFilterChain.h"
 #include "platform/Exceptions.h"
 
 void InterleavedWrite(AVFormatContext* AContext, AVPacket* APacket)

@@ -34,8 +34,8 @@ int64_t SubtitlePacketPts(const AVSubtitle& ASub, int AIndex, bool ADvb, AVRatio
 }
 
 void EncodeSubtitlePackets(const TSubtitleTarget& ATarget, AVSubtitle& ASub, int64_t APts,
-                           AVRational AInputTimeBase, std::vector<uint8_t>& ABuffer, AVPacket* APacket,
-                           const std::function<void(AVPacket*)>& AWrite,
+                           AVRational AInputTimeBase, std::vector<uint8_t>& ABuffer,
+                           AVPacket* APacket, const std::function<void(AVPacket*)>& AWrite,
                            const std::function<void(const std::string&)>& AOnMissingPts)
 {
     if (APts == AV_NOPTS_VALUE) {
@@ -52,8 +52,8 @@ void EncodeSubtitlePackets(const TSubtitleTarget& ATarget, AVSubtitle& ASub, int
     for (int i = 0; i < packets; ++i) {
         // The second DVB packet is an empty page: it clears the screen.
         ASub.num_rects = i == 1 ? 0 : rects;
-        const int size =
-            ffapi::avcodec_encode_subtitle(ATarget.Encoder, ABuffer.data(), static_cast<int>(ABuffer.size()), &ASub);
+        const int size = ffapi::avcodec_encode_subtitle(ATarget.Encoder, ABuffer.data(),
+                                                        static_cast<int>(ABuffer.size()), &ASub);
         ASub.num_rects = rects;
         if (size < 0)
             throw FFmpegException("Subtitle encoding failed");

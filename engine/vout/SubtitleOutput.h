@@ -26,7 +26,8 @@ void RestampSubtitle(AVSubtitle& ASub, int64_t APts, AVRational AInputTimeBase);
 // The pts of packet AIndex of a re-stamped subtitle, in AStreamTimeBase. A DVB
 // subtitle's packets sit at its display start and its display end, converted
 // from milliseconds to the stream's time base.
-int64_t SubtitlePacketPts(const AVSubtitle& ASub, int AIndex, bool ADvb, AVRational AStreamTimeBase);
+int64_t SubtitlePacketPts(const AVSubtitle& ASub, int AIndex, bool ADvb,
+                          AVRational AStreamTimeBase);
 
 struct TSubtitleTarget {
     AVCodecContext* Encoder = nullptr;
@@ -41,6 +42,6 @@ struct TSubtitleTarget {
 // FFmpegException "Subtitle encoding failed". ASub comes back re-stamped with
 // its rectangles intact.
 void EncodeSubtitlePackets(const TSubtitleTarget& ATarget, AVSubtitle& ASub, int64_t APts,
-                           AVRational AInputTimeBase, std::vector<uint8_t>& ABuffer, AVPacket* APacket,
-                           const std::function<void(AVPacket*)>& AWrite,
+                           AVRational AInputTimeBase, std::vector<uint8_t>& ABuffer,
+                           AVPacket* APacket, const std::function<void(AVPacket*)>& AWrite,
                            const std::function<void(const std::string&)>& AOnMissingPts);

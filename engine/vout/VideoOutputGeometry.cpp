@@ -15,11 +15,13 @@ int ScaledBand(int ASize, int ABand, int AOriginal, int ACurrent)
 
 }  // namespace
 
-bool InputGeometryChanged(const TVideoOutputGeometry& AGeometry, int AWidth, int AHeight, int APixFmt)
+bool InputGeometryChanged(const TVideoOutputGeometry& AGeometry, int AWidth, int AHeight,
+                          int APixFmt)
 {
     const TCropBands& b = AGeometry.Bands;
     return AWidth - b.Left - b.Right != AGeometry.ResampleWidth ||
-           AHeight - b.Top - b.Bottom != AGeometry.ResampleHeight || APixFmt != AGeometry.ResamplePixFmt;
+           AHeight - b.Top - b.Bottom != AGeometry.ResampleHeight ||
+           APixFmt != AGeometry.ResamplePixFmt;
 }
 
 void AdoptInputGeometry(TVideoOutputGeometry& AGeometry, int AWidth, int AHeight, int APixFmt)

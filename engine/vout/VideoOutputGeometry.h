@@ -14,14 +14,15 @@ struct TVideoOutputGeometry {
     TCropBands OriginalBands;  // as asked for the input's first size
     int OriginalWidth = 0;     // the input's first size (0: not known)
     int OriginalHeight = 0;
-    int ResampleWidth = 0;     // the cropped size and format the scaler takes
+    int ResampleWidth = 0;  // the cropped size and format the scaler takes
     int ResampleHeight = 0;
     int ResamplePixFmt = -1;
 };
 
 // A decoded picture of AWidth x AHeight in APixFmt differs from what the
 // scaler takes.
-bool InputGeometryChanged(const TVideoOutputGeometry& AGeometry, int AWidth, int AHeight, int APixFmt);
+bool InputGeometryChanged(const TVideoOutputGeometry& AGeometry, int AWidth, int AHeight,
+                          int APixFmt);
 
 // Takes a new input size: the bands in proportion to the original ones, each
 // even, and the scaler's size and format from them. A dimension whose original

@@ -13,10 +13,11 @@ bool CropPicture(AVFrame* APicture, const TCropBands& ABands)
     return ffapi::av_frame_apply_cropping(APicture, AV_FRAME_CROP_UNALIGNED) >= 0;
 }
 
-int ScaleIntoPicture(SwsContext* AContext, const AVFrame* ASource, int ASourceHeight, AVFrame* ATarget)
+int ScaleIntoPicture(SwsContext* AContext, const AVFrame* ASource, int ASourceHeight,
+                     AVFrame* ATarget)
 {
     if (int ret = ffapi::av_frame_make_writable(ATarget); ret < 0)
         return ret;
-    return ffapi::sws_scale(AContext, ASource->data, ASource->linesize, 0, ASourceHeight, ATarget->data,
-                            ATarget->linesize);
+    return ffapi::sws_scale(AContext, ASource->data, ASource->linesize, 0, ASourceHeight,
+                            ATarget->data, ATarget->linesize);
 }

@@ -17,4 +17,5 @@ bool CropPicture(AVFrame* APicture, const TCropBands& ABands);
 // encoder's size and format). ATarget's buffers are first made its own, so a
 // picture that an encoder still holds (B-frames, look-ahead) is never
 // overwritten. sws_scale's result, or a negative error.
-int ScaleIntoPicture(SwsContext* AContext, const AVFrame* ASource, int ASourceHeight, AVFrame* ATarget);
+int ScaleIntoPicture(SwsContext* AContext, const AVFrame* ASource, int ASourceHeight,
+                     AVFrame* ATarget);

@@ -23,10 +23,10 @@ struct TVideoSyncInput {
 };
 
 struct TVideoSyncDecision {
-    int Frames = 1;         // copies of the picture to encode now; 0: none
-    int64_t SyncOpts = 0;   // the output's sync_opts before the first copy
-    bool Dropped = false;   // the picture counts as a drop
-    int Duplicates = 0;     // copies beyond the first that count as duplicates
+    int Frames = 1;        // copies of the picture to encode now; 0: none
+    int64_t SyncOpts = 0;  // the output's sync_opts before the first copy
+    bool Dropped = false;  // the picture counts as a drop
+    int Duplicates = 0;    // copies beyond the first that count as duplicates
 };
 
 // The decision for one picture. The time is compared with the thresholds in

@@ -8,19 +8,22 @@
 #include "player/PlayerCore.h"
 #include "player/video/OverlayPlanes.h"
 
-TBitmap* TCustomPlayer::CurrentFrame() {
+TBitmap* TCustomPlayer::CurrentFrame()
+{
     int64_t pts;
     return CurrentFrame(pts);
 }
 
-TBitmap* TCustomPlayer::CurrentFrame(int64_t& APTS) {
+TBitmap* TCustomPlayer::CurrentFrame(int64_t& APTS)
+{
     std::unique_ptr<TRGBConvertContext>& owned = FCore->FRGBContext;
     if (!owned) {
         owned = std::make_unique<TRGBConvertContext>();
         ResetRGBConvertContext(*owned);
     }
     TRGBConvertContext& context = *owned;
-    if (!context.Bitmap) context.Bitmap = std::make_unique<TBitmap>();
+    if (!context.Bitmap)
+        context.Bitmap = std::make_unique<TBitmap>();
     TBitmap& bitmap = *context.Bitmap;
     TVideoState* is = FCore->FVideoState;
     const AVCodecContext* decoder = is && is->video_st.load() ? is->video_ctx.load() : nullptr;
@@ -35,7 +38,8 @@ TBitmap* TCustomPlayer::CurrentFrame(int64_t& APTS) {
     // Before the first drawing, the picture the display draws first. The
     // entry at the read index of an empty queue may be half written.
     const TVideoPicture* shown = is->pictq_drawn;
-    if (!shown && is->pictq_size > 0) shown = &is->pictq[is->pictq_rindex];
+    if (!shown && is->pictq_size > 0)
+        shown = &is->pictq[is->pictq_rindex];
     if (!shown) {
         APTS = -1;
         return &bitmap;
@@ -45,7 +49,8 @@ TBitmap* TCustomPlayer::CurrentFrame(int64_t& APTS) {
     if (SDL_Overlay* overlay = vp.overlay.get()) {
         sdlapi::SDL_LockYUVOverlay(overlay);
         const TAVPicture picture = OverlayPicture(*overlay);
-        if (!PictureToBitmap(context, picture, AV_PIX_FMT_YUV420P, vp.width, vp.height)) bitmap.SetSize(0, 0);
+        if (!PictureToBitmap(context, picture, AV_PIX_FMT_YUV420P, vp.width, vp.height))
+            bitmap.SetSize(0, 0);
         sdlapi::SDL_UnlockYUVOverlay(overlay);
     }
     return &bitmap;

@@ -9,16 +9,22 @@ constexpr double DEFAULT_BYTES_PER_SECOND = 180000.0;
 
 }  // namespace
 
-TSeekTarget AbsoluteSeekTarget(int64_t APTS, TSeekFlags AFlags, int64_t ADuration, int64_t AStartTime) {
-    if (AFlags.Contains(TSeekFlag::sfByte)) return {APTS, 0};
+TSeekTarget AbsoluteSeekTarget(int64_t APTS, TSeekFlags AFlags, int64_t ADuration,
+                               int64_t AStartTime)
+{
+    if (AFlags.Contains(TSeekFlag::sfByte))
+        return {APTS, 0};
     int64_t target = APTS;
-    if (ADuration != AV_NOPTS_VALUE && APTS > ADuration) target = ADuration;
-    if (AStartTime != AV_NOPTS_VALUE) target += AStartTime;
+    if (ADuration != AV_NOPTS_VALUE && APTS > ADuration)
+        target = ADuration;
+    if (AStartTime != AV_NOPTS_VALUE)
+        target += AStartTime;
     return {target, APTS <= 0 ? 1 : 0};
 }
 
 TSeekTarget RelativeSeekTarget(double ADelta, TSeekFlags AFlags, double AClock, int64_t ABitRate,
-                               int64_t ABytePos) {
+                               int64_t ABytePos)
+{
     if (AFlags.Contains(TSeekFlag::sfByte)) {
         const double incr = ABitRate != 0 ? ADelta * static_cast<double>(ABitRate) / 8.0
                                           : ADelta * DEFAULT_BYTES_PER_SECOND;

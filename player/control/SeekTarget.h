@@ -16,7 +16,8 @@ struct TSeekTarget {
 // sfByte). ADuration and AStartTime are the container's, AV_NOPTS_VALUE when
 // it gives none: the target is limited to the duration and moved by the start
 // time. Rel is 1 for APTS <= 0 and 0 otherwise.
-TSeekTarget AbsoluteSeekTarget(int64_t APTS, TSeekFlags AFlags, int64_t ADuration, int64_t AStartTime);
+TSeekTarget AbsoluteSeekTarget(int64_t APTS, TSeekFlags AFlags, int64_t ADuration,
+                               int64_t AStartTime);
 
 // By ADelta seconds from AClock (the master clock, seconds of stream time);
 // with sfByte by about as many bytes from ABytePos at ABitRate (bit/s; 0 when

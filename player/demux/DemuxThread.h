@@ -8,4 +8,3 @@ int DemuxThread(PVideoState AState);
 // Posts the player's quit and reopen events for the play thread.
 void PushQuitEvent(PVideoState AState);
 void PushReopenEvent(PVideoState AState);
-

@@ -6,7 +6,8 @@
 
 namespace {
 
-void FreeNodes(TAVPacketList* ANode) {
+void FreeNodes(TAVPacketList* ANode)
+{
     while (ANode) {
         TAVPacketList* next = ANode->next;
         delete ANode;
@@ -16,7 +17,8 @@ void FreeNodes(TAVPacketList* ANode) {
 
 // Unreferences every queued packet and keeps the nodes for reuse.
 // Caller holds the queue's mutex.
-void ReleaseQueued(TPacketQueue& AQueue) {
+void ReleaseQueued(TPacketQueue& AQueue)
+{
     for (TAVPacketList* node = AQueue.first_pkt; node;) {
         TAVPacketList* next = node->next;
         ffapi::av_packet_unref(&node->pkt);
@@ -32,32 +34,39 @@ void ReleaseQueued(TPacketQueue& AQueue) {
 
 }  // namespace
 
-TPacketQueue::~TPacketQueue() {
+TPacketQueue::~TPacketQueue()
+{
     // Only a queue that was never initialised, or has ended, has nothing
     // queued; a packet left here would otherwise leak its data.
-    if (first_pkt) PacketQueueEnd(*this);
+    if (first_pkt)
+        PacketQueueEnd(*this);
     FreeNodes(spare_pkt);
 }
 
-void PacketQueueInit(TPacketQueue& AQueue) {
+void PacketQueueInit(TPacketQueue& AQueue)
+{
     std::lock_guard lock(AQueue.mutex);
-    if (AQueue.first_pkt) ReleaseQueued(AQueue);
+    if (AQueue.first_pkt)
+        ReleaseQueued(AQueue);
     AQueue.abort_request = 0;
 }
 
-void PacketQueueFlush(TPacketQueue& AQueue) {
+void PacketQueueFlush(TPacketQueue& AQueue)
+{
     std::lock_guard lock(AQueue.mutex);
     ReleaseQueued(AQueue);
 }
 
-void PacketQueueEnd(TPacketQueue& AQueue) {
+void PacketQueueEnd(TPacketQueue& AQueue)
+{
     std::lock_guard lock(AQueue.mutex);
     ReleaseQueued(AQueue);
     FreeNodes(AQueue.spare_pkt);
     AQueue.spare_pkt = nullptr;
 }
 
-int32_t PacketQueuePut(TPacketQueue& AQueue, AVPacket* APacket, const AVPacket* AFlushPacket) {
+int32_t PacketQueuePut(TPacketQueue& AQueue, AVPacket* APacket, const AVPacket* AFlushPacket)
+{
     TAVPacketList* node = nullptr;
     {
         std::lock_guard lock(AQueue.mutex);
@@ -66,8 +75,10 @@ int32_t PacketQueuePut(TPacketQueue& AQueue, AVPacket* APacket, const AVPacket* 
             AQueue.spare_pkt = node->next;
         }
     }
-    if (!node) node = new (std::nothrow) TAVPacketList;
-    if (!node) return -1;
+    if (!node)
+        node = new (std::nothrow) TAVPacketList;
+    if (!node)
+        return -1;
 
     if (APacket == AFlushPacket) {
         // Its data is the constant flush text: copied as it is, never owned.
@@ -98,25 +109,30 @@ int32_t PacketQueuePut(TPacketQueue& AQueue, AVPacket* APacket, const AVPacket* 
     return 0;
 }
 
-void PacketQueueAbort(TPacketQueue& AQueue) {
+void PacketQueueAbort(TPacketQueue& AQueue)
+{
     std::lock_guard lock(AQueue.mutex);
     AQueue.abort_request = 1;
     AQueue.cond.notify_one();
 }
 
-bool PacketQueueAborted(TPacketQueue& AQueue) {
+bool PacketQueueAborted(TPacketQueue& AQueue)
+{
     std::lock_guard lock(AQueue.mutex);
     return AQueue.abort_request != 0;
 }
 
-int32_t PacketQueueGet(TPacketQueue& AQueue, AVPacket* APacket, int32_t ABlock) {
+int32_t PacketQueueGet(TPacketQueue& AQueue, AVPacket* APacket, int32_t ABlock)
+{
     std::unique_lock lock(AQueue.mutex);
     for (;;) {
         // Abort comes first: an aborted queue gives -1 even with packets in it.
-        if (AQueue.abort_request) return -1;
+        if (AQueue.abort_request)
+            return -1;
         if (TAVPacketList* node = AQueue.first_pkt) {
             AQueue.first_pkt = node->next;
-            if (!AQueue.first_pkt) AQueue.last_pkt = nullptr;
+            if (!AQueue.first_pkt)
+                AQueue.last_pkt = nullptr;
             AQueue.nb_packets -= 1;
             AQueue.size -= node->pkt.size + PACKET_NODE_SIZE;
             *APacket = node->pkt;
@@ -124,7 +140,8 @@ int32_t PacketQueueGet(TPacketQueue& AQueue, AVPacket* APacket, int32_t ABlock) 
             AQueue.spare_pkt = node;
             return 1;
         }
-        if (!ABlock) return 0;
+        if (!ABlock)
+            return 0;
         AQueue.cond.wait(lock);
     }
 }

@@ -39,7 +39,7 @@ struct TAudioDisplayClock {
     int64_t CallbackTime;       // microseconds of the last audio callback; 0 for none
     int64_t Now;                // microseconds
     int32_t SampleRate;
-    int32_t SampleIndex;        // next write position in the ring
+    int32_t SampleIndex;  // next write position in the ring
 };
 
 // Start index in the ring of a display that spans ASpan sample frames of

@@ -4,12 +4,14 @@
 
 #include "player/display/Clocks.h"
 
-bool VideoFollowsMaster(PVideoState AState) {
+bool VideoFollowsMaster(PVideoState AState)
+{
     return (AState->av_sync_type == AV_SYNC_AUDIO_MASTER && AState->audio_st.load()) ||
            AState->av_sync_type == AV_SYNC_EXTERNAL_CLOCK;
 }
 
-double AdvanceDueTime(PVideoState AState, double APts, double AClockDiff) {
+double AdvanceDueTime(PVideoState AState, double APts, double AClockDiff)
+{
     double delay = APts - AState->frame_last_pts;
     // A step that is no frame duration (a jump, a reset) repeats the last one.
     if (delay <= 0.0 || delay >= NOSYNC_THRESHOLD)
@@ -31,7 +33,9 @@ double AdvanceDueTime(PVideoState AState, double APts, double AClockDiff) {
     return AState->frame_timer;
 }
 
-double ComputeDueTime(PVideoState AState, double APts) {
-    const double diff = VideoFollowsMaster(AState) ? GetVideoClock(AState) - GetMasterClock(AState) : 0.0;
+double ComputeDueTime(PVideoState AState, double APts)
+{
+    const double diff =
+        VideoFollowsMaster(AState) ? GetVideoClock(AState) - GetMasterClock(AState) : 0.0;
     return AdvanceDueTime(AState, APts, diff);
 }

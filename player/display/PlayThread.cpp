@@ -7,11 +7,11 @@
 
 #include "engine/runtime/FFmpegLogger.h"
 #include "engine/runtime/SDLApi.h"
-#include "player/display/PlayerSDL.h"
-#include "player/display/DisplayArea.h"
 #include "player/PlayerCore.h"
-#include "player/video/VideoDecoder.h"
 #include "player/display/Display.h"
+#include "player/display/DisplayArea.h"
+#include "player/display/PlayerSDL.h"
+#include "player/video/VideoDecoder.h"
 
 namespace {
 
@@ -29,7 +29,8 @@ private:
 
 }  // namespace
 
-void TPlayerCore::PlayThreadExecute() {
+void TPlayerCore::PlayThreadExecute()
+{
     TSignalOnExit signal(FStopEvent);
     SetPlayState(psPlay);
     try {
@@ -43,7 +44,8 @@ void TPlayerCore::PlayThreadExecute() {
     SetPlayState(psStop);
 }
 
-void TPlayerCore::EventLoop() {
+void TPlayerCore::EventLoop()
+{
     SDL_Event event;
     for (;;) {
         // Only a real event is handled: after SDL_Quit the wait fails at once
@@ -62,43 +64,44 @@ void TPlayerCore::EventLoop() {
             continue;
         }
         switch (event.type) {
-            case SDL_QUIT:
-            case FF_QUIT_EVENT:
-                ClosePlayback(true);
-                return;
-            case SDL_VIDEORESIZE:
-                Fscreen = sdlapi::SDL_SetVideoMode(event.resize.w, event.resize.h, 0,
-                                                   PLAYER_RESIZE_VIDEO_FLAGS);
-                Fscreen_width = event.resize.w;
-                Fscreen_height = event.resize.h;
-                is->width = event.resize.w;
-                is->height = event.resize.h;
-                if (is->paused == 1) RefreshVideo(is, false);
-                break;
-            case SDL_VIDEOEXPOSE:
-                if (is->paused == 1)
-                    RefreshVideo(is, false);
-                else
-                    UpdateDisplay(is);
-                break;
-            case FF_REOPEN_EVENT:
-                OpenVideoSurface(is, true);
+        case SDL_QUIT:
+        case FF_QUIT_EVENT:
+            ClosePlayback(true);
+            return;
+        case SDL_VIDEORESIZE:
+            Fscreen = sdlapi::SDL_SetVideoMode(event.resize.w, event.resize.h, 0,
+                                               PLAYER_RESIZE_VIDEO_FLAGS);
+            Fscreen_width = event.resize.w;
+            Fscreen_height = event.resize.h;
+            is->width = event.resize.w;
+            is->height = event.resize.h;
+            if (is->paused == 1)
+                RefreshVideo(is, false);
+            break;
+        case SDL_VIDEOEXPOSE:
+            if (is->paused == 1)
+                RefreshVideo(is, false);
+            else
                 UpdateDisplay(is);
-                break;
-            case FF_ALLOC_EVENT:
-                // The overlay is for the current playback, whoever asked.
-                OpenVideoSurface(is, false);
-                CreatePictureOverlay(is);
-                break;
-            case FF_REFRESH_EVENT:
-                BlankDisplayAreaIfAsked(this, is);
-                RefreshVideo(is, true);
-                // The next refresh event may be posted.
-                is->refresh = 0;
-                break;
-            default:
-                // Every other kind is dropped.
-                break;
+            break;
+        case FF_REOPEN_EVENT:
+            OpenVideoSurface(is, true);
+            UpdateDisplay(is);
+            break;
+        case FF_ALLOC_EVENT:
+            // The overlay is for the current playback, whoever asked.
+            OpenVideoSurface(is, false);
+            CreatePictureOverlay(is);
+            break;
+        case FF_REFRESH_EVENT:
+            BlankDisplayAreaIfAsked(this, is);
+            RefreshVideo(is, true);
+            // The next refresh event may be posted.
+            is->refresh = 0;
+            break;
+        default:
+            // Every other kind is dropped.
+            break;
         }
     }
 }

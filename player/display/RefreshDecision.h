@@ -17,13 +17,13 @@ enum class TRefreshAction {
 };
 
 struct TRefreshHead {
-    double Now;        // wall clock, seconds
-    double DueTime;    // of the head picture
-    double NextDue;    // of the picture after it (see NextDueTime)
-    int32_t Queued;    // pictures in the queue, head included
-    bool Forced;       // a seek was carried out since the last shown picture
-    bool FrameDrop;    // the player may drop late pictures
-    bool IsDevice;     // a capture device: its pictures are never dropped
+    double Now;      // wall clock, seconds
+    double DueTime;  // of the head picture
+    double NextDue;  // of the picture after it (see NextDueTime)
+    int32_t Queued;  // pictures in the queue, head included
+    bool Forced;     // a seek was carried out since the last shown picture
+    bool FrameDrop;  // the player may drop late pictures
+    bool IsDevice;   // a capture device: its pictures are never dropped
 };
 
 // The due time of the picture after the head: the other queued entry's, or,
@@ -35,6 +35,7 @@ double NextDueTime(int32_t AQueued, double AHeadDue, double AHeadPts, double AOt
 TRefreshAction DecideRefresh(const TRefreshHead& AHead);
 
 // True for the actions that raise the decimation ratio.
-inline bool IsLate(TRefreshAction AAction) {
+inline bool IsLate(TRefreshAction AAction)
+{
     return AAction == TRefreshAction::raDrop || AAction == TRefreshAction::raShowLate;
 }

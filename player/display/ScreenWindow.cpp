@@ -8,20 +8,23 @@
 #include "engine/runtime/FFmpegApi.h"
 #include "engine/runtime/SDLApi.h"
 #include "platform/Format.h"
-#include "player/display/PlayerSDL.h"
 #include "player/PlayerCore.h"
+#include "player/display/PlayerSDL.h"
 #include "player/display/ScreenWindowProbe.h"
 
-bool TPlayerCore::InitSDL(HWND AScreenHandle, std::string& AReason) {
+bool TPlayerCore::InitSDL(HWND AScreenHandle, std::string& AReason)
+{
     if (AScreenHandle != 0) {
         // A stale window passes SDL_Init and kills the process later, when
         // the surface is made: refuse it now.
         int width = 0, height = 0;
-        if (!QueryScreenWindow(AScreenHandle, width, height, AReason)) return false;
+        if (!QueryScreenWindow(AScreenHandle, width, height, AReason))
+            return false;
         setenv("SDL_WINDOWID", ::Format("%lu", AScreenHandle).c_str(), 1);
     }
     const bool started = sdlapi::SDL_Init(PLAYER_SDL_INIT_FLAGS) == 0;
-    if (!started) AReason = sdlapi::SDL_GetError();
+    if (!started)
+        AReason = sdlapi::SDL_GetError();
     if (AScreenHandle != 0) {
         char name[257];
         if (sdlapi::SDL_AudioDriverName(name, sizeof name))

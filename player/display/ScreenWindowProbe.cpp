@@ -23,19 +23,22 @@ struct TXcbApi {
     bool bound = false;
 };
 
-const TXcbApi& XcbApi() {
+const TXcbApi& XcbApi()
+{
     static TXcbApi api;
     static std::once_flag once;
     std::call_once(once, [] {
         void* lib = dlopen("libxcb.so.1", RTLD_NOW | RTLD_LOCAL);
-        if (!lib) return;
+        if (!lib)
+            return;
         api.connect = reinterpret_cast<decltype(api.connect)>(dlsym(lib, "xcb_connect"));
         api.connection_has_error = reinterpret_cast<decltype(api.connection_has_error)>(
             dlsym(lib, "xcb_connection_has_error"));
         api.disconnect = reinterpret_cast<decltype(api.disconnect)>(dlsym(lib, "xcb_disconnect"));
-        api.get_geometry = reinterpret_cast<decltype(api.get_geometry)>(dlsym(lib, "xcb_get_geometry"));
-        api.get_geometry_reply =
-            reinterpret_cast<decltype(api.get_geometry_reply)>(dlsym(lib, "xcb_get_geometry_reply"));
+        api.get_geometry =
+            reinterpret_cast<decltype(api.get_geometry)>(dlsym(lib, "xcb_get_geometry"));
+        api.get_geometry_reply = reinterpret_cast<decltype(api.get_geometry_reply)>(
+            dlsym(lib, "xcb_get_geometry_reply"));
         api.bound = api.connect && api.connection_has_error && api.disconnect && api.get_geometry &&
                     api.get_geometry_reply;
     });
@@ -44,7 +47,8 @@ const TXcbApi& XcbApi() {
 
 }  // namespace
 
-bool QueryScreenWindow(unsigned long AHandle, int& AWidth, int& AHeight, std::string& AError) {
+bool QueryScreenWindow(unsigned long AHandle, int& AWidth, int& AHeight, std::string& AError)
+{
     const TXcbApi& xcb = XcbApi();
     if (!xcb.bound) {
         AError = "libxcb.so.1 could not be loaded";

@@ -3,29 +3,34 @@
 #include "platform/MainThread.h"
 #include "player/PlayerCore.h"
 
-void TPlayEventRing::Push(const TPlayEventItem& AItem) {
+void TPlayEventRing::Push(const TPlayEventItem& AItem)
+{
     std::lock_guard lock(FLock);
     const int32_t newest = (Tailer + Capacity - 1) % Capacity;
     if (Header == Tailer || Events[newest].Kind != AItem.Kind) {
         Tailer = (Tailer + 1) % Capacity;
-        if (Tailer == Header) Header = (Header + 1) % Capacity;
+        if (Tailer == Header)
+            Header = (Header + 1) % Capacity;
     }
     Events[(Tailer + Capacity - 1) % Capacity] = AItem;
     FEvent.SetEvent();
 }
 
-TPlayEventItem TPlayEventRing::Pop() {
+TPlayEventItem TPlayEventRing::Pop()
+{
     std::lock_guard lock(FLock);
     TPlayEventItem item;
     if (Header != Tailer) {
         item = Events[Header];
         Header = (Header + 1) % Capacity;
     }
-    if (Header == Tailer) FEvent.ResetEvent();
+    if (Header == Tailer)
+        FEvent.ResetEvent();
     return item;
 }
 
-void TPlayerCore::SetPlayState(TPlayState AState) {
+void TPlayerCore::SetPlayState(TPlayState AState)
+{
     FState = AState;
     if (FOnState.IsSet())
         PushEvent({PLAY_EVENT_STATE, AState});
@@ -33,15 +38,20 @@ void TPlayerCore::SetPlayState(TPlayState AState) {
         PushEvent({PLAY_EVENT_QUIT, 0});  // ends the event thread
 }
 
-void TPlayerCore::DeliverPosition() {
-    if (const auto handler = FOnPosition.Get()) (*handler)(&Player, FEventPTS);
+void TPlayerCore::DeliverPosition()
+{
+    if (const auto handler = FOnPosition.Get())
+        (*handler)(&Player, FEventPTS);
 }
 
-void TPlayerCore::DeliverState() {
-    if (const auto handler = FOnState.Get()) (*handler)(&Player, FEventState);
+void TPlayerCore::DeliverState()
+{
+    if (const auto handler = FOnState.Get())
+        (*handler)(&Player, FEventState);
 }
 
-void TPlayerCore::EventThreadExecute() {
+void TPlayerCore::EventThreadExecute()
+{
     for (;;) {
         const TPlayEventItem item = FPlayEvent.Pop();
         if (item.Kind == PLAY_EVENT_POSITION) {
@@ -56,12 +66,11 @@ void TPlayerCore::EventThreadExecute() {
                 MainThread::Synchronize([this] { DeliverState(); });
             else
                 DeliverState();
-            if (FEventState == psStop) return;
+            if (FEventState == psStop)
+                return;
         } else if (item.Kind == PLAY_EVENT_QUIT) {
             return;
         }
         FPlayEvent.WaitPending();
     }
 }
-
-

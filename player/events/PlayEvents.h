@@ -30,7 +30,7 @@ public:
 
 private:
     static constexpr int32_t Capacity = 10;
-    std::mutex FLock;  // guards Header, Tailer, Events, and setting or resetting FEvent
+    std::mutex FLock;            // guards Header, Tailer, Events, and setting or resetting FEvent
     TEvent FEvent{true, false};  // set while an entry is pending
     int32_t Header = 0;
     int32_t Tailer = 0;

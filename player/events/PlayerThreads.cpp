@@ -3,7 +3,9 @@
 #include "player/PlayerCore.h"
 
 TPlayThread::TPlayThread(TPlayerCore* AOwner)
-    : TThread([AOwner](TThread&) { AOwner->PlayThreadExecute(); }) {}
+    : TThread([AOwner](TThread&) { AOwner->PlayThreadExecute(); })
+{}
 
 TEventThread::TEventThread(TPlayerCore* AOwner)
-    : TThread([AOwner](TThread&) { AOwner->EventThreadExecute(); }) {}
+    : TThread([AOwner](TThread&) { AOwner->EventThreadExecute(); })
+{}

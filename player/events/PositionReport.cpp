@@ -10,7 +10,8 @@ extern "C" {
 
 namespace {
 
-int64_t ClockPosition(const TPositionInput& AInput) {
+int64_t ClockPosition(const TPositionInput& AInput)
+{
     int64_t position = Round(AInput.Clock * 1000000.0) - AInput.StartTime;
     // Audio that runs out before the container's end: the end has come.
     if (!AInput.HasVideo && AInput.AudioDuration > 0 && position >= AInput.AudioDuration &&
@@ -21,28 +22,35 @@ int64_t ClockPosition(const TPositionInput& AInput) {
 
 // Records APosition as the last report when it is worth one; false when
 // it is not, or when another thread reported first.
-bool TakeReport(std::atomic<int64_t>& ALastPTS, int64_t APosition, bool AAtEnd) {
+bool TakeReport(std::atomic<int64_t>& ALastPTS, int64_t APosition, bool AAtEnd)
+{
     int64_t last = ALastPTS.load();
     for (;;) {
         // The exact end is reported once, however close the last report was.
-        const bool worth = last == AV_NOPTS_VALUE || (AAtEnd ? last != APosition
-                                                             : std::llabs(APosition - last) > POSITION_REPORT_THRESHOLD);
-        if (!worth) return false;
-        if (ALastPTS.compare_exchange_weak(last, APosition)) return true;
+        const bool worth =
+            last == AV_NOPTS_VALUE ||
+            (AAtEnd ? last != APosition : std::llabs(APosition - last) > POSITION_REPORT_THRESHOLD);
+        if (!worth)
+            return false;
+        if (ALastPTS.compare_exchange_weak(last, APosition))
+            return true;
     }
 }
 
 }  // namespace
 
 TPositionOutcome CheckPosition(const TPositionInput& AInput, std::atomic<int64_t>& ALastPTS,
-                               std::atomic<int32_t>& AEventEOF) {
+                               std::atomic<int32_t>& AEventEOF)
+{
     TPositionOutcome out;
-    if (!AInput.HasVideo && !AInput.HasAudio) return out;
+    if (!AInput.HasVideo && !AInput.HasAudio)
+        return out;
     out.Checked = true;
     out.Current = ClockPosition(AInput);
     out.Position = out.Current;
     const bool atEnd = AInput.Duration > 0 && out.Position >= AInput.Duration;
-    if (atEnd) out.Position = AInput.Duration;
+    if (atEnd)
+        out.Position = AInput.Duration;
     out.Report = TakeReport(ALastPTS, out.Position, atEnd);
 
     // A capture device never ends. With video the end is raised once, until
@@ -57,18 +65,22 @@ TPositionOutcome CheckPosition(const TPositionInput& AInput, std::atomic<int64_t
         }
     }
 
-    if (AInput.PlayTime == AV_NOPTS_VALUE) return out;
-    const int64_t limit = AInput.PlayStart != AV_NOPTS_VALUE ? AInput.PlayStart + AInput.PlayTime : AInput.PlayTime;
-    if (out.Position < limit) return out;
+    if (AInput.PlayTime == AV_NOPTS_VALUE)
+        return out;
+    const int64_t limit =
+        AInput.PlayStart != AV_NOPTS_VALUE ? AInput.PlayStart + AInput.PlayTime : AInput.PlayTime;
+    if (out.Position < limit)
+        return out;
     switch (AInput.Repeat) {
-        case rtStop:
-            out.Action = TPlayLimitAction::Stop;
-            break;
-        case rtLoop:
-            out.Action = AInput.PlayStart != AV_NOPTS_VALUE ? TPlayLimitAction::SeekToStart : TPlayLimitAction::SeekToZero;
-            break;
-        default:
-            break;
+    case rtStop:
+        out.Action = TPlayLimitAction::Stop;
+        break;
+    case rtLoop:
+        out.Action = AInput.PlayStart != AV_NOPTS_VALUE ? TPlayLimitAction::SeekToStart
+                                                        : TPlayLimitAction::SeekToZero;
+        break;
+    default:
+        break;
     }
     return out;
 }

@@ -10,16 +10,21 @@ struct TYUVA {
     uint32_t a, y, u, v;
 };
 
-inline TYUVA Unpack(uint32_t AEntry) {
+inline TYUVA Unpack(uint32_t AEntry)
+{
     return {AEntry >> 24, (AEntry >> 16) & 0xFF, (AEntry >> 8) & 0xFF, AEntry & 0xFF};
 }
 
 // Luma planes are W x H; each chroma sample covers a 2 x 2 block.
-inline int ChromaSize(int ALumaSize) { return (ALumaSize + 1) / 2; }
+inline int ChromaSize(int ALumaSize)
+{
+    return (ALumaSize + 1) / 2;
+}
 
 }  // namespace
 
-uint32_t PaletteEntryToYUV(uint32_t AARGB) {
+uint32_t PaletteEntryToYUV(uint32_t AARGB)
+{
     const int32_t r = (AARGB >> 16) & 0xFF;
     const int32_t g = (AARGB >> 8) & 0xFF;
     const int32_t b = AARGB & 0xFF;
@@ -31,23 +36,32 @@ uint32_t PaletteEntryToYUV(uint32_t AARGB) {
     return (AARGB & 0xFF000000u) | (y << 16) | (u << 8) | v;
 }
 
-void ConvertPaletteToYUV(AVSubtitleRect& ARect) {
+void ConvertPaletteToYUV(AVSubtitleRect& ARect)
+{
     auto* palette = reinterpret_cast<uint32_t*>(ARect.data[1]);
-    if (!palette) return;
-    for (int i = 0; i < ARect.nb_colors; ++i) palette[i] = PaletteEntryToYUV(palette[i]);
+    if (!palette)
+        return;
+    for (int i = 0; i < ARect.nb_colors; ++i)
+        palette[i] = PaletteEntryToYUV(palette[i]);
 }
 
-void BlendSubtitleRect(const TAVPicture& APicture, const AVSubtitleRect& ARect, int AWidth, int AHeight) {
-    if (AWidth <= 0 || AHeight <= 0 || !ARect.data[0] || !ARect.data[1]) return;
+void BlendSubtitleRect(const TAVPicture& APicture, const AVSubtitleRect& ARect, int AWidth,
+                       int AHeight)
+{
+    if (AWidth <= 0 || AHeight <= 0 || !ARect.data[0] || !ARect.data[1])
+        return;
     const int dstw = std::clamp(ARect.w, 0, AWidth);
     const int dsth = std::clamp(ARect.h, 0, AHeight);
-    if (dstw == 0 || dsth == 0) return;
+    if (dstw == 0 || dsth == 0)
+        return;
     const int dstx = ARect.x < 0 ? 0 : std::min(ARect.x, AWidth - dstw);
     const int dsty = ARect.y < 0 ? 0 : std::min(ARect.y, AHeight - dsth);
     const uint8_t* index = ARect.data[0];
     const int indexLine = ARect.linesize[0];
     const auto* palette = reinterpret_cast<const uint32_t*>(ARect.data[1]);
-    auto colourAt = [&](int AColumn, int ARow) { return Unpack(palette[index[ARow * indexLine + AColumn]]); };
+    auto colourAt = [&](int AColumn, int ARow) {
+        return Unpack(palette[index[ARow * indexLine + AColumn]]);
+    };
 
     for (int j = 0; j < dsth; ++j) {
         uint8_t* luma = APicture.data[0] + (dsty + j) * APicture.linesize[0] + dstx;
@@ -83,9 +97,12 @@ void BlendSubtitleRect(const TAVPicture& APicture, const AVSubtitleRect& ARect, 
     }
 }
 
-void TSubtitleBurn::Apply(const TAVPicture& APicture, int AWidth, int AHeight, const AVSubtitle& ASubtitle) {
+void TSubtitleBurn::Apply(const TAVPicture& APicture, int AWidth, int AHeight,
+                          const AVSubtitle& ASubtitle)
+{
     Undo();
-    if (AWidth <= 0 || AHeight <= 0) return;
+    if (AWidth <= 0 || AHeight <= 0)
+        return;
     FPicture = APicture;
     FWidth = AWidth;
     FHeight = AHeight;
@@ -94,16 +111,21 @@ void TSubtitleBurn::Apply(const TAVPicture& APicture, int AWidth, int AHeight, c
         BlendSubtitleRect(APicture, *ASubtitle.rects[i], AWidth, AHeight);
 }
 
-void TSubtitleBurn::Undo() {
-    if (!FPicture.data[0]) return;
+void TSubtitleBurn::Undo()
+{
+    if (!FPicture.data[0])
+        return;
     CopyPlanes(false);
     FPicture = TAVPicture{};
 }
 
-void TSubtitleBurn::CopyPlanes(bool ASave) {
+void TSubtitleBurn::CopyPlanes(bool ASave)
+{
     const int widths[3] = {FWidth, ChromaSize(FWidth), ChromaSize(FWidth)};
     const int heights[3] = {FHeight, ChromaSize(FHeight), ChromaSize(FHeight)};
-    if (ASave) FSaved.resize(static_cast<size_t>(FWidth) * FHeight + 2 * static_cast<size_t>(widths[1]) * heights[1]);
+    if (ASave)
+        FSaved.resize(static_cast<size_t>(FWidth) * FHeight +
+                      2 * static_cast<size_t>(widths[1]) * heights[1]);
     uint8_t* saved = FSaved.data();
     for (int plane = 0; plane < 3; ++plane)
         for (int row = 0; row < heights[plane]; ++row) {

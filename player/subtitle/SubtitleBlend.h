@@ -20,7 +20,8 @@ void ConvertPaletteToYUV(AVSubtitleRect& ARect);
 // Blends ARect, whose palette is already YUV, into APicture (planes Y, U, V)
 // of AWidth x AHeight. A rectangle that sticks out is moved back inside;
 // one larger than the picture is cut to it.
-void BlendSubtitleRect(const TAVPicture& APicture, const AVSubtitleRect& ARect, int AWidth, int AHeight);
+void BlendSubtitleRect(const TAVPicture& APicture, const AVSubtitleRect& ARect, int AWidth,
+                       int AHeight);
 
 // Burns a subtitle into a picture for one showing and puts the picture back
 // afterwards, so that drawing the same picture again (expose, resize while

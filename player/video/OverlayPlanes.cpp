@@ -2,7 +2,8 @@
 
 #include <SDL/SDL.h>
 
-TAVPicture OverlayPicture(const SDL_Overlay& AOverlay) {
+TAVPicture OverlayPicture(const SDL_Overlay& AOverlay)
+{
     TAVPicture picture;
     const int order[3] = {0, 2, 1};
     for (int i = 0; i < 3; ++i) {

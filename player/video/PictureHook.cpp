@@ -6,15 +6,18 @@
 
 #include "engine/runtime/FFmpegApi.h"
 #include "engine/runtime/FFmpegLogger.h"
-#include "player/PlayerCore.h"
 #include "platform/Bitmap.h"
+#include "player/PlayerCore.h"
 
 bool TPlayerCore::DoHook(const TAVPicture& ASource, const TAVPicture& ADestination,
-                           int ASourceFormat, int ADestinationFormat, int AWidth, int AHeight,
-                           double APts, int64_t AStartTime) {
-    if (!FHook) return false;
+                         int ASourceFormat, int ADestinationFormat, int AWidth, int AHeight,
+                         double APts, int64_t AStartTime)
+{
+    if (!FHook)
+        return false;
     const auto handler = FOnHook.Get();
-    if (!handler || !*handler) return false;
+    if (!handler || !*handler)
+        return false;
     if (!FHookContext) {
         FHookContext = std::make_unique<TRGBConvertContext>();
         ResetRGBConvertContext(*FHookContext);
@@ -42,8 +45,8 @@ bool TPlayerCore::DoHook(const TAVPicture& ASource, const TAVPicture& ADestinati
     const size_t rowBytes = static_cast<size_t>(
         std::min({AWidth * 3, std::abs(rgb.linesize[0]), bitmap.BytesPerLine()}));
     for (int row = 0; row < AHeight; ++row)
-        std::memcpy(rgb.data[0] + static_cast<ptrdiff_t>(row) * rgb.linesize[0], bitmap.ScanLine(row),
-                    rowBytes);
+        std::memcpy(rgb.data[0] + static_cast<ptrdiff_t>(row) * rgb.linesize[0],
+                    bitmap.ScanLine(row), rowBytes);
     // The cached-context call frees the old scaler whenever it does not return it.
     context.fromRGB_convert_ctx.reset(ffapi::sws_getCachedContext(
         context.fromRGB_convert_ctx.release(), AWidth, AHeight, context.RGBPixFmt, AWidth, AHeight,

@@ -19,7 +19,8 @@ public:
         dlopen("libgomp.so.1", RTLD_NOW | RTLD_NODELETE);
         MainThread::SetMainThread();
         EngineStartup();
-        ASSERT_TRUE(GlobalFFmpegLoader().Load(ConverterLibraries)) << GlobalFFmpegLoader().LastErrMsg();
+        ASSERT_TRUE(GlobalFFmpegLoader().Load(ConverterLibraries))
+            << GlobalFFmpegLoader().LastErrMsg();
     }
     void TearDown() override { EngineShutdown(); }
 };

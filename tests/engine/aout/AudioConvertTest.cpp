@@ -31,8 +31,8 @@ TEST_F(AudioConvert, OutputsHoldTheInputSamples)
         int lastFrame = 0, lastFps = 0, lastFile = 0;
         float lastQuality = 0;
         int reports = 0;
-        ffmpeg.OnProgress = [&](TCustomFFmpeg*, int fileIndex, int frame, int fps, float quality, float,
-                                int64_t, int64_t, int64_t) {
+        ffmpeg.OnProgress = [&](TCustomFFmpeg*, int fileIndex, int frame, int fps, float quality,
+                                float, int64_t, int64_t, int64_t) {
             ++reports;
             lastFile = fileIndex;
             lastFrame = frame;

@@ -82,7 +82,8 @@ TEST_F(AudioEncode, OutputHoldsTheInputSamples)
     };
     std::vector<int16_t> input(InputSamples * 2);
     for (int i = 0; i < InputSamples; ++i)
-        input[2 * i] = input[2 * i + 1] = static_cast<int16_t>(8000 * std::sin(2 * M_PI * 440 * i / 44100.0));
+        input[2 * i] = input[2 * i + 1] =
+            static_cast<int16_t>(8000 * std::sin(2 * M_PI * 440 * i / 44100.0));
 
     for (const TCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.Encoder << " " << c.Rate);

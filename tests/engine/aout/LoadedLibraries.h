@@ -18,6 +18,7 @@ protected:
     }
     void SetUp() override
     {
-        ASSERT_TRUE(GlobalFFmpegLoader().Load(ConverterLibraries)) << GlobalFFmpegLoader().LastErrMsg();
+        ASSERT_TRUE(GlobalFFmpegLoader().Load(ConverterLibraries))
+            << GlobalFFmpegLoader().LastErrMsg();
     }
 };

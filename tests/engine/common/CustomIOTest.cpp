@@ -28,7 +28,8 @@ protected:
     static void SetUpTestSuite() { LoadFFmpegForTest(); }
 
     // Opens the name as the engine does and counts its streams; -1 on failure.
-    static int StreamCount(const std::string& fileName, int* error = nullptr, std::string* shown = nullptr)
+    static int StreamCount(const std::string& fileName, int* error = nullptr,
+                           std::string* shown = nullptr)
     {
         const std::optional<std::string> avName = ToAVFileName(fileName);
         if (!avName)
@@ -107,8 +108,8 @@ TEST_F(CustomIO, LocalNamesOpenThroughTheFileProtocol)
 
 TEST_F(CustomIO, NoNetworkAndNoPipes)
 {
-    for (const char* name : {"http://127.0.0.1:9/clip.avi", "tcp://127.0.0.1:9", "udp://127.0.0.1:9", "pipe:0",
-                             "rtp://127.0.0.1:9"}) {
+    for (const char* name : {"http://127.0.0.1:9/clip.avi", "tcp://127.0.0.1:9",
+                             "udp://127.0.0.1:9", "pipe:0", "rtp://127.0.0.1:9"}) {
         int error = 0;
         EXPECT_EQ(StreamCount(name, &error), -1) << name;
         // Refused by the whitelist before any connection is tried.
@@ -128,7 +129,8 @@ TEST_F(CustomIO, WritingReadingAndSizeThroughUnicode)
     AVIOContext* pb = nullptr;
     ASSERT_EQ(OpenAVOutput(&pb, avName, AVIO_FLAG_WRITE), 0);
     const std::string text = "hello world";
-    ffapi::avio_write(pb, reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+    ffapi::avio_write(pb, reinterpret_cast<const unsigned char*>(text.data()),
+                      static_cast<int>(text.size()));
     ASSERT_EQ(ffapi::avio_seek(pb, 0, SEEK_SET), 0);
     ffapi::avio_w8(pb, 'J');
     EXPECT_EQ(CloseAVOutput(&pb), 0);
@@ -145,7 +147,8 @@ TEST_F(CustomIO, WritingReadingAndSizeThroughUnicode)
 
     const std::string missing = ToAVFileName(Home() + "/没有/写入.bin").value_or("");
     EXPECT_EQ(OpenAVOutput(&pb, missing, AVIO_FLAG_WRITE), AVERROR(ENOENT));
-    EXPECT_EQ(OpenAVOutput(&pb, ToAVFileName(Home() + "/没有.bin").value_or(""), AVIO_FLAG_READ), AVERROR(ENOENT));
+    EXPECT_EQ(OpenAVOutput(&pb, ToAVFileName(Home() + "/没有.bin").value_or(""), AVIO_FLAG_READ),
+              AVERROR(ENOENT));
 }
 
 TEST_F(CustomIO, RegisteredStreamsOpenByName)

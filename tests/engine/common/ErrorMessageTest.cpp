@@ -30,5 +30,7 @@ TEST(AVErrorMessage, TextsOfTheLibraryCodes)
         {0, "Error number 0 occurred"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(AVErrorMessage("/tmp/视频 a.avi", c.code), std::string("/tmp/视频 a.avi: ") + c.text) << c.code;
+        EXPECT_EQ(AVErrorMessage("/tmp/视频 a.avi", c.code),
+                  std::string("/tmp/视频 a.avi: ") + c.text)
+            << c.code;
 }

@@ -43,7 +43,8 @@ TEST(FileName, FormsUnderALatin1Locale)
         {"stream:1234:x", "stream:1234:x", "stream:1234:x"},
         {"unicode:utf8:/a/视频.avi", "unicode:utf8:/a/视频.avi", "/a/视频.avi"},
         // Not on the list (the comparison is case-sensitive): a path.
-        {"HTTP://host/视频.avi", "unicode:utf8:" + cwd + "HTTP://host/视频.avi", cwd + "HTTP://host/视频.avi"},
+        {"HTTP://host/视频.avi", "unicode:utf8:" + cwd + "HTTP://host/视频.avi",
+         cwd + "HTTP://host/视频.avi"},
         {"file:/a/视频.avi", "unicode:utf8:" + cwd + "file:/a/视频.avi", cwd + "file:/a/视频.avi"},
         {"file:/a/b.avi", "file:" + cwd + "file:/a/b.avi", cwd + "file:/a/b.avi"},
     };

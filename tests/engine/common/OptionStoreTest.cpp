@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "engine/runtime/FFmpegLogger.h"
 #include "engine/options/OptionStore.h"
+#include "engine/runtime/FFmpegLogger.h"
 #include "tests/engine/common/FFmpegTestSupport.h"
 
 namespace {
@@ -93,17 +93,12 @@ TEST_F(OptionStore, RefusesUnknownNamesAndBadValues)
         const char* value;
         bool logged;  // an "Invalid value" line
     } cases[] = {
-        {"nosuchoption", "1", false},
-        {"vnosuchoption", "1", false},
-        {"sameq", "1", false},
-        {"b", "", false},
-        {"  ", "1", false},
-        {"b", "  ", false},
-        {"g ", "15", false},  // names are not trimmed
-        {"b", "fast", true},
-        {"ar", "-1", true},  // outside the range
-        {"flags", "+bpyramid", true},
-        {"preset", "nosuchpreset", false},  // libx264 takes any text
+        {"nosuchoption", "1", false}, {"vnosuchoption", "1", false},
+        {"sameq", "1", false},        {"b", "", false},
+        {"  ", "1", false},           {"b", "  ", false},
+        {"g ", "15", false},                                              // names are not trimmed
+        {"b", "fast", true},          {"ar", "-1", true},                 // outside the range
+        {"flags", "+bpyramid", true}, {"preset", "nosuchpreset", false},  // libx264 takes any text
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(AllocFFOptions(FOptions, SWS_BICUBIC));
@@ -114,20 +109,27 @@ TEST_F(OptionStore, RefusesUnknownNamesAndBadValues)
             EXPECT_TRUE(FOptions.opt_names.empty()) << c.name;
         // Exactly the one line, or none; checking a value logs nothing else.
         const std::vector<std::string> lines = ErrorLines::Take();
-        ASSERT_EQ(lines.size(), c.logged ? 1u : 0u) << c.name << "=" << c.value << ": " << (lines.empty() ? "" : lines[0]);
+        ASSERT_EQ(lines.size(), c.logged ? 1u : 0u)
+            << c.name << "=" << c.value << ": " << (lines.empty() ? "" : lines[0]);
         if (c.logged)
-            EXPECT_EQ(lines[0], "Invalid value \"" + std::string(c.value) + "\" for option \"" + c.name + "\"\n");
+            EXPECT_EQ(lines[0], "Invalid value \"" + std::string(c.value) + "\" for option \"" +
+                                    c.name + "\"\n");
     }
 }
 
 TEST_F(OptionStore, DictionariesPerTarget)
 {
-    for (const auto& [name, value] : {std::pair{"b", "3000000"}, {"ab", "96000"}, {"preset", "ultrafast"},
-                                      {"flags", "+loop+scan_offset"}, {"packetsize", "2048"}})
+    for (const auto& [name, value] : {std::pair{"b", "3000000"},
+                                      {"ab", "96000"},
+                                      {"preset", "ultrafast"},
+                                      {"flags", "+loop+scan_offset"},
+                                      {"packetsize", "2048"}})
         ASSERT_TRUE(SetFFOption(FOptions, name, value)) << name;
-    EXPECT_EQ(Dictionary(ocVideo, VideoEncoding), "b=3000000 preset=ultrafast scan_offset=1 flags=+loop");
+    EXPECT_EQ(Dictionary(ocVideo, VideoEncoding),
+              "b=3000000 preset=ultrafast scan_offset=1 flags=+loop");
     EXPECT_EQ(Dictionary(ocAudio, AudioEncoding), "ab=96000 flags=+loop");
-    EXPECT_EQ(Dictionary(ocVideo, AV_OPT_FLAG_VIDEO_PARAM | AV_OPT_FLAG_DECODING_PARAM), "flags=+loop");
+    EXPECT_EQ(Dictionary(ocVideo, AV_OPT_FLAG_VIDEO_PARAM | AV_OPT_FLAG_DECODING_PARAM),
+              "flags=+loop");
     EXPECT_EQ(Dictionary(ocFormat, AV_OPT_FLAG_ENCODING_PARAM), "packetsize=2048");
 
     int64_t bitRate = 0;

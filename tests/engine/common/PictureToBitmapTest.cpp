@@ -19,7 +19,8 @@ protected:
 
 // A BGR24 picture whose every byte tells its row, column and channel.
 struct TestBGRPicture {
-    TestBGRPicture(int width, int height, int linesize) : Bytes(static_cast<size_t>(linesize) * height, 0xEE)
+    TestBGRPicture(int width, int height, int linesize)
+        : Bytes(static_cast<size_t>(linesize) * height, 0xEE)
     {
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width * 3; ++x)
@@ -47,15 +48,18 @@ TEST_F(PictureToBitmapTest, BGRPicturesDirectOrConverted)
     };
     for (const auto& c : cases) {
         const TestBGRPicture source(c.width, c.height, c.linesize);
-        ASSERT_TRUE(PictureToBitmap(FContext, source.Picture, AV_PIX_FMT_BGR24, c.width, c.height)) << c.width;
+        ASSERT_TRUE(PictureToBitmap(FContext, source.Picture, AV_PIX_FMT_BGR24, c.width, c.height))
+            << c.width;
         const TBitmap& bitmap = *FContext.Bitmap;
         ASSERT_EQ(bitmap.Width(), c.width);
         ASSERT_EQ(bitmap.Height(), c.height);
-        EXPECT_EQ(FContext.RGBPictureRef.data[0] == source.Picture.data[0], c.direct) << c.width << "x" << c.height;
+        EXPECT_EQ(FContext.RGBPictureRef.data[0] == source.Picture.data[0], c.direct)
+            << c.width << "x" << c.height;
         bool same = true;
         for (int y = 0; y < c.height && same; ++y)
             for (int x = 0; x < c.width * 3 && same; ++x)
-                same = bitmap.ScanLine(y)[x] == source.Bytes[static_cast<size_t>(y) * c.linesize + x];
+                same =
+                    bitmap.ScanLine(y)[x] == source.Bytes[static_cast<size_t>(y) * c.linesize + x];
         EXPECT_TRUE(same) << c.width << "x" << c.height << " linesize " << c.linesize;
     }
 }
@@ -63,7 +67,8 @@ TEST_F(PictureToBitmapTest, BGRPicturesDirectOrConverted)
 TEST_F(PictureToBitmapTest, YUVPictureConverts)
 {
     constexpr int Width = 64, Height = 48;
-    std::vector<uint8_t> y(Width * Height, 180), u(Width * Height / 4, 128), v(Width * Height / 4, 128);
+    std::vector<uint8_t> y(Width * Height, 180), u(Width * Height / 4, 128),
+        v(Width * Height / 4, 128);
     TAVPicture picture;
     picture.data[0] = y.data(), picture.data[1] = u.data(), picture.data[2] = v.data();
     picture.linesize[0] = Width, picture.linesize[1] = picture.linesize[2] = Width / 2;

@@ -21,16 +21,11 @@ TEST(Texts, SizeAtEachThreshold)
         int64_t size;
         const char* text;
     } cases[] = {
-        {0, "0 Byte"},
-        {-1, "-1 Byte"},
-        {1024, "1024 Byte"},
-        {1025, "1.00 KB"},
-        {1536, "1.50 KB"},
-        {1048576, "1024.00 KB"},
-        {1048577, "1.00 MB"},
-        {1073741824, "1024.00 MB"},
-        {1073741825, "1.00 GB"},
-        {int64_t{5} * 1073741824 + 536870912, "5.50 GB"},
+        {0, "0 Byte"},           {-1, "-1 Byte"},
+        {1024, "1024 Byte"},     {1025, "1.00 KB"},
+        {1536, "1.50 KB"},       {1048576, "1024.00 KB"},
+        {1048577, "1.00 MB"},    {1073741824, "1024.00 MB"},
+        {1073741825, "1.00 GB"}, {int64_t{5} * 1073741824 + 536870912, "5.50 GB"},
     };
     for (const char* locale : Locales) {
         ScopedLocale scoped(locale);
@@ -63,7 +58,8 @@ TEST(Texts, DurationFieldsAndEdges)
         ScopedLocale scoped(locale);
         ASSERT_TRUE(scoped.Active()) << locale;
         for (const auto& c : cases)
-            EXPECT_EQ(DurationToText(c.microseconds), c.text) << c.microseconds << " under " << locale;
+            EXPECT_EQ(DurationToText(c.microseconds), c.text)
+                << c.microseconds << " under " << locale;
     }
 }
 
@@ -73,7 +69,8 @@ TEST(Texts, FrameDurationFallsBackForEmptyRates)
         AVRational rate;
         int64_t microseconds;
     } cases[] = {
-        {{25, 1}, 40000}, {{30000, 1001}, 33366}, {{0, 1}, 40000}, {{25, 0}, 40000}, {{0, 0}, 40000},
+        {{25, 1}, 40000}, {{30000, 1001}, 33366}, {{0, 1}, 40000},
+        {{25, 0}, 40000}, {{0, 0}, 40000},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FrameDuration(c.rate), c.microseconds) << c.rate.num << "/" << c.rate.den;

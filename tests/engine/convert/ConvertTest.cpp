@@ -30,7 +30,10 @@ TEST_F(Convert, ClipsEndToEnd)
         {"pcm16_stereo.wav", "wav_to.mp3", {}, false, true, 2.0},
         {"float_stereo.wav", "float_to.wav", {}, false, true, 1.0},
         // streams named by maps; the audio keeps time with the video
-        {"mpeg4_mp2.avi", "mapped.mkv", [](TTestTranscoder& f) { f.StreamMaps() = {{0, 0, 0, 0}, {0, 1, 0, 0}}; },
+        {"mpeg4_mp2.avi", "mapped.mkv",
+         [](TTestTranscoder& f) {
+             f.StreamMaps() = {{0, 0, 0, 0}, {0, 1, 0, 0}};
+         },
          true, true, 2.0},
         // rate and channels change through the resampler
         {"pcm16_stereo.wav", "mono.m4a",
@@ -40,8 +43,8 @@ TEST_F(Convert, ClipsEndToEnd)
          },
          false, true, 2.0},
         // pictures through a filter graph, and rescaled
-        {"mpeg4_mp2.avi", "filtered.mkv", [](TTestTranscoder& f) { f.State().Fvfilters = "hflip,hflip"; }, true,
-         true, 2.0},
+        {"mpeg4_mp2.avi", "filtered.mkv",
+         [](TTestTranscoder& f) { f.State().Fvfilters = "hflip,hflip"; }, true, true, 2.0},
         {"rgb_641x361.avi", "scaled.avi",
          [](TTestTranscoder& f) {
              f.State().Fframe_width = 320;
@@ -80,7 +83,9 @@ TEST_F(Convert, ClipsEndToEnd)
         if (c.Video && c.Numbered) {
             const auto [first, last] = FirstAndLastFrameNumber(InFolder(c.Output));
             EXPECT_EQ(first, 0);
-            EXPECT_NEAR(last, std::lround(c.Seconds * av_q2d(probe.FirstVideoStreamInfo().FrameRate)) - 1, 1);
+            EXPECT_NEAR(last,
+                        std::lround(c.Seconds * av_q2d(probe.FirstVideoStreamInfo().FrameRate)) - 1,
+                        1);
         }
     }
 }
@@ -93,7 +98,8 @@ TEST_F(Convert, MixedAudioFormatsKeepTheirSine)
         SCOPED_TRACE(input);
         TTestTranscoder ffmpeg;
         const std::string out = InFolder("level.wav");
-        RunConversion(ffmpeg, {input}, out, [](TTestTranscoder& f) { f.State().Faudio_codec_name = "pcm_s16le"; });
+        RunConversion(ffmpeg, {input}, out,
+                      [](TTestTranscoder& f) { f.State().Faudio_codec_name = "pcm_s16le"; });
         ASSERT_TRUE(ffmpeg.Finished());
         AVFormatContext* ctx = nullptr;
         ASSERT_GE(ffapi::avformat_open_input(&ctx, out.c_str(), nullptr, nullptr), 0);
@@ -197,11 +203,13 @@ TEST_F(Convert, HooksSeeEveryPictureAndTheirChangesAreEncoded)
     TTestTranscoder ffmpeg;
     int hooked = 0;
     int previews = 0;
-    ffmpeg.OnCustomHook = [&](TCustomFFmpeg*, TBitmap* bitmap, int frameNumber, int64_t, bool& update, bool&) {
+    ffmpeg.OnCustomHook = [&](TCustomFFmpeg*, TBitmap* bitmap, int frameNumber, int64_t,
+                              bool& update, bool&) {
         ++hooked;
         update = frameNumber > 25;
         if (update)
-            std::memset(bitmap->Bits(), 0, static_cast<size_t>(bitmap->BytesPerLine()) * bitmap->Height());
+            std::memset(bitmap->Bits(), 0,
+                        static_cast<size_t>(bitmap->BytesPerLine()) * bitmap->Height());
     };
     ffmpeg.PreviewInterval = -1;
     ffmpeg.OnPreviewBitmap = [&](TCustomFFmpeg*, TBitmap* bitmap, int, int64_t) {

@@ -19,7 +19,8 @@ struct TFrameOwner {
     ~TFrameOwner() { ffapi::av_frame_free(&F); }
 };
 
-template <class T> T* Samples(AVFrame* AFrame, int APlane = 0)
+template <class T>
+T* Samples(AVFrame* AFrame, int APlane = 0)
 {
     return reinterpret_cast<T*>(AFrame->extended_data[APlane]);
 }
@@ -54,22 +55,37 @@ TEST(Volume, ScaledBySampleFormatAndClipped)
             const int plane = planar ? AIndex : 0;
             const int at = planar ? 0 : AIndex;
             switch (ffapi::av_get_packed_sample_fmt(c.Format)) {
-            case AV_SAMPLE_FMT_S16: Samples<int16_t>(frame.F, plane)[at] = static_cast<int16_t>(AValue); break;
-            case AV_SAMPLE_FMT_S32: Samples<int32_t>(frame.F, plane)[at] = static_cast<int32_t>(AValue); break;
-            case AV_SAMPLE_FMT_FLT: Samples<float>(frame.F, plane)[at] = static_cast<float>(AValue); break;
-            case AV_SAMPLE_FMT_DBL: Samples<double>(frame.F, plane)[at] = AValue; break;
-            default: Samples<uint8_t>(frame.F, plane)[at] = static_cast<uint8_t>(AValue); break;
+            case AV_SAMPLE_FMT_S16:
+                Samples<int16_t>(frame.F, plane)[at] = static_cast<int16_t>(AValue);
+                break;
+            case AV_SAMPLE_FMT_S32:
+                Samples<int32_t>(frame.F, plane)[at] = static_cast<int32_t>(AValue);
+                break;
+            case AV_SAMPLE_FMT_FLT:
+                Samples<float>(frame.F, plane)[at] = static_cast<float>(AValue);
+                break;
+            case AV_SAMPLE_FMT_DBL:
+                Samples<double>(frame.F, plane)[at] = AValue;
+                break;
+            default:
+                Samples<uint8_t>(frame.F, plane)[at] = static_cast<uint8_t>(AValue);
+                break;
             }
         };
         auto get = [&](int AIndex) -> double {
             const int plane = planar ? AIndex : 0;
             const int at = planar ? 0 : AIndex;
             switch (ffapi::av_get_packed_sample_fmt(c.Format)) {
-            case AV_SAMPLE_FMT_S16: return Samples<int16_t>(frame.F, plane)[at];
-            case AV_SAMPLE_FMT_S32: return Samples<int32_t>(frame.F, plane)[at];
-            case AV_SAMPLE_FMT_FLT: return Samples<float>(frame.F, plane)[at];
-            case AV_SAMPLE_FMT_DBL: return Samples<double>(frame.F, plane)[at];
-            default: return Samples<uint8_t>(frame.F, plane)[at];
+            case AV_SAMPLE_FMT_S16:
+                return Samples<int16_t>(frame.F, plane)[at];
+            case AV_SAMPLE_FMT_S32:
+                return Samples<int32_t>(frame.F, plane)[at];
+            case AV_SAMPLE_FMT_FLT:
+                return Samples<float>(frame.F, plane)[at];
+            case AV_SAMPLE_FMT_DBL:
+                return Samples<double>(frame.F, plane)[at];
+            default:
+                return Samples<uint8_t>(frame.F, plane)[at];
             }
         };
         set(0, c.In[0]);

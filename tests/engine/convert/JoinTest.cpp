@@ -27,7 +27,8 @@ TEST_F(Join, InputsFollowOneAnother)
         TTestTranscoder ffmpeg;
         std::vector<int> fileIndexes;
         ffmpeg.ReportInterval = 0;
-        ffmpeg.OnProgress = [&](TCustomFFmpeg*, int fileIndex, int, int, float, float, int64_t, int64_t, int64_t) {
+        ffmpeg.OnProgress = [&](TCustomFFmpeg*, int fileIndex, int, int, float, float, int64_t,
+                                int64_t, int64_t) {
             if (fileIndexes.empty() || fileIndexes.back() != fileIndex)
                 fileIndexes.push_back(fileIndex);
         };
@@ -64,7 +65,8 @@ TEST_F(Join, EveryInputMustHaveEveryKind)
     TTestTranscoder ffmpeg;
     RunConversion(ffmpeg, {"mpeg4_mp2.avi", "pcm16_stereo.wav"}, InFolder("out.mkv"), {}, true);
     EXPECT_FALSE(ffmpeg.Finished());
-    EXPECT_EQ(ffmpeg.FatalMessage(), "Could not find input stream matching output stream #1.0 (Video)");
+    EXPECT_EQ(ffmpeg.FatalMessage(),
+              "Could not find input stream matching output stream #1.0 (Video)");
 }
 
 }  // namespace

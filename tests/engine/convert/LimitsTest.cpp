@@ -15,8 +15,8 @@ TEST_F(Limits, StartAndRecordingTime)
 {
     struct TCase {
         const char* Name;
-        int64_t InputStart;      // seek in the input (before it is opened)
-        int64_t RecordingTime;   // microseconds, 0 = none
+        int64_t InputStart;     // seek in the input (before it is opened)
+        int64_t RecordingTime;  // microseconds, 0 = none
         double Seconds;
         int FirstFrame;
     };
@@ -50,7 +50,8 @@ TEST_F(Limits, FrameLimitEndsTheConversionWhileAudioRemains)
 {
     TTestTranscoder ffmpeg;
     const std::string out = InFolder("frames.mkv");
-    RunConversion(ffmpeg, {"mpeg4_mp2.avi"}, out, [](TTestTranscoder& f) { f.State().Fmax_frames[0] = 10; });
+    RunConversion(ffmpeg, {"mpeg4_mp2.avi"}, out,
+                  [](TTestTranscoder& f) { f.State().Fmax_frames[0] = 10; });
     ASSERT_TRUE(ffmpeg.Finished()) << ffmpeg.FatalMessage();
     const auto scan = ScanFile(out);
     ASSERT_TRUE(FindStream(scan, AVMEDIA_TYPE_VIDEO));
@@ -86,8 +87,8 @@ TEST_F(Limits, StopMidRunWritesTheTrailer)
     ffmpeg.ReportInterval = 0;
     int reports = 0;
     int lastFileIndex = 0;
-    ffmpeg.OnProgress = [&](TCustomFFmpeg* sender, int fileIndex, int, int, float, float, int64_t, int64_t duration,
-                            int64_t) {
+    ffmpeg.OnProgress = [&](TCustomFFmpeg* sender, int fileIndex, int, int, float, float, int64_t,
+                            int64_t duration, int64_t) {
         ++reports;
         lastFileIndex = fileIndex;
         // 1e16 microseconds: no stream has passed time 0 yet
@@ -114,11 +115,12 @@ TEST_F(Limits, StopFromTheMainThreadWhileTheWorkerConverts)
     ffmpeg.ReportInterval = 0;
     TEvent reached(true, false);
     TEvent stopAsked(true, false);
-    ffmpeg.OnProgress = [&](TCustomFFmpeg*, int fileIndex, int, int, float, float, int64_t, int64_t duration,
-                            int64_t) {
+    ffmpeg.OnProgress = [&](TCustomFFmpeg*, int fileIndex, int, int, float, float, int64_t,
+                            int64_t duration, int64_t) {
         // The worker waits here, mid-run, until the stop has been asked.
         // (1e16 microseconds: no stream has passed time 0 yet)
-        if (fileIndex >= 0 && duration > 500000 && duration < 10000000000000000LL && !reached.IsSet()) {
+        if (fileIndex >= 0 && duration > 500000 && duration < 10000000000000000LL &&
+            !reached.IsSet()) {
             reached.SetEvent();
             stopAsked.WaitFor(60000);
         }

@@ -35,7 +35,7 @@ TEST_F(PassLog, FirstPassWritesWhatTheSecondReads)
         });
         ASSERT_TRUE(ffmpeg.Finished()) << ffmpeg.FatalMessage();
         if (pass == 1) {
-            struct stat info{};
+            struct stat info {};
             ASSERT_EQ(lstat((logs / "ffmpeg2pass-0.log").c_str(), &info), 0);
             EXPECT_TRUE(S_ISREG(info.st_mode));
             EXPECT_EQ(info.st_mode & 0777, 0600u);
@@ -59,9 +59,9 @@ TEST_F(PassLog, SecondPassWithoutALogFails)
         f.State().Fpass_log_folder = logs.string();
         f.State().Fdo_pass = 2;
     });
-    EXPECT_EQ(ffmpeg.FatalMessage(),
-              "Cannot read file: Error reading log file \"" + (logs / "ffmpeg2pass-0.log").string() +
-                  "\" for pass-2 encoding");
+    EXPECT_EQ(ffmpeg.FatalMessage(), "Cannot read file: Error reading log file \"" +
+                                         (logs / "ffmpeg2pass-0.log").string() +
+                                         "\" for pass-2 encoding");
 }
 
 }  // namespace

@@ -28,8 +28,10 @@ TEST_F(ReportConvert, VideoReportsStartWithTheFirstPicture)
     std::vector<TReport> reports;
     TTestTranscoder ffmpeg;
     ffmpeg.ReportInterval = 0;
-    ffmpeg.OnProgress = [&](TCustomFFmpeg*, int file, int frame, int fps, float quality, float, int64_t,
-                            int64_t duration, int64_t) { reports.push_back({file, frame, fps, quality, duration}); };
+    ffmpeg.OnProgress = [&](TCustomFFmpeg*, int file, int frame, int fps, float quality, float,
+                            int64_t, int64_t duration, int64_t) {
+        reports.push_back({file, frame, fps, quality, duration});
+    };
     RunConversion(ffmpeg, {"mpeg4_mp2.avi"}, InFolder("out.avi"));
     ASSERT_TRUE(ffmpeg.Finished()) << ffmpeg.FatalMessage();
     ASSERT_GE(reports.size(), 2u);

@@ -27,7 +27,10 @@ int DictCopyRunningBetweenReads(AVDictionary** dest, const AVDictionary* source,
 }
 
 struct TDictCopyStandIn {
-    TDictCopyStandIn() { RealDictCopy = std::exchange(ffapi::av_dict_copy, DictCopyRunningBetweenReads); }
+    TDictCopyStandIn()
+    {
+        RealDictCopy = std::exchange(ffapi::av_dict_copy, DictCopyRunningBetweenReads);
+    }
     ~TDictCopyStandIn() { ffapi::av_dict_copy = RealDictCopy; }
 };
 
@@ -39,13 +42,25 @@ TEST_F(SetupErrors, RefusedWithTheirMessage)
         const char* Message;
     };
     const TCase cases[] = {
-        {"maps_count", [](TTestTranscoder& f) { f.StreamMaps() = {{0, 0, 0, 0}}; },
+        {"maps_count",
+         [](TTestTranscoder& f) {
+             f.StreamMaps() = {{0, 0, 0, 0}};
+         },
          "Number of stream maps must match number of output streams"},
-        {"map_stream", [](TTestTranscoder& f) { f.StreamMaps() = {{0, 0, 0, 0}, {0, 5, 0, 5}}; },
+        {"map_stream",
+         [](TTestTranscoder& f) {
+             f.StreamMaps() = {{0, 0, 0, 0}, {0, 5, 0, 5}};
+         },
          "Could not find input stream #0.5"},
-        {"map_sync", [](TTestTranscoder& f) { f.StreamMaps() = {{0, 0, 0, 0}, {0, 1, 1, 0}}; },
+        {"map_sync",
+         [](TTestTranscoder& f) {
+             f.StreamMaps() = {{0, 0, 0, 0}, {0, 1, 1, 0}};
+         },
          "Could not find sync stream #1.0"},
-        {"map_type", [](TTestTranscoder& f) { f.StreamMaps() = {{0, 1, 0, 1}, {0, 0, 0, 0}}; },
+        {"map_type",
+         [](TTestTranscoder& f) {
+             f.StreamMaps() = {{0, 1, 0, 1}, {0, 0, 0, 0}};
+         },
          "Codec type mismatch for mapping #0.1 (Audio) -> #0.0 (Video)"},
         {"copy_volume",
          [](TTestTranscoder& f) {
@@ -59,7 +74,8 @@ TEST_F(SetupErrors, RefusedWithTheirMessage)
              f.OnCustomHook = [](TCustomFFmpeg*, TBitmap*, int, int64_t, bool&, bool&) {};
          },
          "-vcodec copy and CustomHook are incompatible (frames are not decoded)"},
-        {"bad_filter", [](TTestTranscoder& f) { f.State().Fvfilters = "no_such_filter"; }, "Error opening filters: "},
+        {"bad_filter", [](TTestTranscoder& f) { f.State().Fvfilters = "no_such_filter"; },
+         "Error opening filters: "},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -100,7 +116,9 @@ TEST_F(SetupErrors, TwoOutputsShareTheInputStreams)
     TTestTranscoder ffmpeg;
     const std::string out = InFolder("two_audio.mkv");
     RunConversion(ffmpeg, {"mpeg4_mp2.avi"}, out, [](TTestTranscoder& f) {
-        ASSERT_EQ(f.OpenOutputFile((std::filesystem::path(std::getenv("HOME")) / "first.mkv").string(), false), 1);
+        ASSERT_EQ(f.OpenOutputFile(
+                      (std::filesystem::path(std::getenv("HOME")) / "first.mkv").string(), false),
+                  1);
     });
     // two output files, each fed from the one input
     EXPECT_TRUE(ffmpeg.Finished()) << ffmpeg.FatalMessage();

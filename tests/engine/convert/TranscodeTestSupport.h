@@ -16,10 +16,10 @@
 
 #include "engine/probe/AVProbe.h"
 #include "engine/runtime/EngineStartup.h"
-#include "engine/transcoder/FFmpeg.h"
 #include "engine/runtime/FFmpegApi.h"
 #include "engine/runtime/FFmpegLoader.h"
 #include "engine/runtime/FFmpegLogger.h"
+#include "engine/transcoder/FFmpeg.h"
 #include "platform/MainThread.h"
 #include "tests/engine/ConverterTestEnvironment.h"
 #include "tests/engine/TestFolder.h"
@@ -119,7 +119,8 @@ inline std::pair<int, int> FirstAndLastFrameNumber(const std::string& APath)
     int last = -2;
     while (probe.Decode()) {
         const TFrameInfo& info = probe.FrameInfo();
-        const int n = FrameNumberFromLuma(info.Picture.data[0], info.Picture.linesize[0], info.Width, info.Height);
+        const int n = FrameNumberFromLuma(info.Picture.data[0], info.Picture.linesize[0],
+                                          info.Width, info.Height);
         if (first == -2)
             first = n;
         last = n;
@@ -133,11 +134,13 @@ protected:
     using TSetter = std::function<void(TTestTranscoder&)>;
     // Opens the inputs and the output as the component would, then converts
     // in this thread. ABeforeOutput runs between the inputs and the output.
-    void RunConversion(TTestTranscoder& AFFmpeg, const std::vector<std::string>& AInputs, const std::string& AOutput,
-                 const TSetter& ABeforeOutput = {}, bool AJoin = false)
+    void RunConversion(TTestTranscoder& AFFmpeg, const std::vector<std::string>& AInputs,
+                       const std::string& AOutput, const TSetter& ABeforeOutput = {},
+                       bool AJoin = false)
     {
         for (const std::string& input : AInputs)
-            ASSERT_TRUE(AFFmpeg.OpenInputFile(ClipPath(input))) << input << ": " << AFFmpeg.LastErrMsg();
+            ASSERT_TRUE(AFFmpeg.OpenInputFile(ClipPath(input)))
+                << input << ": " << AFFmpeg.LastErrMsg();
         if (ABeforeOutput)
             ABeforeOutput(AFFmpeg);
         ASSERT_GT(AFFmpeg.OpenOutputFile(AOutput, AJoin), 0) << AFFmpeg.LastErrMsg();

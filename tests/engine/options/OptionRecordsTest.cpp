@@ -8,15 +8,15 @@ namespace {
 
 // Every text field of the output record, to dirty and to check.
 constexpr std::string TOutputOptions::*kOutputTexts[] = {
-    &TOutputOptions::FileName,        &TOutputOptions::FileExt,
-    &TOutputOptions::FileFormat,      &TOutputOptions::AudioCodec,
-    &TOutputOptions::AudioPreset,     &TOutputOptions::AudioLanguage,
-    &TOutputOptions::AudioTag,        &TOutputOptions::VideoCodec,
-    &TOutputOptions::VideoPreset,     &TOutputOptions::FrameRate,
-    &TOutputOptions::FrameSize,       &TOutputOptions::FrameAspectRatio,
-    &TOutputOptions::VideoTag,        &TOutputOptions::VideoFilters,
-    &TOutputOptions::VideoLanguage,   &TOutputOptions::SubtitleCodec,
-    &TOutputOptions::SubtitlePreset,  &TOutputOptions::SubtitleLanguage,
+    &TOutputOptions::FileName,       &TOutputOptions::FileExt,
+    &TOutputOptions::FileFormat,     &TOutputOptions::AudioCodec,
+    &TOutputOptions::AudioPreset,    &TOutputOptions::AudioLanguage,
+    &TOutputOptions::AudioTag,       &TOutputOptions::VideoCodec,
+    &TOutputOptions::VideoPreset,    &TOutputOptions::FrameRate,
+    &TOutputOptions::FrameSize,      &TOutputOptions::FrameAspectRatio,
+    &TOutputOptions::VideoTag,       &TOutputOptions::VideoFilters,
+    &TOutputOptions::VideoLanguage,  &TOutputOptions::SubtitleCodec,
+    &TOutputOptions::SubtitlePreset, &TOutputOptions::SubtitleLanguage,
     &TOutputOptions::ExtOptions,
 };
 
@@ -51,9 +51,8 @@ constexpr std::pair<int TOutputOptions::*, int> kOutputIntegers[] = {
 };
 
 constexpr bool TOutputOptions::*kOutputSwitches[] = {
-    &TOutputOptions::DisableAudio,  &TOutputOptions::DisableVideo,
-    &TOutputOptions::DisableSubtitle, &TOutputOptions::InputSync,
-    &TOutputOptions::CopyTimestamp, &TOutputOptions::CustomHook,
+    &TOutputOptions::DisableAudio, &TOutputOptions::DisableVideo,  &TOutputOptions::DisableSubtitle,
+    &TOutputOptions::InputSync,    &TOutputOptions::CopyTimestamp, &TOutputOptions::CustomHook,
     &TOutputOptions::Join,
 };
 

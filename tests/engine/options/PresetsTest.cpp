@@ -32,7 +32,8 @@ public:
         FContext->time_base = {1, 25};
         FContext->framerate = {25, 1};
         AVDictionary* options = nullptr;
-        ApplyFFOptions(AFFmpeg.Options(), ocVideo, &options, AV_OPT_FLAG_VIDEO_PARAM | AV_OPT_FLAG_ENCODING_PARAM);
+        ApplyFFOptions(AFFmpeg.Options(), ocVideo, &options,
+                       AV_OPT_FLAG_VIDEO_PARAM | AV_OPT_FLAG_ENCODING_PARAM);
         Result = ffapi::avcodec_open2(FContext.get(), codec, &options);
         const AVDictionaryEntry* e = nullptr;
         while ((e = ffapi::av_dict_get(options, "", e, AV_DICT_IGNORE_SUFFIX)))
@@ -62,7 +63,9 @@ public:
             ffapi::av_packet_unref(packet.get());
         }
         const size_t start = data.find("options: ");
-        return start == std::string::npos ? std::string() : data.substr(start, data.find('\0', start) - start) + " ";
+        return start == std::string::npos
+                   ? std::string()
+                   : data.substr(start, data.find('\0', start) - start) + " ";
     }
 
     int Result = 0;
@@ -99,15 +102,20 @@ TEST(Presets, TheGivenEntriesAreExact)
 {
     EXPECT_EQ(FindBuiltinPreset("libx264-default"),
               "coder=1\nflags=+loop\ncmp=+chroma\npartitions=+parti8x8+parti4x4+partp8x8+partb8x8\n"
-              "me_method=hex\nsubq=7\nme_range=16\ng=250\nkeyint_min=25\nsc_threshold=40\ni_qfactor=0.71\n"
-              "b_strategy=1\nqcomp=0.6\nqmin=10\nqmax=51\nqdiff=4\nbf=3\nrefs=3\ndirectpred=1\ntrellis=1\n"
+              "me_method=hex\nsubq=7\nme_range=16\ng=250\nkeyint_min=25\nsc_threshold=40\ni_"
+              "qfactor=0.71\n"
+              "b_strategy=1\nqcomp=0.6\nqmin=10\nqmax=51\nqdiff=4\nbf=3\nrefs=3\ndirectpred="
+              "1\ntrellis=1\n"
               "flags2=+mixed_refs+wpred+dct8x8+fastpskip\nwpredp=2");
-    EXPECT_EQ(FindBuiltinPreset("libx264-baseline"), "coder=0\nbf=0\nflags2=-wpred-dct8x8\nwpredp=0");
+    EXPECT_EQ(FindBuiltinPreset("libx264-baseline"),
+              "coder=0\nbf=0\nflags2=-wpred-dct8x8\nwpredp=0");
     EXPECT_EQ(FindBuiltinPreset("libx264-main"), "flags2=-dct8x8");
     EXPECT_EQ(FindBuiltinPreset("libx264-ipod640"),
-              "coder=0\nbf=0\nrefs=1\nflags2=-wpred-dct8x8\nlevel=30\nmaxrate=10000000\nbufsize=10000000\nwpredp=0");
-    EXPECT_EQ(FindBuiltinPreset("libx264-ipod320"),
-              "coder=0\nbf=0\nflags2=-wpred-dct8x8\nlevel=13\nmaxrate=768000\nbufsize=3000000\nwpredp=0");
+              "coder=0\nbf=0\nrefs=1\nflags2=-wpred-dct8x8\nlevel=30\nmaxrate=10000000\nbufsize="
+              "10000000\nwpredp=0");
+    EXPECT_EQ(
+        FindBuiltinPreset("libx264-ipod320"),
+        "coder=0\nbf=0\nflags2=-wpred-dct8x8\nlevel=13\nmaxrate=768000\nbufsize=3000000\nwpredp=0");
     // medium differs from default only in its B-frame pyramid
     std::string medium = FindBuiltinPreset("libx264-default");
     medium.replace(medium.find("flags2=+"), 8, "flags2=+bpyramid+");
@@ -121,7 +129,8 @@ TEST(Presets, X264KeysReachTheirPresentForm)
         const char* value;
         const char* result;
     } cases[] = {
-        {"flags2", "+mixed_refs+wpred+dct8x8+fastpskip", "mixed-refs=1 weightb=1 8x8dct=1 fast-pskip=1"},
+        {"flags2", "+mixed_refs+wpred+dct8x8+fastpskip",
+         "mixed-refs=1 weightb=1 8x8dct=1 fast-pskip=1"},
         {"flags2", "-wpred-dct8x8", "weightb=0 8x8dct=0"},
         {"flags2", "+bpyramid", "b-pyramid=normal"},
         {"flags2", "-bpyramid-mixed_refs-fastpskip", "b-pyramid=none mixed-refs=0 fast-pskip=0"},
@@ -164,10 +173,11 @@ TEST(Presets, DefaultReachesTheEncodersSettings)
     ASSERT_GE(encoder.Result, 0);
     const std::string settings = encoder.Settings();
     ASSERT_FALSE(settings.empty());
-    for (const char* setting : {" direct=1 ", " weightb=1 ", " weightp=2 ", " scenecut=40 ", " ref=3 ", " subme=7 ",
-                                " me=hex ", " bframes=3 ", " b_adapt=1 ", " keyint=250 ", " keyint_min=25 ",
-                                " qpmin=10 ", " qpmax=51 ", " qpstep=4 ", " trellis=1 ", " 8x8dct=1 ",
-                                " mixed_ref=1 ", " deblock=1:0:0 ", " analyse=0x3:0x113 "})
+    for (const char* setting :
+         {" direct=1 ", " weightb=1 ", " weightp=2 ", " scenecut=40 ", " ref=3 ", " subme=7 ",
+          " me=hex ", " bframes=3 ", " b_adapt=1 ", " keyint=250 ", " keyint_min=25 ", " qpmin=10 ",
+          " qpmax=51 ", " qpstep=4 ", " trellis=1 ", " 8x8dct=1 ", " mixed_ref=1 ",
+          " deblock=1:0:0 ", " analyse=0x3:0x113 "})
         EXPECT_NE(settings.find(setting), std::string::npos) << setting << " in " << settings;
 
     // Every key of the presets reaches the encoder: settings that differ
@@ -177,7 +187,9 @@ TEST(Presets, DefaultReachesTheEncodersSettings)
         const char* value;
         std::vector<const char*> settings;
     } cases[] = {
-        {"vpre", "ultrafast", {" deblock=0:", " me=dia ", " scenecut=0 ", " subme=0 ", " cabac=0 "}},
+        {"vpre",
+         "ultrafast",
+         {" deblock=0:", " me=dia ", " scenecut=0 ", " subme=0 ", " cabac=0 "}},
         {"vpre", "baseline", {" 8x8dct=0 ", " bframes=0 ", " weightp=0 "}},
         {"vpre", "ipod640", {" ref=1 ", " vbv_maxrate=10000 ", " vbv_bufsize=10000 "}},
         {"vpre", "slow", {" b_adapt=2 ", " direct=3 ", " me=umh ", " ref=5 "}},
@@ -187,7 +199,9 @@ TEST(Presets, DefaultReachesTheEncodersSettings)
         {"vpre", "superfast_firstpass", {" me=dia ", " subme=1 ", " trellis=0 ", " ref=1 "}},
         {"vpre", "lossless_medium", {" qp=0 "}},
         {"partitions", "+parti4x4", {" analyse=0x3:0x1 "}},
-        {"flags2", "-mixed_refs-fastpskip-wpred", {" mixed_ref=0 ", " fast_pskip=0 ", " weightb=0 "}},
+        {"flags2",
+         "-mixed_refs-fastpskip-wpred",
+         {" mixed_ref=0 ", " fast_pskip=0 ", " weightb=0 "}},
     };
     for (const auto& c : cases) {
         TOptionsTranscoder other;
@@ -197,7 +211,8 @@ TEST(Presets, DefaultReachesTheEncodersSettings)
         ASSERT_GE(x264.Result, 0) << c.value;
         const std::string text = x264.Settings();
         for (const char* setting : c.settings)
-            EXPECT_NE(text.find(setting), std::string::npos) << c.value << ":" << setting << " in " << text;
+            EXPECT_NE(text.find(setting), std::string::npos)
+                << c.value << ":" << setting << " in " << text;
     }
 }
 
@@ -207,7 +222,8 @@ TEST(Presets, NamesAreFoundWithOrWithoutTheCodec)
     ffmpeg.SetOption("vpre", "LIBX264-HQ");
     EXPECT_EQ(ffmpeg.Held(ocVideo, "subq"), "7");
 
-    EXPECT_EQ(Raised<FFmpegException>([&] { ffmpeg.SetOption("vpre", "slow"); }), "Preset \"slow\" not found");
+    EXPECT_EQ(Raised<FFmpegException>([&] { ffmpeg.SetOption("vpre", "slow"); }),
+              "Preset \"slow\" not found");
     ffmpeg.SetOption("vcodec", "libx264");
     ffmpeg.SetOption("vpre", "slow");
     EXPECT_EQ(ffmpeg.Held(ocVideo, "subq"), "8");
@@ -232,7 +248,8 @@ TEST(Presets, PresetFilesAreAppliedLineByLine)
     };
 
     TOptionsTranscoder ffmpeg;
-    ffmpeg.SetOption("fpre", write("good", "\r\n  g=12 \r\n\r\nvcodec=copy\rACODEC=mp2\nbf=2\t\r\n"));
+    ffmpeg.SetOption("fpre",
+                     write("good", "\r\n  g=12 \r\n\r\nvcodec=copy\rACODEC=mp2\nbf=2\t\r\n"));
     EXPECT_EQ(ffmpeg.Held(ocVideo, "g"), "12");
     EXPECT_EQ(ffmpeg.Held(ocVideo, "bf"), "2");
     EXPECT_EQ(ffmpeg.State().Fvideo_stream_copy, 1);
@@ -249,6 +266,7 @@ TEST(Presets, PresetFilesAreAppliedLineByLine)
     EXPECT_EQ(ffmpeg.Held(ocVideo, "g"), "3");  // lines before a failing one stay applied
     const std::string unknown = write("unknown", "nonesuch=1");
     EXPECT_EQ(Raised<FFmpegException>([&] { ffmpeg.SetOption("fpre", unknown); }),
-              unknown + ": Invalid option or argument: \"nonesuch=1\", parsed as \"nonesuch\" = \"1\"");
+              unknown +
+                  ": Invalid option or argument: \"nonesuch=1\", parsed as \"nonesuch\" = \"1\"");
     fs::remove_all(folder);
 }

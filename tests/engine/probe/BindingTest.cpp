@@ -10,7 +10,8 @@
 
 namespace {
 
-std::unique_ptr<AVFormatContext, TAVInputCloser> OpenElsewhere(const std::string& AClip) {
+std::unique_ptr<AVFormatContext, TAVInputCloser> OpenElsewhere(const std::string& AClip)
+{
     AVFormatContext* context = nullptr;
     const std::optional<std::string> name = ToAVFileName(ClipPath(AClip));
     EXPECT_TRUE(name.has_value());
@@ -24,7 +25,8 @@ std::unique_ptr<AVFormatContext, TAVInputCloser> OpenElsewhere(const std::string
 
 }  // namespace
 
-TEST(FileHandle, BoundContextIsDescribedAsIfLoaded) {
+TEST(FileHandle, BoundContextIsDescribedAsIfLoaded)
+{
     auto context = OpenElsewhere("h264_aac.mp4");
     ASSERT_TRUE(context);
     TCustomAVProbe loaded, bound;
@@ -39,7 +41,8 @@ TEST(FileHandle, BoundContextIsDescribedAsIfLoaded) {
     bound.SetFileHandle(nullptr);
 }
 
-TEST(FileHandle, DescriptionIsACopyTakenWhenBound) {
+TEST(FileHandle, DescriptionIsACopyTakenWhenBound)
+{
     auto context = OpenElsewhere("h264_aac.mp4");
     ASSERT_TRUE(context);
     TCustomAVProbe probe;
@@ -53,7 +56,8 @@ TEST(FileHandle, DescriptionIsACopyTakenWhenBound) {
     probe.SetFileHandle(nullptr);
 }
 
-TEST(FileHandle, TagsOfTheFileRecordAndTheTimeStampLine) {
+TEST(FileHandle, TagsOfTheFileRecordAndTheTimeStampLine)
+{
     auto context = OpenElsewhere("mpeg4_mp2.avi");
     ASSERT_TRUE(context);
     for (const auto& [key, value] : {std::pair{"creation_time", "2010-05-01T12:34:56.000000Z"},
@@ -70,11 +74,13 @@ TEST(FileHandle, TagsOfTheFileRecordAndTheTimeStampLine) {
     const std::string line =
         "Time Stamp: " + DateTimeText("yyyy-mm-dd hh:nn:ss", UnixTimeToLocal(1272717296)) + "\r\n";
     EXPECT_NE(probe.FileInfoText().find("\r\nBit Rate: "), std::string::npos);
-    EXPECT_NE(probe.FileInfoText().find(" kb/s\r\n" + line), std::string::npos) << probe.FileInfoText();
+    EXPECT_NE(probe.FileInfoText().find(" kb/s\r\n" + line), std::string::npos)
+        << probe.FileInfoText();
     probe.SetFileHandle(nullptr);
 }
 
-TEST(FileHandle, UnbindingLeavesTheContextOpen) {
+TEST(FileHandle, UnbindingLeavesTheContextOpen)
+{
     auto context = OpenElsewhere("mpeg4_mp2.avi");
     ASSERT_TRUE(context);
     TCustomAVProbe probe;
@@ -94,7 +100,8 @@ TEST(FileHandle, UnbindingLeavesTheContextOpen) {
     ffapi::av_packet_free(&packet);
 }
 
-TEST(FileHandle, BoundContextCannotBeSeekedOrDecoded) {
+TEST(FileHandle, BoundContextCannotBeSeekedOrDecoded)
+{
     auto context = OpenElsewhere("mpeg4_mp2.avi");
     ASSERT_TRUE(context);
     TAVProbe probe;

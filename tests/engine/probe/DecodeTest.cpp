@@ -10,28 +10,33 @@
 namespace {
 
 // Frame numbers of every picture decoded from the start to the end.
-std::vector<int> DecodeAll(TAVProbe& AProbe) {
+std::vector<int> DecodeAll(TAVProbe& AProbe)
+{
     std::vector<int> numbers;
-    while (AProbe.Decode(-1)) numbers.push_back(FrameNumber(AProbe));
+    while (AProbe.Decode(-1))
+        numbers.push_back(FrameNumber(AProbe));
     return numbers;
 }
 
-std::vector<int> Sequence(int ACount) {
+std::vector<int> Sequence(int ACount)
+{
     std::vector<int> numbers(ACount);
-    for (int i = 0; i < ACount; ++i) numbers[i] = i;
+    for (int i = 0; i < ACount; ++i)
+        numbers[i] = i;
     return numbers;
 }
 
 }  // namespace
 
-TEST(Decode, EveryPictureComesOutBeforeTheEnd) {
+TEST(Decode, EveryPictureComesOutBeforeTheEnd)
+{
     // B-frames and frame delay hold pictures back until the decoder is drained.
     const struct {
         const char* Clip;
         int Frames;
     } cases[] = {
-        {"h264_aac.mp4", 50},     {"mpeg4_bframes.avi", 25}, {"rawvideo.avi", 25},
-        {"mpeg4_mp2.avi", 50},    {"mpeg2_mp2.ts", 50},      {"odd_321x241.avi", 25},
+        {"h264_aac.mp4", 50},  {"mpeg4_bframes.avi", 25}, {"rawvideo.avi", 25},
+        {"mpeg4_mp2.avi", 50}, {"mpeg2_mp2.ts", 50},      {"odd_321x241.avi", 25},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Clip);
@@ -45,7 +50,8 @@ TEST(Decode, EveryPictureComesOutBeforeTheEnd) {
     }
 }
 
-TEST(Decode, PictureTimesAndTypes) {
+TEST(Decode, PictureTimesAndTypes)
+{
     TAVProbe probe;
     ASSERT_TRUE(probe.LoadFile(ClipPath("h264_aac.mp4")));
     int64_t lastPosition = -1;
@@ -68,7 +74,8 @@ TEST(Decode, PictureTimesAndTypes) {
     }
 }
 
-TEST(Decode, EndOfFileStaysUntilASeek) {
+TEST(Decode, EndOfFileStaysUntilASeek)
+{
     TAVProbe probe;
     ASSERT_TRUE(probe.LoadFile(ClipPath("mpeg4_mp2.avi")));
     DecodeAll(probe);
@@ -81,7 +88,8 @@ TEST(Decode, EndOfFileStaysUntilASeek) {
     EXPECT_EQ(FrameNumber(probe), 0);
 }
 
-TEST(Decode, AtTheEndEveryCallReportsTheEnd) {
+TEST(Decode, AtTheEndEveryCallReportsTheEnd)
+{
     TAVProbe probe;
     ASSERT_TRUE(probe.LoadFile(ClipPath("mpeg4_bframes.avi")));
     DecodeAll(probe);
@@ -92,7 +100,8 @@ TEST(Decode, AtTheEndEveryCallReportsTheEnd) {
     EXPECT_EQ(TProberEnvironment::Log.Lines()[0].LogLevel, llInfo);
 }
 
-TEST(Decode, TruncatedFileEndsEarlyWithoutHarm) {
+TEST(Decode, TruncatedFileEndsEarlyWithoutHarm)
+{
     TAVProbe probe;
     ASSERT_TRUE(probe.LoadFile(ClipPath("truncated.avi")));
     std::vector<int> numbers = DecodeAll(probe);
@@ -104,7 +113,8 @@ TEST(Decode, TruncatedFileEndsEarlyWithoutHarm) {
     EXPECT_EQ(probe.LastErrMsg(), "stream eof reached.");
 }
 
-TEST(Decode, StillPictureDecodesOnceAndCannotSeek) {
+TEST(Decode, StillPictureDecodesOnceAndCannotSeek)
+{
     TAVProbe probe;
     ASSERT_TRUE(probe.LoadFile(ClipPath("still.png")));
     ASSERT_TRUE(probe.Decode(-1));
@@ -121,7 +131,8 @@ TEST(Decode, StillPictureDecodesOnceAndCannotSeek) {
     EXPECT_TRUE(probe.FrameInfo().Ready);
 }
 
-TEST(Decode, WrongStreamsAreRefused) {
+TEST(Decode, WrongStreamsAreRefused)
+{
     const struct {
         const char* Clip;
         int Stream;
@@ -146,7 +157,8 @@ TEST(Decode, WrongStreamsAreRefused) {
     EXPECT_EQ(empty.Position(), -1);
 }
 
-TEST(Decode, CopyToBitmapNeedsAPicture) {
+TEST(Decode, CopyToBitmapNeedsAPicture)
+{
     TAVProbe probe;
     ASSERT_TRUE(probe.LoadFile(ClipPath("rgb_641x361.avi")));
     TBitmap bitmap;
@@ -160,5 +172,6 @@ TEST(Decode, CopyToBitmapNeedsAPicture) {
     // The picture's own bytes: BGR24 rows, the first pixel unchanged.
     const uint8_t* source = probe.FrameInfo().Picture.data[0];
     EXPECT_EQ(0, std::memcmp(bitmap.ScanLine(0), source, 3));
-    EXPECT_EQ(0, std::memcmp(bitmap.ScanLine(360), source + 360 * probe.FrameInfo().Picture.linesize[0], 641 * 3));
+    EXPECT_EQ(0, std::memcmp(bitmap.ScanLine(360),
+                             source + 360 * probe.FrameInfo().Picture.linesize[0], 641 * 3));
 }

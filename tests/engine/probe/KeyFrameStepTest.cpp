@@ -8,17 +8,20 @@
 namespace {
 
 // The numbers of the key frames, found by decoding the whole clip.
-std::vector<int> KeyFrames(const std::string& AClip) {
+std::vector<int> KeyFrames(const std::string& AClip)
+{
     TAVProbe probe;
     EXPECT_TRUE(probe.LoadFile(ClipPath(AClip)));
     std::vector<int> keys;
     while (probe.Decode(-1))
-        if (probe.FrameInfo().IsKeyFrame) keys.push_back(FrameNumber(probe));
+        if (probe.FrameInfo().IsKeyFrame)
+            keys.push_back(FrameNumber(probe));
     return keys;
 }
 
 // Decodes from the start until the picture with the given number is held.
-void DecodeUpTo(TAVProbe& AProbe, int ANumber) {
+void DecodeUpTo(TAVProbe& AProbe, int ANumber)
+{
     ASSERT_TRUE(AProbe.Seek(0, TSeekFlags{}));
     do {
         ASSERT_TRUE(AProbe.Decode(-1)) << "picture " << ANumber << " not found";
@@ -29,7 +32,8 @@ const char* const kClips[] = {"mpeg4_mp2.avi", "h264_aac.mp4"};
 
 }  // namespace
 
-TEST(KeyFrameStep, NextKeyFrameFollowsThePicture) {
+TEST(KeyFrameStep, NextKeyFrameFollowsThePicture)
+{
     for (const char* clip : kClips) {
         SCOPED_TRACE(clip);
         const std::vector<int> keys = KeyFrames(clip);
@@ -45,7 +49,8 @@ TEST(KeyFrameStep, NextKeyFrameFollowsThePicture) {
     }
 }
 
-TEST(KeyFrameStep, PreviousKeyFrameLiesBeforeThePicture) {
+TEST(KeyFrameStep, PreviousKeyFrameLiesBeforeThePicture)
+{
     for (const char* clip : kClips) {
         SCOPED_TRACE(clip);
         const std::vector<int> keys = KeyFrames(clip);
@@ -63,7 +68,8 @@ TEST(KeyFrameStep, PreviousKeyFrameLiesBeforeThePicture) {
     }
 }
 
-TEST(KeyFrameStep, PreviousKeyFrameOfTheFirstPictureIsItself) {
+TEST(KeyFrameStep, PreviousKeyFrameOfTheFirstPictureIsItself)
+{
     TAVProbe probe;
     ASSERT_TRUE(probe.LoadFile(ClipPath("h264_aac.mp4")));
     ASSERT_TRUE(probe.Decode(-1));
@@ -72,7 +78,8 @@ TEST(KeyFrameStep, PreviousKeyFrameOfTheFirstPictureIsItself) {
     EXPECT_EQ(FrameNumber(probe), 0);
 }
 
-TEST(KeyFrameStep, PreviousPictureStepsBackOneAtATime) {
+TEST(KeyFrameStep, PreviousPictureStepsBackOneAtATime)
+{
     for (const char* clip : kClips) {
         SCOPED_TRACE(clip);
         const std::vector<int> keys = KeyFrames(clip);
@@ -95,7 +102,8 @@ TEST(KeyFrameStep, PreviousPictureStepsBackOneAtATime) {
     }
 }
 
-TEST(KeyFrameStep, AfterTheEndThePreviousKeyFrameIsFoundFromTheLastTime) {
+TEST(KeyFrameStep, AfterTheEndThePreviousKeyFrameIsFoundFromTheLastTime)
+{
     TAVProbe probe;
     ASSERT_TRUE(probe.LoadFile(ClipPath("mpeg4_mp2.avi")));
     const std::vector<int> keys = KeyFrames("mpeg4_mp2.avi");
@@ -108,7 +116,8 @@ TEST(KeyFrameStep, AfterTheEndThePreviousKeyFrameIsFoundFromTheLastTime) {
     EXPECT_EQ(FrameNumber(probe), *std::prev(std::lower_bound(keys.begin(), keys.end(), 49)));
 }
 
-TEST(KeyFrameStep, NoEarlierKeyFrameEndsTheSearchWithItsMessage) {
+TEST(KeyFrameStep, NoEarlierKeyFrameEndsTheSearchWithItsMessage)
+{
     // AVI keeps no presentation times: with B-frames its first picture is
     // timed one frame late, so no picture lies before it.
     TAVProbe probe;
@@ -117,5 +126,6 @@ TEST(KeyFrameStep, NoEarlierKeyFrameEndsTheSearchWithItsMessage) {
     ASSERT_EQ(FrameNumber(probe), 0);
     ASSERT_GT(probe.FrameInfo().PTS, 0);
     EXPECT_FALSE(probe.DecodePreviousKeyFrame(-1));
-    EXPECT_TRUE(probe.LastErrMsg().starts_with("Could not seek to the previous key-frame. ")) << probe.LastErrMsg();
+    EXPECT_TRUE(probe.LastErrMsg().starts_with("Could not seek to the previous key-frame. "))
+        << probe.LastErrMsg();
 }

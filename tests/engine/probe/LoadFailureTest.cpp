@@ -6,7 +6,8 @@
 #include "engine/common/FFUtils.h"
 #include "tests/engine/probe/ProberTestSupport.h"
 
-TEST(LoadFile, UnreadableInputsReportTheFileAndTheReason) {
+TEST(LoadFile, UnreadableInputsReportTheFileAndTheReason)
+{
     const struct {
         std::string Path;
         int Error;
@@ -36,7 +37,8 @@ TEST(LoadFile, UnreadableInputsReportTheFileAndTheReason) {
               ClipPath("no such file.avi") + ": No such file or directory");
 }
 
-TEST(LoadFile, UnknownFormatNameClosesThePreviousFileSilently) {
+TEST(LoadFile, UnknownFormatNameClosesThePreviousFileSilently)
+{
     TCustomAVProbe probe;
     ASSERT_TRUE(probe.LoadFile(ClipPath("mpeg4_mp2.avi")));
     TProberEnvironment::Log.Clear();
@@ -46,7 +48,8 @@ TEST(LoadFile, UnknownFormatNameClosesThePreviousFileSilently) {
     EXPECT_EQ(probe.StreamCount(), -1);
 }
 
-TEST(LoadFile, ForcedFormatIsKeptAndSuccessKeepsTheLastMessage) {
+TEST(LoadFile, ForcedFormatIsKeptAndSuccessKeepsTheLastMessage)
+{
     TCustomAVProbe probe;
     EXPECT_FALSE(probe.LoadFile(ClipPath("text.avi")));
     const std::string failure = probe.LastErrMsg();
@@ -57,7 +60,8 @@ TEST(LoadFile, ForcedFormatIsKeptAndSuccessKeepsTheLastMessage) {
     EXPECT_EQ(probe.ForceFormat(), "");
 }
 
-TEST(LoadFile, NamesWithBlanksColonsAndChineseOpen) {
+TEST(LoadFile, NamesWithBlanksColonsAndChineseOpen)
+{
     for (const char* clip : {"中文 名字:1.avi", "空格 file.mp4"}) {
         SCOPED_TRACE(clip);
         TCustomAVProbe probe;

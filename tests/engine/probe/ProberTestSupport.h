@@ -20,19 +20,24 @@
 // on the logging thread.
 class TComponentLog {
 public:
-    void Attach(TFFLogger& ALogger) {
+    void Attach(TFFLogger& ALogger)
+    {
         ALogger.SetTriggerEventInMainThread(false);
-        ALogger.SetOnLog([this, &ALogger](const void* ASender, uint32_t, TLogLevel ALevel, const std::string& AMsg) {
-            if (ASender == &ALogger) return;
+        ALogger.SetOnLog([this, &ALogger](const void* ASender, uint32_t, TLogLevel ALevel,
+                                          const std::string& AMsg) {
+            if (ASender == &ALogger)
+                return;
             std::lock_guard<std::mutex> lock(FLock);
             FLines.push_back({ASender, 0, ALevel, AMsg});
         });
     }
-    std::vector<TLogInfo> Lines() const {
+    std::vector<TLogInfo> Lines() const
+    {
         std::lock_guard<std::mutex> lock(FLock);
         return FLines;
     }
-    void Clear() {
+    void Clear()
+    {
         std::lock_guard<std::mutex> lock(FLock);
         FLines.clear();
     }
@@ -44,13 +49,16 @@ private:
 
 class TProberEnvironment : public ::testing::Environment {
 public:
-    void SetUp() override {
+    void SetUp() override
+    {
         MainThread::SetMainThread();
         EngineStartup();
-        ASSERT_TRUE(GlobalFFmpegLoader().Load(ProberLibraries)) << GlobalFFmpegLoader().LastErrMsg();
+        ASSERT_TRUE(GlobalFFmpegLoader().Load(ProberLibraries))
+            << GlobalFFmpegLoader().LastErrMsg();
         Log.Attach(GetFFLogger());
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         GetFFLogger().SetOnLog({});
         EngineShutdown();
     }
@@ -63,19 +71,23 @@ inline ::testing::Environment* const ProberEnvironment =
     ::testing::AddGlobalTestEnvironment(new TProberEnvironment);
 
 // The frame number drawn into the held picture, -1 when there is none.
-inline int FrameNumber(const TAVProbe& AProbe) {
+inline int FrameNumber(const TAVProbe& AProbe)
+{
     const TFrameInfo& f = AProbe.FrameInfo();
-    if (!f.Ready) return -1;
+    if (!f.Ready)
+        return -1;
     return FrameNumberFromLuma(f.Picture.data[0], f.Picture.linesize[0], f.Width, f.Height);
 }
 
 // Lines of a text ending each with CR LF; empty when a line ending is not.
-inline std::vector<std::string> TextLines(const std::string& AText) {
+inline std::vector<std::string> TextLines(const std::string& AText)
+{
     std::vector<std::string> lines;
     size_t start = 0;
     while (start < AText.size()) {
         const size_t end = AText.find("\r\n", start);
-        if (end == std::string::npos) return {};
+        if (end == std::string::npos)
+            return {};
         lines.push_back(AText.substr(start, end - start));
         start = end + 2;
     }

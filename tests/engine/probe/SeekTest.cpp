@@ -6,31 +6,38 @@
 namespace {
 
 // The picture's number agrees with its time (25 pictures a second).
-void ExpectTimeMatchesPicture(const TAVProbe& AProbe) {
+void ExpectTimeMatchesPicture(const TAVProbe& AProbe)
+{
     EXPECT_EQ(AProbe.FrameInfo().PTS, FrameNumber(AProbe) * int64_t{40000});
 }
 
 }  // namespace
 
-TEST(Seek, ByTimeLandsOnAKeyFrameOnTheRequestedSide) {
+TEST(Seek, ByTimeLandsOnAKeyFrameOnTheRequestedSide)
+{
     const struct {
         const char* Clip;
         int64_t Target;
         bool Backward;
     } cases[] = {
-        {"mpeg4_mp2.avi", 1000000, true},   {"mpeg4_mp2.avi", 1000000, false},
-        {"h264_aac.mp4", 1000000, true},    {"h264_aac.mp4", 1000000, false},
+        {"mpeg4_mp2.avi", 1000000, true},
+        {"mpeg4_mp2.avi", 1000000, false},
+        {"h264_aac.mp4", 1000000, true},
+        {"h264_aac.mp4", 1000000, false},
         // Its video starts well after 0: times count from the stream's start.
         // (Backward seeks in MPEG-TS search by bytes and may land after the
         // target, so only forward ones are exact enough here.)
-        {"mpeg2_mp2.ts", 1000000, false},   {"mpeg2_mp2.ts", 600000, false},
+        {"mpeg2_mp2.ts", 1000000, false},
+        {"mpeg2_mp2.ts", 600000, false},
         {"mpeg4_mp2.avi", 1480000, true},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.Clip << " " << c.Target << (c.Backward ? " backward" : " forward"));
+        SCOPED_TRACE(testing::Message()
+                     << c.Clip << " " << c.Target << (c.Backward ? " backward" : " forward"));
         TAVProbe probe;
         ASSERT_TRUE(probe.LoadFile(ClipPath(c.Clip)));
-        ASSERT_TRUE(probe.Seek(c.Target, c.Backward ? TSeekFlags{TSeekFlag::sfBackward} : TSeekFlags{}))
+        ASSERT_TRUE(
+            probe.Seek(c.Target, c.Backward ? TSeekFlags{TSeekFlag::sfBackward} : TSeekFlags{}))
             << probe.LastErrMsg();
         ASSERT_TRUE(probe.Decode(-1));
         EXPECT_TRUE(probe.FrameInfo().IsKeyFrame);
@@ -46,7 +53,8 @@ TEST(Seek, ByTimeLandsOnAKeyFrameOnTheRequestedSide) {
     }
 }
 
-TEST(Seek, ByBytes) {
+TEST(Seek, ByBytes)
+{
     TAVProbe probe;
     ASSERT_TRUE(probe.LoadFile(ClipPath("mpeg2_mp2.ts")));
     const int64_t half = probe.FileSize() / 2;
@@ -58,14 +66,17 @@ TEST(Seek, ByBytes) {
     ExpectTimeMatchesPicture(probe);
 }
 
-TEST(Seek, SuccessLeavesTheNewPositionInLastErrMsg) {
+TEST(Seek, SuccessLeavesTheNewPositionInLastErrMsg)
+{
     TAVProbe probe;
     ASSERT_TRUE(probe.LoadFile(ClipPath("mpeg4_mp2.avi")));
     ASSERT_TRUE(probe.Seek(1000000, TSeekFlags{TSeekFlag::sfBackward}));
-    EXPECT_EQ(probe.LastErrMsg(), "seek to position " + std::to_string(probe.Position()) + " bytes");
+    EXPECT_EQ(probe.LastErrMsg(),
+              "seek to position " + std::to_string(probe.Position()) + " bytes");
 }
 
-TEST(Seek, StartAndBeforeTheStartGoToTheFirstPicture) {
+TEST(Seek, StartAndBeforeTheStartGoToTheFirstPicture)
+{
     for (int64_t target : {int64_t{0}, int64_t{-5000000}}) {
         SCOPED_TRACE(target);
         TAVProbe probe;
@@ -80,7 +91,8 @@ TEST(Seek, StartAndBeforeTheStartGoToTheFirstPicture) {
     }
 }
 
-TEST(Seek, PastTheEndFails) {
+TEST(Seek, PastTheEndFails)
+{
     TAVProbe probe;
     ASSERT_TRUE(probe.LoadFile(ClipPath("mpeg4_mp2.avi")));
     ASSERT_TRUE(probe.Decode(-1));
@@ -90,7 +102,8 @@ TEST(Seek, PastTheEndFails) {
     EXPECT_FALSE(probe.FrameInfo().Ready);
 }
 
-TEST(Seek, WithoutFileNothingHappens) {
+TEST(Seek, WithoutFileNothingHappens)
+{
     TAVProbe probe;
     EXPECT_FALSE(probe.Seek(0, TSeekFlags{}));
     EXPECT_EQ(probe.LastErrMsg(), "file not loaded.");

@@ -5,17 +5,15 @@
 
 #include "tests/engine/probe/ProberTestSupport.h"
 
-TEST(StreamInfo, CountsAndFirstIndexesByKind) {
+TEST(StreamInfo, CountsAndFirstIndexesByKind)
+{
     const struct {
         const char* Clip;
         int Streams, Programs, Audio, Video, Subtitle, FirstAudio, FirstVideo, FirstSubtitle;
     } cases[] = {
-        {"mpeg4_mp2.avi", 2, 0, 1, 1, 0, 1, 0, -1},
-        {"pcm16_stereo.wav", 1, 0, 1, 0, 0, 0, -1, -1},
-        {"dvdsub.mkv", 2, 0, 0, 1, 1, -1, 0, 1},
-        {"many_streams.mkv", 21, 0, 20, 1, 0, 1, 0, -1},
-        {"mpeg2_mp2.ts", 2, 1, 1, 1, 0, 1, 0, -1},
-        {"still.png", 1, 0, 0, 1, 0, -1, 0, -1},
+        {"mpeg4_mp2.avi", 2, 0, 1, 1, 0, 1, 0, -1}, {"pcm16_stereo.wav", 1, 0, 1, 0, 0, 0, -1, -1},
+        {"dvdsub.mkv", 2, 0, 0, 1, 1, -1, 0, 1},    {"many_streams.mkv", 21, 0, 20, 1, 0, 1, 0, -1},
+        {"mpeg2_mp2.ts", 2, 1, 1, 1, 0, 1, 0, -1},  {"still.png", 1, 0, 0, 1, 0, -1, 0, -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Clip);
@@ -33,7 +31,8 @@ TEST(StreamInfo, CountsAndFirstIndexesByKind) {
     }
 }
 
-TEST(StreamInfo, AudioRecords) {
+TEST(StreamInfo, AudioRecords)
+{
     const struct {
         const char* Clip;
         const char* Codec;
@@ -59,7 +58,8 @@ TEST(StreamInfo, AudioRecords) {
     }
 }
 
-TEST(StreamInfo, VideoRecordWithTimesAndDisplayShape) {
+TEST(StreamInfo, VideoRecordWithTimesAndDisplayShape)
+{
     TCustomAVProbe probe;
     ASSERT_TRUE(probe.LoadFile(ClipPath("h264_aac_16x9.mp4")));
     const TVideoStreamInfo info = probe.FirstVideoStreamInfo();
@@ -83,7 +83,8 @@ TEST(StreamInfo, VideoRecordWithTimesAndDisplayShape) {
     EXPECT_EQ(ts.StartTimeScaled, ts.StartTime * 100 / 9);
 }
 
-TEST(StreamInfo, SubtitleRecordAndLanguage) {
+TEST(StreamInfo, SubtitleRecordAndLanguage)
+{
     TCustomAVProbe probe;
     ASSERT_TRUE(probe.LoadFile(ClipPath("dvdsub.mkv")));
     EXPECT_TRUE(probe.IsSubtitleStream(1));
@@ -94,7 +95,8 @@ TEST(StreamInfo, SubtitleRecordAndLanguage) {
     EXPECT_EQ(probe.FirstAudioStreamInfo().Language, "eng");
 }
 
-TEST(StreamInfo, FileRecordFromTags) {
+TEST(StreamInfo, FileRecordFromTags)
+{
     TCustomAVProbe probe;
     ASSERT_TRUE(probe.LoadFile(ClipPath("tagged.mp3")));
     const TFileStreamInfo info = probe.FileStreamInfo();
@@ -111,7 +113,8 @@ TEST(StreamInfo, FileRecordFromTags) {
     EXPECT_GT(info.BitRate, 0);
 }
 
-TEST(StreamInfo, WrongStreamsReportAndGiveResetRecords) {
+TEST(StreamInfo, WrongStreamsReportAndGiveResetRecords)
+{
     TCustomAVProbe probe;
     ASSERT_TRUE(probe.LoadFile(ClipPath("mpeg4_mp2.avi")));
     TProberEnvironment::Log.Clear();
@@ -143,7 +146,8 @@ TEST(StreamInfo, WrongStreamsReportAndGiveResetRecords) {
     EXPECT_EQ(probe.LastErrMsg(), "no video stream.");
 }
 
-TEST(StreamInfo, WithoutFileEveryQueryGivesItsEmptyValue) {
+TEST(StreamInfo, WithoutFileEveryQueryGivesItsEmptyValue)
+{
     TCustomAVProbe probe;
     EXPECT_EQ(probe.StreamCount(), -1);
     EXPECT_EQ(probe.ProgramCount(), -1);

@@ -28,7 +28,8 @@ TReportStream Audio(double ATime)
     return s;
 }
 
-TReportSnapshot Snapshot(std::vector<TReportStream> AStreams, double AElapsed = 2.5, int64_t ASize = 100000)
+TReportSnapshot Snapshot(std::vector<TReportStream> AStreams, double AElapsed = 2.5,
+                         int64_t ASize = 100000)
 {
     TReportSnapshot snap;
     snap.Streams = std::move(AStreams);
@@ -50,15 +51,18 @@ TEST(ProgressReport, FiguresFromASnapshot)
         int64_t Duration;
         double BitRate;
     } cases[] = {
-        {"60 frames in 2.5 s", Snapshot({Video(60, 2.4), Audio(2.5)}), 60, 24, 2.0f, 2400000, 100000 * 8 / 2.4 / 1000},
+        {"60 frames in 2.5 s", Snapshot({Video(60, 2.4), Audio(2.5)}), 60, 24, 2.0f, 2400000,
+         100000 * 8 / 2.4 / 1000},
         {"within the first second fps is 0", Snapshot({Video(20, 0.8)}, 0.8), 20, 0, 2.0f, 800000,
          100000 * 8 / 0.8 / 1000},
         {"audio only", Snapshot({Audio(3.5)}), -1, -1, -1.0f, 3500000, 100000 * 8 / 3.5 / 1000},
-        {"the earliest stream past 0 sets the time", Snapshot({Audio(0), Video(5, 1.25), Audio(0.75)}), 5, 2, 2.0f,
-         750000, 100000 * 8 / 0.75 / 1000},
+        {"the earliest stream past 0 sets the time",
+         Snapshot({Audio(0), Video(5, 1.25), Audio(0.75)}), 5, 2, 2.0f, 750000,
+         100000 * 8 / 0.75 / 1000},
         {"no stream past 0", Snapshot({Audio(0), Audio(-1)}), -1, -1, -1.0f, 10000000000000000LL,
          100000 * 8 / 1e10 / 1000},
-        {"at least 0.01 s", Snapshot({Audio(0.004)}), -1, -1, -1.0f, 10000, 100000 * 8 / 0.01 / 1000},
+        {"at least 0.01 s", Snapshot({Audio(0.004)}), -1, -1, -1.0f, 10000,
+         100000 * 8 / 0.01 / 1000},
     };
     for (TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -118,7 +122,9 @@ TEST(ProgressReport, TextOfTheLastReport)
     TProgressReport r = ComposeProgressReport(snap, hist);
     EXPECT_EQ(r.Figures.FileIndex, -1);
     CompleteReportText(r, snap);
-    EXPECT_EQ(r.Text, "frame=   60 fps= 24 q=2.0 Lsize=       2kB time=2.00 bitrate=   8.2kbits/s dup=1 drop=2");
+    EXPECT_EQ(
+        r.Text,
+        "frame=   60 fps= 24 q=2.0 Lsize=       2kB time=2.00 bitrate=   8.2kbits/s dup=1 drop=2");
 }
 
 TEST(ProgressReport, QuantiserHistogramAndPsnr)
@@ -167,7 +173,8 @@ TEST(ProgressReport, MuxingOverhead)
     EXPECT_EQ(MuxingOverheadText(1024, 1024, 0, 3072),
               "video:1kB audio:1kB global headers:0kB muxing overhead 50.000000%\r\n");
     // nothing encoded: no division by zero
-    EXPECT_EQ(MuxingOverheadText(0, 0, 0, 5000), "video:0kB audio:0kB global headers:0kB muxing overhead unknown\r\n");
+    EXPECT_EQ(MuxingOverheadText(0, 0, 0, 5000),
+              "video:0kB audio:0kB global headers:0kB muxing overhead unknown\r\n");
 }
 
 TEST(ProgressReport, Delivery)
@@ -195,9 +202,10 @@ TEST(ProgressReport, Delivery)
         {false, -1, true, false, false, {true, false, false, false, false}},
     };
     for (const TCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.Handler << " " << c.Verbose << " " << c.Last << " " << c.DupOrDrop
-                                        << " " << c.ShowDupOrDrop);
-        const TReportDelivery d = DecideReportDelivery(c.Handler, c.Verbose, c.Last, c.DupOrDrop, c.ShowDupOrDrop);
+        SCOPED_TRACE(testing::Message() << c.Handler << " " << c.Verbose << " " << c.Last << " "
+                                        << c.DupOrDrop << " " << c.ShowDupOrDrop);
+        const TReportDelivery d =
+            DecideReportDelivery(c.Handler, c.Verbose, c.Last, c.DupOrDrop, c.ShowDupOrDrop);
         EXPECT_EQ(d.Complete, c.Expected.Complete);
         EXPECT_EQ(d.FireEvent, c.Expected.FireEvent);
         EXPECT_EQ(d.LogText, c.Expected.LogText);
@@ -217,7 +225,9 @@ TEST(ProgressReport, Outcome)
     TReportOutcome o = RunProgressReport(snap, hist, true, 0, true, payload);
     EXPECT_TRUE(o.FireEvent);
     EXPECT_EQ(o.Figures.FrameNumber, 60);
-    EXPECT_EQ(o.LogBefore, "frame=   60 fps= 24 q=2.0 size=       3kB time=2.00 bitrate=  12.3kbits/s dup=0 drop=1");
+    EXPECT_EQ(
+        o.LogBefore,
+        "frame=   60 fps= 24 q=2.0 size=       3kB time=2.00 bitrate=  12.3kbits/s dup=0 drop=1");
     EXPECT_TRUE(o.ClearShowDupOrDrop);
     EXPECT_EQ(o.Summary, "");
     o = RunProgressReport(snap, hist, true, 0, false, payload);

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <filesystem>
 
-#include "engine/vout/CodedFrameInfo.h"
-#include "engine/runtime/FFmpegApi.h"
 #include "engine/report/ProgressReport.h"
+#include "engine/runtime/FFmpegApi.h"
+#include "engine/vout/CodedFrameInfo.h"
 #include "tests/engine/aout/LoadedLibraries.h"
 
 namespace {

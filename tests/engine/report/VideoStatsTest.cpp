@@ -25,8 +25,9 @@ TEST(VideoStats, Lines)
     f.TimeBaseDen = 25;
     f.VideoSize = 10240;
     f.PictureType = 'P';
-    EXPECT_EQ(VideoStatsLine(f), "frame=    50 q= 2.0 f_size=   1000 s_size=       10kB time= 2.000 "
-                                 "br=   200.0kbits/s avg_br=    41.0kbits/s type= P\n");
+    EXPECT_EQ(VideoStatsLine(f),
+              "frame=    50 q= 2.0 f_size=   1000 s_size=       10kB time= 2.000 "
+              "br=   200.0kbits/s avg_br=    41.0kbits/s type= P\n");
 
     // the first frame: at least 0.01 s; with the quality measured
     f.FrameNumber = 1;
@@ -37,8 +38,9 @@ TEST(VideoStats, Lines)
     f.Height = 20;
     f.ErrorY = 260100;
     f.PictureType = 'I';
-    EXPECT_EQ(VideoStatsLine(f), "frame=     1 q= 2.0 PSNR=  20.00 f_size=   1000 s_size=        1kB time= 0.010 "
-                                 "br=   200.0kbits/s avg_br=   800.0kbits/s type= I\n");
+    EXPECT_EQ(VideoStatsLine(f),
+              "frame=     1 q= 2.0 PSNR=  20.00 f_size=   1000 s_size=        1kB time= 0.010 "
+              "br=   200.0kbits/s avg_br=   800.0kbits/s type= I\n");
 }
 
 class VideoStatsFile : public ::testing::Test {

@@ -14,8 +14,12 @@
 namespace {
 
 // Objects as FFmpeg logs with: the first field points to the class.
-const char* NameOfTestObject(void*) { return "tester"; }
-AVClass MakeClass(const char* (*itemName)(void*)) {
+const char* NameOfTestObject(void*)
+{
+    return "tester";
+}
+AVClass MakeClass(const char* (*itemName)(void*))
+{
     AVClass objectClass{};
     objectClass.class_name = "Tester";
     objectClass.item_name = itemName;
@@ -28,7 +32,8 @@ struct TTestObject {
     const AVClass* Class;
 };
 
-std::string Prefix(const void* object, const char* name) {
+std::string Prefix(const void* object, const char* name)
+{
     char text[64];
     snprintf(text, sizeof text, "[%s @ %p]", name, object);
     return text;
@@ -42,7 +47,8 @@ protected:
 
 }  // namespace
 
-TEST_F(AVLogCallbackLines, PrefixOnlyWhenTheObjectsClassCanNameIt) {
+TEST_F(AVLogCallbackLines, PrefixOnlyWhenTheObjectsClassCanNameIt)
+{
     TTestObject named{&NamedClass}, nullClass{nullptr}, unnamed{&UnnamedClass};
     struct Case {
         void* object;
@@ -65,7 +71,8 @@ TEST_F(AVLogCallbackLines, PrefixOnlyWhenTheObjectsClassCanNameIt) {
     }
 }
 
-TEST_F(AVLogCallbackLines, LineBuiltFromSeveralMessagesTakesTheLastLevel) {
+TEST_F(AVLogCallbackLines, LineBuiltFromSeveralMessagesTakesTheLastLevel)
+{
     TTestObject named{&NamedClass};
     CallbackLog(&named, AV_LOG_ERROR, "Stream #%d:", 0);
     CallbackLog(&named, AV_LOG_INFO, " Video: %s", "h264");
@@ -78,7 +85,8 @@ TEST_F(AVLogCallbackLines, LineBuiltFromSeveralMessagesTakesTheLastLevel) {
     EXPECT_EQ(lines[0].LogLevel, llWarning);
 }
 
-TEST_F(AVLogCallbackLines, OneMessageWithSeveralLineFeeds) {
+TEST_F(AVLogCallbackLines, OneMessageWithSeveralLineFeeds)
+{
     TTestObject named{&NamedClass};
     CallbackLog(&named, AV_LOG_INFO, "first\r\n\nthird\nrest");
     EXPECT_EQ(collector.Texts(),
@@ -88,7 +96,8 @@ TEST_F(AVLogCallbackLines, OneMessageWithSeveralLineFeeds) {
     EXPECT_EQ(collector.Texts().back(), "rest done");
 }
 
-TEST_F(AVLogCallbackLines, LevelsAreFilteredAfterMaskingColourBits) {
+TEST_F(AVLogCallbackLines, LevelsAreFilteredAfterMaskingColourBits)
+{
     ASSERT_EQ(CurrentAVLogLevel(), AV_LOG_INFO);
     struct Case {
         int level;
@@ -113,14 +122,19 @@ TEST_F(AVLogCallbackLines, LevelsAreFilteredAfterMaskingColourBits) {
     }
 }
 
-TEST_F(AVLogCallbackLines, WholeLinesAreDecodedAsUtf8) {
+TEST_F(AVLogCallbackLines, WholeLinesAreDecodedAsUtf8)
+{
     // "é" split between two messages arrives whole; a stray byte is replaced.
     CallbackLog(nullptr, AV_LOG_INFO, "caf\xC3");
-    CallbackLog(nullptr, AV_LOG_INFO, "\xA9 \xFF" "end\n");
-    EXPECT_EQ(collector.Texts(), std::vector<std::string>{"caf\xC3\xA9 \xEF\xBF\xBD" "end"});
+    CallbackLog(nullptr, AV_LOG_INFO,
+                "\xA9 \xFF"
+                "end\n");
+    EXPECT_EQ(collector.Texts(), std::vector<std::string>{"caf\xC3\xA9 \xEF\xBF\xBD"
+                                                          "end"});
 }
 
-TEST_F(AVLogCallbackLines, LongMessageIsCutAtTheBuffer) {
+TEST_F(AVLogCallbackLines, LongMessageIsCutAtTheBuffer)
+{
     TTestObject named{&NamedClass};
     const std::string prefix = Prefix(&named, "tester");
     CallbackLog(&named, AV_LOG_INFO, "%s", std::string(5000, 'x').c_str());
@@ -130,7 +144,8 @@ TEST_F(AVLogCallbackLines, LongMessageIsCutAtTheBuffer) {
     EXPECT_EQ(texts[0], prefix + std::string(2047 - prefix.size(), 'x'));
 }
 
-TEST_F(AVLogCallbackLines, WithoutHandlerLinesAreAssembledButNotDelivered) {
+TEST_F(AVLogCallbackLines, WithoutHandlerLinesAreAssembledButNotDelivered)
+{
     collector.logger.SetOnLog(nullptr);
     CallbackLog(nullptr, AV_LOG_INFO, "dropped\npending ");
     collector.Attach();
@@ -138,7 +153,8 @@ TEST_F(AVLogCallbackLines, WithoutHandlerLinesAreAssembledButNotDelivered) {
     EXPECT_EQ(collector.Texts(), std::vector<std::string>{"pending kept"});
 }
 
-TEST_F(AVLogCallbackLines, TwoThreadsInterleavingKeepTheirOwnLines) {
+TEST_F(AVLogCallbackLines, TwoThreadsInterleavingKeepTheirOwnLines)
+{
     // Each step runs on its thread in turn: A1 B1 A2 B2.
     std::mutex lock;
     std::condition_variable turnChanged;

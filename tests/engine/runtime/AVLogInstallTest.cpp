@@ -6,7 +6,8 @@
 #include "engine/runtime/FFmpegLoader.h"
 #include "tests/engine/runtime/LogCollector.h"
 
-TEST(AVLogInstall, LoadingAvutilInstallsTheCallbackAndReappliesTheLevel) {
+TEST(AVLogInstall, LoadingAvutilInstallsTheCallbackAndReappliesTheLevel)
+{
     TLogCollector collector;
     TFFmpegLoader loader;
 

@@ -16,7 +16,8 @@
 
 namespace {
 
-bool MediaLibraryMapped() {
+bool MediaLibraryMapped()
+{
     std::ifstream maps("/proc/self/maps");
     std::stringstream text;
     text << maps.rdbuf();
@@ -31,7 +32,8 @@ protected:
 
 }  // namespace
 
-TEST_F(EngineLifetime, StartupMakesTheEngineValuesAndShutdownClearsThem) {
+TEST_F(EngineLifetime, StartupMakesTheEngineValuesAndShutdownClearsThem)
+{
     feenableexcept(FE_DIVBYZERO);
     EngineStartup();
     EXPECT_THROW(EngineStartup(), EAssertionFailed);
@@ -67,7 +69,8 @@ TEST_F(EngineLifetime, StartupMakesTheEngineValuesAndShutdownClearsThem) {
     EXPECT_EQ(TFFmpegLoader::GetLibraryFileName(swScale), "libswscale.so.6");
 }
 
-TEST_F(EngineLifetime, ShutdownWaitsForACodecLockHolderThatWaitsForTheMainThread) {
+TEST_F(EngineLifetime, ShutdownWaitsForACodecLockHolderThatWaitsForTheMainThread)
+{
     EngineStartup();
     TEvent holding(true, false);
     std::atomic<bool> released{false};

@@ -7,9 +7,14 @@
 
 #define FAKE_NO_ENTRIES(F, V)
 
-#define FAKE_FUNCTION(name) void name(void) {}
+#define FAKE_FUNCTION(name)                                                                        \
+    void name(void)                                                                                \
+    {}
 #define FAKE_VARIABLE(name) char name[16];
 FAKE_ENTRIES(FAKE_FUNCTION, FAKE_VARIABLE)
 
 unsigned fake_version(void) __asm__(FAKE_VERSION_SYMBOL);
-unsigned fake_version(void) { return (unsigned)FAKE_MAJOR << 16; }
+unsigned fake_version(void)
+{
+    return (unsigned)FAKE_MAJOR << 16;
+}

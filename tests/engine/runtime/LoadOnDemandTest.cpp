@@ -13,7 +13,8 @@
 
 namespace {
 
-std::string MappedFiles() {
+std::string MappedFiles()
+{
     std::ifstream maps("/proc/self/maps");
     std::stringstream text;
     text << maps.rdbuf();
@@ -22,11 +23,11 @@ std::string MappedFiles() {
 
 }  // namespace
 
-TEST(LoadOnDemand, NoMediaLibraryBeforeTheFirstLoadThenEveryEntryPointBound) {
+TEST(LoadOnDemand, NoMediaLibraryBeforeTheFirstLoadThenEveryEntryPointBound)
+{
     const std::string before = MappedFiles();
-    for (const char* name : {"libavcodec", "libavformat", "libavfilter", "libavutil",
-                             "libavdevice", "libswscale", "libswresample", "libpostproc",
-                             "libSDL"})
+    for (const char* name : {"libavcodec", "libavformat", "libavfilter", "libavutil", "libavdevice",
+                             "libswscale", "libswresample", "libpostproc", "libSDL"})
         EXPECT_EQ(before.find(name), std::string::npos) << name << " mapped before loading";
 
     TFFmpegLoader loader;
@@ -36,8 +37,9 @@ TEST(LoadOnDemand, NoMediaLibraryBeforeTheFirstLoadThenEveryEntryPointBound) {
     EXPECT_NE(MappedFiles().find("libavcodec.so.59"), std::string::npos);
 
     std::string unbound;
-#define EXPECT_BOUND(ns, name) \
-    if (ns::name == nullptr) unbound += " " #name;
+#define EXPECT_BOUND(ns, name)                                                                     \
+    if (ns::name == nullptr)                                                                       \
+        unbound += " " #name;
 #define EXPECT_FF_BOUND(name) EXPECT_BOUND(ffapi, name)
 #define EXPECT_SDL_BOUND(name) EXPECT_BOUND(sdlapi, name)
 #define EXPECT_CRT_BOUND(name) EXPECT_BOUND(crt, name)

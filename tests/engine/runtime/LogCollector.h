@@ -12,7 +12,8 @@
 
 class TLogCollector {
 public:
-    explicit TLogCollector(bool mainThread = true) {
+    explicit TLogCollector(bool mainThread = true)
+    {
         // What the engine's start-up provides: the main thread and the line store.
         MainThread::SetMainThread();
         CreateGlobalLogList();
@@ -20,23 +21,28 @@ public:
         Attach();
     }
     // Sets the collecting handler (again).
-    void Attach() {
+    void Attach()
+    {
         logger.SetOnLog([this](const void* sender, uint32_t threadID, TLogLevel level,
                                const std::string& message) {
             std::lock_guard<std::mutex> lock(FLock);
             FLines.push_back({sender, threadID, level, message});
         });
     }
-    std::vector<TLogInfo> Lines() const {
+    std::vector<TLogInfo> Lines() const
+    {
         std::lock_guard<std::mutex> lock(FLock);
         return FLines;
     }
-    std::vector<std::string> Texts() const {
+    std::vector<std::string> Texts() const
+    {
         std::vector<std::string> texts;
-        for (const TLogInfo& line : Lines()) texts.push_back(line.LogMsg);
+        for (const TLogInfo& line : Lines())
+            texts.push_back(line.LogMsg);
         return texts;
     }
-    void Clear() {
+    void Clear()
+    {
         std::lock_guard<std::mutex> lock(FLock);
         FLines.clear();
     }
@@ -50,7 +56,8 @@ private:
 
 inline void CallbackLog(void* object, int level, const char* format, ...)
     __attribute__((format(printf, 3, 4)));
-inline void CallbackLog(void* object, int level, const char* format, ...) {
+inline void CallbackLog(void* object, int level, const char* format, ...)
+{
     va_list args;
     va_start(args, format);
     AVLogCallback(object, level, format, args);

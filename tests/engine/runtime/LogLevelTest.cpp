@@ -5,7 +5,8 @@
 #include "platform/Exceptions.h"
 #include "tests/engine/runtime/LogCollector.h"
 
-TEST(LogLevels, MappingBetweenLoggerAndFFmpegLevels) {
+TEST(LogLevels, MappingBetweenLoggerAndFFmpegLevels)
+{
     const int toAV[] = {-8, 0, 8, 16, 24, 32, 40, 48};
     for (int level = llQuiet; level <= llDebug; ++level)
         EXPECT_EQ(LogLevelToAV(TLogLevel(level)), toAV[level]);
@@ -14,22 +15,24 @@ TEST(LogLevels, MappingBetweenLoggerAndFFmpegLevels) {
         int avLevel;
         TLogLevel expected;
     } cases[] = {
-        {-100, llQuiet}, {-9, llQuiet},  {-8, llQuiet},  {-1, llPanic},   {0, llPanic},
-        {7, llPanic},    {8, llFatal},   {16, llError},  {20, llError},   {24, llWarning},
+        {-100, llQuiet}, {-9, llQuiet},   {-8, llQuiet},   {-1, llPanic}, {0, llPanic},
+        {7, llPanic},    {8, llFatal},    {16, llError},   {20, llError}, {24, llWarning},
         {32, llInfo},    {40, llVerbose}, {47, llVerbose}, {48, llDebug}, {100, llDebug},
     };
-    for (const Case& c : cases) EXPECT_EQ(AVLevelToLogLevel(c.avLevel), c.expected) << c.avLevel;
+    for (const Case& c : cases)
+        EXPECT_EQ(AVLevelToLogLevel(c.avLevel), c.expected) << c.avLevel;
 }
 
-TEST(LogLevels, LevelOptionTakesNamesInAnyCaseOrNumbers) {
+TEST(LogLevels, LevelOptionTakesNamesInAnyCaseOrNumbers)
+{
     TLogCollector collector;
     struct Case {
         const char* arg;
         TLogLevel expected;
     } cases[] = {
-        {"quiet", llQuiet}, {"PANIC", llPanic},   {"Fatal", llFatal},    {"error", llError},
-        {"WARNING", llWarning}, {"info", llInfo}, {"Verbose", llVerbose}, {"DEBUG", llDebug},
-        {"20", llError},    {"100", llDebug},     {"-20", llQuiet},
+        {"quiet", llQuiet},     {"PANIC", llPanic}, {"Fatal", llFatal},     {"error", llError},
+        {"WARNING", llWarning}, {"info", llInfo},   {"Verbose", llVerbose}, {"DEBUG", llDebug},
+        {"20", llError},        {"100", llDebug},   {"-20", llQuiet},
     };
     for (const Case& c : cases) {
         collector.logger.OptLogLevel(c.arg);
@@ -40,16 +43,17 @@ TEST(LogLevels, LevelOptionTakesNamesInAnyCaseOrNumbers) {
     EXPECT_EQ(collector.logger.LogLevel(), llWarning);
 }
 
-TEST(LogLevels, EngineMessagesPassByLevelAndVerboseAboveQuiet) {
+TEST(LogLevels, EngineMessagesPassByLevelAndVerboseAboveQuiet)
+{
     TLogCollector collector;
     struct Case {
         TLogLevel loggerLevel;
         TLogLevel messageLevel;
         bool delivered;
     } cases[] = {
-        {llInfo, llError, true},    {llInfo, llInfo, true},    {llInfo, llVerbose, true},
-        {llInfo, llDebug, false},   {llError, llWarning, false}, {llError, llVerbose, true},
-        {llQuiet, llQuiet, true},   {llQuiet, llPanic, false}, {llQuiet, llVerbose, false},
+        {llInfo, llError, true},  {llInfo, llInfo, true},      {llInfo, llVerbose, true},
+        {llInfo, llDebug, false}, {llError, llWarning, false}, {llError, llVerbose, true},
+        {llQuiet, llQuiet, true}, {llQuiet, llPanic, false},   {llQuiet, llVerbose, false},
         {llDebug, llDebug, true},
     };
     for (const Case& c : cases) {
@@ -57,16 +61,17 @@ TEST(LogLevels, EngineMessagesPassByLevelAndVerboseAboveQuiet) {
         collector.logger.SetLogLevel(c.loggerLevel);
         collector.logger.LogFmt(&collector, c.messageLevel, "message %d", 7);
         const auto lines = collector.Lines();
-        ASSERT_EQ(lines.size(), c.delivered ? 1u : 0u)
-            << c.loggerLevel << " " << c.messageLevel;
-        if (!c.delivered) continue;
+        ASSERT_EQ(lines.size(), c.delivered ? 1u : 0u) << c.loggerLevel << " " << c.messageLevel;
+        if (!c.delivered)
+            continue;
         EXPECT_EQ(lines[0].LogMsg, "message 7");
         EXPECT_EQ(lines[0].Sender, &collector);
         EXPECT_EQ(lines[0].LogLevel, c.messageLevel);
     }
 }
 
-TEST(LogLevels, OnlyOneLoggerAtATime) {
+TEST(LogLevels, OnlyOneLoggerAtATime)
+{
     {
         TLogCollector collector;
         EXPECT_EQ(GlobalFFLogger(), &collector.logger);

@@ -12,7 +12,8 @@
 
 using namespace std::chrono_literals;
 
-TEST(LoggerDelivery, WorkerHoldingALockTheMainThreadWantsIsNeverBlocked) {
+TEST(LoggerDelivery, WorkerHoldingALockTheMainThreadWantsIsNeverBlocked)
+{
     TLogCollector collector;
     std::timed_mutex codecLock;  // stands for a lock the main thread waits on
     TEvent holding(true, false);
@@ -32,8 +33,10 @@ TEST(LoggerDelivery, WorkerHoldingALockTheMainThreadWantsIsNeverBlocked) {
 
     // The main thread blocks on the lock without draining its queue.
     const bool acquired = codecLock.try_lock_for(20s);
-    if (acquired) codecLock.unlock();
-    else MainThread::WaitDraining([&] { return done.load(); });  // free the worker
+    if (acquired)
+        codecLock.unlock();
+    else
+        MainThread::WaitDraining([&] { return done.load(); });  // free the worker
     worker.join();
     ASSERT_TRUE(acquired) << "the logging worker waited for the main thread";
     EXPECT_TRUE(collector.Lines().empty()) << "a handler ran off the main thread";
@@ -45,10 +48,12 @@ TEST(LoggerDelivery, WorkerHoldingALockTheMainThreadWantsIsNeverBlocked) {
         EXPECT_EQ(lines[2 * i].LogMsg, "engine " + std::to_string(i));
         EXPECT_EQ(lines[2 * i + 1].LogMsg, "ffmpeg " + std::to_string(i));
     }
-    for (const TLogInfo& line : lines) EXPECT_EQ(line.ThreadID, workerID);
+    for (const TLogInfo& line : lines)
+        EXPECT_EQ(line.ThreadID, workerID);
 }
 
-TEST(LoggerDelivery, WithoutMainThreadTriggerTheHandlerRunsOnTheWriter) {
+TEST(LoggerDelivery, WithoutMainThreadTriggerTheHandlerRunsOnTheWriter)
+{
     TLogCollector collector(false);
     uint32_t writer = 0, handlerThread = 0, workerID = 0;
     collector.logger.SetOnLog([&](const void*, uint32_t threadID, TLogLevel, const std::string&) {
@@ -64,7 +69,8 @@ TEST(LoggerDelivery, WithoutMainThreadTriggerTheHandlerRunsOnTheWriter) {
     EXPECT_EQ(handlerThread, workerID);
 }
 
-TEST(LoggerDelivery, LinesQueuedForALoggerThatIsGoneAreDropped) {
+TEST(LoggerDelivery, LinesQueuedForALoggerThatIsGoneAreDropped)
+{
     int delivered = 0;
     {
         TLogCollector collector;

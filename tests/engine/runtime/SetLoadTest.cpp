@@ -16,7 +16,8 @@ namespace {
 
 const TLibraries AllLibraries = PlayerLibraries + TLibraries{avDevice};
 
-bool Mapped(const std::string& text) {
+bool Mapped(const std::string& text)
+{
     std::ifstream maps("/proc/self/maps");
     std::stringstream content;
     content << maps.rdbuf();
@@ -25,13 +26,15 @@ bool Mapped(const std::string& text) {
 
 class SetLoad : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
+    static void SetUpTestSuite()
+    {
         // libswresample pulls in libgomp, whose initialiser allocates memory
         // that is lost when the library is unloaded again; keep it resident
         // so the leak checker sees only our own allocations.
         dlopen("libgomp.so.1", RTLD_NOW | RTLD_NODELETE);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         loader.Unload(AllLibraries);
         loader.SetLibraryPath("");
         for (int library = 0; library < LibraryCount; ++library)
@@ -42,7 +45,8 @@ protected:
 
 }  // namespace
 
-TEST_F(SetLoad, MissingExportFailsWithExactMessageAndUnloadsOnlyWhatThisCallLoaded) {
+TEST_F(SetLoad, MissingExportFailsWithExactMessageAndUnloadsOnlyWhatThisCallLoaded)
+{
     // avutil is in use by an earlier load; swresample and swscale are new.
     ASSERT_TRUE(loader.Load(avUtil)) << loader.LastErrMsg();
     loader.SetLibraryPath(FAKE_MISSING_EXPORT_DIR);
@@ -68,7 +72,8 @@ TEST_F(SetLoad, MissingExportFailsWithExactMessageAndUnloadsOnlyWhatThisCallLoad
     EXPECT_NE(ffapi::sws_scale, nullptr);
 }
 
-TEST_F(SetLoad, LibraryFromTheFolderWithWrongMajorVersionIsRefused) {
+TEST_F(SetLoad, LibraryFromTheFolderWithWrongMajorVersionIsRefused)
+{
     loader.SetLibraryPath(FAKE_WRONG_VERSION_DIR);
 
     EXPECT_FALSE(loader.Load({avUtil, swScale}));
@@ -82,7 +87,8 @@ TEST_F(SetLoad, LibraryFromTheFolderWithWrongMajorVersionIsRefused) {
     EXPECT_FALSE(Mapped(fake));
 }
 
-TEST_F(SetLoad, MissingLibraryNamesTheFolderAndFile) {
+TEST_F(SetLoad, MissingLibraryNamesTheFolderAndFile)
+{
     struct Case {
         const char* libraryPath;
         const char* shown;
@@ -104,7 +110,8 @@ TEST_F(SetLoad, MissingLibraryNamesTheFolderAndFile) {
     }
 }
 
-TEST_F(SetLoad, LastErrMsgSurvivesLaterSuccess) {
+TEST_F(SetLoad, LastErrMsgSurvivesLaterSuccess)
+{
     TFFmpegLoader::SetLibraryFileName(swScale, "libmorvik-absent.so.1");
     EXPECT_FALSE(loader.Load(swScale));
     const std::string failure = loader.LastErrMsg();
@@ -112,13 +119,15 @@ TEST_F(SetLoad, LastErrMsgSurvivesLaterSuccess) {
     EXPECT_EQ(loader.LastErrMsg(), failure);
 }
 
-TEST_F(SetLoad, EmptySetIsAProgrammingError) {
+TEST_F(SetLoad, EmptySetIsAProgrammingError)
+{
     EXPECT_THROW(loader.Load(TLibraries{}), EAssertionFailed);
     EXPECT_THROW(loader.Loaded(TLibraries{}), EAssertionFailed);
     EXPECT_THROW(loader.Unload(TLibraries{}), EAssertionFailed);
 }
 
-TEST_F(SetLoad, BindingMessagesNameTheEntryAndTheLibrary) {
+TEST_F(SetLoad, BindingMessagesNameTheEntryAndTheLibrary)
+{
     ASSERT_TRUE(loader.Load(avUtil));
     void* handle = dlopen("libavutil.so.57", RTLD_NOW | RTLD_NOLOAD);
     ASSERT_NE(handle, nullptr);
@@ -128,14 +137,18 @@ TEST_F(SetLoad, BindingMessagesNameTheEntryAndTheLibrary) {
         BindFunction("libavutil.so.57", handle, "morvik_absent", false, proc);
         ADD_FAILURE() << "no exception";
     } catch (const Exception& e) {
-        EXPECT_EQ(std::string(e.what()).rfind("Load function morvik_absent@libavutil.so.57 error: ", 0), 0u)
+        EXPECT_EQ(
+            std::string(e.what()).rfind("Load function morvik_absent@libavutil.so.57 error: ", 0),
+            0u)
             << e.what();
     }
     try {
         BindVariable("libavutil.so.57", handle, "morvik_absent", false, variable);
         ADD_FAILURE() << "no exception";
     } catch (const Exception& e) {
-        EXPECT_EQ(std::string(e.what()).rfind("Load variable morvik_absent@libavutil.so.57 error: ", 0), 0u)
+        EXPECT_EQ(
+            std::string(e.what()).rfind("Load variable morvik_absent@libavutil.so.57 error: ", 0),
+            0u)
             << e.what();
     }
     proc = reinterpret_cast<void (*)()>(1);
@@ -144,7 +157,8 @@ TEST_F(SetLoad, BindingMessagesNameTheEntryAndTheLibrary) {
     dlclose(handle);
 }
 
-TEST_F(SetLoad, LibraryFromTheFolderTakesItsCompanionFromThereToo) {
+TEST_F(SetLoad, LibraryFromTheFolderTakesItsCompanionFromThereToo)
+{
     const std::string folder = FAKE_WITH_POSTPROC_DIR;
     loader.SetLibraryPath(folder);
     ASSERT_TRUE(loader.Load(avFilter)) << loader.LastErrMsg();

@@ -22,8 +22,10 @@ TEST(CodecChoice, FindCodecByName)
         {"libfaac", AVMEDIA_TYPE_AUDIO, true, true, AV_CODEC_ID_AAC, ""},
         {"libamr_nb", AVMEDIA_TYPE_AUDIO, true, true, AV_CODEC_ID_AMR_NB, ""},
         // the aliases stand for encoders only
-        {"libfaac", AVMEDIA_TYPE_AUDIO, false, false, AV_CODEC_ID_NONE, "Unknown decoder 'libfaac'"},
-        {"nonesuch", AVMEDIA_TYPE_AUDIO, true, false, AV_CODEC_ID_NONE, "Unknown encoder 'nonesuch'"},
+        {"libfaac", AVMEDIA_TYPE_AUDIO, false, false, AV_CODEC_ID_NONE,
+         "Unknown decoder 'libfaac'"},
+        {"nonesuch", AVMEDIA_TYPE_AUDIO, true, false, AV_CODEC_ID_NONE,
+         "Unknown encoder 'nonesuch'"},
         {"mp2", AVMEDIA_TYPE_VIDEO, true, false, AV_CODEC_ID_NONE, "Invalid encoder type 'mp2'"},
         {"vorbis", AVMEDIA_TYPE_AUDIO, true, false, AV_CODEC_ID_NONE,
          "encoder 'vorbis' is experimental and might produce bad results.\r\n"
@@ -58,7 +60,8 @@ TEST(CodecChoice, ExperimentalCodecsPassWithStrictExperimental)
 {
     TFilesTranscoder ffmpeg;
     AVCodecID id = AV_CODEC_ID_NONE;
-    EXPECT_TRUE(ffmpeg.FindCodec("vorbis", AVMEDIA_TYPE_AUDIO, id, FF_COMPLIANCE_EXPERIMENTAL, true));
+    EXPECT_TRUE(
+        ffmpeg.FindCodec("vorbis", AVMEDIA_TYPE_AUDIO, id, FF_COMPLIANCE_EXPERIMENTAL, true));
     EXPECT_EQ(id, AV_CODEC_ID_VORBIS);
 }
 
@@ -77,7 +80,8 @@ TEST(CodecChoice, SampleRateNearestListedEarlierWinsATie)
         int Chosen;
         bool Warned;
     };
-    const TCase cases[] = {{44100, 48000, true}, {40000, 32000, true}, {32000, 32000, false}, {96000, 48000, true}};
+    const TCase cases[] = {
+        {44100, 48000, true}, {40000, 32000, true}, {32000, 32000, false}, {96000, 48000, true}};
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Asked);
         TLogRecorder log;
@@ -86,8 +90,9 @@ TEST(CodecChoice, SampleRateNearestListedEarlierWinsATie)
         ctx.Context->sample_rate = c.Asked;
         ffmpeg.ChooseSampleRate(ctx.Context, &codec);
         EXPECT_EQ(ctx.Context->sample_rate, c.Chosen);
-        EXPECT_EQ(log.Has(llWarning, Format("Requested sampling rate unsupported using closest supported (%d)",
-                                            c.Chosen)),
+        EXPECT_EQ(log.Has(llWarning,
+                          Format("Requested sampling rate unsupported using closest supported (%d)",
+                                 c.Chosen)),
                   c.Warned);
     }
 }
@@ -114,7 +119,8 @@ TEST(CodecChoice, PixelFormat)
         {"mpeg4 rgb", mpeg4, AV_PIX_FMT_BGR24, false, 0, AV_PIX_FMT_YUV420P},
         {"mpeg4 420", mpeg4, AV_PIX_FMT_YUV420P, true, 0, AV_PIX_FMT_YUV420P},
         {"mjpeg rgb", mjpeg, AV_PIX_FMT_BGR24, false, FF_COMPLIANCE_UNOFFICIAL, mjpeg->pix_fmts[0]},
-        {"mjpeg 422 unofficial", mjpeg, AV_PIX_FMT_YUV422P, false, FF_COMPLIANCE_UNOFFICIAL, AV_PIX_FMT_YUV422P},
+        {"mjpeg 422 unofficial", mjpeg, AV_PIX_FMT_YUV422P, false, FF_COMPLIANCE_UNOFFICIAL,
+         AV_PIX_FMT_YUV422P},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);

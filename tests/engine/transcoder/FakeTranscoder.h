@@ -15,12 +15,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/runtime/EngineStartup.h"
-#include "tests/engine/EngineTestEnvironment.h"
-#include "engine/transcoder/FFmpeg.h"
 #include "engine/runtime/FFmpegLogger.h"
+#include "engine/transcoder/FFmpeg.h"
 #include "platform/MainThread.h"
 #include "platform/Sync.h"
-
+#include "tests/engine/EngineTestEnvironment.h"
 
 class TFakeTranscoder : public TCustomFFmpeg {
 public:
@@ -157,11 +156,11 @@ struct TLogLines {
     TLogLines()
     {
         GetFFLogger().SetTriggerEventInMainThread(false);
-        GetFFLogger().SetOnLog([this](const void* ASender, uint32_t, TLogLevel ALevel,
-                                      const std::string& AText) {
-            std::lock_guard lock(Lock);
-            Lines.push_back({ASender, ALevel, AText});
-        });
+        GetFFLogger().SetOnLog(
+            [this](const void* ASender, uint32_t, TLogLevel ALevel, const std::string& AText) {
+                std::lock_guard lock(Lock);
+                Lines.push_back({ASender, ALevel, AText});
+            });
     }
     ~TLogLines() { GetFFLogger().SetOnLog({}); }
     std::vector<TLine> Take()

@@ -13,9 +13,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/runtime/EngineStartup.h"
-#include "engine/transcoder/FFmpeg.h"
 #include "engine/runtime/FFmpegLoader.h"
 #include "engine/runtime/FFmpegLogger.h"
+#include "engine/transcoder/FFmpeg.h"
 #include "platform/Format.h"
 #include "platform/MainThread.h"
 #include "tests/engine/ConverterTestEnvironment.h"
@@ -53,7 +53,8 @@ public:
     bool JoinMode() const { return FJoinMode; }
     const AVCodec* OutputCodec(int APosition) const
     {
-        return static_cast<size_t>(APosition) < Foutput_codecs.size() ? Foutput_codecs[APosition] : nullptr;
+        return static_cast<size_t>(APosition) < Foutput_codecs.size() ? Foutput_codecs[APosition]
+                                                                      : nullptr;
     }
     int nb_ocodecs() const { return Fnb_ocodecs; }
     int nb_icodecs() const { return Fnb_icodecs; }
@@ -68,10 +69,11 @@ struct TLogRecorder {
     {
         GetFFLogger().SetTriggerEventInMainThread(false);
         GetFFLogger().SetLogLevel(llInfo);
-        GetFFLogger().SetOnLog([this](const void*, uint32_t, TLogLevel ALevel, const std::string& AText) {
-            std::lock_guard lock(Lock);
-            Lines.emplace_back(ALevel, AText);
-        });
+        GetFFLogger().SetOnLog(
+            [this](const void*, uint32_t, TLogLevel ALevel, const std::string& AText) {
+                std::lock_guard lock(Lock);
+                Lines.emplace_back(ALevel, AText);
+            });
     }
     ~TLogRecorder() { GetFFLogger().SetOnLog({}); }
     bool Has(TLogLevel ALevel, const std::string& AText)

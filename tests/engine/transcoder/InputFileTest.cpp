@@ -24,7 +24,8 @@ TEST(InputFile, EveryClipOpensWithADecoderContextPerStream)
         ASSERT_EQ(opened, ExpectedToOpen(name)) << ffmpeg.LastErrMsg();
         if (!opened) {
             EXPECT_EQ(ffmpeg.nb_input_files(), 0);
-            EXPECT_EQ(ffmpeg.LastErrMsg().rfind(ClipPath(name) + ": ", 0), 0u) << ffmpeg.LastErrMsg();
+            EXPECT_EQ(ffmpeg.LastErrMsg().rfind(ClipPath(name) + ": ", 0), 0u)
+                << ffmpeg.LastErrMsg();
             continue;
         }
         ASSERT_EQ(ffmpeg.nb_input_files(), 1);
@@ -84,7 +85,8 @@ TEST(InputFile, StartTimeSeeksAndOffsetsTheTimeStamps)
     AVPacket* pkt = ffapi::av_packet_alloc();
     ASSERT_GE(ffapi::av_read_frame(ffmpeg.Input(0), pkt), 0);
     const AVStream* st = ffmpeg.Input(0)->streams[pkt->stream_index];
-    const int64_t at = ffapi::av_rescale_q(pkt->dts, st->time_base, AVRational{1, 1000000}) - fileStart;
+    const int64_t at =
+        ffapi::av_rescale_q(pkt->dts, st->time_base, AVRational{1, 1000000}) - fileStart;
     EXPECT_GT(at, 500000);
     ffapi::av_packet_free(&pkt);
 
@@ -127,7 +129,8 @@ TEST(InputFile, DisabledKindsAreDiscarded)
     const AVFormatContext* ctx = ffmpeg.Input(0);
     for (unsigned i = 0; i < ctx->nb_streams; ++i)
         EXPECT_EQ(ctx->streams[i]->discard,
-                  ctx->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_VIDEO ? AVDISCARD_ALL : AVDISCARD_DEFAULT);
+                  ctx->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_VIDEO ? AVDISCARD_ALL
+                                                                              : AVDISCARD_DEFAULT);
 }
 
 TEST(InputFile, ForcedFormatAndDecoders)

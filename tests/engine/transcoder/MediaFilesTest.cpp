@@ -22,7 +22,8 @@ public:
     void OpenOutput(const std::string& AFileName, bool AWriteHeader)
     {
         AVFormatContext* ctx = nullptr;
-        ASSERT_GE(ffapi::avformat_alloc_output_context2(&ctx, nullptr, "wav", AFileName.c_str()), 0);
+        ASSERT_GE(ffapi::avformat_alloc_output_context2(&ctx, nullptr, "wav", AFileName.c_str()),
+                  0);
         ASSERT_GE(ffapi::avio_open(&ctx->pb, AFileName.c_str(), AVIO_FLAG_WRITE), 0);
         if (AWriteHeader) {
             AVStream* st = ffapi::avformat_new_stream(ctx, nullptr);

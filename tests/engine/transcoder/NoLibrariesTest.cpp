@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/runtime/EngineStartup.h"
-#include "engine/transcoder/FFmpeg.h"
 #include "engine/runtime/FFmpegLoader.h"
+#include "engine/transcoder/FFmpeg.h"
 #include "platform/MainThread.h"
 
 namespace {

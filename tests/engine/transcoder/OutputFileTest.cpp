@@ -41,16 +41,19 @@ TEST_F(OutputFile, FormatFromTheExtensionOrForced)
         {"out.xyz", "matroska", "matroska", ""},
         {"out.avi", "mpeg", "mpeg", ""},
         {"out.xyz", "", "", "Unable to find a suitable output format for '%s'"},
-        {"out.avi", "no_such_muxer", "", "Requested output format 'no_such_muxer' is not a suitable output format"},
+        {"out.avi", "no_such_muxer", "",
+         "Requested output format 'no_such_muxer' is not a suitable output format"},
         // the server feed no longer exists
-        {"http://localhost/feed.ffm", "ffm", "", "Requested output format 'ffm' is not a suitable output format"},
+        {"http://localhost/feed.ffm", "ffm", "",
+         "Requested output format 'ffm' is not a suitable output format"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(std::string(c.Name) + " " + c.Forced);
         TFilesTranscoder ffmpeg;
         ASSERT_TRUE(ffmpeg.OpenInputFile(ClipPath("mpeg4_mp2.avi")));
         ffmpeg.State().Flast_asked_format = c.Forced;
-        const std::string name = std::string(c.Name).find(':') == std::string::npos ? InFolder(c.Name) : c.Name;
+        const std::string name =
+            std::string(c.Name).find(':') == std::string::npos ? InFolder(c.Name) : c.Name;
         const int result = ffmpeg.OpenOutputFile(name, false);
         if (*c.Format) {
             ASSERT_EQ(result, 1) << ffmpeg.LastErrMsg();
@@ -189,8 +192,9 @@ TEST_F(OutputFile, MuxerSettings)
     ffmpeg.State().Fmux_preload = 0.44f;  // as the vcd target sets it
     ASSERT_EQ(ffmpeg.OpenOutputFile(InFolder("out.mpg"), false), 1) << ffmpeg.LastErrMsg();
     int64_t preload = 0;
-    ASSERT_GE(ffapi::av_opt_get_int(ffmpeg.Output(0), "preload", AV_OPT_SEARCH_CHILDREN, &preload), 0);
-    EXPECT_EQ(preload, 439999);  // truncated, not rounded
+    ASSERT_GE(ffapi::av_opt_get_int(ffmpeg.Output(0), "preload", AV_OPT_SEARCH_CHILDREN, &preload),
+              0);
+    EXPECT_EQ(preload, 439999);                      // truncated, not rounded
     EXPECT_EQ(ffmpeg.Output(0)->max_delay, 699999);  // 0.7 in single precision
     EXPECT_TRUE(ffmpeg.Output(0)->flags & AVFMT_FLAG_NONBLOCK);
 }
@@ -251,10 +255,14 @@ TEST_F(OutputFile, NewStreamOptions)
 TEST_F(OutputFile, OpeningLeavesAnExistingFileAloneUntilTheJobOpensIt)
 {
     const fs::path existing = folder / "existing.avi";
-    { std::ofstream(existing, std::ios::binary) << "precious bytes"; }
+    {
+        std::ofstream(existing, std::ios::binary) << "precious bytes";
+    }
     const auto written = fs::last_write_time(existing);
     const fs::path empty = folder / "empty.avi";
-    { std::ofstream(empty, std::ios::binary); }
+    {
+        std::ofstream(empty, std::ios::binary);
+    }
     {
         TFilesTranscoder ffmpeg;
         ASSERT_TRUE(ffmpeg.OpenInputFile(ClipPath("mpeg4_mp2.avi")));

@@ -21,7 +21,8 @@ TVideoPackets ScanVideoPackets(const std::string& APath)
     AVFormatContext* ctx = nullptr;
     if (ffapi::avformat_open_input(&ctx, APath.c_str(), nullptr, nullptr) < 0)
         return result;
-    std::unique_ptr<AVFormatContext*, void (*)(AVFormatContext**)> owner(&ctx, ffapi::avformat_close_input);
+    std::unique_ptr<AVFormatContext*, void (*)(AVFormatContext**)> owner(
+        &ctx, ffapi::avformat_close_input);
     ffapi::avformat_find_stream_info(ctx, nullptr);
     const int video = ffapi::av_find_best_stream(ctx, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     AVPacket* pkt = ffapi::av_packet_alloc();
@@ -44,7 +45,8 @@ int64_t PayloadBytes(const std::string& APath, AVMediaType AType)
     AVFormatContext* ctx = nullptr;
     if (ffapi::avformat_open_input(&ctx, APath.c_str(), nullptr, nullptr) < 0)
         return -1;
-    std::unique_ptr<AVFormatContext*, void (*)(AVFormatContext**)> owner(&ctx, ffapi::avformat_close_input);
+    std::unique_ptr<AVFormatContext*, void (*)(AVFormatContext**)> owner(
+        &ctx, ffapi::avformat_close_input);
     ffapi::avformat_find_stream_info(ctx, nullptr);
     const int index = ffapi::av_find_best_stream(ctx, AType, -1, -1, nullptr, 0);
     int64_t bytes = 0;
@@ -74,10 +76,11 @@ class TErrorLog {
 public:
     TErrorLog()
     {
-        GetFFLogger().SetOnLog([this](const void*, uint32_t, TLogLevel ALevel, const std::string& AText) {
-            if (ALevel <= llError && AText.find("failed for stream") != std::string::npos)
-                Lines.push_back(AText);
-        });
+        GetFFLogger().SetOnLog(
+            [this](const void*, uint32_t, TLogLevel ALevel, const std::string& AText) {
+                if (ALevel <= llError && AText.find("failed for stream") != std::string::npos)
+                    Lines.push_back(AText);
+            });
     }
     ~TErrorLog() { GetFFLogger().SetOnLog({}); }
     std::vector<std::string> Lines;

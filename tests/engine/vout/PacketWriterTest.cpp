@@ -41,7 +41,8 @@ TEST(PacketWriter, WritesAndReportsMuxerFailures)
         WriteThroughChain(raw, stray.get(), none);
         FAIL() << "no exception";
     } catch (const FFmpegException& e) {
-        EXPECT_STREQ(e.what(), "av_interleaved_write_frame(): Invalid data found when processing input");
+        EXPECT_STREQ(e.what(),
+                     "av_interleaved_write_frame(): Invalid data found when processing input");
     }
 }
 

@@ -16,8 +16,8 @@ using TestFramePtr = TAVFramePtr;
 using TestCodecPtr = TCodecContextPtr;
 
 // A packet holding ABytes, stamped in its stream's time base.
-inline TestPacketPtr MakePacket(const std::vector<uint8_t>& ABytes, int AStreamIndex, int64_t APts = 0,
-                                int64_t ADuration = 0)
+inline TestPacketPtr MakePacket(const std::vector<uint8_t>& ABytes, int AStreamIndex,
+                                int64_t APts = 0, int64_t ADuration = 0)
 {
     TestPacketPtr p(ffapi::av_packet_alloc());
     if (ffapi::av_new_packet(p.get(), static_cast<int>(ABytes.size())) < 0)

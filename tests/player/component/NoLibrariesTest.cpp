@@ -11,12 +11,14 @@
 #include "platform/MainThread.h"
 #include "player/FFPlay.h"
 
-TEST(PlayerWithoutLibraries, OpenFailsWithItsMessageAndLogsIt) {
+TEST(PlayerWithoutLibraries, OpenFailsWithItsMessageAndLogsIt)
+{
     MainThread::SetMainThread();
     TEngineScope engine;
     std::vector<std::string> errors;
     GetFFLogger().SetOnLog([&](const void*, uint32_t, TLogLevel level, const std::string& msg) {
-        if (level == llError) errors.push_back(msg);
+        if (level == llError)
+            errors.push_back(msg);
     });
     {
         TFFPlayer player;

@@ -7,7 +7,8 @@
 #include "player/FFPlay.h"
 #include "player/PlayerCore.h"
 
-TEST(PlayerControlIdle, OperationsWithNothingOpenChangeNothing) {
+TEST(PlayerControlIdle, OperationsWithNothingOpenChangeNothing)
+{
     MainThread::SetMainThread();
     TEngineScope engine;
     TFFPlayer player;

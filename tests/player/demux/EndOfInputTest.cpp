@@ -16,11 +16,13 @@
 
 namespace {
 
-size_t CountLines(const std::vector<std::string>& ALines, const std::string& ALine) {
+size_t CountLines(const std::vector<std::string>& ALines, const std::string& ALine)
+{
     return std::count(ALines.begin(), ALines.end(), ALine);
 }
 
-TEST(PlayerEndOfInput, LoggedOnceAndASeekToTheStartPlaysTheClipAgain) {
+TEST(PlayerEndOfInput, LoggedOnceAndASeekToTheStartPlaysTheClipAgain)
+{
     LoadPlayerLibraries();
     TScreenWindow screen;
     TFFPlayer player;
@@ -61,11 +63,13 @@ TEST(PlayerEndOfInput, LoggedOnceAndASeekToTheStartPlaysTheClipAgain) {
     EXPECT_TRUE(TakeLoggedErrors().empty());
 }
 
-TEST(PlayerEndOfInput, EmptyPicturePacketsDoNotPileUpAtTheEnd) {
+TEST(PlayerEndOfInput, EmptyPicturePacketsDoNotPileUpAtTheEnd)
+{
     LoadPlayerLibraries();
     TScreenWindow screen;
     TFFPlayer player;
-    ASSERT_TRUE(player.Open(U16(ClipPath("mpeg4_mp2.avi")), screen.Handle(), true)) << player.LastErrMsg();
+    ASSERT_TRUE(player.Open(U16(ClipPath("mpeg4_mp2.avi")), screen.Handle(), true))
+        << player.LastErrMsg();
     TVideoState* is = PlayerCoreOf(player).FVideoState;
     ASSERT_TRUE(WaitUntil([is] { return is->ErrorEOF == 1; }));
     const int32_t atEnd = is->videoq.nb_packets;
@@ -75,7 +79,8 @@ TEST(PlayerEndOfInput, EmptyPicturePacketsDoNotPileUpAtTheEnd) {
     EXPECT_TRUE(player.Stop(true));
 }
 
-TEST(PlayerEndOfInput, EveryInputIsReadUntilTheDemuxerSaysEndOfFile) {
+TEST(PlayerEndOfInput, EveryInputIsReadUntilTheDemuxerSaysEndOfFile)
+{
     LoadPlayerLibraries();
     TScreenWindow screen;
     TFFPlayer player;
@@ -93,7 +98,8 @@ TEST(PlayerEndOfInput, EveryInputIsReadUntilTheDemuxerSaysEndOfFile) {
         const std::string endLine = "reach end of file: " + clip;
         std::vector<std::string> lines;
         auto collect = [&] {
-            for (auto& line : TakeLoggedLines(llInfo)) lines.push_back(std::move(line));
+            for (auto& line : TakeLoggedLines(llInfo))
+                lines.push_back(std::move(line));
             return CountLines(lines, endLine) >= 1;
         };
         EXPECT_TRUE(WaitUntil(collect));

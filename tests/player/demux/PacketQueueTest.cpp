@@ -18,12 +18,15 @@ const char16_t FlushText[] = u"FLUSH";
 
 class PacketQueueTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        if (!EngineStarted()) EngineStartup();
+    static void SetUpTestSuite()
+    {
+        if (!EngineStarted())
+            EngineStartup();
         ASSERT_TRUE(GlobalFFmpegLoader().Load(TLibraries{avCodec, avUtil, swResample}))
             << GlobalFFmpegLoader().LastErrMsg();
     }
-    void SetUp() override {
+    void SetUp() override
+    {
         flush = AVPacket{};
         flush.data = reinterpret_cast<uint8_t*>(const_cast<char16_t*>(FlushText));
         PacketQueueInit(queue);
@@ -32,7 +35,8 @@ protected:
 
     // A packet of n bytes whose first byte tags it, with data it does not own
     // (the queue has to copy it).
-    AVPacket Borrowed(int n, uint8_t tag) {
+    AVPacket Borrowed(int n, uint8_t tag)
+    {
         buffers.emplace_back(static_cast<size_t>(n) + AV_INPUT_BUFFER_PADDING_SIZE, tag);
         AVPacket pkt{};
         pkt.data = buffers.back().data();
@@ -50,10 +54,10 @@ protected:
 enum class Op { Put, PutEmpty, PutFlush, Get, Flush, Abort };
 struct Step {
     Op op;
-    int bytes;     // Put: packet size; Get: expected size of the taken packet
-    int result;    // expected result of Put / Get
-    int count;     // nb_packets afterwards
-    int size;      // size afterwards
+    int bytes;   // Put: packet size; Get: expected size of the taken packet
+    int result;  // expected result of Put / Get
+    int count;   // nb_packets afterwards
+    int size;    // size afterwards
 };
 struct Sequence {
     const char* name;
@@ -81,7 +85,9 @@ const std::vector<Sequence> Sequences = {
       {Op::Put, 7, 0, 1, 79},
       {Op::Get, 7, 1, 0, 0}}},
     {"abort with packets queued gives -1",
-     {{Op::Put, 10, 0, 1, 82}, {Op::Put, 20, 0, 2, 174}, {Op::Abort, 0, 0, 2, 174},
+     {{Op::Put, 10, 0, 1, 82},
+      {Op::Put, 20, 0, 2, 174},
+      {Op::Abort, 0, 0, 2, 174},
       {Op::Get, 0, -1, 2, 174}}},
     {"put after abort still queues; flush leaves it aborted",
      {{Op::Abort, 0, 0, 0, 0},
@@ -93,7 +99,8 @@ const std::vector<Sequence> Sequences = {
       {Op::Put, 3, 0, 1, 75}}},
 };
 
-TEST_F(PacketQueueTest, SequencesKeepOrderAndAccounting) {
+TEST_F(PacketQueueTest, SequencesKeepOrderAndAccounting)
+{
     for (const Sequence& seq : Sequences) {
         SCOPED_TRACE(seq.name);
         PacketQueueEnd(queue);
@@ -103,51 +110,51 @@ TEST_F(PacketQueueTest, SequencesKeepOrderAndAccounting) {
             const Step& s = seq.steps[i];
             SCOPED_TRACE("step " + std::to_string(i));
             switch (s.op) {
-                case Op::Put: {
-                    AVPacket pkt = Borrowed(s.bytes, tag);
-                    EXPECT_EQ(PacketQueuePut(queue, &pkt, &flush), s.result);
-                    EXPECT_EQ(pkt.data, nullptr) << "the queue takes the packet over";
-                    ++tag;
-                    break;
-                }
-                case Op::PutEmpty: {
-                    AVPacket pkt{};
-                    EXPECT_EQ(PacketQueuePut(queue, &pkt, &flush), s.result);
-                    break;
-                }
-                case Op::PutFlush:
-                    EXPECT_EQ(PacketQueuePut(queue, &flush, &flush), s.result);
-                    EXPECT_EQ(flush.data, reinterpret_cast<const uint8_t*>(FlushText));
-                    EXPECT_EQ(flush.size, 0);
-                    break;
-                case Op::Get: {
-                    AVPacket pkt{};
-                    pkt.stream_index = 1234;  // must stay when nothing is taken
-                    const int r = PacketQueueGet(queue, &pkt, 0);
-                    EXPECT_EQ(r, s.result);
-                    if (r == 1 && s.bytes < 0) {
-                        EXPECT_EQ(pkt.data, flush.data) << "the flush packet comes out as itself";
-                    } else if (r == 1) {
-                        EXPECT_EQ(pkt.size, s.bytes);
-                        if (s.bytes == 0) {
-                            EXPECT_EQ(pkt.data, nullptr) << "an empty packet stays empty";
-                        } else {
-                            ASSERT_NE(pkt.data, nullptr);
-                            EXPECT_NE(pkt.buf, nullptr) << "the queue holds its own copy";
-                        }
+            case Op::Put: {
+                AVPacket pkt = Borrowed(s.bytes, tag);
+                EXPECT_EQ(PacketQueuePut(queue, &pkt, &flush), s.result);
+                EXPECT_EQ(pkt.data, nullptr) << "the queue takes the packet over";
+                ++tag;
+                break;
+            }
+            case Op::PutEmpty: {
+                AVPacket pkt{};
+                EXPECT_EQ(PacketQueuePut(queue, &pkt, &flush), s.result);
+                break;
+            }
+            case Op::PutFlush:
+                EXPECT_EQ(PacketQueuePut(queue, &flush, &flush), s.result);
+                EXPECT_EQ(flush.data, reinterpret_cast<const uint8_t*>(FlushText));
+                EXPECT_EQ(flush.size, 0);
+                break;
+            case Op::Get: {
+                AVPacket pkt{};
+                pkt.stream_index = 1234;  // must stay when nothing is taken
+                const int r = PacketQueueGet(queue, &pkt, 0);
+                EXPECT_EQ(r, s.result);
+                if (r == 1 && s.bytes < 0) {
+                    EXPECT_EQ(pkt.data, flush.data) << "the flush packet comes out as itself";
+                } else if (r == 1) {
+                    EXPECT_EQ(pkt.size, s.bytes);
+                    if (s.bytes == 0) {
+                        EXPECT_EQ(pkt.data, nullptr) << "an empty packet stays empty";
                     } else {
-                        EXPECT_EQ(pkt.stream_index, 1234);
-                        EXPECT_EQ(pkt.data, nullptr);
+                        ASSERT_NE(pkt.data, nullptr);
+                        EXPECT_NE(pkt.buf, nullptr) << "the queue holds its own copy";
                     }
-                    ffapi::av_packet_unref(&pkt);
-                    break;
+                } else {
+                    EXPECT_EQ(pkt.stream_index, 1234);
+                    EXPECT_EQ(pkt.data, nullptr);
                 }
-                case Op::Flush:
-                    PacketQueueFlush(queue);
-                    break;
-                case Op::Abort:
-                    PacketQueueAbort(queue);
-                    break;
+                ffapi::av_packet_unref(&pkt);
+                break;
+            }
+            case Op::Flush:
+                PacketQueueFlush(queue);
+                break;
+            case Op::Abort:
+                PacketQueueAbort(queue);
+                break;
             }
             EXPECT_EQ(queue.nb_packets, s.count);
             EXPECT_EQ(queue.size, s.size);
@@ -155,7 +162,8 @@ TEST_F(PacketQueueTest, SequencesKeepOrderAndAccounting) {
     }
 }
 
-TEST_F(PacketQueueTest, TakenPacketOwnsACopyOfTheData) {
+TEST_F(PacketQueueTest, TakenPacketOwnsACopyOfTheData)
+{
     AVPacket pkt = Borrowed(16, 0x5A);
     ASSERT_EQ(PacketQueuePut(queue, &pkt, &flush), 0);
     std::fill(buffers.back().begin(), buffers.back().end(), 0);  // the caller's buffer changes
@@ -164,11 +172,13 @@ TEST_F(PacketQueueTest, TakenPacketOwnsACopyOfTheData) {
     ASSERT_EQ(PacketQueueGet(queue, &out, 0), 1);
     ASSERT_EQ(out.size, 16);
     EXPECT_NE(out.data, buffers.back().data());
-    for (int i = 0; i < out.size; ++i) EXPECT_EQ(out.data[i], 0x5A);
+    for (int i = 0; i < out.size; ++i)
+        EXPECT_EQ(out.data[i], 0x5A);
     ffapi::av_packet_unref(&out);
 }
 
-TEST_F(PacketQueueTest, BlockingGetWaitsForPutAndEndsOnAbort) {
+TEST_F(PacketQueueTest, BlockingGetWaitsForPutAndEndsOnAbort)
+{
     int first = 0, second = 0, taken = 0;
     std::thread consumer([&] {
         AVPacket pkt{};
@@ -181,7 +191,8 @@ TEST_F(PacketQueueTest, BlockingGetWaitsForPutAndEndsOnAbort) {
     ASSERT_EQ(PacketQueuePut(queue, &pkt, &flush), 0);
     // The consumer may be blocked in its second get or not there yet: abort
     // must end it either way.
-    while (queue.nb_packets != 0) std::this_thread::yield();
+    while (queue.nb_packets != 0)
+        std::this_thread::yield();
     PacketQueueAbort(queue);
     consumer.join();
     EXPECT_EQ(first, 1);
@@ -189,7 +200,8 @@ TEST_F(PacketQueueTest, BlockingGetWaitsForPutAndEndsOnAbort) {
     EXPECT_EQ(second, -1);
 }
 
-TEST_F(PacketQueueTest, EndReleasesPacketsLeftInAnAbortedQueueAndInitRevivesIt) {
+TEST_F(PacketQueueTest, EndReleasesPacketsLeftInAnAbortedQueueAndInitRevivesIt)
+{
     // Leaks here show up under the sanitizer build.
     AVPacket a = Borrowed(1000, 1);
     ASSERT_EQ(PacketQueuePut(queue, &a, &flush), 0);

@@ -19,7 +19,8 @@ struct ChoiceCase {
     int video, audio, subtitle;  // indexes opened; the open fails when video and audio are -1
 };
 
-TEST(PlayerStreamChoice, WantedBestAndDisabledStreams) {
+TEST(PlayerStreamChoice, WantedBestAndDisabledStreams)
+{
     LoadPlayerLibraries();
     TScreenWindow screen;
     // many_streams.mkv: video 0, audio 1..20; dvdsub.mkv: video 0, subtitles 1.
@@ -39,9 +40,10 @@ TEST(PlayerStreamChoice, WantedBestAndDisabledStreams) {
     };
     TFFPlayer player;
     for (const ChoiceCase& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.clip << " wanted " << c.wantedVideo << "/" << c.wantedAudio << "/"
-                                          << c.wantedSubtitle << " disabled " << c.disableAudio << "/"
-                                          << c.disableVideo);
+        SCOPED_TRACE(::testing::Message()
+                     << c.clip << " wanted " << c.wantedVideo << "/" << c.wantedAudio << "/"
+                     << c.wantedSubtitle << " disabled " << c.disableAudio << "/"
+                     << c.disableVideo);
         // Wanted streams last one playback; the disable switches stay.
         player.Setwanted_stream(AVMEDIA_TYPE_VIDEO, c.wantedVideo);
         player.Setwanted_stream(AVMEDIA_TYPE_AUDIO, c.wantedAudio);

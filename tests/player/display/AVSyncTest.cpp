@@ -11,23 +11,25 @@
 #include <mutex>
 #include <thread>
 
-#include "player/display/Clocks.h"
 #include "player/FFPlay.h"
 #include "player/PlayerCore.h"
+#include "player/display/Clocks.h"
 #include "tests/fixtures/Clips.h"
 #include "tests/player/support/PlayerTestSupport.h"
 #include "tests/player/support/SoundCapture.h"
 
 namespace {
 
-TEST(PlayerAVSync, PictureFollowsSoundWithinATenthOfASecond) {
+TEST(PlayerAVSync, PictureFollowsSoundWithinATenthOfASecond)
+{
     LoadPlayerLibraries();
     for (const char* clip : {"mpeg4_mp2.avi", "h264_aac.mp4"}) {
         SCOPED_TRACE(clip);
         TScreenWindow window;
         TFFPlayer player;
         DirectSoundTo(std::string(clip) + ".raw");
-        ASSERT_TRUE(player.Open(U16(ClipPath(clip)), window.Handle(), false)) << player.LastErrMsg();
+        ASSERT_TRUE(player.Open(U16(ClipPath(clip)), window.Handle(), false))
+            << player.LastErrMsg();
         TVideoState* is = PlayerCoreOf(player).FVideoState;
         int samples = 0;
         double worst = 0.0, audio = 0.0;

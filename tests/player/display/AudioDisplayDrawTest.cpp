@@ -13,10 +13,10 @@
 
 #include "player/FFPlay.h"
 #include "player/PlayerCore.h"
+#include "player/control/PauseToggle.h"
 #include "tests/fixtures/Clips.h"
 #include "tests/player/support/PlayerTestSupport.h"
 #include "tests/player/support/SoundCapture.h"
-#include "player/control/PauseToggle.h"
 
 namespace {
 
@@ -28,13 +28,15 @@ struct Drawn {
     int lit = 0;             // pixels not black elsewhere
 };
 
-Drawn PlayAndLook(TShowAudio AMode) {
+Drawn PlayAndLook(TShowAudio AMode)
+{
     Drawn drawn;
     TScreenWindow window;
     TFFPlayer player;
     PlayerCoreOf(player).FShowAudio = AMode;
     DirectSoundTo(AMode == saWave ? "wave.raw" : "spectrum.raw");
-    EXPECT_TRUE(player.Open(U16(ClipPath("pcm16_stereo.wav")), window.Handle(), false)) << player.LastErrMsg();
+    EXPECT_TRUE(player.Open(U16(ClipPath("pcm16_stereo.wav")), window.Handle(), false))
+        << player.LastErrMsg();
     // Drawn after the first tenth of a second has reached the device.
     EXPECT_TRUE(WaitUntil([&player, AMode] {
         std::lock_guard lock(PlayerCoreOf(player).FDataLock);
@@ -57,9 +59,13 @@ Drawn PlayAndLook(TShowAudio AMode) {
                     uint32_t value = 0;
                     std::memcpy(&value, pixels + y * screen->pitch + x * format->BytesPerPixel,
                                 format->BytesPerPixel);
-                    const bool white = (value & 0xFFFFFF) == (sdlapi::SDL_MapRGB(screen->format, 255, 255, 255) & 0xFFFFFF);
-                    if (y == screen->h / 2) drawn.separatorWhite += white;
-                    else if ((value & 0xFFFFFF) != 0) ++drawn.lit;
+                    const bool white =
+                        (value & 0xFFFFFF) ==
+                        (sdlapi::SDL_MapRGB(screen->format, 255, 255, 255) & 0xFFFFFF);
+                    if (y == screen->h / 2)
+                        drawn.separatorWhite += white;
+                    else if ((value & 0xFFFFFF) != 0)
+                        ++drawn.lit;
                 }
         }
     }
@@ -67,7 +73,8 @@ Drawn PlayAndLook(TShowAudio AMode) {
     return drawn;
 }
 
-TEST(PlayerAudioDisplayDraw, WaveFormFillsTheWindowWithOneBandPerChannel) {
+TEST(PlayerAudioDisplayDraw, WaveFormFillsTheWindowWithOneBandPerChannel)
+{
     LoadPlayerLibraries();
     const Drawn drawn = PlayAndLook(saWave);
     EXPECT_EQ(drawn.width, 320);
@@ -78,7 +85,8 @@ TEST(PlayerAudioDisplayDraw, WaveFormFillsTheWindowWithOneBandPerChannel) {
     EXPECT_GT(drawn.lit, 320);
 }
 
-TEST(PlayerAudioDisplayDraw, SpectrumAddsOneColumnPerRefresh) {
+TEST(PlayerAudioDisplayDraw, SpectrumAddsOneColumnPerRefresh)
+{
     LoadPlayerLibraries();
     const Drawn drawn = PlayAndLook(saRDFT);
     EXPECT_EQ(drawn.width, 320);
@@ -90,13 +98,15 @@ TEST(PlayerAudioDisplayDraw, SpectrumAddsOneColumnPerRefresh) {
 
 namespace {
 
-TEST(PlayerAudioDisplayDraw, PausedWaveIsRedrawnAtANewSizeFromTheSameStart) {
+TEST(PlayerAudioDisplayDraw, PausedWaveIsRedrawnAtANewSizeFromTheSameStart)
+{
     LoadPlayerLibraries();
     TScreenWindow window;
     TFFPlayer player;
     PlayerCoreOf(player).FShowAudio = saWave;
     DirectSoundTo("paused.raw");
-    ASSERT_TRUE(player.Open(U16(ClipPath("pcm16_stereo.wav")), window.Handle(), false)) << player.LastErrMsg();
+    ASSERT_TRUE(player.Open(U16(ClipPath("pcm16_stereo.wav")), window.Handle(), false))
+        << player.LastErrMsg();
     TVideoState* is = PlayerCoreOf(player).FVideoState;
     ASSERT_TRUE(WaitUntil([&] {
         std::lock_guard lock(PlayerCoreOf(player).FDataLock);
@@ -110,12 +120,14 @@ TEST(PlayerAudioDisplayDraw, PausedWaveIsRedrawnAtANewSizeFromTheSameStart) {
     }
     window.Panel().SetSdlActive(true);
     window.Panel().resize(400, 300);
-    EXPECT_TRUE(WaitUntil([&] {
-        QCoreApplication::processEvents();
-        std::lock_guard lock(PlayerCoreOf(player).FDataLock);
-        const auto* screen = static_cast<const SDL_Surface*>(PlayerCoreOf(player).Fscreen);
-        return screen && screen->w == 400 && screen->h == 300 && is->width == 400;
-    }, 10000));
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            QCoreApplication::processEvents();
+            std::lock_guard lock(PlayerCoreOf(player).FDataLock);
+            const auto* screen = static_cast<const SDL_Surface*>(PlayerCoreOf(player).Fscreen);
+            return screen && screen->w == 400 && screen->h == 300 && is->width == 400;
+        },
+        10000));
     {
         std::lock_guard lock(PlayerCoreOf(player).FDataLock);
         EXPECT_EQ(is->last_i_start, start);
@@ -126,8 +138,9 @@ TEST(PlayerAudioDisplayDraw, PausedWaveIsRedrawnAtANewSizeFromTheSameStart) {
         int whites = 0;
         for (int x = 0; x < screen->w; ++x) {
             uint32_t value = 0;
-            std::memcpy(&value, static_cast<const uint8_t*>(screen->pixels) + 150 * screen->pitch +
-                                    x * screen->format->BytesPerPixel,
+            std::memcpy(&value,
+                        static_cast<const uint8_t*>(screen->pixels) + 150 * screen->pitch +
+                            x * screen->format->BytesPerPixel,
                         screen->format->BytesPerPixel);
             whites += (value & 0xFFFFFF) == (white & 0xFFFFFF);
         }

@@ -10,7 +10,8 @@
 class TDisplayTestEnvironment : public testing::Environment {
 public:
     explicit TDisplayTestEnvironment(TLibraries ALibraries) : FLibraries(ALibraries) {}
-    void SetUp() override {
+    void SetUp() override
+    {
         EngineStartup();
         ASSERT_TRUE(GlobalFFmpegLoader().Load(FLibraries)) << GlobalFFmpegLoader().LastErrMsg();
     }

@@ -8,7 +8,8 @@ namespace {
 
 using enum TRefreshAction;
 
-TEST(PlayerRefreshDecision, HeadPictureIsWaitedForDroppedOrShown) {
+TEST(PlayerRefreshDecision, HeadPictureIsWaitedForDroppedOrShown)
+{
     const struct {
         const char* name;
         TRefreshHead head;
@@ -36,7 +37,8 @@ TEST(PlayerRefreshDecision, HeadPictureIsWaitedForDroppedOrShown) {
     }
 }
 
-TEST(PlayerRefreshDecision, NextDueTimeComesFromTheOtherPictureOrTheDecoder) {
+TEST(PlayerRefreshDecision, NextDueTimeComesFromTheOtherPictureOrTheDecoder)
+{
     // Two queued: the other's due time.
     EXPECT_DOUBLE_EQ(NextDueTime(2, 10.0, 1.0, 10.04, 99.0), 10.04);
     EXPECT_DOUBLE_EQ(NextDueTime(2, 10.0, 1.0, 10.0, 99.0), 10.0);

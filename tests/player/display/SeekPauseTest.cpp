@@ -5,12 +5,12 @@
 #include <chrono>
 #include <memory>
 
-#include "tests/player/display/EngineEnvironment.h"
-#include "player/display/Clocks.h"
 #include "player/FFPlay.h"
 #include "player/PlayerCore.h"
 #include "player/control/PauseToggle.h"
 #include "player/control/SeekRequest.h"
+#include "player/display/Clocks.h"
+#include "tests/player/display/EngineEnvironment.h"
 
 namespace {
 
@@ -19,7 +19,8 @@ const testing::Environment* const Environment =
 
 class PlayerSeekPause : public testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         is = std::make_unique<TVideoState>();
         is->Owner = &PlayerCoreOf(player);
     }
@@ -28,7 +29,8 @@ protected:
     std::unique_ptr<TVideoState> is;
 };
 
-TEST_F(PlayerSeekPause, SeekRequestFillsTheFieldsAndAPendingOneIsKept) {
+TEST_F(PlayerSeekPause, SeekRequestFillsTheFieldsAndAPendingOneIsKept)
+{
     PlayerCoreOf(player).FVideoState = is.get();
     RequestSeek(is.get(), 5000000, 2000000, {TSeekFlag::sfBackward}, false);
     EXPECT_EQ(is->seek_req, 1);
@@ -46,7 +48,8 @@ TEST_F(PlayerSeekPause, SeekRequestFillsTheFieldsAndAPendingOneIsKept) {
     EXPECT_FALSE(PlayerCoreOf(player).FSeeking);
 }
 
-TEST_F(PlayerSeekPause, WaitingSeekEndsWhenThePlaybackIsGone) {
+TEST_F(PlayerSeekPause, WaitingSeekEndsWhenThePlaybackIsGone)
+{
     // Nobody carries the seek out; the record is not (or no longer) the
     // player's playback, so the wait ends after one poll.
     is->video_stream = 0;
@@ -55,7 +58,8 @@ TEST_F(PlayerSeekPause, WaitingSeekEndsWhenThePlaybackIsGone) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }
 
-TEST_F(PlayerSeekPause, ResumeMovesTheClocksOnByThePause) {
+TEST_F(PlayerSeekPause, ResumeMovesTheClocksOnByThePause)
+{
     const struct {
         const char* name;
         int readPauseReturn;
@@ -83,7 +87,8 @@ TEST_F(PlayerSeekPause, ResumeMovesTheClocksOnByThePause) {
     }
 }
 
-TEST_F(PlayerSeekPause, ToggleNeverBlocksOnAMissingSeekOrPicture) {
+TEST_F(PlayerSeekPause, ToggleNeverBlocksOnAMissingSeekOrPicture)
+{
     PlayerCoreOf(player).FVideoState = is.get();
     is->video_stream = 0;
     PlayerCoreOf(player).FSeekEvent.ResetEvent();
@@ -100,7 +105,8 @@ TEST_F(PlayerSeekPause, ToggleNeverBlocksOnAMissingSeekOrPicture) {
     EXPECT_EQ(is->paused, 0);
 }
 
-TEST_F(PlayerSeekPause, ExternalClockStandsStillOverAPause) {
+TEST_F(PlayerSeekPause, ExternalClockStandsStillOverAPause)
+{
     PlayerCoreOf(player).FVideoState = is.get();
     EXPECT_FALSE(ExternalClockStarted(is.get()));
     StartExternalClock(is.get(), 7.0);

@@ -14,7 +14,8 @@ extern "C" {
 
 namespace {
 
-TPositionInput VideoAt(double clock, int64_t duration = -1) {
+TPositionInput VideoAt(double clock, int64_t duration = -1)
+{
     TPositionInput in;
     in.HasVideo = true;
     in.Clock = clock;
@@ -24,7 +25,8 @@ TPositionInput VideoAt(double clock, int64_t duration = -1) {
     return in;
 }
 
-TEST(PositionReport, ReportsOnlyChangesAboveTheThresholdAndTheExactEndOnce) {
+TEST(PositionReport, ReportsOnlyChangesAboveTheThresholdAndTheExactEndOnce)
+{
     struct Step {
         double clock;
         int64_t current;
@@ -40,8 +42,12 @@ TEST(PositionReport, ReportsOnlyChangesAboveTheThresholdAndTheExactEndOnce) {
         {"the first check always reports", -1, {{0.0, 0, true, 0}, {0.000001, 1, false, 1}}},
         {"10,000 is not reported, 10,001 is",
          -1,
-         {{1.0, 1000000, true, 1000000}, {1.01, 1010000, false, 1010000}, {1.010001, 1010001, true, 1010001}}},
-        {"backwards counts the same", -1, {{5.0, 5000000, true, 5000000}, {4.989999, 4989999, true, 4989999}}},
+         {{1.0, 1000000, true, 1000000},
+          {1.01, 1010000, false, 1010000},
+          {1.010001, 1010001, true, 1010001}}},
+        {"backwards counts the same",
+         -1,
+         {{5.0, 5000000, true, 5000000}, {4.989999, 4989999, true, 4989999}}},
         {"the end is clamped and reported once, right after a near report",
          60000000,
          {{59.995, 59995000, true, 59995000},
@@ -55,17 +61,20 @@ TEST(PositionReport, ReportsOnlyChangesAboveTheThresholdAndTheExactEndOnce) {
         std::atomic<int32_t> eventEOF{0};
         for (const Step& s : c.steps) {
             SCOPED_TRACE(s.clock);
-            const TPositionOutcome out = CheckPosition(VideoAt(s.clock, c.duration), last, eventEOF);
+            const TPositionOutcome out =
+                CheckPosition(VideoAt(s.clock, c.duration), last, eventEOF);
             ASSERT_TRUE(out.Checked);
             EXPECT_EQ(out.Current, s.current);
             EXPECT_EQ(out.Report, s.report);
             EXPECT_EQ(out.Position, s.position);
-            if (s.report) EXPECT_EQ(last.load(), s.position);
+            if (s.report)
+                EXPECT_EQ(last.load(), s.position);
         }
     }
 }
 
-TEST(PositionReport, StartTimeIsSubtractedAndAudioThatEndsEarlyJumpsToTheEnd) {
+TEST(PositionReport, StartTimeIsSubtractedAndAudioThatEndsEarlyJumpsToTheEnd)
+{
     std::atomic<int64_t> last{AV_NOPTS_VALUE};
     std::atomic<int32_t> eventEOF{0};
     TPositionInput in = VideoAt(3.0);
@@ -92,7 +101,8 @@ TEST(PositionReport, StartTimeIsSubtractedAndAudioThatEndsEarlyJumpsToTheEnd) {
     EXPECT_FALSE(CheckPosition(none, last, eventEOF).Checked);
 }
 
-TEST(PositionReport, EndOfFileIsRaisedOncePerEndWithVideoAndNeverForADevice) {
+TEST(PositionReport, EndOfFileIsRaisedOncePerEndWithVideoAndNeverForADevice)
+{
     struct Case {
         const char* name;
         bool video, device, reachEOF;
@@ -113,11 +123,13 @@ TEST(PositionReport, EndOfFileIsRaisedOncePerEndWithVideoAndNeverForADevice) {
         in.HasAudio = !c.video;
         in.IsDevice = c.device;
         in.ReachEOF = c.reachEOF;
-        for (bool expected : c.raised) EXPECT_EQ(CheckPosition(in, last, eventEOF).RaiseEnd, expected);
+        for (bool expected : c.raised)
+            EXPECT_EQ(CheckPosition(in, last, eventEOF).RaiseEnd, expected);
     }
 }
 
-TEST(PositionReport, TwoThreadsCheckingTheSameEndRaiseAndReportItOnce) {
+TEST(PositionReport, TwoThreadsCheckingTheSameEndRaiseAndReportItOnce)
+{
     for (int round = 0; round < 200; ++round) {
         std::atomic<int64_t> last{1990000};
         std::atomic<int32_t> eventEOF{0};
@@ -140,7 +152,8 @@ TEST(PositionReport, TwoThreadsCheckingTheSameEndRaiseAndReportItOnce) {
     }
 }
 
-TEST(PositionReport, PlayTimeLimitStopsOrLoopsByRepeatType) {
+TEST(PositionReport, PlayTimeLimitStopsOrLoopsByRepeatType)
+{
     constexpr int64_t none = AV_NOPTS_VALUE;
     struct Case {
         const char* name;
@@ -152,8 +165,10 @@ TEST(PositionReport, PlayTimeLimitStopsOrLoopsByRepeatType) {
     const Case cases[] = {
         {"loop to the start position once past start + play time", 10000000, 5000000, rtLoop, 15.0,
          TPlayLimitAction::SeekToStart},
-        {"below the limit nothing happens", 10000000, 5000000, rtLoop, 14.99, TPlayLimitAction::None},
-        {"loop without a start position goes to 0", 10000000, none, rtLoop, 10.0, TPlayLimitAction::SeekToZero},
+        {"below the limit nothing happens", 10000000, 5000000, rtLoop, 14.99,
+         TPlayLimitAction::None},
+        {"loop without a start position goes to 0", 10000000, none, rtLoop, 10.0,
+         TPlayLimitAction::SeekToZero},
         {"stop", 10000000, none, rtStop, 12.0, TPlayLimitAction::Stop},
         {"no repeat: playback goes on", 10000000, none, rtNone, 12.0, TPlayLimitAction::None},
         {"no play time: the repeat type does nothing, also at the end", none, none, rtLoop, 20.0,
@@ -171,7 +186,8 @@ TEST(PositionReport, PlayTimeLimitStopsOrLoopsByRepeatType) {
         in.Repeat = c.repeat;
         const TPositionOutcome out = CheckPosition(in, last, eventEOF);
         EXPECT_EQ(out.Action, c.action);
-        if (c.clock >= 20.0) EXPECT_TRUE(out.RaiseEnd);
+        if (c.clock >= 20.0)
+            EXPECT_TRUE(out.RaiseEnd);
     }
 }
 

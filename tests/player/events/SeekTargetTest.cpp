@@ -13,7 +13,8 @@ namespace {
 
 constexpr int64_t none = AV_NOPTS_VALUE;
 
-TEST(SeekTarget, AbsoluteSeeksAreLimitedToTheDurationAndMovedByTheStartTime) {
+TEST(SeekTarget, AbsoluteSeeksAreLimitedToTheDurationAndMovedByTheStartTime)
+{
     struct Case {
         const char* name;
         int64_t pts;
@@ -38,7 +39,8 @@ TEST(SeekTarget, AbsoluteSeeksAreLimitedToTheDurationAndMovedByTheStartTime) {
     }
 }
 
-TEST(SeekTarget, RelativeSeeksMoveFromTheClockOrByBytesAtTheBitRate) {
+TEST(SeekTarget, RelativeSeeksMoveFromTheClockOrByBytesAtTheBitRate)
+{
     struct Case {
         const char* name;
         double delta;
@@ -48,8 +50,22 @@ TEST(SeekTarget, RelativeSeeksMoveFromTheClockOrByBytesAtTheBitRate) {
         int64_t pos, rel;
     };
     const Case cases[] = {
-        {"10 s of bytes at 1,411,200 bit/s", 10.0, {TSeekFlag::sfByte}, 0.0, 1411200, 5000, 1769000, 1764000},
-        {"10 s of bytes without a bit rate", 10.0, {TSeekFlag::sfByte}, 0.0, 0, 5000, 1805000, 1800000},
+        {"10 s of bytes at 1,411,200 bit/s",
+         10.0,
+         {TSeekFlag::sfByte},
+         0.0,
+         1411200,
+         5000,
+         1769000,
+         1764000},
+        {"10 s of bytes without a bit rate",
+         10.0,
+         {TSeekFlag::sfByte},
+         0.0,
+         0,
+         5000,
+         1805000,
+         1800000},
         {"back by bytes", -1.0, {TSeekFlag::sfByte}, 0.0, 0, 500000, 320000, -180000},
         {"by time from the clock", -1.25, {}, 3.5, 0, 0, 2250000, -1250000},
         {"halves round to even", 5.0, {TSeekFlag::sfByte}, 0.0, 4, 1, 4, 2},

@@ -7,7 +7,8 @@
 #include "engine/runtime/EngineStartup.h"
 #include "platform/MainThread.h"
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     QApplication app(argc, argv);
     MainThread::SetMainThread();
     TEngineScope engine;

@@ -18,34 +18,40 @@
 namespace {
 std::vector<std::pair<TLogLevel, std::string>> LoggedLines;  // main thread only
 
-std::vector<std::string> TakeLines(TLogLevel AMaxLevel) {
+std::vector<std::string> TakeLines(TLogLevel AMaxLevel)
+{
     MainThread::CheckSynchronize();
     std::vector<std::string> lines;
     for (const auto& [level, msg] : LoggedLines)
-        if (level <= AMaxLevel) lines.push_back(msg);
+        if (level <= AMaxLevel)
+            lines.push_back(msg);
     LoggedLines.clear();
     return lines;
 }
 }  // namespace
 
-void LoadPlayerLibraries() {
+void LoadPlayerLibraries()
+{
     static bool loaded = [] {
-        GetFFLogger().SetOnLog([](const void*, uint32_t, TLogLevel ALevel, const std::string& AMsg) {
-            LoggedLines.emplace_back(ALevel, AMsg);
-        });
+        GetFFLogger().SetOnLog(
+            [](const void*, uint32_t, TLogLevel ALevel, const std::string& AMsg) {
+                LoggedLines.emplace_back(ALevel, AMsg);
+            });
         return GlobalFFmpegLoader().Load(PlayerLibraries);
     }();
     ASSERT_TRUE(loaded) << GlobalFFmpegLoader().LastErrMsg();
 }
 
-TScreenWindow::TScreenWindow() : FPanel(std::make_unique<TScreenPanel>(nullptr)) {
+TScreenWindow::TScreenWindow() : FPanel(std::make_unique<TScreenPanel>(nullptr))
+{
     FPanel->resize(320, 240);
     FPanel->show();
     QCoreApplication::processEvents();
     FHandle = FPanel->WindowHandle();
 }
 
-HWND StaleWindowHandle() {
+HWND StaleWindowHandle()
+{
     HWND handle;
     {
         TScreenWindow window;
@@ -61,13 +67,23 @@ HWND StaleWindowHandle() {
     return handle;
 }
 
-std::vector<std::string> TakeLoggedErrors() { return TakeLines(llError); }
+std::vector<std::string> TakeLoggedErrors()
+{
+    return TakeLines(llError);
+}
 
-std::vector<std::string> TakeLoggedLines(TLogLevel AMaxLevel) { return TakeLines(AMaxLevel); }
+std::vector<std::string> TakeLoggedLines(TLogLevel AMaxLevel)
+{
+    return TakeLines(AMaxLevel);
+}
 
-std::u16string U16(const std::string& AUtf8) { return Utf8ToUtf16(AUtf8); }
+std::u16string U16(const std::string& AUtf8)
+{
+    return Utf8ToUtf16(AUtf8);
+}
 
-void RequestSeekTo(TCustomPlayer& APlayer, int64_t APos, int64_t ARel) {
+void RequestSeekTo(TCustomPlayer& APlayer, int64_t APos, int64_t ARel)
+{
     TVideoState* is = PlayerCoreOf(APlayer).FVideoState;
     PlayerCoreOf(APlayer).FSeeking = true;
     is->seek_paused = is->paused.load();

@@ -2,7 +2,6 @@
 // Shared pieces of the player tests: libraries loaded once, a native X
 // window for SDL, and the player's log lines.
 
-
 #include <memory>
 #include <string>
 #include <vector>
