@@ -281,10 +281,21 @@ const char* KindName(AVMediaType AType)
     }
 }
 
-// The stream's own times and the same in microseconds, -1 where unknown.
+// What a stream of every kind tells: its language and codec.
 template <typename TRecord>
-void FillTimes(TRecord& ARecord, const TCustomAVProbe::TStreamCopy& AStream)
+void FillNames(TRecord& ARecord, const TCustomAVProbe::TStreamCopy& AStream)
 {
+    ARecord.Language = AStream.Language;
+    ARecord.CodecName = AStream.CodecName;
+}
+
+// What an audio or video stream tells besides: the stream's own times and
+// the same in microseconds (-1 where unknown), and its bit rate.
+template <typename TRecord>
+void FillNamesTimesAndRate(TRecord& ARecord, const TCustomAVProbe::TStreamCopy& AStream)
+{
+    FillNames(ARecord, AStream);
+    ARecord.BitRate = AStream.BitRate;
     ARecord.StartTime = AStream.StartTime;
     ARecord.Duration = AStream.Duration;
     if (AStream.StartTime != AV_NOPTS_VALUE)
@@ -355,10 +366,7 @@ TAudioStreamInfo TCustomAVProbe::GetAudioStreamInfo(int AStreamIndex)
     if (!CheckStreamKind(AStreamIndex, AVMEDIA_TYPE_AUDIO, FFirstAudioStreamIndex))
         return r;
     const TStreamCopy& s = FInfo.Streams[AStreamIndex];
-    r.Language = s.Language;
-    r.CodecName = s.CodecName;
-    FillTimes(r, s);
-    r.BitRate = s.BitRate;
+    FillNamesTimesAndRate(r, s);
     r.Channels = s.Channels;
     r.SampleRate = s.SampleRate;
     r.SampleFormat = s.SampleFormat;
@@ -371,10 +379,7 @@ TVideoStreamInfo TCustomAVProbe::GetVideoStreamInfo(int AStreamIndex)
     if (!CheckStreamKind(AStreamIndex, AVMEDIA_TYPE_VIDEO, FFirstVideoStreamIndex))
         return r;
     const TStreamCopy& s = FInfo.Streams[AStreamIndex];
-    r.Language = s.Language;
-    r.CodecName = s.CodecName;
-    FillTimes(r, s);
-    r.BitRate = s.BitRate;
+    FillNamesTimesAndRate(r, s);
     r.Height = s.Height;
     r.Width = s.Width;
     // Floating point on purpose: an unknown ratio 0/1 gives 0, a zero height
@@ -393,8 +398,7 @@ TSubtitleStreamInfo TCustomAVProbe::GetSubtitleStreamInfo(int AStreamIndex)
     if (!CheckStreamKind(AStreamIndex, AVMEDIA_TYPE_SUBTITLE, FFirstSubtitleStreamIndex))
         return r;
     const TStreamCopy& s = FInfo.Streams[AStreamIndex];
-    r.Language = s.Language;
-    r.CodecName = s.CodecName;
+    FillNames(r, s);
     return r;
 }
 
