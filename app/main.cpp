@@ -8,7 +8,7 @@
 #include "app/options/OptionsDialog.h"
 #include "app/pictures/ProgramIcon.h"
 #include "app/system/SystemActions.h"
-#include "engine/EngineStartup.h"
+#include "engine/runtime/EngineStartup.h"
 #include "platform/MainThread.h"
 #include "previewer/Previewer.h"
 #include "settings_form/HiddenSettingsForm.h"

@@ -5,7 +5,8 @@
 
 #include "platform/Exceptions.h"
 
-void TBitmap::SetSize(int width, int height) {
+void TBitmap::SetSize(int width, int height)
+{
     if (width <= 0 || height <= 0) {
         FWidth = FHeight = FStride = 0;
         FPixels.clear();
@@ -20,11 +21,13 @@ void TBitmap::SetSize(int width, int height) {
     FPixels.assign(size_t(stride) * size_t(height), 0);
 }
 
-uint8_t* TBitmap::ScanLine(int row) {
+uint8_t* TBitmap::ScanLine(int row)
+{
     return const_cast<uint8_t*>(std::as_const(*this).ScanLine(row));
 }
 
-const uint8_t* TBitmap::ScanLine(int row) const {
+const uint8_t* TBitmap::ScanLine(int row) const
+{
     if (row < 0 || row >= FHeight)
         throw EListError("Scan line index out of range");
     return FPixels.data() + size_t(row) * size_t(FStride);

@@ -11,7 +11,8 @@ bool gHaveSaved = false;
 
 namespace FloatControl {
 
-void SaveAndMask() {
+void SaveAndMask()
+{
     std::lock_guard<std::mutex> lock(gSavedLock);
     // feholdexcept saves the environment, clears the flags and masks every
     // exception, so a division by zero gives inf instead of a trap.
@@ -19,7 +20,8 @@ void SaveAndMask() {
     gHaveSaved = true;
 }
 
-void Restore() {
+void Restore()
+{
     std::lock_guard<std::mutex> lock(gSavedLock);
     if (!gHaveSaved)
         return;

@@ -8,10 +8,12 @@ namespace {
 
 // One "C" locale for the process; uselocale makes it the calling thread's
 // locale only for the duration of the call.
-locale_t CLocale() {
+locale_t CLocale()
+{
     struct Owner {
         locale_t handle = newlocale(LC_ALL_MASK, "C", locale_t(0));
-        ~Owner() {
+        ~Owner()
+        {
             if (handle)
                 freelocale(handle);
         }
@@ -33,7 +35,8 @@ private:
 
 }  // namespace
 
-std::string FormatV(const char* fmt, va_list args) {
+std::string FormatV(const char* fmt, va_list args)
+{
     ScopedCLocale cLocale;
     va_list sizing;
     va_copy(sizing, args);
@@ -46,7 +49,8 @@ std::string FormatV(const char* fmt, va_list args) {
     return result;
 }
 
-std::string Format(const char* fmt, ...) {
+std::string Format(const char* fmt, ...)
+{
     va_list args;
     va_start(args, fmt);
     std::string result = FormatV(fmt, args);

@@ -32,14 +32,16 @@ struct TCallQueue {
     std::function<void()> Waker;
 };
 
-TCallQueue& State() {
+TCallQueue& State()
+{
     static TCallQueue queue;
     return queue;
 }
 
 std::atomic<std::thread::id> gMainThread{};
 
-void Wake() {
+void Wake()
+{
     std::function<void()> waker;
     {
         std::lock_guard<std::mutex> lock(State().Lock);
@@ -51,13 +53,15 @@ void Wake() {
         waker();
 }
 
-void RequireMainThread(const char* caller) {
+void RequireMainThread(const char* caller)
+{
     if (!MainThread::IsMainThread())
         throw EAssertionFailed(std::string(caller) + " called outside the main thread");
 }
 
 // Takes the oldest queued call, or null.
-std::shared_ptr<TCall> PopCall() {
+std::shared_ptr<TCall> PopCall()
+{
     std::lock_guard<std::mutex> lock(State().Lock);
     if (State().Calls.empty())
         return nullptr;
@@ -70,7 +74,8 @@ std::shared_ptr<TCall> PopCall() {
 // round, so a call that re-queues itself cannot hold the main thread). An
 // exception from a call nobody waits for goes to the drainer; the calls after
 // it stay queued.
-bool RunQueuedCalls() {
+bool RunQueuedCalls()
+{
     size_t pending;
     {
         std::lock_guard<std::mutex> lock(State().Lock);
@@ -104,18 +109,21 @@ bool RunQueuedCalls() {
 
 namespace MainThread {
 
-void SetMainThread() {
+void SetMainThread()
+{
     gMainThread = std::this_thread::get_id();
 }
 
-bool IsMainThread() {
-    std::thread::id expected{};
-    // The first thread to ask becomes the main thread unless one was set.
-    gMainThread.compare_exchange_strong(expected, std::this_thread::get_id());
-    return gMainThread.load() == std::this_thread::get_id();
+bool IsMainThread()
+{
+    const std::thread::id main = gMainThread.load();
+    return main != std::thread::id{} && main == std::this_thread::get_id();
 }
 
-bool Synchronize(const std::function<void()>& fn) {
+bool Synchronize(const std::function<void()>& fn)
+{
+    if (gMainThread.load() == std::thread::id{})
+        return false;
     if (IsMainThread()) {
         {
             std::lock_guard<std::mutex> lock(State().Lock);
@@ -147,7 +155,8 @@ bool Synchronize(const std::function<void()>& fn) {
     return true;
 }
 
-void Queue(std::function<void()> fn) {
+void Queue(std::function<void()> fn)
+{
     auto call = std::make_shared<TCall>();
     call->Fn = std::move(fn);
     {
@@ -160,7 +169,8 @@ void Queue(std::function<void()> fn) {
     Wake();
 }
 
-bool CheckSynchronize(std::chrono::milliseconds timeout) {
+bool CheckSynchronize(std::chrono::milliseconds timeout)
+{
     RequireMainThread("CheckSynchronize");
     if (timeout > std::chrono::milliseconds(0)) {
         std::unique_lock<std::mutex> lock(State().Lock);
@@ -169,7 +179,8 @@ bool CheckSynchronize(std::chrono::milliseconds timeout) {
     return RunQueuedCalls();
 }
 
-bool WaitDraining(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+bool WaitDraining(const std::function<bool()>& done, std::chrono::milliseconds timeout)
+{
     RequireMainThread("WaitDraining");
     using Clock = std::chrono::steady_clock;
     // The condition has no signal of its own: look again at least this often.
@@ -185,19 +196,20 @@ bool WaitDraining(const std::function<bool()>& done, std::chrono::milliseconds t
         const auto now = Clock::now();
         if (now >= deadline)
             return false;
-        const auto wait = forever ? kSlice
-                                  : std::min<Clock::duration>(kSlice, deadline - now);
+        const auto wait = forever ? kSlice : std::min<Clock::duration>(kSlice, deadline - now);
         std::unique_lock<std::mutex> lock(State().Lock);
         State().CallQueued.wait_for(lock, wait, [] { return !State().Calls.empty(); });
     }
 }
 
-void SetWaker(std::function<void()> waker) {
+void SetWaker(std::function<void()> waker)
+{
     std::lock_guard<std::mutex> lock(State().Lock);
     State().Waker = std::move(waker);
 }
 
-void Shutdown() {
+void Shutdown()
+{
     std::deque<std::shared_ptr<TCall>> dropped;
     {
         std::lock_guard<std::mutex> lock(State().Lock);
@@ -210,7 +222,8 @@ void Shutdown() {
     // The dropped calls (and what they captured) are released here, outside the lock.
 }
 
-void Restart() {
+void Restart()
+{
     std::lock_guard<std::mutex> lock(State().Lock);
     State().ShutDown = false;
 }

@@ -8,14 +8,15 @@
 
 namespace MainThread {
 
-// Marks the calling thread as the main thread (the first caller of any
-// function here is taken as main otherwise).
+// Marks the calling thread as the main thread. Until a thread is marked, no
+// thread is the main thread.
 void SetMainThread();
 bool IsMainThread();
 
 // Runs fn on the main thread and waits for it; on the main thread runs it at
 // once. An exception thrown by fn is rethrown in the caller. Returns false
-// (without running fn) when the queue was shut down.
+// (without running fn) when the queue was shut down or no main thread was
+// marked, since nothing would ever run the call.
 bool Synchronize(const std::function<void()>& fn);
 
 // Hands fn to the main thread without waiting.
@@ -33,7 +34,8 @@ bool WaitDraining(const std::function<bool()>& done,
 // Main thread: takes a lock that a worker may hold while it waits in
 // Synchronize, draining the queue until the lock is free instead of blocking.
 template <class TLockable>
-void LockDraining(TLockable& lockable) {
+void LockDraining(TLockable& lockable)
+{
     if (!lockable.try_lock())
         WaitDraining([&] { return lockable.try_lock(); });
 }

@@ -9,7 +9,8 @@
 
 namespace {
 
-std::string_view TrimBlanks(std::string_view text) {
+std::string_view TrimBlanks(std::string_view text)
+{
     const auto blank = [](char c) { return c == ' ' || c == '\t'; };
     while (!text.empty() && blank(text.front()))
         text.remove_prefix(1);
@@ -18,7 +19,8 @@ std::string_view TrimBlanks(std::string_view text) {
     return text;
 }
 
-int HexDigit(char c) {
+int HexDigit(char c)
+{
     if (c >= '0' && c <= '9')
         return c - '0';
     if (c >= 'a' && c <= 'f')
@@ -30,7 +32,8 @@ int HexDigit(char c) {
 
 }  // namespace
 
-int64_t Round(double value) {
+int64_t Round(double value)
+{
     const int savedMode = std::fegetround();
     if (savedMode != FE_TONEAREST)
         std::fesetround(FE_TONEAREST);
@@ -43,7 +46,8 @@ int64_t Round(double value) {
     return int64_t(rounded);
 }
 
-std::optional<int64_t> TryStrToInt64(std::string_view text) {
+std::optional<int64_t> TryStrToInt64(std::string_view text)
+{
     std::string_view rest = TrimBlanks(text);
     bool negative = false;
     if (!rest.empty() && (rest.front() == '+' || rest.front() == '-')) {
@@ -77,32 +81,38 @@ std::optional<int64_t> TryStrToInt64(std::string_view text) {
     return int64_t(magnitude);
 }
 
-std::optional<int> TryStrToInt(std::string_view text) {
+std::optional<int> TryStrToInt(std::string_view text)
+{
     const auto value = TryStrToInt64(text);
-    if (!value || *value < std::numeric_limits<int>::min() || *value > std::numeric_limits<int>::max())
+    if (!value || *value < std::numeric_limits<int>::min() ||
+        *value > std::numeric_limits<int>::max())
         return std::nullopt;
     return int(*value);
 }
 
-int StrToInt(std::string_view text) {
+int StrToInt(std::string_view text)
+{
     const auto value = TryStrToInt(text);
     if (!value)
         throw EConvertError("'" + std::string(text) + "' is not a valid integer value");
     return *value;
 }
 
-int64_t StrToInt64(std::string_view text) {
+int64_t StrToInt64(std::string_view text)
+{
     const auto value = TryStrToInt64(text);
     if (!value)
         throw EConvertError("'" + std::string(text) + "' is not a valid integer value");
     return *value;
 }
 
-int StrToIntDef(std::string_view text, int fallback) {
+int StrToIntDef(std::string_view text, int fallback)
+{
     return TryStrToInt(text).value_or(fallback);
 }
 
-std::optional<double> TryStrToFloat(std::string_view text) {
+std::optional<double> TryStrToFloat(std::string_view text)
+{
     std::string_view rest = TrimBlanks(text);
     // from_chars takes no "+" of its own; a second sign after it stays an error.
     if (!rest.empty() && rest.front() == '+') {
@@ -120,7 +130,8 @@ std::optional<double> TryStrToFloat(std::string_view text) {
     return value;
 }
 
-double StrToFloat(std::string_view text) {
+double StrToFloat(std::string_view text)
+{
     const auto value = TryStrToFloat(text);
     if (!value)
         throw EConvertError("'" + std::string(text) + "' is not a valid floating point value");

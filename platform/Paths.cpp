@@ -10,31 +10,36 @@
 namespace {
 
 // Only "/" separates folders here; "\" and ":" are ordinary name characters.
-size_t NameStart(std::string_view path) {
+size_t NameStart(std::string_view path)
+{
     const size_t slash = path.rfind('/');
     return slash == std::string_view::npos ? 0 : slash + 1;
 }
 
 // Position of the extension's dot within the name part, npos when none.
-size_t ExtensionDot(std::string_view path) {
+size_t ExtensionDot(std::string_view path)
+{
     const size_t dot = path.rfind('.');
     if (dot == std::string_view::npos || dot < NameStart(path))
         return std::string_view::npos;
     return dot;
 }
 
-std::string& ProgramFolderOverride() {
+std::string& ProgramFolderOverride()
+{
     static std::string folder;
     return folder;
 }
 
 }  // namespace
 
-void SetProgramFolderForTests(const std::string& AFolder) {
-    ProgramFolderOverride() = AFolder;
+void SetProgramFolderForTests(const std::string& folder)
+{
+    ProgramFolderOverride() = folder;
 }
 
-std::string ProgramFolder() {
+std::string ProgramFolder()
+{
     if (!ProgramFolderOverride().empty())
         return ProgramFolderOverride();
     std::vector<char> buffer(256);
@@ -54,27 +59,32 @@ std::string ProgramFolder() {
     }
 }
 
-std::string IncludeTrailingPathDelimiter(std::string_view path) {
+std::string IncludeTrailingPathDelimiter(std::string_view path)
+{
     std::string result(path);
     if (result.empty() || result.back() != '/')
         result += '/';
     return result;
 }
 
-std::string ExtractFilePath(std::string_view path) {
+std::string ExtractFilePath(std::string_view path)
+{
     return std::string(path.substr(0, NameStart(path)));
 }
 
-std::string ExtractFileName(std::string_view path) {
+std::string ExtractFileName(std::string_view path)
+{
     return std::string(path.substr(NameStart(path)));
 }
 
-std::string ExtractFileExt(std::string_view path) {
+std::string ExtractFileExt(std::string_view path)
+{
     const size_t dot = ExtensionDot(path);
     return dot == std::string_view::npos ? std::string() : std::string(path.substr(dot));
 }
 
-std::string ChangeFileExt(std::string_view path, std::string_view ext) {
+std::string ChangeFileExt(std::string_view path, std::string_view ext)
+{
     const size_t dot = ExtensionDot(path);
     std::string result(path.substr(0, dot == std::string_view::npos ? path.size() : dot));
     result += ext;

@@ -7,10 +7,10 @@
 // Folder of the running executable (/proc/self/exe), without a trailing "/",
 // or the folder set by SetProgramFolderForTests.
 std::string ProgramFolder();
-// Makes ProgramFolder() return AFolder ("" goes back to the executable's
+// Makes ProgramFolder() return folder ("" goes back to the executable's
 // folder), so that tests running side by side each keep their own option.ini.
 // Set it before any other thread asks for the folder.
-void SetProgramFolderForTests(const std::string& AFolder);
+void SetProgramFolderForTests(const std::string& folder);
 
 // Appends "/" unless the text already ends with it.
 std::string IncludeTrailingPathDelimiter(std::string_view path);

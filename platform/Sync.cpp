@@ -1,9 +1,11 @@
 #include "platform/Sync.h"
 
 TEvent::TEvent(bool manualReset, bool initialState)
-    : FManualReset(manualReset), FSignaled(initialState) {}
+    : FManualReset(manualReset), FSignaled(initialState)
+{}
 
-void TEvent::SetEvent() {
+void TEvent::SetEvent()
+{
     {
         std::lock_guard<std::mutex> lock(FLock);
         FSignaled = true;
@@ -14,12 +16,14 @@ void TEvent::SetEvent() {
         FCond.notify_one();
 }
 
-void TEvent::ResetEvent() {
+void TEvent::ResetEvent()
+{
     std::lock_guard<std::mutex> lock(FLock);
     FSignaled = false;
 }
 
-TWaitResult TEvent::WaitFor(uint32_t timeoutMs) {
+TWaitResult TEvent::WaitFor(uint32_t timeoutMs)
+{
     std::unique_lock<std::mutex> lock(FLock);
     const auto signaled = [this] { return FSignaled; };
     if (timeoutMs == INFINITE_WAIT)
@@ -32,7 +36,8 @@ TWaitResult TEvent::WaitFor(uint32_t timeoutMs) {
     return TWaitResult::wrSignaled;
 }
 
-bool TEvent::IsSet() const {
+bool TEvent::IsSet() const
+{
     std::lock_guard<std::mutex> lock(FLock);
     return FSignaled;
 }

@@ -10,7 +10,8 @@ constexpr char32_t kReplacement = 0xFFFD;
 
 // Decodes one UTF-8 sequence at text[pos]; malformed, overlong, surrogate and
 // out-of-range sequences give U+FFFD and consume one byte.
-char32_t DecodeUtf8(std::string_view text, size_t& pos) {
+char32_t DecodeUtf8(std::string_view text, size_t& pos)
+{
     const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
     const unsigned char lead = byte(pos);
     if (lead < 0x80) {
@@ -50,7 +51,8 @@ char32_t DecodeUtf8(std::string_view text, size_t& pos) {
     return code;
 }
 
-void AppendUtf8(std::string& out, char32_t code) {
+void AppendUtf8(std::string& out, char32_t code)
+{
     if (code < 0x80) {
         out += char(code);
     } else if (code < 0x800) {
@@ -73,7 +75,8 @@ void AppendUtf8(std::string& out, char32_t code) {
 class IconvOwner {
 public:
     IconvOwner(const char* to, const char* from) : FHandle(iconv_open(to, from)) {}
-    ~IconvOwner() {
+    ~IconvOwner()
+    {
         if (Valid())
             iconv_close(FHandle);
     }
@@ -88,7 +91,8 @@ private:
 
 // Converts the whole text or gives nullopt when any character has no form in
 // the target set (no transliteration, nothing dropped).
-std::optional<std::string> Convert(const char* to, const char* from, std::string_view text) {
+std::optional<std::string> Convert(const char* to, const char* from, std::string_view text)
+{
     IconvOwner cd(to, from);
     if (!cd.Valid())
         return std::nullopt;
@@ -116,13 +120,15 @@ std::optional<std::string> Convert(const char* to, const char* from, std::string
     }
 }
 
-const char* LocaleCharset() {
+const char* LocaleCharset()
+{
     return nl_langinfo(CODESET);
 }
 
 }  // namespace
 
-std::u16string Utf8ToUtf16(std::string_view utf8) {
+std::u16string Utf8ToUtf16(std::string_view utf8)
+{
     std::u16string out;
     out.reserve(utf8.size());
     for (size_t pos = 0; pos < utf8.size();) {
@@ -137,7 +143,8 @@ std::u16string Utf8ToUtf16(std::string_view utf8) {
     return out;
 }
 
-std::string Utf16ToUtf8(std::u16string_view utf16) {
+std::string Utf16ToUtf8(std::u16string_view utf16)
+{
     std::string out;
     out.reserve(utf16.size() * 3);
     for (size_t i = 0; i < utf16.size(); ++i) {
@@ -154,15 +161,27 @@ std::string Utf16ToUtf8(std::u16string_view utf16) {
     return out;
 }
 
-std::optional<std::string> Utf8ToLocale(std::string_view utf8) {
+std::string CleanUtf8(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (size_t pos = 0; pos < text.size();)
+        AppendUtf8(out, DecodeUtf8(text, pos));
+    return out;
+}
+
+std::optional<std::string> Utf8ToLocale(std::string_view utf8)
+{
     return Convert(LocaleCharset(), "UTF-8", utf8);
 }
 
-std::optional<std::string> LocaleToUtf8(std::string_view text) {
+std::optional<std::string> LocaleToUtf8(std::string_view text)
+{
     return Convert("UTF-8", LocaleCharset(), text);
 }
 
-bool RoundTripsThroughLocale(std::string_view utf8) {
+bool RoundTripsThroughLocale(std::string_view utf8)
+{
     const auto local = Utf8ToLocale(utf8);
     if (!local)
         return false;

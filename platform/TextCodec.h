@@ -8,6 +8,9 @@
 
 std::u16string Utf8ToUtf16(std::string_view utf8);
 std::string Utf16ToUtf8(std::u16string_view utf16);
+// The text as valid UTF-8: every byte that starts no valid sequence (stray,
+// truncated, overlong, surrogate, above U+10FFFF) becomes U+FFFD.
+std::string CleanUtf8(std::string_view text);
 
 // nullopt when a character has no form in the locale's character set.
 std::optional<std::string> Utf8ToLocale(std::string_view utf8);

@@ -11,45 +11,50 @@ namespace {
 
 // Applies a priority to one kernel thread; the kernel may refuse (raising the
 // priority again needs a capability) and a refusal is ignored.
-void ApplyPriority(pid_t tid, TThreadPriority priority) {
+void ApplyPriority(pid_t tid, TThreadPriority priority)
+{
     sched_param param{};
     if (priority == TThreadPriority::tpIdle) {
         sched_setscheduler(tid, SCHED_IDLE, &param);
         return;
     }
     sched_setscheduler(tid, SCHED_OTHER, &param);
-    const int nice = priority == TThreadPriority::tpLowest ? 15
-                   : priority == TThreadPriority::tpLower  ? 5
-                                                           : 0;
+    const int nice = priority == TThreadPriority::tpLowest  ? 15
+                     : priority == TThreadPriority::tpLower ? 5
+                                                            : 0;
     setpriority(PRIO_PROCESS, id_t(tid), nice);
 }
 
 }  // namespace
 
-TThread::TThread(TBody body, TThreadPriority priority)
-    : FBody(std::move(body)), FPriority(priority) {
+TThread::TThread(TBody body, TThreadPriority priority) : FBody(std::move(body)), FPriority(priority)
+{
     FThread = std::thread(&TThread::Run, this);
 }
 
-TThread::~TThread() {
+TThread::~TThread()
+{
     Terminate();
     Resume();
     WaitFor();
 }
 
-void TThread::SetPriority(TThreadPriority priority) {
+void TThread::SetPriority(TThreadPriority priority)
+{
     FPriority = priority;
     // Once running, the thread's id is known and the change applies at once.
     if (const pid_t tid = FThreadID; tid != 0 && !FFinished)
         ApplyPriority(tid, priority);
 }
 
-void TThread::Resume() {
+void TThread::Resume()
+{
     FStarted = true;
     FStartLatch.SetEvent();
 }
 
-void TThread::WaitFor() {
+void TThread::WaitFor()
+{
     if (FThread.get_id() == std::this_thread::get_id())
         throw EAssertionFailed("A thread cannot wait for itself");
     std::lock_guard<std::mutex> lock(FJoinLock);
@@ -57,12 +62,14 @@ void TThread::WaitFor() {
         FThread.join();
 }
 
-std::string TThread::FatalMessage() const {
+std::string TThread::FatalMessage() const
+{
     std::lock_guard<std::mutex> lock(FFatalLock);
     return FFatalMessage;
 }
 
-void TThread::Run() {
+void TThread::Run()
+{
     FStartLatch.WaitFor();
     FThreadID = gettid();
     ApplyPriority(FThreadID, FPriority);

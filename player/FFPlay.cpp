@@ -1,339 +1,302 @@
+// The component's face: its operations and properties, handed on to the
+// core that holds the player's state.
 #include "player/FFPlay.h"
 
-#include <SDL/SDL.h>
+#include <algorithm>
 
-#include <cstdlib>
-#include <system_error>
-#include <thread>
+#include "engine/runtime/LibrarySet.h"
+#include "player/PlayerCore.h"
 
-#include "engine/FFmpegApi.h"
-#include "engine/FFmpegLoader.h"
-#include "engine/FFmpegLogger.h"
-#include "engine/SDLApi.h"
-#include "platform/Format.h"
-#include "platform/MainThread.h"
-#include "player/DemuxThread.h"
-#include "player/Display.h"
-#include "player/PlayerThreads.h"
-#include "player/ScreenWindowProbe.h"
+TPlayerCore& PlayerCoreOf(TCustomPlayer& APlayer)
+{
+    return *APlayer.FCore;
+}
 
-namespace {
+TCustomPlayer::TCustomPlayer() : FCore(std::make_unique<TPlayerCore>(*this))
+{}
 
-// The flush packet's data: compared by address, never released.
-const char16_t FlushText[] = u"FLUSH";
-
-// How long Open and Stop wait for a play thread that outlived a forced
-// close (it only has to wake from SDL and shut SDL down).
-constexpr uint32_t PLAY_THREAD_END_TIMEOUT_MS = 5000;
-
-// Scoped count of the owner thread's waits for player threads.
-class TWaitScope {
-public:
-    explicit TWaitScope(int& ADepth) : FDepth(ADepth) { ++FDepth; }
-    ~TWaitScope() { --FDepth; }
-    TWaitScope(const TWaitScope&) = delete;
-    TWaitScope& operator=(const TWaitScope&) = delete;
-
-private:
-    int& FDepth;
-};
-
-}  // namespace
-
-TCustomPlayer::TCustomPlayer() { InitOptions(); }
-
-TCustomPlayer::~TCustomPlayer() {
+TCustomPlayer::~TCustomPlayer()
+{
     // The owner hears nothing more from the stopping threads.
     SetOnPosition({});
     SetOnState({});
     SetOnHook({});
-    Stop(true);
+    FCore->Stop(true);
     // Every thread of the player refers to it: wait however long it takes.
-    FinishPlayThreads(INFINITE_WAIT);
+    FCore->FinishPlayThreads(INFINITE_WAIT);
 }
 
-void TCustomPlayer::InitOptions() {
-    Fvfilters.clear();
-    Fsws_flags = 4;
-    Ffile_iformat = nullptr;
-    Finput_filename.clear();
-    Ffs_screen_width = Ffs_screen_height = 0;
-    Fframe_width = Fframe_height = 0;
-    Fframe_pix_fmt = -1;
-    Fav_sync_type = AV_SYNC_AUDIO_MASTER;
-    Fdebug = Fdebug_mv = 0;
-    Fworkaround_bugs = 1;
-    Ffast = Fgenpts = false;
-    Flowres = Fidct_algo = 0;
-    Fskip_frame = Fskip_idct = Fskip_loop_filter = 0;
-    Ferror_recognition = 1;
-    Ferror_concealment = 3;
-    Fdecoder_reorder_pts = -1;
-    Fframedrop = 1;
-    Frdftspeed = 20;
-    ResetPlayOptions();
+bool TCustomPlayer::AVLibLoaded() const
+{
+    return FCore->AVLibLoaded();
+}
+bool TCustomPlayer::LoadAVLib(const std::string& APath)
+{
+    return FCore->LoadAVLib(APath);
+}
+void TCustomPlayer::UnloadAVLib()
+{
+    UnloadLibrarySet(PlayerLibraries);
 }
 
-void TCustomPlayer::ResetPlayOptions() {
-    Fscreen = nullptr;
-    FLastPTS = AV_NOPTS_VALUE;
-    FCurrentPTS = -1;
-    Fstep = false;
-    for (int32_t& wanted : Fwanted_stream) wanted = -1;
-    Fseek_by_bytes = -1;
-    Fstart_time = AV_NOPTS_VALUE;
-    FPlayTime = AV_NOPTS_VALUE;
-    FRepeatType = rtStop;
-    FVerticalFlip = false;
-    FSeekEvent.SetEvent();
-    FSeeking = false;
+bool TCustomPlayer::Open(const std::u16string& AFileName, HWND AScreenHandle, bool APaused)
+{
+    return FCore->Open(AFileName, AScreenHandle, APaused);
+}
+bool TCustomPlayer::Stop(bool AWaitForStop)
+{
+    return FCore->Stop(AWaitForStop);
 }
 
-bool TCustomPlayer::AVLibLoaded() const { return GlobalFFmpegLoader().Loaded(PlayerLibraries); }
-
-bool TCustomPlayer::LoadAVLib(const std::string& APath) {
-    TFFmpegLoader& loader = GlobalFFmpegLoader();
-    loader.SetLibraryPath(APath);
-    if (loader.Load(PlayerLibraries)) return true;
-    std::lock_guard lock(FLastErrLock);
-    FLastErrMsg = loader.LastErrMsg();
-    return false;
+// Properties.
+const std::string& TCustomPlayer::About() const
+{
+    return FCore->FAbout;
+}
+void TCustomPlayer::SetAbout(const std::string& AValue)
+{
+    FCore->FAbout = AValue;
+}
+std::string TCustomPlayer::LastErrMsg() const
+{
+    return FCore->LastErrMsg();
+}
+const std::u16string& TCustomPlayer::FileName() const
+{
+    return FCore->Finput_filename;
+}
+HWND TCustomPlayer::ScreenHandle() const
+{
+    return FCore->FScreenHandle;
+}
+TPlayState TCustomPlayer::PlayState() const
+{
+    return FCore->FState;
+}
+int64_t TCustomPlayer::CurrentPTS() const
+{
+    return FCore->FCurrentPTS;
+}
+bool TCustomPlayer::Seeking() const
+{
+    return FCore->FSeeking;
+}
+bool TCustomPlayer::FullScreen() const
+{
+    return FCore->Fis_full_screen;
+}
+TAVProbe& TCustomPlayer::AVProbe()
+{
+    return *FCore->FAVProbe;
 }
 
-void TCustomPlayer::UnloadAVLib() { GlobalFFmpegLoader().Unload(PlayerLibraries); }
-
-std::string TCustomPlayer::LastErrMsg() const {
-    std::lock_guard lock(FLastErrLock);
-    return FLastErrMsg;
+float TCustomPlayer::AspectRatio() const
+{
+    return FCore->FAspectRatio;
+}
+TAudioDriver TCustomPlayer::AudioDriver() const
+{
+    return FCore->FAudioDriver;
+}
+void TCustomPlayer::SetAudioDriver(TAudioDriver AValue)
+{
+    FCore->FAudioDriver = AValue;
+}
+TVideoDriver TCustomPlayer::VideoDriver() const
+{
+    return FCore->FVideoDriver;
+}
+void TCustomPlayer::SetVideoDriver(TVideoDriver AValue)
+{
+    FCore->FVideoDriver = AValue;
+}
+TAudioVolume TCustomPlayer::AudioVolume() const
+{
+    return FCore->FAudioVolume;
+}
+void TCustomPlayer::SetAudioVolume(int AValue)
+{
+    FCore->FAudioVolume = static_cast<TAudioVolume>(std::clamp(AValue, 0, 128));
+}
+bool TCustomPlayer::Mute() const
+{
+    return FCore->FMute;
+}
+void TCustomPlayer::SetMute(bool AValue)
+{
+    FCore->FMute = AValue;
+}
+bool TCustomPlayer::DisableAudio() const
+{
+    return FCore->Faudio_disable;
+}
+void TCustomPlayer::SetDisableAudio(bool AValue)
+{
+    FCore->Faudio_disable = AValue;
+}
+bool TCustomPlayer::DisableVideo() const
+{
+    return FCore->Fvideo_disable;
+}
+void TCustomPlayer::SetDisableVideo(bool AValue)
+{
+    FCore->Fvideo_disable = AValue;
+}
+bool TCustomPlayer::DisableDisplay() const
+{
+    return FCore->Fdisplay_disable;
+}
+void TCustomPlayer::SetDisableDisplay(bool AValue)
+{
+    FCore->Fdisplay_disable = AValue;
+}
+int32_t TCustomPlayer::FrameWidth() const
+{
+    return FCore->Fframe_width;
+}
+void TCustomPlayer::SetFrameWidth(int32_t AValue)
+{
+    FCore->Fframe_width = AValue;
+}
+int32_t TCustomPlayer::FrameHeight() const
+{
+    return FCore->Fframe_height;
+}
+void TCustomPlayer::SetFrameHeight(int32_t AValue)
+{
+    FCore->Fframe_height = AValue;
+}
+int32_t TCustomPlayer::ScreenWidth() const
+{
+    return FCore->Fscreen_width;
+}
+void TCustomPlayer::SetScreenWidth(int32_t AValue)
+{
+    FCore->Fscreen_width = AValue;
+}
+int32_t TCustomPlayer::ScreenHeight() const
+{
+    return FCore->Fscreen_height;
+}
+void TCustomPlayer::SetScreenHeight(int32_t AValue)
+{
+    FCore->Fscreen_height = AValue;
+}
+bool TCustomPlayer::Hook() const
+{
+    return FCore->FHook;
+}
+void TCustomPlayer::SetHook(bool AValue)
+{
+    FCore->FHook = AValue;
+}
+bool TCustomPlayer::TriggerEventInMainThread() const
+{
+    return FCore->FTriggerEventInMainThread;
+}
+void TCustomPlayer::SetTriggerEventInMainThread(bool AValue)
+{
+    FCore->FTriggerEventInMainThread = AValue;
+}
+TShowAudio TCustomPlayer::ShowAudio() const
+{
+    return FCore->FShowAudio;
+}
+Tav_sync_type TCustomPlayer::av_sync_type() const
+{
+    return FCore->Fav_sync_type;
+}
+void TCustomPlayer::Setav_sync_type(Tav_sync_type AValue)
+{
+    FCore->Fav_sync_type = AValue;
+}
+int64_t TCustomPlayer::start_time() const
+{
+    return FCore->Fstart_time;
+}
+void TCustomPlayer::Setstart_time(int64_t AValue)
+{
+    FCore->Fstart_time = AValue;
+}
+int32_t TCustomPlayer::seek_by_bytes() const
+{
+    return FCore->Fseek_by_bytes;
+}
+void TCustomPlayer::Setseek_by_bytes(int32_t AValue)
+{
+    FCore->Fseek_by_bytes = AValue;
+}
+bool TCustomPlayer::genpts() const
+{
+    return FCore->Fgenpts;
+}
+void TCustomPlayer::Setgenpts(bool AValue)
+{
+    FCore->Fgenpts = AValue;
+}
+int32_t TCustomPlayer::wanted_stream(AVMediaType AType) const
+{
+    return FCore->wanted_stream(AType);
+}
+void TCustomPlayer::Setwanted_stream(AVMediaType AType, int32_t AValue)
+{
+    FCore->wanted_stream(AType) = AValue;
+}
+int64_t TCustomPlayer::PlayTime() const
+{
+    return FCore->FPlayTime;
+}
+void TCustomPlayer::SetPlayTime(int64_t AValue)
+{
+    FCore->FPlayTime = AValue;
+}
+TRepeatType TCustomPlayer::RepeatType() const
+{
+    return FCore->FRepeatType;
+}
+void TCustomPlayer::SetRepeatType(TRepeatType AValue)
+{
+    FCore->FRepeatType = AValue;
+}
+bool TCustomPlayer::VerticalFlip() const
+{
+    return FCore->FVerticalFlip;
+}
+void TCustomPlayer::SetVerticalFlip(bool AValue)
+{
+    FCore->FVerticalFlip = AValue;
+}
+const std::string& TCustomPlayer::VideoFilters() const
+{
+    return FCore->Fvfilters;
+}
+void TCustomPlayer::SetVideoFilters(const std::string& AValue)
+{
+    FCore->Fvfilters = AValue;
 }
 
-void TCustomPlayer::ReportError(const std::string& AMsg, bool ASetLastErrMsg) {
-    GetFFLogger().Log(this, llError, AMsg);
-    if (ASetLastErrMsg) {
-        std::lock_guard lock(FLastErrLock);
-        FLastErrMsg = AMsg;
-    }
+// Events.
+void TCustomPlayer::SetOnFileOpen(TFileOpenEvent AHandler)
+{
+    FCore->FOnFileOpen = std::move(AHandler);
 }
-
-bool TCustomPlayer::RefuseReentry(const char* AOperation) {
-    // Only the main thread's waits run other work (its call queue) meanwhile.
-    if (FWaitDepth == 0 || !MainThread::IsMainThread()) return false;
-    ReportError(::Format("Cannot %s while the player waits for its threads.", AOperation), true);
-    return true;
+void TCustomPlayer::SetOnPosition(TPositionEvent AHandler)
+{
+    FCore->FOnPosition.Set(std::move(AHandler));
 }
-
-bool TCustomPlayer::LockData(uint32_t ATimeoutMs) {
-    if (MainThread::IsMainThread()) {
-        // A player thread may hold the lock while it waits for the main
-        // thread: keep the main thread's call queue running meanwhile.
-        if (FDataLock.try_lock()) return true;
-        TWaitScope scope(FWaitDepth);
-        const auto timeout = ATimeoutMs == INFINITE_WAIT ? std::chrono::milliseconds::max()
-                                                          : std::chrono::milliseconds(ATimeoutMs);
-        return MainThread::WaitDraining([this] { return FDataLock.try_lock(); }, timeout);
-    }
-    if (ATimeoutMs == INFINITE_WAIT) {
-        FDataLock.lock();
-        return true;
-    }
-    return FDataLock.try_lock_for(std::chrono::milliseconds(ATimeoutMs));
+void TCustomPlayer::SetOnState(TPlayStateEvent AHandler)
+{
+    FCore->FOnState.Set(std::move(AHandler));
 }
-
-bool TCustomPlayer::Open(const std::u16string& AFileName, HWND AScreenHandle, bool APaused) {
-    if (RefuseReentry("Open")) return false;
-    if (!AVLibLoaded()) {
-        ReportError("libav or libsdl not loaded.", true);
-        return false;
-    }
-    if (!Stop(true)) return false;
-    // A play thread that outlived a forced close still shuts SDL down when it
-    // wakes: SDL is started again only once it has ended.
-    if (!FinishPlayThreads(PLAY_THREAD_END_TIMEOUT_MS)) {
-        ReportError("The previous playback has not ended yet.", true);
-        return false;
-    }
-
-    // "Default" leaves SDL's own choice alone.
-    if (const char* name = AudioDriverNames[FAudioDriver]; *name) setenv("SDL_AUDIODRIVER", name, 1);
-    if (const char* name = VideoDriverNames[FVideoDriver]; *name) setenv("SDL_VIDEODRIVER", name, 1);
-
-    std::string reason;
-    if (!InitSDL(AScreenHandle, reason)) {
-        ReportError(::Format("Could not initialize SDL with ScreenHandle(%u): %s",
-                           static_cast<unsigned>(AScreenHandle), reason.c_str()),
-                    true);
-        return false;
-    }
-
-    if (Fdisplay_disable) {
-        Fvideo_disable = true;
-    } else {
-        const SDL_VideoInfo* info = sdlapi::SDL_GetVideoInfo();
-        if (!info) {
-            ReportError("SDL_GetVideoInfo() failed", true);
-            sdlapi::SDL_Quit();
-            return false;
-        }
-        Ffs_screen_width = info->current_w;
-        Ffs_screen_height = info->current_h;
-    }
-
-    // A new file starts with a new hook bitmap.
-    if (FHookContext) ResetRGBConvertContext(*FHookContext);
-
-    Fflush_pkt = AVPacket{};
-    Fflush_pkt.pts = Fflush_pkt.dts = AV_NOPTS_VALUE;
-    Fflush_pkt.pos = -1;
-    Fflush_pkt.data = reinterpret_cast<uint8_t*>(const_cast<char16_t*>(FlushText));
-
-    sdlapi::SDL_EventState(SDL_ACTIVEEVENT, SDL_IGNORE);
-    sdlapi::SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
-    sdlapi::SDL_EventState(SDL_SYSWMEVENT, SDL_IGNORE);
-    sdlapi::SDL_EventState(FF_ALLOC_EVENT, SDL_IGNORE);
-
-    if (!OpenSession(this, AFileName, Ffile_iformat, APaused)) {
-        sdlapi::SDL_Quit();
-        return false;
-    }
-
-    Finput_filename = AFileName;
-    FScreenHandle = AScreenHandle;
-    // The prober does not own the context: the demux thread unbinds it
-    // before it closes the input.
-    FAVProbe->SetFileHandle(FVideoState.load()->ic);
-    if (FTriggerEventInMainThread)
-        MainThread::Synchronize([this] { DoFileOpen(); });
-    else
-        DoFileOpen();
-
-    // Reset here, before the play thread exists, so that a quick second Open
-    // or an early Stop never takes a stale signal for the thread's end.
-    FStopEvent.ResetEvent();
-    try {
-        FEventThread = std::make_unique<TEventThread>(this);
-        FEventThread->Resume();
-        FPlayThread = std::make_unique<TPlayThread>(this);
-        FPlayThread->Resume();
-    } catch (const std::system_error&) {
-        // No play thread to close the playback: close it here, and end the
-        // event thread (if it runs) the way a play thread would.
-        LockData(INFINITE_WAIT);
-        {
-            std::unique_lock<TMutex> lock(FDataLock, std::adopt_lock);
-            ClosePlayback(true);
-        }
-        SetPlayState(psStop);
-        FStopEvent.SetEvent();
-        FinishPlayThreads(INFINITE_WAIT);
-        ReportError("SDL_CreateThread() failed.", true);
-        return false;
-    }
-    return true;
+void TCustomPlayer::SetOnHook(THookEvent AHandler)
+{
+    FCore->FOnHook.Set(std::move(AHandler));
 }
-
-void TCustomPlayer::DoFileOpen() {
-    TVideoState* is = FVideoState;
-    if (is && FOnFileOpen) {
-        const int64_t duration = is->IsImage2 ? 0 : is->Duration;
-        int32_t frameWidth = -1, frameHeight = -1;
-        if (const AVStream* st = is->video_st; st && st->codecpar->width > 0) {
-            frameWidth = st->codecpar->width;
-            frameHeight = st->codecpar->height;
-        }
-        FOnFileOpen(this, duration, frameWidth, frameHeight, Fscreen_width, Fscreen_height);
-    }
-    if (FScreenHandle != 0 && (Fscreen_width == 0 || Fscreen_height == 0)) {
-        int width = 0, height = 0;
-        std::string reason;
-        if (QueryScreenWindow(FScreenHandle, width, height, reason)) {
-            Fscreen_width = width;
-            Fscreen_height = height;
-        }
-    }
+void TCustomPlayer::SetPlayState(TPlayState AState)
+{
+    FCore->SetPlayState(AState);
 }
-
-bool TCustomPlayer::Stop(bool AWaitForStop) {
-    if (RefuseReentry("Stop")) return false;
-    if (FVideoState.load()) {
-        // The owner's thread holds the lock while it touches the record, so
-        // that the play thread cannot free it meanwhile. The playback's own
-        // threads (a play limit ends the playback) need no lock: the record
-        // outlives them, and the play thread holds it already.
-        const bool owner = MainThread::IsMainThread();
-        if (!owner || LockData(INFINITE_WAIT)) {
-            if (TVideoState* is = FVideoState) {
-                if (is->paused) {
-                    ToggleStreamPause(is);
-                    Fstep = false;
-                }
-                PushQuitEvent(is);
-            }
-            if (owner) UnlockData();
-        }
-        if (AWaitForStop) WaitForStop();
-    }
-    if (AWaitForStop) {
-        // SDL is shut down here only when no play thread can be inside it.
-        if (FinishPlayThreads(PLAY_THREAD_END_TIMEOUT_MS) && sdlapi::SDL_Quit) sdlapi::SDL_Quit();
-    }
-    return true;
-}
-
-void TCustomPlayer::WaitForStop() {
-    TWaitScope scope(FWaitDepth);
-    const bool onMain = MainThread::IsMainThread();
-    int turns = 1;
-    for (;;) {
-        const bool ended =
-            onMain ? MainThread::WaitDraining([this] { return FStopEvent.IsSet(); },
-                                              std::chrono::milliseconds(100))
-                   : FStopEvent.WaitFor(100) == TWaitResult::wrSignaled;
-        if (ended || !FVideoState.load()) return;
-        if (!LockData(100)) continue;
-        std::unique_lock<TMutex> lock(FDataLock, std::adopt_lock);
-        ++turns;
-        TVideoState* is = FVideoState;
-        if (!is) return;
-        if ((turns > 10 && is->Reading == 1) || turns > 20) {
-            // The play thread has not taken the quit event: close the
-            // playback here, and let the play thread shut SDL down when it
-            // wakes (it may be inside SDL right now).
-            ClosePlayback(false);
-            PushQuitEvent(nullptr);
-            return;
-        }
-        PushQuitEvent(is);
-    }
-}
-
-bool TCustomPlayer::FinishPlayThreads(uint32_t ATimeoutMs) {
-    if (FPlayThread) {
-        TWaitScope scope(FWaitDepth);
-        const auto timeout = ATimeoutMs == INFINITE_WAIT ? std::chrono::milliseconds::max()
-                                                          : std::chrono::milliseconds(ATimeoutMs);
-        const bool ended =
-            MainThread::IsMainThread()
-                ? MainThread::WaitDraining([this] { return FStopEvent.IsSet(); }, timeout)
-                : FStopEvent.WaitFor(ATimeoutMs) == TWaitResult::wrSignaled;
-        if (!ended) return false;
-        JoinPlayerThread(*FPlayThread);
-        FPlayThread.reset();
-    }
-    if (FEventThread) {
-        // It ends once it has taken the final psStop (or quit) entry.
-        TWaitScope scope(FWaitDepth);
-        JoinPlayerThread(*FEventThread);
-        FEventThread.reset();
-    }
-    return true;
-}
-
-void TCustomPlayer::ClosePlayback(bool AQuitSDL) {
-    if (FPlayback) {
-        CloseSession(FPlayback.get());
-        FVideoState = nullptr;
-        FPlayback.reset();
-        ResetPlayOptions();
-    }
-    if (AQuitSDL) sdlapi::SDL_Quit();
+void TCustomPlayer::ReportError(const std::string& AMsg, bool ASetLastErrMsg)
+{
+    FCore->ReportError(AMsg, ASetLastErrMsg);
 }

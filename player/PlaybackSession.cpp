@@ -1,4 +1,6 @@
 // Opening and closing one playback: the record, its demux and refresh threads.
+#include "player/PlaybackSession.h"
+
 #include <chrono>
 #include <new>
 #include <system_error>
@@ -6,15 +8,16 @@
 
 #include "platform/Exceptions.h"
 #include "platform/MainThread.h"
-#include "player/DemuxThread.h"
-#include "player/Display.h"
-#include "player/FFPlay.h"
-#include "player/VideoDecoder.h"
+#include "player/PlayerCore.h"
+#include "player/demux/DemuxThread.h"
+#include "player/display/Display.h"
+#include "player/video/VideoDecoder.h"
 
 namespace {
 
 // Starts a thread of the playback; null when the system refuses one.
-std::unique_ptr<TThread> StartPlaybackThread(int (*ABody)(PVideoState), PVideoState AState) {
+std::unique_ptr<TThread> StartPlaybackThread(int (*ABody)(PVideoState), PVideoState AState)
+{
     try {
         auto thread = std::make_unique<TThread>([ABody, AState](TThread&) { ABody(AState); });
         thread->Resume();
@@ -26,26 +29,30 @@ std::unique_ptr<TThread> StartPlaybackThread(int (*ABody)(PVideoState), PVideoSt
 
 // Waits until done() holds; the main thread keeps its call queue running,
 // since the demux thread may be handing work to it meanwhile.
-void WaitForPlayback(int& AWaitDepth, const std::function<bool()>& done) {
+void WaitForPlayback(int& AWaitDepth, const std::function<bool()>& ADone)
+{
     if (MainThread::IsMainThread()) {
         ++AWaitDepth;
-        MainThread::WaitDraining(done);
+        MainThread::WaitDraining(ADone);
         --AWaitDepth;
         return;
     }
-    while (!done()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    while (!ADone())
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }
 
 }  // namespace
 
-void JoinPlayerThread(TThread& AThread) {
+void JoinPlayerThread(TThread& AThread)
+{
     if (MainThread::IsMainThread())
         MainThread::WaitDraining([&AThread] { return AThread.Finished(); });
     AThread.WaitFor();
 }
 
-bool OpenSession(TCustomPlayer* APlayer, const std::u16string& AFileName,
-                 const AVInputFormat* AFormat, bool APaused) {
+bool OpenSession(TPlayerCore* APlayer, const std::u16string& AFileName,
+                 const AVInputFormat* AFormat, bool APaused)
+{
     if (APlayer->FVideoState.load())
         throw EAssertionFailed("OpenSession: the player still has a playback.");
     std::unique_ptr<TVideoState> is(new (std::nothrow) TVideoState);
@@ -100,10 +107,13 @@ bool OpenSession(TCustomPlayer* APlayer, const std::u16string& AFileName,
     return false;
 }
 
-void CloseSession(PVideoState AState) {
+void CloseSession(PVideoState AState)
+{
     AState->abort_request = 1;
-    if (AState->parse_tid) JoinPlayerThread(*AState->parse_tid);
-    if (AState->refresh_tid) JoinPlayerThread(*AState->refresh_tid);
+    if (AState->parse_tid)
+        JoinPlayerThread(*AState->parse_tid);
+    if (AState->refresh_tid)
+        JoinPlayerThread(*AState->refresh_tid);
     AState->parse_tid.reset();
     AState->refresh_tid.reset();
     // Before SDL shuts down, which would leave the overlays dangling.

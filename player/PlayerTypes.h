@@ -17,9 +17,9 @@ enum TPlayState : int32_t { psPlay, psPause, psResume, psStep, psStop, psEnd };
 // The volume range of the mixer, 0 to 128.
 using TAudioVolume = uint8_t;
 
-using TFileOpenEvent = std::function<void(TCustomPlayer* Sender, int64_t ADuration,
-                                          int32_t AFrameWidth, int32_t AFrameHeight,
-                                          int32_t& AScreenWidth, int32_t& AScreenHeight)>;
+using TFileOpenEvent =
+    std::function<void(TCustomPlayer* Sender, int64_t ADuration, int32_t AFrameWidth,
+                       int32_t AFrameHeight, int32_t& AScreenWidth, int32_t& AScreenHeight)>;
 using TPositionEvent = std::function<void(TCustomPlayer* Sender, int64_t APTS)>;
 using TPlayStateEvent = std::function<void(TCustomPlayer* Sender, TPlayState AState)>;
 using THookEvent = std::function<void(TCustomPlayer* Sender, TBitmap* ABitmap, int64_t APTS)>;
@@ -28,15 +28,3 @@ using THookEvent = std::function<void(TCustomPlayer* Sender, TBitmap* ABitmap, i
 // the variable) alone: an empty variable breaks SDL on Linux.
 inline constexpr const char* AudioDriverNames[] = {"", "pulse", "alsa"};
 inline constexpr const char* VideoDriverNames[] = {"", "x11", "x11"};
-
-// The player's own SDL user events (SDL_USEREVENT is 24).
-inline constexpr uint8_t FF_ALLOC_EVENT = 24;    // make a picture overlay
-inline constexpr uint8_t FF_REFRESH_EVENT = 25;  // refresh pass
-inline constexpr uint8_t FF_QUIT_EVENT = 26;     // close the playback
-inline constexpr uint8_t FF_REOPEN_EVENT = 27;   // open the surface anew
-
-// SDL_Init flags: timer, audio and video.
-inline constexpr uint32_t PLAYER_SDL_INIT_FLAGS = 0x31;
-// SDL_SetVideoMode flags of a resize: hardware surface, asynchronous blit,
-// resizable, hardware acceleration.
-inline constexpr uint32_t PLAYER_RESIZE_VIDEO_FLAGS = 0x115;

@@ -18,13 +18,12 @@ extern "C" {
 #include <libavformat/avformat.h>
 }
 
+#include "engine/common/MediaOwners.h"
 #include "platform/Thread.h"
-#include "player/MediaOwners.h"
-#include "player/PacketQueue.h"
-#include "player/SpectrumOwners.h"
 #include "player/PlayerTypes.h"
-#include "player/SubtitleBlend.h"
-#include "player/SubtitleQueue.h"
+#include "player/demux/PacketQueue.h"
+#include "player/subtitle/SubtitleBlend.h"
+#include "player/subtitle/SubtitleQueue.h"
 
 // Capacity of the record's file name, in UTF-16 code units.
 inline constexpr size_t VIDEO_STATE_FILENAME_SIZE = 1024;
@@ -36,22 +35,23 @@ inline constexpr int32_t AUDIO_BUF_SIZE = 288000;
 inline constexpr int32_t SAMPLE_ARRAY_SIZE = 131072;
 
 struct SDL_Overlay;
+struct TPlayerCore;
 
 // One entry of the picture queue. The decode thread fills the entry at
 // pictq_windex while it is outside the queued range; the play thread makes
 // its overlay while the decode thread waits for overlay_ready.
 struct TVideoPicture {
-    double pts = 0.0;       // seconds of stream time
-    double due_time = 0.0;  // wall-clock seconds; guarded by pictq_mutex
-    int64_t pos = -1;       // byte position of the packet that gave the picture
-    SDL_Overlay* overlay = nullptr;  // YV12; made and freed by the play thread
-    int32_t width = 0;      // the filter output rounded down to even
+    double pts = 0.0;        // seconds of stream time
+    double due_time = 0.0;   // wall-clock seconds; guarded by pictq_mutex
+    int64_t pos = -1;        // byte position of the packet that gave the picture
+    TSDLOverlayPtr overlay;  // YV12; made and freed by the play thread
+    int32_t width = 0;       // the filter output rounded down to even
     int32_t height = 0;
     int32_t overlay_ready = 0;  // guarded by pictq_mutex
     int32_t pix_fmt = AV_PIX_FMT_YUV420P;
     // The filtered picture the entry was last filled from (its aspect and
     // properties stay readable for the display).
-    TPlayerFramePtr pic_ref;
+    TAVFramePtr pic_ref;
 };
 
 struct TVideoState {
@@ -60,15 +60,15 @@ struct TVideoState {
     TVideoState& operator=(const TVideoState&) = delete;
 
     // Threads, input.
-    std::unique_ptr<TThread> parse_tid;    // the demux thread
-    std::unique_ptr<TThread> refresh_tid;  // the refresh thread
+    std::unique_ptr<TThread> parse_tid;      // the demux thread
+    std::unique_ptr<TThread> refresh_tid;    // the refresh thread
     const AVInputFormat* iformat = nullptr;  // forced input format, null to probe
 
     // Control.
     std::atomic<int32_t> no_background{0};
     std::atomic<int32_t> abort_request{0};  // 1 once the playback is to end; never back to 0
     std::atomic<int32_t> paused{0};
-    int32_t last_paused = 0;                // demux thread only
+    int32_t last_paused = 0;  // demux thread only
     std::atomic<int32_t> seek_req{0};
     int32_t seek_flags = 0;
     int64_t seek_pos = 0;
@@ -87,7 +87,7 @@ struct TVideoState {
 
     // Decoders: one owned codec context per stream of the input, by stream
     // index; null while the stream is closed. Demux thread only.
-    std::vector<TPlayerCodecContextPtr> stream_ctx;
+    std::vector<TLockedCodecContextPtr> stream_ctx;
 
     // Audio.
     std::atomic<int32_t> audio_stream{-1};
@@ -104,24 +104,24 @@ struct TVideoState {
     // cleared after it has closed; the fields below it belong to SDL's audio
     // callback while the device is open.
     std::atomic<AVCodecContext*> audio_ctx{nullptr};
-    int32_t audio_channels = 0;     // what SDL plays: channels and rate
+    int32_t audio_channels = 0;  // what SDL plays: channels and rate
     int32_t audio_sample_rate = 0;
-    int32_t audio_hw_buf_size = 0;  // bytes of SDL's device buffer
+    int32_t audio_hw_buf_size = 0;                     // bytes of SDL's device buffer
     alignas(16) uint8_t audio_buf1[AUDIO_BUF_SIZE]{};  // decoder output (16-bit as it came)
     alignas(16) uint8_t audio_buf2[AUDIO_BUF_SIZE]{};  // converter output
-    uint8_t* audio_buf = nullptr;   // the block being played: audio_buf1 or audio_buf2
+    uint8_t* audio_buf = nullptr;  // the block being played: audio_buf1 or audio_buf2
     std::atomic<uint32_t> audio_buf_size{0};
     std::atomic<int32_t> audio_buf_index{0};
     // The packet taken from audioq, held until the decoder has accepted it.
-    TPlayerPacketPtr audio_pkt;
+    TAVPacketPtr audio_pkt;
     bool audio_pkt_pending = false;
-    TPlayerFramePtr audio_frame;
+    TAVFramePtr audio_frame;
     // Converter to signed 16-bit at SDL's layout and rate; null while the
     // decoder yields that already. audio_src_* say what it reads.
-    TPlayerSwrPtr reformat_ctx;
+    TSwrContextPtr reformat_ctx;
     int32_t audio_src_fmt = AV_SAMPLE_FMT_S16;
     int32_t audio_src_rate = 0;
-    TPlayerChannelLayout audio_src_layout;
+    TAVChannelLayoutOwner audio_src_layout;
     std::atomic<double> audio_clock{0.0};  // seconds: end of the last decoded block
     double audio_diff_cum = 0.0;
     double audio_diff_avg_coef = 0.0;
@@ -169,7 +169,7 @@ struct TVideoState {
     int64_t faulty_dts = 0;
     int64_t last_pts_for_fault_detection = INT64_MIN;
     int64_t last_dts_for_fault_detection = INT64_MIN;
-    double video_clock = 0.0;  // seconds: the time a picture without one gets
+    double video_clock = 0.0;           // seconds: the time a picture without one gets
     double video_frame_duration = 0.0;  // seconds of one picture; 0 when unknown
     // Due-time bookkeeping (wall-clock and stream seconds).
     double frame_timer = 0.0;
@@ -181,19 +181,20 @@ struct TVideoState {
     std::atomic<double> video_current_pts_drift{0.0};
     // The opened file's name, at most VIDEO_STATE_FILENAME_SIZE code units.
     std::u16string filename;
-    int32_t width = 0;   // surface size, set by the play thread
+    int32_t width = 0;  // surface size, set by the play thread
     int32_t height = 0;
     int32_t xleft = 0;
     int32_t ytop = 0;
     std::atomic<int32_t> refresh{0};  // 1 while a refresh event is pending
 
-    // Owner and playback bookkeeping.
-    TCustomPlayer* Owner = nullptr;
+    // Owner and playback bookkeeping. The player's settings and events are
+    // reached through its core.
+    TPlayerCore* Owner = nullptr;
     // Open hand-shake with the demux thread: 0 opening, 1 opened, -1 failed
     // with the thread still cleaning up, -2 failed and cleaned up.
     std::atomic<int32_t> Opened{0};
-    int64_t StartTime = 0;     // microseconds; 0 when the input gives none
-    int64_t Duration = -1;     // microseconds; -1 when the input gives none
+    int64_t StartTime = 0;  // microseconds; 0 when the input gives none
+    int64_t Duration = -1;  // microseconds; -1 when the input gives none
     int64_t AudioDuration = -1;
     int32_t IsImage2 = 0;
     int32_t IsDevice = 0;
@@ -209,10 +210,10 @@ struct TVideoState {
     // Display, clocks and refresh.
     // The audio display; play thread only.
     int32_t last_i_start = 0;  // start index in sample_array of the last drawn display
-    TPlayerRdftPtr rdft;       // the spectrum's transform; null until made or when it cannot be
+    TRDFTContextPtr rdft;      // the spectrum's transform; null until made or when it cannot be
     int32_t rdft_bits = 0;     // its size in bits (0 before the first spectrum column)
-    TPlayerSampleBufferPtr rdft_data;  // its work buffer, 4 x nb_freq samples
-    int32_t xpos = 0;          // next spectrum column
+    TAVMemoryPtr<FFTSample> rdft_data;  // its work buffer, 4 x nb_freq samples
+    int32_t xpos = 0;                   // next spectrum column
 
     // Control operations: set by the audio display toggle, taken by the play
     // thread, which blanks the display area before its next drawing.
@@ -225,7 +226,7 @@ struct TVideoState {
     // The subtitle decoder (owned by stream_ctx), set before the thread starts.
     std::atomic<AVCodecContext*> subtitle_ctx{nullptr};
     TSubPicture subpq[SUBPICTURE_QUEUE_SIZE];
-    std::mutex subpq_mutex;  // guards changes of subpq_size; subpq_cond waits on it
+    std::mutex subpq_mutex;              // guards changes of subpq_size; subpq_cond waits on it
     std::condition_variable subpq_cond;  // an entry was freed, or the stream closes
     std::atomic<int32_t> subpq_size{0};
     int32_t subpq_windex = 0;  // subtitle thread only
@@ -242,15 +243,3 @@ struct TVideoState {
 };
 
 using PVideoState = TVideoState*;
-
-// Opens AFileName as a new playback of APlayer and publishes it in the
-// player's FVideoState. False with the reason in the player's LastErrMsg.
-bool OpenSession(TCustomPlayer* APlayer, const std::u16string& AFileName,
-                 const AVInputFormat* AFormat, bool APaused);
-// Ends the playback's threads; returns when all have ended. The record stays
-// for the caller to free.
-void CloseSession(PVideoState AState);
-
-// Joins a player thread. On the main thread it keeps the main-thread call
-// queue running meanwhile, because the thread may be handing work to it.
-void JoinPlayerThread(TThread& AThread);

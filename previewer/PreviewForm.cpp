@@ -6,32 +6,38 @@
 
 #include "vcl/BitmapView.h"
 
-TPreviewPicture::TPreviewPicture(QWidget* parent) : QWidget(parent) {
+TPreviewPicture::TPreviewPicture(QWidget* parent) : QWidget(parent)
+{
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void TPreviewPicture::SetPicture(const TBitmap& bitmap) {
+void TPreviewPicture::SetPicture(const TBitmap& bitmap)
+{
     FPicture = bitmap;
     update();
 }
 
-void TPreviewPicture::paintEvent(QPaintEvent*) {
+void TPreviewPicture::paintEvent(QPaintEvent*)
+{
     QPainter painter(this);
     painter.fillRect(rect(), Qt::black);
-    if (!FPicture.Empty()) painter.drawImage(0, 0, BitmapImage(std::as_const(FPicture)));
+    if (!FPicture.Empty())
+        painter.drawImage(0, 0, BitmapImage(std::as_const(FPicture)));
 }
 
-void TPreviewPicture::mousePressEvent(QMouseEvent* event) {
+void TPreviewPicture::mousePressEvent(QMouseEvent* event)
+{
     if (event->button() == Qt::LeftButton) {
-        if (QWindow* handle = window()->windowHandle()) handle->startSystemMove();
+        if (QWindow* handle = window()->windowHandle())
+            handle->startSystemMove();
         event->accept();
         return;
     }
     QWidget::mousePressEvent(event);
 }
 
-TPreviewForm::TPreviewForm(int clientWidth, int clientHeight)
-    : FPicture(nullptr) {
+TPreviewForm::TPreviewForm(int clientWidth, int clientHeight) : FPicture(nullptr)
+{
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     SetFormStyle(TFormStyle::fsStayOnTop);

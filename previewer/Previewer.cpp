@@ -1,14 +1,16 @@
 #include "previewer/Previewer.h"
 
-#include "engine/FFUtils.h"
-#include "engine/MyUtils.h"
+#include "engine/common/FFUtils.h"
+#include "engine/common/MyUtils.h"
 #include "platform/MainThread.h"
 #include "previewer/PreviewForm.h"
 
 TPreviewer::TPreviewer() = default;
 
-TPreviewer::~TPreviewer() {
-    if (!FForm) return;
+TPreviewer::~TPreviewer()
+{
+    if (!FForm)
+        return;
     if (MainThread::IsMainThread()) {
         FreeForm();
         return;
@@ -18,8 +20,10 @@ TPreviewer::~TPreviewer() {
         FForm.release()->deleteLater();
 }
 
-bool TPreviewer::PaintFrame(const TBitmap& bitmap, int frameNumber, int64_t pts) {
-    if (FClosed) return false;
+bool TPreviewer::PaintFrame(const TBitmap& bitmap, int frameNumber, int64_t pts)
+{
+    if (FClosed)
+        return false;
     FBitmap = &bitmap;
     FFrameNumber = frameNumber;
     FPTS = pts;
@@ -28,8 +32,10 @@ bool TPreviewer::PaintFrame(const TBitmap& bitmap, int frameNumber, int64_t pts)
     return !FClosed;
 }
 
-void TPreviewer::DoPaintFrame() {
-    if (FClosed || !FBitmap) return;
+void TPreviewer::DoPaintFrame()
+{
+    if (FClosed || !FBitmap)
+        return;
     if (!FForm) {
         CreateForm();
         FForm->show();
@@ -38,14 +44,19 @@ void TPreviewer::DoPaintFrame() {
     FForm->Picture()->SetPicture(*FBitmap);
 }
 
-void TPreviewer::CreateForm() {
+void TPreviewer::CreateForm()
+{
     FForm = std::make_unique<TPreviewForm>(FBitmap->Width(), FBitmap->Height());
     FForm->setObjectName("Previewer");
     FForm->OnCloseQuery = [this](QObject*, bool&) { FClosed = true; };
 }
 
-void TPreviewer::FreeForm() { FForm.reset(); }
+void TPreviewer::FreeForm()
+{
+    FForm.reset();
+}
 
-void InstallPreviewer() {
+void InstallPreviewer()
+{
     SetPreviewWindowFactory([] { return std::make_shared<TPreviewer>(); });
 }

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/FrameHookPostHooks.h"
+#include "engine/hooks/FrameHookPostHooks.h"
 
 class TPreviewForm;
 

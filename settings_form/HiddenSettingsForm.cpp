@@ -4,7 +4,7 @@
 #include <QLabel>
 
 #include "catalogue/CatalogueView.h"
-#include "engine/FFmpegVCL.h"
+#include "engine/component/FFmpegVCL.h"
 #include "settings_form/CategoryPictures.h"
 #include "settings_form/Utf8Text.h"
 

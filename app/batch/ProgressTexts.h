@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/ConvertRecords.h"
+#include "engine/component/ConvertRecords.h"
 
 struct TProgressTexts {
     std::string Percent;             // "<n>%", at most "100%"; "N/A" without a total

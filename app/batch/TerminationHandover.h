@@ -22,7 +22,7 @@
 #include <functional>
 #include <memory>
 
-#include "engine/ConvertRecords.h"
+#include "engine/component/ConvertRecords.h"
 
 class TTerminationHandover {
     struct TState;

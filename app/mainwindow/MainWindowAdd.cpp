@@ -8,7 +8,7 @@
 #include "app/adding/OpenDialogFilter.h"
 #include "app/rows/AddedRow.h"
 #include "app/rows/OutputFromParameters.h"
-#include "engine/ConvertRecords.h"
+#include "engine/component/ConvertRecords.h"
 #include "platform/Paths.h"
 #include "vcl/FolderListing.h"
 

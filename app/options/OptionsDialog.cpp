@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 
-#include "engine/FFmpegVCL.h"
+#include "engine/component/FFmpegVCL.h"
 #include "platform/Numbers.h"
 #include "vcl/Dialogs.h"
 

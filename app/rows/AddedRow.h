@@ -4,7 +4,7 @@
 #include "app/rows/RowCodes.h"
 #include "app/rows/RowLayout.h"
 #include "catalogue/WorkingParameters.h"
-#include "engine/ConvertRecords.h"
+#include "engine/component/ConvertRecords.h"
 
 #include <cstdint>
 #include <string>

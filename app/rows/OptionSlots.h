@@ -3,7 +3,7 @@
 // a marker of its state. Start uses slot i for row i, so the list never holds
 // more rows than there are slots.
 
-#include "engine/ConvertRecords.h"
+#include "engine/component/ConvertRecords.h"
 
 #include <array>
 #include <string_view>

@@ -3,7 +3,7 @@
 // of the row's slot.
 
 #include "app/rows/RowLayout.h"
-#include "engine/ConvertRecords.h"
+#include "engine/component/ConvertRecords.h"
 
 // Sets the fields the row carries; every other field of the record stays as
 // stored when the file was added. A sub-item that is empty or holds a

@@ -2,7 +2,7 @@
 // Setting texts into output record fields, the way both the add (from the
 // working parameters) and Start (from a row) read them.
 
-#include "engine/ConvertRecords.h"
+#include "engine/component/ConvertRecords.h"
 
 #include <initializer_list>
 #include <string>

@@ -4,7 +4,7 @@
 #include "app/rows/RowLayout.h"
 #include "catalogue/OptionLists.h"
 #include "catalogue/WorkingParameters.h"
-#include "engine/ConvertRecords.h"
+#include "engine/component/ConvertRecords.h"
 
 #include <string>
 

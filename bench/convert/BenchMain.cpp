@@ -22,8 +22,8 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
-#include <stdexcept>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -62,8 +62,9 @@ struct TMeasure {
     std::string Error;
 };
 
-using TConvert = std::function<bool(const std::vector<std::string>&, const std::vector<std::string>&,
-                                    const TBenchTarget&, int, std::string&)>;
+using TConvert =
+    std::function<bool(const std::vector<std::string>&, const std::vector<std::string>&,
+                       const TBenchTarget&, int, std::string&)>;
 
 std::vector<int> DefaultThreads()
 {
@@ -125,7 +126,8 @@ TMeasure MeasureInChild(const TConvert& AConvert, const std::vector<std::string>
                 throw std::runtime_error(error);
             const auto start = std::chrono::steady_clock::now();
             result.Ok = AConvert(AInputs, AOutputs, ATarget, AThreads, error);
-            result.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            result.Seconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             std::snprintf(result.Error, sizeof result.Error, "%s", error.c_str());
         } catch (const std::exception& e) {
             std::snprintf(result.Error, sizeof result.Error, "%s", e.what());
@@ -167,7 +169,8 @@ void KeepBest(TMeasure& ABest, const TMeasure& AMeasure, bool AFirst)
 }
 
 // A fresh folder for one kind of output, and the file names in it.
-std::vector<std::string> OutputPaths(const std::string& AFolder, int ACount, const TBenchTarget& ATarget)
+std::vector<std::string> OutputPaths(const std::string& AFolder, int ACount,
+                                     const TBenchTarget& ATarget)
 {
     std::filesystem::remove_all(AFolder);
     std::filesystem::create_directories(AFolder);
@@ -182,13 +185,18 @@ void MeasurePair(const TSettings& ASettings, const std::vector<std::string>& AIn
                  const TBenchTarget& ATarget, int AThreads, TMeasure& AOurs, TMeasure& AReference)
 {
     const std::string base = ASettings.Work + "/out/" + (ATarget.Extension + 1);
-    const std::vector<std::string> ours = OutputPaths(base + "/component", ASettings.Clips, ATarget);
-    const std::vector<std::string> reference = OutputPaths(base + "/reference", ASettings.Clips, ATarget);
+    const std::vector<std::string> ours =
+        OutputPaths(base + "/component", ASettings.Clips, ATarget);
+    const std::vector<std::string> reference =
+        OutputPaths(base + "/reference", ASettings.Clips, ATarget);
     for (int r = 0; r < ASettings.Repeat; ++r) {
         const bool first = r == 0;
-        KeepBest(AOurs, MeasureInChild(ConvertWithComponent, AInputs, ours, ATarget, AThreads, true), first);
+        KeepBest(AOurs,
+                 MeasureInChild(ConvertWithComponent, AInputs, ours, ATarget, AThreads, true),
+                 first);
         KeepBest(AReference,
-                 MeasureInChild(ConvertWithReference, AInputs, reference, ATarget, AThreads, false), first);
+                 MeasureInChild(ConvertWithReference, AInputs, reference, ATarget, AThreads, false),
+                 first);
     }
 }
 
@@ -198,8 +206,10 @@ int main(int argc, char** argv)
 {
     TSettings settings;
     if (!ParseArguments(argc, argv, settings)) {
-        std::fprintf(stderr, "usage: %s [--clips N] [--seconds S] [--threads 1,2,4,...] [--repeat R]"
-                             " [--work DIR]\n", argv[0]);
+        std::fprintf(stderr,
+                     "usage: %s [--clips N] [--seconds S] [--threads 1,2,4,...] [--repeat R]"
+                     " [--work DIR]\n",
+                     argv[0]);
         return 2;
     }
     // The encoders' statistics would drown the table.
@@ -220,10 +230,11 @@ int main(int argc, char** argv)
     bool allOk = true;
     for (const TBenchTarget& target : BenchTargets) {
         std::printf("\n%s (video %lld b/s, audio %lld b/s)\n", target.Name,
-                    static_cast<long long>(target.VideoBitrate), static_cast<long long>(target.AudioBitrate));
-        std::printf("%7s | %9s %8s %8s %9s %10s %7s | %9s %9s %10s %7s | %6s\n", "threads", "wall s", "fps",
-                    "x real", "peak MiB", "out KiB", "scaling", "ref wall", "ref MiB", "ref KiB", "scaling",
-                    "ratio");
+                    static_cast<long long>(target.VideoBitrate),
+                    static_cast<long long>(target.AudioBitrate));
+        std::printf("%7s | %9s %8s %8s %9s %10s %7s | %9s %9s %10s %7s | %6s\n", "threads",
+                    "wall s", "fps", "x real", "peak MiB", "out KiB", "scaling", "ref wall",
+                    "ref MiB", "ref KiB", "scaling", "ratio");
         double oneThreadSeconds = 0;
         double refOneThreadSeconds = 0;
         for (int threads : settings.Threads) {
@@ -244,11 +255,12 @@ int main(int argc, char** argv)
             const auto scaling = [threads](double AOneThread, double ASeconds) {
                 return AOneThread > 0 ? AOneThread / (ASeconds * threads) : 0.0;
             };
-            std::printf("%7d | %9.2f %8.1f %8.2f %9.1f %10ju %7.2f | %9.2f %9.1f %10ju %7.2f | %6.3f\n",
-                        threads, ours.Seconds, fps, mediaSeconds / ours.Seconds, ours.PeakKiB / 1024.0,
-                        ours.OutputBytes / 1024, scaling(oneThreadSeconds, ours.Seconds), ref.Seconds,
-                        ref.PeakKiB / 1024.0, ref.OutputBytes / 1024, scaling(refOneThreadSeconds, ref.Seconds),
-                        ours.Seconds / ref.Seconds);
+            std::printf(
+                "%7d | %9.2f %8.1f %8.2f %9.1f %10ju %7.2f | %9.2f %9.1f %10ju %7.2f | %6.3f\n",
+                threads, ours.Seconds, fps, mediaSeconds / ours.Seconds, ours.PeakKiB / 1024.0,
+                ours.OutputBytes / 1024, scaling(oneThreadSeconds, ours.Seconds), ref.Seconds,
+                ref.PeakKiB / 1024.0, ref.OutputBytes / 1024,
+                scaling(refOneThreadSeconds, ref.Seconds), ours.Seconds / ref.Seconds);
             std::fflush(stdout);
         }
     }

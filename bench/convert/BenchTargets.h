@@ -9,7 +9,7 @@ struct TBenchTarget {
     const char* Extension;   // chooses the container
     const char* VideoCodec;  // encoder names
     const char* AudioCodec;
-    int64_t VideoBitrate;    // bits per second
+    int64_t VideoBitrate;  // bits per second
     int64_t AudioBitrate;
 };
 

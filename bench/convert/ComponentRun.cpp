@@ -2,8 +2,8 @@
 
 #include <mutex>
 
-#include "engine/EngineStartup.h"
-#include "engine/FFmpegVCL.h"
+#include "engine/component/FFmpegVCL.h"
+#include "engine/runtime/EngineStartup.h"
 #include "platform/MainThread.h"
 #include "platform/Sync.h"
 

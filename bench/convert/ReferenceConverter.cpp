@@ -16,13 +16,6 @@ using namespace fixtures;
 
 namespace {
 
-struct FifoFree {
-    void operator()(AVAudioFifo* f) const { av_audio_fifo_free(f); }
-};
-struct ResamplerFree {
-    void operator()(SwrContext* s) const { swr_free(&s); }
-};
-
 // One decoded input stream feeding one encoder and one output stream.
 struct Lane {
     int inputIndex = -1;
@@ -45,7 +38,8 @@ CodecContextPtr OpenDecoder(AVStream* AStream)
 
 class ReferenceJob {
 public:
-    ReferenceJob(const std::string& AInput, const std::string& AOutput, const TBenchTarget& ATarget);
+    ReferenceJob(const std::string& AInput, const std::string& AOutput,
+                 const TBenchTarget& ATarget);
     void Run();
 
 private:
@@ -63,8 +57,8 @@ private:
     InputPtr in_;
     OutputPtr out_;
     Lane video_, audio_;
-    std::unique_ptr<SwrContext, ResamplerFree> resampler_;
-    std::unique_ptr<AVAudioFifo, FifoFree> fifo_;
+    ResamplerPtr resampler_;
+    FifoPtr fifo_;
     FramePtr decoded_{NotNull(av_frame_alloc(), "frame")};
     FramePtr converted_{NotNull(av_frame_alloc(), "frame")};
     FramePtr chunk_{NotNull(av_frame_alloc(), "frame")};
@@ -81,7 +75,8 @@ ReferenceJob::ReferenceJob(const std::string& AInput, const std::string& AOutput
     in_.reset(raw);
     Check(avformat_find_stream_info(in_.get(), nullptr), "stream info of " + AInput);
     raw = nullptr;
-    Check(avformat_alloc_output_context2(&raw, nullptr, nullptr, AOutput.c_str()), "format of " + AOutput);
+    Check(avformat_alloc_output_context2(&raw, nullptr, nullptr, AOutput.c_str()),
+          "format of " + AOutput);
     out_.reset(raw);
     video_.inputIndex = av_find_best_stream(in_.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     audio_.inputIndex = av_find_best_stream(in_.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
@@ -101,7 +96,8 @@ void ReferenceJob::AddOutputStream(Lane& ALane)
     Check(avcodec_open2(ALane.enc.get(), ALane.enc->codec, nullptr),
           std::string("open ") + ALane.enc->codec->name);
     ALane.out = NotNull(avformat_new_stream(out_.get(), nullptr), "stream");
-    Check(avcodec_parameters_from_context(ALane.out->codecpar, ALane.enc.get()), "stream parameters");
+    Check(avcodec_parameters_from_context(ALane.out->codecpar, ALane.enc.get()),
+          "stream parameters");
     ALane.out->time_base = ALane.enc->time_base;
 }
 
@@ -109,7 +105,8 @@ void ReferenceJob::OpenVideo(const TBenchTarget& ATarget)
 {
     video_.in = in_->streams[video_.inputIndex];
     video_.dec = OpenDecoder(video_.in);
-    const AVCodec* codec = NotNull(avcodec_find_encoder_by_name(ATarget.VideoCodec), ATarget.VideoCodec);
+    const AVCodec* codec =
+        NotNull(avcodec_find_encoder_by_name(ATarget.VideoCodec), ATarget.VideoCodec);
     video_.enc.reset(NotNull(avcodec_alloc_context3(codec), "encoder context"));
     AVCodecContext* enc = video_.enc.get();
     const AVRational rate{BenchFrameRate, 1};
@@ -127,7 +124,8 @@ void ReferenceJob::OpenAudio(const TBenchTarget& ATarget)
 {
     audio_.in = in_->streams[audio_.inputIndex];
     audio_.dec = OpenDecoder(audio_.in);
-    const AVCodec* codec = NotNull(avcodec_find_encoder_by_name(ATarget.AudioCodec), ATarget.AudioCodec);
+    const AVCodec* codec =
+        NotNull(avcodec_find_encoder_by_name(ATarget.AudioCodec), ATarget.AudioCodec);
     audio_.enc.reset(NotNull(avcodec_alloc_context3(codec), "encoder context"));
     AVCodecContext* enc = audio_.enc.get();
     // The decoder's sample format when the encoder takes it, else its first.
@@ -215,7 +213,8 @@ void ReferenceJob::EncodeAudio(bool AFlush)
     while (av_audio_fifo_size(fifo_.get()) >= frameSize ||
            (AFlush && av_audio_fifo_size(fifo_.get()) > 0)) {
         Check(av_frame_make_writable(chunk_.get()), "sample buffer");
-        const int count = av_audio_fifo_read(fifo_.get(), reinterpret_cast<void**>(chunk_->data), frameSize);
+        const int count =
+            av_audio_fifo_read(fifo_.get(), reinterpret_cast<void**>(chunk_->data), frameSize);
         chunk_->nb_samples = count;
         chunk_->pts = nextSample_;
         nextSample_ += count;
@@ -266,7 +265,8 @@ void ReferenceJob::Run()
 
 }  // namespace
 
-void ReferenceConvert(const std::string& AInput, const std::string& AOutput, const TBenchTarget& ATarget)
+void ReferenceConvert(const std::string& AInput, const std::string& AOutput,
+                      const TBenchTarget& ATarget)
 {
     ReferenceJob(AInput, AOutput, ATarget).Run();
 }

@@ -6,8 +6,8 @@
 
 #include <dlfcn.h>
 
-#include "engine/EngineStartup.h"
-#include "engine/FFmpegLoader.h"
+#include "engine/runtime/EngineStartup.h"
+#include "engine/runtime/FFmpegLoader.h"
 #include "platform/MainThread.h"
 
 class TConverterEnvironment : public ::testing::Environment {
@@ -19,7 +19,8 @@ public:
         dlopen("libgomp.so.1", RTLD_NOW | RTLD_NODELETE);
         MainThread::SetMainThread();
         EngineStartup();
-        ASSERT_TRUE(GlobalFFmpegLoader().Load(ConverterLibraries)) << GlobalFFmpegLoader().LastErrMsg();
+        ASSERT_TRUE(GlobalFFmpegLoader().Load(ConverterLibraries))
+            << GlobalFFmpegLoader().LastErrMsg();
     }
     void TearDown() override { EngineShutdown(); }
 };

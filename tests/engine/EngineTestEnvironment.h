@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/EngineStartup.h"
+#include "engine/runtime/EngineStartup.h"
 #include "platform/MainThread.h"
 
 class TEngineEnvironment : public ::testing::Environment {

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "engine/FFmpegApi.h"
-#include "engine/UnicodeProtocol.h"
+#include "engine/common/UnicodeProtocol.h"
+#include "engine/runtime/FFmpegApi.h"
 
 class MemoryStream final : public TAVStream {
 public:

@@ -3,7 +3,8 @@
 #include "platform/Bitmap.h"
 #include "platform/Exceptions.h"
 
-TEST(Bitmap, RowsAreAlignedToFourBytes) {
+TEST(Bitmap, RowsAreAlignedToFourBytes)
+{
     struct Case {
         int width, height, stride;
     };
@@ -18,7 +19,8 @@ TEST(Bitmap, RowsAreAlignedToFourBytes) {
     }
 }
 
-TEST(Bitmap, SetSizeClearsToBlackAndNonPositiveSizeEmpties) {
+TEST(Bitmap, SetSizeClearsToBlackAndNonPositiveSizeEmpties)
+{
     TBitmap bitmap(2, 2);
     bitmap.ScanLine(1)[5] = 0xFF;
     bitmap.SetSize(3, 2);
@@ -34,7 +36,8 @@ TEST(Bitmap, SetSizeClearsToBlackAndNonPositiveSizeEmpties) {
     }
 }
 
-TEST(Bitmap, ScanLineOutsideThePictureIsAListError) {
+TEST(Bitmap, ScanLineOutsideThePictureIsAListError)
+{
     TBitmap bitmap(4, 3);
     const TBitmap& view = bitmap;
     for (int row : {-1, 3, 1000}) {

@@ -5,7 +5,8 @@
 
 #include "platform/FloatControl.h"
 
-TEST(FloatControl, MasksEveryTrapAndRestoresThePreviousMask) {
+TEST(FloatControl, MasksEveryTrapAndRestoresThePreviousMask)
+{
     fedisableexcept(FE_ALL_EXCEPT);
     feenableexcept(FE_DIVBYZERO | FE_INVALID);
     ASSERT_EQ(fegetexcept(), FE_DIVBYZERO | FE_INVALID);
@@ -24,7 +25,8 @@ TEST(FloatControl, MasksEveryTrapAndRestoresThePreviousMask) {
     feclearexcept(FE_ALL_EXCEPT);
 }
 
-TEST(FloatControl, RestoreWithoutSaveChangesNothing) {
+TEST(FloatControl, RestoreWithoutSaveChangesNothing)
+{
     fedisableexcept(FE_ALL_EXCEPT);
     feenableexcept(FE_OVERFLOW);
     FloatControl::Restore();

@@ -6,9 +6,11 @@
 
 #include "platform/Format.h"
 
-TEST(Format, PrintsAPointUnderADecimalCommaLocale) {
+TEST(Format, PrintsAPointUnderADecimalCommaLocale)
+{
     const std::string previous = std::setlocale(LC_ALL, nullptr);
-    ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr) << "locale de_DE.UTF-8 is not generated";
+    ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr)
+        << "locale de_DE.UTF-8 is not generated";
     EXPECT_EQ(Format("%.2f", 29.97), "29.97");
     EXPECT_EQ(Format("%'d", 1234567), "1234567");  // no thousands grouping either
     // The caller's own locale is untouched afterwards.
@@ -21,9 +23,11 @@ TEST(Format, PrintsAPointUnderADecimalCommaLocale) {
     std::setlocale(LC_ALL, previous.c_str());
 }
 
-TEST(Format, HandlesEmptyAndLongOutput) {
+TEST(Format, HandlesEmptyAndLongOutput)
+{
     EXPECT_EQ(Format("%s", ""), "");
     const std::string longText(5000, 'x');
     EXPECT_EQ(Format("[%s] %d%%", longText.c_str(), 7), "[" + longText + "] 7%");
-    EXPECT_EQ(Format("'%s' is not a valid integer value", "片段"), "'片段' is not a valid integer value");
+    EXPECT_EQ(Format("'%s' is not a valid integer value", "片段"),
+              "'片段' is not a valid integer value");
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -13,12 +14,14 @@ using namespace std::chrono_literals;
 
 class MainThreadQueue : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         MainThread::SetMainThread();
         MainThread::Restart();
         MainThread::SetWaker(nullptr);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         MainThread::SetWaker(nullptr);
         MainThread::Restart();
         while (MainThread::CheckSynchronize()) {
@@ -26,7 +29,8 @@ protected:
     }
 };
 
-TEST_F(MainThreadQueue, WorkerSynchronizingWhileMainWaitsForItDoesNotDeadlock) {
+TEST_F(MainThreadQueue, WorkerSynchronizingWhileMainWaitsForItDoesNotDeadlock)
+{
     std::thread::id ranOn;
     std::atomic<bool> finished{false};
     std::thread worker([&] {
@@ -38,7 +42,8 @@ TEST_F(MainThreadQueue, WorkerSynchronizingWhileMainWaitsForItDoesNotDeadlock) {
     EXPECT_EQ(ranOn, std::this_thread::get_id());
 }
 
-TEST_F(MainThreadQueue, LockDrainingServesTheWorkerThatHoldsTheLock) {
+TEST_F(MainThreadQueue, LockDrainingServesTheWorkerThatHoldsTheLock)
+{
     TCriticalSection lock;
     std::atomic<bool> holding{false};
     bool served = false;
@@ -55,11 +60,13 @@ TEST_F(MainThreadQueue, LockDrainingServesTheWorkerThatHoldsTheLock) {
     worker.join();
 }
 
-TEST_F(MainThreadQueue, WaitDrainingGivesUpAfterItsTimeout) {
+TEST_F(MainThreadQueue, WaitDrainingGivesUpAfterItsTimeout)
+{
     EXPECT_FALSE(MainThread::WaitDraining([] { return false; }, 20ms));
 }
 
-TEST_F(MainThreadQueue, CallsRunInTheOrderTheyWereHandedOver) {
+TEST_F(MainThreadQueue, CallsRunInTheOrderTheyWereHandedOver)
+{
     std::vector<int> order;
     std::thread worker([&] {
         MainThread::Queue([&] { order.push_back(1); });
@@ -72,12 +79,14 @@ TEST_F(MainThreadQueue, CallsRunInTheOrderTheyWereHandedOver) {
     EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4}));
 }
 
-TEST_F(MainThreadQueue, ExceptionReachesTheWaitingCallerWithItsType) {
+TEST_F(MainThreadQueue, ExceptionReachesTheWaitingCallerWithItsType)
+{
     std::string caught;
     std::atomic<bool> finished{false};
     std::thread worker([&] {
         try {
-            MainThread::Synchronize([] { throw EConvertError("'x' is not a valid integer value"); });
+            MainThread::Synchronize(
+                [] { throw EConvertError("'x' is not a valid integer value"); });
         } catch (const EConvertError& e) {
             caught = e.what();
         }
@@ -88,7 +97,8 @@ TEST_F(MainThreadQueue, ExceptionReachesTheWaitingCallerWithItsType) {
     EXPECT_EQ(caught, "'x' is not a valid integer value");
 }
 
-TEST_F(MainThreadQueue, SynchronizeOnTheMainThreadRunsInline) {
+TEST_F(MainThreadQueue, SynchronizeOnTheMainThreadRunsInline)
+{
     bool ran = false;
     EXPECT_TRUE(MainThread::Synchronize([&] { ran = true; }));
     EXPECT_TRUE(ran);
@@ -97,7 +107,8 @@ TEST_F(MainThreadQueue, SynchronizeOnTheMainThreadRunsInline) {
                  std::runtime_error);
 }
 
-TEST_F(MainThreadQueue, ShutdownReleasesABlockedWorkerAndRefusesLaterCalls) {
+TEST_F(MainThreadQueue, ShutdownReleasesABlockedWorkerAndRefusesLaterCalls)
+{
     std::atomic<bool> queued{false};
     std::atomic<int> result{-1};
     bool ran = false;
@@ -123,7 +134,8 @@ TEST_F(MainThreadQueue, ShutdownReleasesABlockedWorkerAndRefusesLaterCalls) {
     EXPECT_TRUE(ran);
 }
 
-TEST_F(MainThreadQueue, WakerIsCalledForEachCallAndCheckSynchronizeDrainsThem) {
+TEST_F(MainThreadQueue, WakerIsCalledForEachCallAndCheckSynchronizeDrainsThem)
+{
     std::atomic<int> wakes{0};
     MainThread::SetWaker([&] { ++wakes; });
     int ran = 0;
@@ -138,7 +150,8 @@ TEST_F(MainThreadQueue, WakerIsCalledForEachCallAndCheckSynchronizeDrainsThem) {
     EXPECT_FALSE(MainThread::CheckSynchronize());
 }
 
-TEST_F(MainThreadQueue, CheckSynchronizeWaitsForTheFirstCall) {
+TEST_F(MainThreadQueue, CheckSynchronizeWaitsForTheFirstCall)
+{
     bool ran = false;
     std::thread worker([&] {
         std::this_thread::sleep_for(20ms);
@@ -149,7 +162,8 @@ TEST_F(MainThreadQueue, CheckSynchronizeWaitsForTheFirstCall) {
     EXPECT_TRUE(ran);
 }
 
-TEST_F(MainThreadQueue, QueuedCallThatThrowsLeavesTheRestQueued) {
+TEST_F(MainThreadQueue, QueuedCallThatThrowsLeavesTheRestQueued)
+{
     std::vector<int> order;
     std::thread worker([&] {
         MainThread::Queue([] { throw std::runtime_error("bad call"); });
@@ -162,7 +176,8 @@ TEST_F(MainThreadQueue, QueuedCallThatThrowsLeavesTheRestQueued) {
     EXPECT_EQ(order, std::vector<int>{2});
 }
 
-TEST_F(MainThreadQueue, DrainingFromAnotherThreadIsRefused) {
+TEST_F(MainThreadQueue, DrainingFromAnotherThreadIsRefused)
+{
     std::atomic<int> refusals{0};
     std::thread worker([&] {
         try {
@@ -178,4 +193,27 @@ TEST_F(MainThreadQueue, DrainingFromAnotherThreadIsRefused) {
     });
     worker.join();
     EXPECT_EQ(refusals, 2);
+}
+
+// In a process of its own, where no thread was marked as the main thread:
+// asking does not make the caller the main thread, and the calls that need
+// one refuse.
+TEST(MainThreadDeathTest, NoThreadIsTheMainThreadUntilOneIsMarked)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const bool first = MainThread::IsMainThread();
+            const bool second = MainThread::IsMainThread();
+            bool ran = false;
+            const bool synchronized = MainThread::Synchronize([&] { ran = true; });
+            bool drainRefused = false;
+            try {
+                MainThread::CheckSynchronize();
+            } catch (const EAssertionFailed&) {
+                drainRefused = true;
+            }
+            std::exit(!first && !second && !synchronized && !ran && drainRefused ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }

@@ -9,16 +9,18 @@
 #include "platform/Exceptions.h"
 #include "platform/Numbers.h"
 
-TEST(Round, HalvesGoToTheEvenNeighbour) {
+TEST(Round, HalvesGoToTheEvenNeighbour)
+{
     const std::pair<double, int64_t> cases[] = {
-        {0.5, 0}, {1.5, 2}, {2.5, 2}, {-0.5, 0}, {-1.5, -2}, {-2.5, -2},
-        {2.4999, 2}, {2.5001, 3}, {29.97, 30}, {1e15 + 0.5, 1000000000000000},
+        {0.5, 0},   {1.5, 2},    {2.5, 2},    {-0.5, 0},   {-1.5, -2},
+        {-2.5, -2}, {2.4999, 2}, {2.5001, 3}, {29.97, 30}, {1e15 + 0.5, 1000000000000000},
     };
     for (const auto& [value, expected] : cases)
         EXPECT_EQ(Round(value), expected) << value;
 }
 
-TEST(Round, IgnoresTheCurrentRoundingModeAndRefusesOutOfRange) {
+TEST(Round, IgnoresTheCurrentRoundingModeAndRefusesOutOfRange)
+{
     const int saved = fegetround();
     fesetround(FE_UPWARD);
     EXPECT_EQ(Round(2.1), 2);
@@ -29,12 +31,24 @@ TEST(Round, IgnoresTheCurrentRoundingModeAndRefusesOutOfRange) {
     EXPECT_EQ(Round(-9223372036854775808.0), std::numeric_limits<int64_t>::min());
 }
 
-TEST(StrToInt, AcceptsDecimalAndHexadecimalForms) {
+TEST(StrToInt, AcceptsDecimalAndHexadecimalForms)
+{
     const std::pair<const char*, int64_t> cases[] = {
-        {"0", 0},          {"42", 42},        {"-42", -42},    {"+42", 42},
-        {"  7 ", 7},       {"\t7", 7},        {"$1F", 31},     {"x1f", 31},
-        {"X1F", 31},       {"0x1F", 31},      {"0X1f", 31},    {"-$10", -16},
-        {"-0x10", -16},    {"007", 7},        {"2147483647", 2147483647},
+        {"0", 0},
+        {"42", 42},
+        {"-42", -42},
+        {"+42", 42},
+        {"  7 ", 7},
+        {"\t7", 7},
+        {"$1F", 31},
+        {"x1f", 31},
+        {"X1F", 31},
+        {"0x1F", 31},
+        {"0X1f", 31},
+        {"-$10", -16},
+        {"-0x10", -16},
+        {"007", 7},
+        {"2147483647", 2147483647},
         {"-2147483648", -2147483648LL},
     };
     for (const auto& [text, expected] : cases) {
@@ -43,9 +57,10 @@ TEST(StrToInt, AcceptsDecimalAndHexadecimalForms) {
     }
 }
 
-TEST(StrToInt, RefusesMalformedAndOverflowingText) {
-    for (const char* text : {"", " ", "-", "+-1", "$", "0x", "x", "1 2", "12a", "1.5",
-                             "- 1", "$G", "2147483648", "-2147483649", "$80000000", "0x"}) {
+TEST(StrToInt, RefusesMalformedAndOverflowingText)
+{
+    for (const char* text : {"", " ", "-", "+-1", "$", "0x", "x", "1 2", "12a", "1.5", "- 1", "$G",
+                             "2147483648", "-2147483649", "$80000000", "0x"}) {
         EXPECT_EQ(TryStrToInt(text), std::nullopt) << text;
         EXPECT_EQ(StrToIntDef(text, -7), -7) << text;
     }
@@ -57,7 +72,8 @@ TEST(StrToInt, RefusesMalformedAndOverflowingText) {
     }
 }
 
-TEST(StrToInt64, CoversTheFullRangeAndRefusesOneBeyond) {
+TEST(StrToInt64, CoversTheFullRangeAndRefusesOneBeyond)
+{
     EXPECT_EQ(StrToInt64("9223372036854775807"), std::numeric_limits<int64_t>::max());
     EXPECT_EQ(StrToInt64("-9223372036854775808"), std::numeric_limits<int64_t>::min());
     EXPECT_EQ(StrToInt64("$7FFFFFFFFFFFFFFF"), std::numeric_limits<int64_t>::max());
@@ -67,10 +83,12 @@ TEST(StrToInt64, CoversTheFullRangeAndRefusesOneBeyond) {
         EXPECT_THROW(StrToInt64(text), EConvertError) << text;
 }
 
-TEST(StrToFloat, UsesAPointWhateverTheLocale) {
+TEST(StrToFloat, UsesAPointWhateverTheLocale)
+{
     const char* saved = std::setlocale(LC_ALL, nullptr);
     const std::string previous = saved ? saved : "C";
-    ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr) << "locale de_DE.UTF-8 is not generated";
+    ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr)
+        << "locale de_DE.UTF-8 is not generated";
 
     const std::pair<const char*, double> cases[] = {
         {"29.97", 29.97}, {"-0.5", -0.5}, {"+1.25", 1.25}, {" 3 ", 3.0},
@@ -78,7 +96,8 @@ TEST(StrToFloat, UsesAPointWhateverTheLocale) {
     };
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(TryStrToFloat(text), std::optional<double>(expected)) << text;
-    for (const char* text : {"", "29,97", "1.2.3", "abc", "+-1", "inf", "nan", "1e999", "0x1p3", "1 5"})
+    for (const char* text :
+         {"", "29,97", "1.2.3", "abc", "+-1", "inf", "nan", "1e999", "0x1p3", "1 5"})
         EXPECT_EQ(TryStrToFloat(text), std::nullopt) << text;
     try {
         StrToFloat("29,97");

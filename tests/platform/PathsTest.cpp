@@ -6,7 +6,8 @@
 
 #include "platform/Paths.h"
 
-TEST(Paths, ProgramFolderIsTheFolderOfThisExecutable) {
+TEST(Paths, ProgramFolderIsTheFolderOfThisExecutable)
+{
     const std::string folder = ProgramFolder();
     ASSERT_FALSE(folder.empty());
     EXPECT_EQ(folder.front(), '/');
@@ -15,7 +16,8 @@ TEST(Paths, ProgramFolderIsTheFolderOfThisExecutable) {
     EXPECT_EQ(access(self.c_str(), X_OK), 0) << self;
 }
 
-TEST(Paths, ATestFolderReplacesTheProgramFolderUntilCleared) {
+TEST(Paths, ATestFolderReplacesTheProgramFolderUntilCleared)
+{
     const std::string own = ProgramFolder();
     SetProgramFolderForTests("/tmp/morvik-test-program");
     EXPECT_EQ(ProgramFolder(), "/tmp/morvik-test-program");
@@ -23,7 +25,8 @@ TEST(Paths, ATestFolderReplacesTheProgramFolderUntilCleared) {
     EXPECT_EQ(ProgramFolder(), own);
 }
 
-TEST(Paths, SplittingTreatsOnlySlashAsSeparator) {
+TEST(Paths, SplittingTreatsOnlySlashAsSeparator)
+{
     struct Case {
         const char* path;
         const char* folder;
@@ -47,7 +50,8 @@ TEST(Paths, SplittingTreatsOnlySlashAsSeparator) {
     }
 }
 
-TEST(Paths, ChangeFileExtReplacesOrAppendsInTheNameOnly) {
+TEST(Paths, ChangeFileExtReplacesOrAppendsInTheNameOnly)
+{
     struct Case {
         const char* path;
         const char* ext;
@@ -63,7 +67,8 @@ TEST(Paths, ChangeFileExtReplacesOrAppendsInTheNameOnly) {
         EXPECT_EQ(ChangeFileExt(c.path, c.ext), c.result) << c.path;
 }
 
-TEST(Paths, IncludeTrailingPathDelimiterAddsOneSlash) {
+TEST(Paths, IncludeTrailingPathDelimiterAddsOneSlash)
+{
     EXPECT_EQ(IncludeTrailingPathDelimiter("/home/u"), "/home/u/");
     EXPECT_EQ(IncludeTrailingPathDelimiter("/home/u/"), "/home/u/");
     EXPECT_EQ(IncludeTrailingPathDelimiter("C:\\x\\"), "C:\\x\\/");

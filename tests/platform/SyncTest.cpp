@@ -6,7 +6,8 @@
 
 #include "platform/Sync.h"
 
-TEST(Event, ManualResetReleasesEveryWaiterAndStaysSet) {
+TEST(Event, ManualResetReleasesEveryWaiterAndStaysSet)
+{
     TEvent event(true, false);
     EXPECT_EQ(event.WaitFor(10), TWaitResult::wrTimeout);
     std::atomic<int> released{0};
@@ -27,7 +28,8 @@ TEST(Event, ManualResetReleasesEveryWaiterAndStaysSet) {
     EXPECT_EQ(event.WaitFor(0), TWaitResult::wrTimeout);
 }
 
-TEST(Event, AutoResetLetsOneWaiterThroughPerSignal) {
+TEST(Event, AutoResetLetsOneWaiterThroughPerSignal)
+{
     TEvent event(false, true);
     EXPECT_EQ(event.WaitFor(0), TWaitResult::wrSignaled);
     EXPECT_FALSE(event.IsSet());
@@ -53,7 +55,8 @@ TEST(Event, AutoResetLetsOneWaiterThroughPerSignal) {
     EXPECT_FALSE(event.IsSet());
 }
 
-TEST(Event, InfiniteWaitEndsOnSignalFromAnotherThread) {
+TEST(Event, InfiniteWaitEndsOnSignalFromAnotherThread)
+{
     TEvent event(false, false);
     std::thread setter([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -63,7 +66,8 @@ TEST(Event, InfiniteWaitEndsOnSignalFromAnotherThread) {
     setter.join();
 }
 
-TEST(Locks, CriticalSectionAndMutexAreRecursive) {
+TEST(Locks, CriticalSectionAndMutexAreRecursive)
+{
     TCriticalSection section;
     section.lock();
     EXPECT_TRUE(section.try_lock());

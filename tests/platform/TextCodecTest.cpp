@@ -10,7 +10,8 @@ namespace {
 // Switches LC_ALL for one test and puts the previous locale back.
 class ScopedLocale {
 public:
-    explicit ScopedLocale(const char* name) : FPrevious(std::setlocale(LC_ALL, nullptr)) {
+    explicit ScopedLocale(const char* name) : FPrevious(std::setlocale(LC_ALL, nullptr))
+    {
         FActive = std::setlocale(LC_ALL, name) != nullptr;
     }
     ~ScopedLocale() { std::setlocale(LC_ALL, FPrevious.c_str()); }
@@ -26,23 +27,25 @@ const std::string kGerman = "Müller";
 
 }  // namespace
 
-TEST(Utf16, RoundTripsEveryPlane) {
+TEST(Utf16, RoundTripsEveryPlane)
+{
     const std::string text = "a\u00FC\u89C6\U0001F3AC:";  // ASCII, Latin, CJK, emoji
     const std::u16string wide = Utf8ToUtf16(text);
     EXPECT_EQ(wide, u"a\u00FC\u89C6\U0001F3AC:");
     EXPECT_EQ(Utf16ToUtf8(wide), text);
 }
 
-TEST(Utf16, MalformedInputBecomesReplacementCharacters) {
+TEST(Utf16, MalformedInputBecomesReplacementCharacters)
+{
     struct Case {
         std::string utf8;
         std::u16string utf16;
     };
     const Case cases[] = {
-        {"\xC3", u"\uFFFD"},                    // truncated sequence
-        {"a\x80z", u"a\uFFFDz"},                // stray continuation byte
-        {"\xC0\xAF", u"\uFFFD\uFFFD"},          // overlong "/"
-        {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},  // encoded surrogate
+        {"\xC3", u"\uFFFD"},                                // truncated sequence
+        {"a\x80z", u"a\uFFFDz"},                            // stray continuation byte
+        {"\xC0\xAF", u"\uFFFD\uFFFD"},                      // overlong "/"
+        {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},            // encoded surrogate
         {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},  // above U+10FFFF
     };
     for (const auto& c : cases)
@@ -51,7 +54,25 @@ TEST(Utf16, MalformedInputBecomesReplacementCharacters) {
     EXPECT_EQ(Utf16ToUtf8(lone), "x\uFFFDy");
 }
 
-TEST(LocaleCharset, EveryNameRoundTripsUnderUtf8) {
+TEST(Utf8, CleaningKeepsValidTextAndReplacesEveryBadByte)
+{
+    struct Case {
+        std::string text;
+        std::string clean;
+    };
+    const Case cases[] = {
+        {"caf\xC3\xA9 \xE8\xA7\x86\xF0\x9F\x8E\xAC", "caf\xC3\xA9 \xE8\xA7\x86\xF0\x9F\x8E\xAC"},
+        {"a\x80z", "a\uFFFDz"},                  // stray continuation byte
+        {"end\xC3", "end\uFFFD"},                // truncated at the end
+        {"\xC0\xAF", "\uFFFD\uFFFD"},            // overlong "/"
+        {"\xED\xA0\x80", "\uFFFD\uFFFD\uFFFD"},  // encoded surrogate
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CleanUtf8(c.text), c.clean) << c.text;
+}
+
+TEST(LocaleCharset, EveryNameRoundTripsUnderUtf8)
+{
     ScopedLocale locale("C.UTF-8");
     ASSERT_TRUE(locale.Active());
     for (const std::string& name : {kChinese, kGerman, std::string("12:30 a\\b")}) {
@@ -62,7 +83,8 @@ TEST(LocaleCharset, EveryNameRoundTripsUnderUtf8) {
     EXPECT_EQ(Utf8ToLocale("bad \xFF"), std::nullopt);
 }
 
-TEST(LocaleCharset, Latin1LocaleKeepsGermanButNotChinese) {
+TEST(LocaleCharset, Latin1LocaleKeepsGermanButNotChinese)
+{
     ScopedLocale locale("de_DE.ISO-8859-1");
     ASSERT_TRUE(locale.Active()) << "locale de_DE.ISO-8859-1 is not generated";
     EXPECT_TRUE(RoundTripsThroughLocale(kGerman));
@@ -72,7 +94,8 @@ TEST(LocaleCharset, Latin1LocaleKeepsGermanButNotChinese) {
     EXPECT_EQ(Utf8ToLocale(kChinese), std::nullopt);
 }
 
-TEST(LocaleCharset, LongTextConvertsWhole) {
+TEST(LocaleCharset, LongTextConvertsWhole)
+{
     ScopedLocale locale("de_DE.ISO-8859-1");
     ASSERT_TRUE(locale.Active());
     std::string longText;

@@ -8,7 +8,8 @@
 
 #include "platform/Thread.h"
 
-TEST(Thread, RunsOnlyAfterResume) {
+TEST(Thread, RunsOnlyAfterResume)
+{
     std::atomic<bool> ran{false};
     TThread thread([&](TThread&) { ran = true; });
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -24,7 +25,8 @@ TEST(Thread, RunsOnlyAfterResume) {
     thread.WaitFor();  // a second join is harmless
 }
 
-TEST(Thread, DestroyedWithoutResumeEndsWithoutRunningBody) {
+TEST(Thread, DestroyedWithoutResumeEndsWithoutRunningBody)
+{
     std::atomic<bool> ran{false};
     {
         TThread thread([&](TThread&) { ran = true; });
@@ -32,7 +34,8 @@ TEST(Thread, DestroyedWithoutResumeEndsWithoutRunningBody) {
     EXPECT_FALSE(ran);
 }
 
-TEST(Thread, DestructorTerminatesAndJoinsARunningBody) {
+TEST(Thread, DestructorTerminatesAndJoinsARunningBody)
+{
     std::atomic<bool> started{false};
     std::atomic<bool> sawTerminated{false};
     {
@@ -49,7 +52,8 @@ TEST(Thread, DestructorTerminatesAndJoinsARunningBody) {
     EXPECT_TRUE(sawTerminated);
 }
 
-TEST(Thread, PrioritiesAreAppliedInsideTheThread) {
+TEST(Thread, PrioritiesAreAppliedInsideTheThread)
+{
     struct Case {
         TThreadPriority priority;
         int policy;
@@ -80,7 +84,8 @@ TEST(Thread, PrioritiesAreAppliedInsideTheThread) {
     }
 }
 
-TEST(Thread, EscapedExceptionIsKeptAndReported) {
+TEST(Thread, EscapedExceptionIsKeptAndReported)
+{
     struct Case {
         std::function<void()> raise;
         std::string message;
@@ -101,7 +106,8 @@ TEST(Thread, EscapedExceptionIsKeptAndReported) {
     }
 }
 
-TEST(Thread, ThrowingErrorHandlerDoesNotEndTheProcess) {
+TEST(Thread, ThrowingErrorHandlerDoesNotEndTheProcess)
+{
     TThread thread([](TThread&) { throw std::runtime_error("first"); });
     thread.SetOnError([](const std::string&) { throw std::runtime_error("second"); });
     thread.Resume();

@@ -10,15 +10,16 @@
 #include <functional>
 #include <thread>
 
-#include "engine/FrameHookPostHooks.h"
+#include "engine/hooks/FrameHookPostHooks.h"
 #include "previewer/PreviewForm.h"
 #include "previewer/Previewer.h"
-#include "tests/previewer/PreviewWindows.h"
 #include "tests/engine/hooks/TestPicture.h"
+#include "tests/previewer/PreviewWindows.h"
 
 namespace {
 
-TPreviewForm* OpenPreviewWindow() {
+TPreviewForm* OpenPreviewWindow()
+{
     for (QWidget* widget : QApplication::topLevelWidgets())
         if (widget->objectName() == "Previewer" && widget->isVisible())
             return static_cast<TPreviewForm*>(widget);
@@ -27,7 +28,8 @@ TPreviewForm* OpenPreviewWindow() {
 
 class PreviewDeadlock : public TConverterLibraries {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         TConverterLibraries::SetUp();
         InstallPreviewer();
         // Every picture is due.
@@ -40,7 +42,8 @@ protected:
     // Runs the worker until the preview hook is gone (at most a bound of
     // pictures), while the main thread keeps its queue and Qt events moving
     // and calls act once, when the window first shows.
-    void RunWhileMainThread(const std::function<void(TPreviewForm*)>& act) {
+    void RunWhileMainThread(const std::function<void(TPreviewForm*)>& act)
+    {
         std::atomic<bool> finished{false};
         std::thread worker([&] {
             for (int i = 1; i <= 2000 && (stage.PostHooks() & PostHookPreview); ++i) {
@@ -75,7 +78,8 @@ protected:
 
 }  // namespace
 
-TEST_F(PreviewDeadlock, ClosingTheWindowMidRunRemovesThePreviewAndFreesTheWindow) {
+TEST_F(PreviewDeadlock, ClosingTheWindowMidRunRemovesThePreviewAndFreesTheWindow)
+{
     RunWhileMainThread([](TPreviewForm* form) { form->close(); });
     EXPECT_EQ(stage.PostHooks(), 0);
     EXPECT_LT(painted.load(), 2000);
@@ -85,17 +89,20 @@ TEST_F(PreviewDeadlock, ClosingTheWindowMidRunRemovesThePreviewAndFreesTheWindow
 // The main thread takes PostHookLock without running queued calls meanwhile,
 // as any holder may: the worker must never wait for the main thread while it
 // holds the lock. Gives up after a while instead of hanging.
-bool TakeHookLockWithoutDraining() {
+bool TakeHookLockWithoutDraining()
+{
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!PostHookLock().try_lock()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     PostHookLock().unlock();
     return true;
 }
 
-TEST_F(PreviewDeadlock, SwitchingThePreviewOffMidRunNeverBlocks) {
+TEST_F(PreviewDeadlock, SwitchingThePreviewOffMidRunNeverBlocks)
+{
     RunWhileMainThread([this](TPreviewForm*) {
         for (int i = 0; i < 20; ++i)
             if (!TakeHookLockWithoutDraining()) {
@@ -107,6 +114,7 @@ TEST_F(PreviewDeadlock, SwitchingThePreviewOffMidRunNeverBlocks) {
     EXPECT_EQ(stage.PostHooks(), 0);
     EXPECT_LT(painted.load(), 2000);
     // The worker may still have been painting; its hold frees the window.
-    for (int i = 0; i < 100 && PreviewWindows() > 0; ++i) MainThread::CheckSynchronize();
+    for (int i = 0; i < 100 && PreviewWindows() > 0; ++i)
+        MainThread::CheckSynchronize();
     EXPECT_EQ(PreviewWindows(), 0);
 }

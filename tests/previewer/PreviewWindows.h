@@ -6,10 +6,12 @@
 #include <QWidget>
 
 // The number of preview windows, once those closed meanwhile are freed.
-inline int PreviewWindows() {
+inline int PreviewWindows()
+{
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     int count = 0;
     for (QWidget* widget : QApplication::topLevelWidgets())
-        if (widget->objectName() == "Previewer") ++count;
+        if (widget->objectName() == "Previewer")
+            ++count;
     return count;
 }

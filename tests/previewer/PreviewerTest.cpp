@@ -12,7 +12,8 @@
 
 namespace {
 
-TBitmap Filled(int width, int height, uint8_t blue, uint8_t green, uint8_t red) {
+TBitmap Filled(int width, int height, uint8_t blue, uint8_t green, uint8_t red)
+{
     TBitmap bitmap(width, height);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
@@ -24,13 +25,15 @@ TBitmap Filled(int width, int height, uint8_t blue, uint8_t green, uint8_t red) 
     return bitmap;
 }
 
-QRgb ShownPixel(TPreviewForm* form, int x, int y) {
+QRgb ShownPixel(TPreviewForm* form, int x, int y)
+{
     return form->Picture()->grab().toImage().pixel(x, y);
 }
 
 }  // namespace
 
-TEST(Previewer, TheFirstPictureOpensAWindowOfItsSizeLaterOnesArePaintedInPlace) {
+TEST(Previewer, TheFirstPictureOpensAWindowOfItsSizeLaterOnesArePaintedInPlace)
+{
     {
         TPreviewer previewer;
         EXPECT_EQ(previewer.Form(), nullptr);
@@ -57,7 +60,8 @@ TEST(Previewer, TheFirstPictureOpensAWindowOfItsSizeLaterOnesArePaintedInPlace) 
     EXPECT_EQ(PreviewWindows(), 0);
 }
 
-TEST(Previewer, AfterTheUserClosesTheWindowNothingMoreIsPainted) {
+TEST(Previewer, AfterTheUserClosesTheWindowNothingMoreIsPainted)
+{
     TPreviewer previewer;
     ASSERT_TRUE(previewer.PaintFrame(Filled(16, 16, 0, 255, 0), 1, 0));
     ASSERT_TRUE(previewer.Form()->close());

@@ -5,7 +5,8 @@
 
 #include "platform/MainThread.h"
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     MainThread::SetMainThread();
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);

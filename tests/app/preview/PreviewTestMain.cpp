@@ -2,7 +2,7 @@
 // thread as the main thread of the call queue.
 #include <gtest/gtest.h>
 
-#include "engine/EngineStartup.h"
+#include "engine/runtime/EngineStartup.h"
 #include "platform/MainThread.h"
 #include "vcl/Application.h"
 

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Paths.h"
-#include "player/PictureRect.h"
+#include "player/display/PictureRect.h"
 #include "tests/fixtures/Clips.h"
 #include "vcl/BitmapView.h"
 

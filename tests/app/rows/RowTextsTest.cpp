@@ -2,7 +2,7 @@
 
 #include "app/rows/RowTexts.h"
 
-#include "engine/ConvertRecords.h"
+#include "engine/component/ConvertRecords.h"
 
 #include <gtest/gtest.h>
 

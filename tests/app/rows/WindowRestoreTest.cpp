@@ -7,7 +7,7 @@
 #include "tests/app/rows/WindowRows.h"
 #include "tests/fixtures/Clips.h"
 
-#include "engine/EngineStartup.h"
+#include "engine/runtime/EngineStartup.h"
 
 #include <QStringList>
 #include <mutex>

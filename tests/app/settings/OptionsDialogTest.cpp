@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "app/options/OptionsDialog.h"
-#include "engine/FFmpegVCL.h"
+#include "engine/component/FFmpegVCL.h"
 #include "tests/app/settings/SettingsFolder.h"
 #include "vcl/Dialogs.h"
 

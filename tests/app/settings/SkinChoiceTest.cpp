@@ -6,7 +6,7 @@
 
 #include "app/options/OptionsDialog.h"
 #include "app/skins/SkinChoice.h"
-#include "engine/FFmpegVCL.h"
+#include "engine/component/FFmpegVCL.h"
 #include "tests/app/settings/SettingsFolder.h"
 #include "vcl/Form.h"
 #include "vcl/ScriptedDialogs.h"

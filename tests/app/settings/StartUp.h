@@ -8,7 +8,7 @@
 #include "app/options/OptionsDialog.h"
 #include "app/settings/Settings.h"
 #include "app/skins/SkinChoice.h"
-#include "engine/FFmpegVCL.h"
+#include "engine/component/FFmpegVCL.h"
 #include "vcl/Skins.h"
 
 struct TStartUp {

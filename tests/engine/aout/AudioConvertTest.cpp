@@ -2,7 +2,7 @@
 // samples, resampling keeps the duration, a late start is padded with silence
 // when asked, and the reports of an audio-only conversion.
 
-#include "tests/engine/transcode/TranscodeTestSupport.h"
+#include "tests/engine/convert/TranscodeTestSupport.h"
 
 namespace {
 
@@ -31,13 +31,13 @@ TEST_F(AudioConvert, OutputsHoldTheInputSamples)
         int lastFrame = 0, lastFps = 0, lastFile = 0;
         float lastQuality = 0;
         int reports = 0;
-        ffmpeg.OnProgress = [&](TCustomFFmpeg*, int AFileIndex, int AFrame, int AFps, float AQuality, float,
-                                int64_t, int64_t, int64_t) {
+        ffmpeg.OnProgress = [&](TCustomFFmpeg*, int fileIndex, int frame, int fps, float quality,
+                                float, int64_t, int64_t, int64_t) {
             ++reports;
-            lastFile = AFileIndex;
-            lastFrame = AFrame;
-            lastFps = AFps;
-            lastQuality = AQuality;
+            lastFile = fileIndex;
+            lastFrame = frame;
+            lastFps = fps;
+            lastQuality = quality;
         };
         const std::string out = InFolder(c.Output);
         RunConversion(ffmpeg, {"pcm16_stereo.wav"}, out, [&](TTestTranscoder& f) {

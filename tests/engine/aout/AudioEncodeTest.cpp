@@ -7,18 +7,11 @@
 #include <memory>
 #include <vector>
 
-#include "engine/AudioFrameQueue.h"
-#include "engine/FFmpegApi.h"
+#include "engine/aout/AudioFrameQueue.h"
+#include "engine/runtime/FFmpegApi.h"
 #include "tests/engine/aout/LoadedLibraries.h"
 
 namespace {
-
-struct TCodecDeleter {
-    void operator()(AVCodecContext* p) const { ffapi::avcodec_free_context(&p); }
-};
-struct TPacketDeleter {
-    void operator()(AVPacket* p) const { ffapi::av_packet_free(&p); }
-};
 
 // An opened encoder that takes the queue's frames and keeps what its packets
 // say about time.
@@ -59,8 +52,8 @@ public:
         }
     }
 
-    std::unique_ptr<AVCodecContext, TCodecDeleter> Encoder;
-    std::unique_ptr<AVPacket, TPacketDeleter> Packet{ffapi::av_packet_alloc()};
+    TCodecContextPtr Encoder;
+    TAVPacketPtr Packet{ffapi::av_packet_alloc()};
     int64_t Samples = 0;
     int64_t LastDts = INT64_MIN;
 };
@@ -89,7 +82,8 @@ TEST_F(AudioEncode, OutputHoldsTheInputSamples)
     };
     std::vector<int16_t> input(InputSamples * 2);
     for (int i = 0; i < InputSamples; ++i)
-        input[2 * i] = input[2 * i + 1] = static_cast<int16_t>(8000 * std::sin(2 * M_PI * 440 * i / 44100.0));
+        input[2 * i] = input[2 * i + 1] =
+            static_cast<int16_t>(8000 * std::sin(2 * M_PI * 440 * i / 44100.0));
 
     for (const TCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.Encoder << " " << c.Rate);

@@ -8,8 +8,8 @@
 #include <functional>
 #include <vector>
 
-#include "engine/AudioFrameQueue.h"
-#include "engine/FFmpegApi.h"
+#include "engine/aout/AudioFrameQueue.h"
+#include "engine/runtime/FFmpegApi.h"
 #include "platform/Exceptions.h"
 #include "tests/engine/aout/LoadedLibraries.h"
 
@@ -39,8 +39,9 @@ public:
     std::function<void()> OnFrame;
 };
 
-TAudioQueueSetup QueueSetup(AVSampleFormat AIn, int AInRate, const AVChannelLayout& AInLayout, AVSampleFormat AOut,
-                       int AOutRate, const AVChannelLayout& AOutLayout, int AFrameSize, bool ASmallLast = false)
+TAudioQueueSetup QueueSetup(AVSampleFormat AIn, int AInRate, const AVChannelLayout& AInLayout,
+                            AVSampleFormat AOut, int AOutRate, const AVChannelLayout& AOutLayout,
+                            int AFrameSize, bool ASmallLast = false)
 {
     TAudioQueueSetup s;
     s.InFormat = AIn;
@@ -69,7 +70,8 @@ std::vector<int16_t> Counting(int ASamples, int AFrom = 0)
     return v;
 }
 
-bool WriteS16(TAudioFrameQueue& AQueue, const std::vector<int16_t>& ASamples, int ASkip, TAudioFrameSink& ASink)
+bool WriteS16(TAudioFrameQueue& AQueue, const std::vector<int16_t>& ASamples, int ASkip,
+              TAudioFrameSink& ASink)
 {
     const uint8_t* planes[1] = {reinterpret_cast<const uint8_t*>(ASamples.data())};
     return AQueue.Write(planes, static_cast<int>(ASamples.size() / 2), ASkip, ASink);
@@ -93,7 +95,8 @@ TEST_F(AudioFrameQueue, WholeFramesAndTheLastFrame)
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         TAudioFrameQueue queue;
-        queue.Open(QueueSetup(AV_SAMPLE_FMT_S16, 44100, Stereo, AV_SAMPLE_FMT_S16, 44100, Stereo, c.FrameSize, c.SmallLast));
+        queue.Open(QueueSetup(AV_SAMPLE_FMT_S16, 44100, Stereo, AV_SAMPLE_FMT_S16, 44100, Stereo,
+                              c.FrameSize, c.SmallLast));
         EXPECT_FALSE(queue.Converting());
         TRecordingSink sink;
         ASSERT_TRUE(WriteS16(queue, Counting(1250), 0, sink));
@@ -118,7 +121,8 @@ TEST_F(AudioFrameQueue, WholeFramesAndTheLastFrame)
 
 TEST_F(AudioFrameQueue, StampsInTheEncodersTimeBase)
 {
-    TAudioQueueSetup setup = QueueSetup(AV_SAMPLE_FMT_S16, 44100, Stereo, AV_SAMPLE_FMT_S16, 44100, Stereo, 1024);
+    TAudioQueueSetup setup =
+        QueueSetup(AV_SAMPLE_FMT_S16, 44100, Stereo, AV_SAMPLE_FMT_S16, 44100, Stereo, 1024);
     setup.TimeBase = {1, 1000};
     TAudioFrameQueue queue;
     queue.Open(setup);
@@ -132,7 +136,8 @@ TEST_F(AudioFrameQueue, StampsInTheEncodersTimeBase)
 TEST_F(AudioFrameQueue, DroppedFrontAndPlanarConversion)
 {
     TAudioFrameQueue queue;
-    queue.Open(QueueSetup(AV_SAMPLE_FMT_S16, 44100, Stereo, AV_SAMPLE_FMT_S16P, 44100, Stereo, 100));
+    queue.Open(
+        QueueSetup(AV_SAMPLE_FMT_S16, 44100, Stereo, AV_SAMPLE_FMT_S16P, 44100, Stereo, 100));
     EXPECT_TRUE(queue.Converting());
     EXPECT_FALSE(queue.Resampling());
     TRecordingSink sink;
@@ -150,7 +155,8 @@ TEST_F(AudioFrameQueue, DroppedFrontAndPlanarConversion)
 TEST_F(AudioFrameQueue, SilenceIsWrittenInFramePieces)
 {
     TAudioFrameQueue queue;
-    queue.Open(QueueSetup(AV_SAMPLE_FMT_S16, 44100, Stereo, AV_SAMPLE_FMT_S16, 44100, Stereo, 1152));
+    queue.Open(
+        QueueSetup(AV_SAMPLE_FMT_S16, 44100, Stereo, AV_SAMPLE_FMT_S16, 44100, Stereo, 1152));
     TRecordingSink sink;
     int64_t mostQueued = 0;
     sink.OnFrame = [&] { mostQueued = std::max(mostQueued, queue.QueuedSamples()); };
@@ -193,7 +199,8 @@ TEST_F(AudioFrameQueue, DriftCompensation)
     EXPECT_THROW(plain.Compensate(10, 44100), EAssertionFailed);
 
     // stretching by 100 samples over one second adds 100 samples
-    TAudioQueueSetup setup = QueueSetup(AV_SAMPLE_FMT_S16, 44100, Stereo, AV_SAMPLE_FMT_S16, 44100, Stereo, 0);
+    TAudioQueueSetup setup =
+        QueueSetup(AV_SAMPLE_FMT_S16, 44100, Stereo, AV_SAMPLE_FMT_S16, 44100, Stereo, 0);
     setup.Resample = true;
     TAudioFrameQueue queue;
     queue.Open(setup);

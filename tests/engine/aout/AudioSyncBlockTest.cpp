@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "engine/AudioSyncBlock.h"
+#include "engine/aout/AudioSyncBlock.h"
 #include "tests/engine/aout/LoadedLibraries.h"
 
 namespace {

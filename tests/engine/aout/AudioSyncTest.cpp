@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/AudioSync.h"
+#include "engine/aout/AudioSync.h"
 
 namespace {
 
@@ -19,7 +19,8 @@ struct TSyncCase {
 };
 
 // One second of output at 44.1 kHz lagging by ADrift samples.
-TAudioSyncInput Drift(int AMethod, int64_t ADrift, bool AIsStart, int AInRate = 44100, int AOutRate = 44100)
+TAudioSyncInput Drift(int AMethod, int64_t ADrift, bool AIsStart, int AInRate = 44100,
+                      int AOutRate = 44100)
 {
     TAudioSyncInput in;
     in.Method = AMethod;
@@ -46,7 +47,8 @@ TEST(AudioSync, DecisionsInSamples)
     const TSyncCase cases[] = {
         {"drift of 30 does nothing", Drift(1, 30, true), A::None, 0, 0, 0, true, false},
         {"output ahead by 30 does nothing", Drift(1, -30, true), A::None, 0, 0, 0, true, false},
-        {"drift of 100 at the start is padded", Drift(1, 100, true), A::Pad, 0, 100, 0, false, false},
+        {"drift of 100 at the start is padded", Drift(1, 100, true), A::Pad, 0, 100, 0, false,
+         false},
         {"drift of 100 later is left", Drift(1, 100, false), A::None, 0, 0, 0, false, false},
         {"0.1 s later is still left", Drift(1, 4410, false), A::None, 0, 0, 0, false, false},
         {"beyond 0.1 s later is padded", Drift(1, 4411, false), A::Pad, 0, 4411, 0, false, false},
@@ -54,15 +56,19 @@ TEST(AudioSync, DecisionsInSamples)
         {"queued samples count as written", queued, A::None, 0, 0, 0, false, false},
         {"ahead at the start drops", Drift(1, -100, true), A::Drop, 100, 0, 0, false, false},
         {"ahead beyond 0.1 s drops", Drift(1, -5000, false), A::Drop, 1152, 0, 0, false, true},
-        {"dropping the whole block keeps the start", Drift(1, -2000, true), A::Drop, 1152, 0, 0, true, true},
-        {"drops count input samples", Drift(1, -100, true, 44100, 22050), A::Drop, 200, 0, 0, false, false},
-        {"method 10 compensates within the threshold", Drift(10, 100, false), A::Compensate, 0, 0, 10, false,
+        {"dropping the whole block keeps the start", Drift(1, -2000, true), A::Drop, 1152, 0, 0,
+         true, true},
+        {"drops count input samples", Drift(1, -100, true, 44100, 22050), A::Drop, 200, 0, 0, false,
          false},
-        {"compensation is clipped both ways", Drift(10, -60, false), A::Compensate, 0, 0, -10, false, false},
-        {"a wide method compensates the whole drift", Drift(1000, 100, false), A::Compensate, 0, 0, 100, false,
-         false},
+        {"method 10 compensates within the threshold", Drift(10, 100, false), A::Compensate, 0, 0,
+         10, false, false},
+        {"compensation is clipped both ways", Drift(10, -60, false), A::Compensate, 0, 0, -10,
+         false, false},
+        {"a wide method compensates the whole drift", Drift(1000, 100, false), A::Compensate, 0, 0,
+         100, false, false},
         {"method 10 below 50 does nothing", Drift(10, 40, false), A::None, 0, 0, 0, false, false},
-        {"method 10 still pads at the start", Drift(10, 100, true), A::Pad, 0, 100, 0, false, false},
+        {"method 10 still pads at the start", Drift(10, 100, true), A::Pad, 0, 100, 0, false,
+         false},
     };
     for (const TSyncCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -98,8 +104,10 @@ TEST(AudioSync, Messages)
     TAudioSyncInput lateStart = Drift(1, 0, true);
     lateStart.SyncSeconds = 2.0;
     lateStart.SyncOpts = 0;
-    EXPECT_EQ(AudioSyncMessage(DecideAudioSync(lateStart), 44100), "adding 88200 audio samples of silence");
-    EXPECT_EQ(AudioSyncMessage(DecideAudioSync(Drift(1, -100, true)), 44100), "discarding 100 audio samples");
+    EXPECT_EQ(AudioSyncMessage(DecideAudioSync(lateStart), 44100),
+              "adding 88200 audio samples of silence");
+    EXPECT_EQ(AudioSyncMessage(DecideAudioSync(Drift(1, -100, true)), 44100),
+              "discarding 100 audio samples");
     EXPECT_EQ(AudioSyncMessage(DecideAudioSync(Drift(10, 100, false)), 44100),
               "compensating audio timestamp drift:100.000000 compensation:10 in:44100");
     EXPECT_EQ(AudioSyncMessage(DecideAudioSync(Drift(1, 30, true)), 44100), "");

@@ -5,7 +5,7 @@
 
 #include <dlfcn.h>
 
-#include "engine/FFmpegLoader.h"
+#include "engine/runtime/FFmpegLoader.h"
 #include "tests/engine/EngineTestEnvironment.h"
 
 class LoadedLibraries : public ::testing::Test {
@@ -18,6 +18,7 @@ protected:
     }
     void SetUp() override
     {
-        ASSERT_TRUE(GlobalFFmpegLoader().Load(ConverterLibraries)) << GlobalFFmpegLoader().LastErrMsg();
+        ASSERT_TRUE(GlobalFFmpegLoader().Load(ConverterLibraries))
+            << GlobalFFmpegLoader().LastErrMsg();
     }
 };

@@ -7,7 +7,7 @@ TEST(ComponentEvents, CustomHookRunsInTheTaskAndItsAnswersGoBack)
 {
     TTerminateLog log;
     TFakeComponent component;
-    std::mutex lock;  // guards answers
+    std::mutex lock;                             // guards answers
     std::vector<std::pair<bool, bool>> answers;  // per task: Update, StopHook
     std::vector<bool> hooked;
     component.NextBody = [&](TFakeTask& ATask) {

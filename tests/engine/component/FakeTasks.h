@@ -14,13 +14,12 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/EngineStartup.h"
-#include "tests/engine/EngineTestEnvironment.h"
-#include "engine/FFmpegVCL.h"
+#include "engine/component/FFmpegVCL.h"
+#include "engine/runtime/EngineStartup.h"
 #include "platform/Format.h"
 #include "platform/MainThread.h"
 #include "platform/Sync.h"
-
+#include "tests/engine/EngineTestEnvironment.h"
 
 // Records what the translation of option records sets, one text per call.
 class TOptionRecorder : public TOptionSink {
@@ -72,8 +71,8 @@ public:
 
     TTaskBody Body;
     std::string LastInput;  // name of the input opened last
-    std::string FailOpen;  // a file name whose opening fails
-    std::mutex Lock;       // guards Options
+    std::string FailOpen;   // a file name whose opening fails
+    std::mutex Lock;        // guards Options
     std::vector<std::string> Options;
 
     bool Broken() const { return FBroken; }

@@ -76,8 +76,8 @@ TEST(ComponentQueue, FiveTasksOnTwoThreadsStartInListOrderAndNeverExceedTwo)
 
     // The first two begin together; every later one in list order.
     std::sort(runs.Started.begin(), runs.Started.begin() + 2);
-    EXPECT_EQ(runs.Started, (std::vector<std::string>{"t0.avi", "t1.avi", "t2.avi", "t3.avi",
-                                                      "t4.avi"}));
+    EXPECT_EQ(runs.Started,
+              (std::vector<std::string>{"t0.avi", "t1.avi", "t2.avi", "t3.avi", "t4.avi"}));
     EXPECT_EQ(runs.MaxRunning, 2);
     EXPECT_EQ(log.Indexes(), (std::vector<int>{1, 0, 3, 2, 4, -1}));
     const auto infos = log.Take();

@@ -3,13 +3,13 @@
 // hold the clips' full length.
 
 #include <cstdlib>
-#include <optional>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
-#include "tests/engine/component/FakeTasks.h"
 #include "tests/engine/MemoryStream.h"
+#include "tests/engine/component/FakeTasks.h"
 #include "tests/fixtures/Clips.h"
 
 namespace {
@@ -116,7 +116,8 @@ TEST(RealConversion, FromAStreamIntoAStream)
     options.VideoCodec = "mpeg4";
     options.AudioCodec = "mp2";
     // The private data's extension chooses the container.
-    ASSERT_TRUE(component.SetOutputStream(index, output, "out.mkv", &options)) << component.LastErrMsg();
+    ASSERT_TRUE(component.SetOutputStream(index, output, "out.mkv", &options))
+        << component.LastErrMsg();
     component.Start(1);
     ASSERT_TRUE(log.WaitFinal());
     const std::vector<TTerminateInfo> infos = log.Take();

@@ -69,11 +69,13 @@ TEST_F(RealTasks, OutputRecordsReachTheTranscoderAndItsRefusalsComeBack)
          "Incorrect aspect ratio specification."},
         {"bad tag", [](TOutputOptions& o) { o.VideoTag = "DX5"; },
          "video tag parameter must be 4 chars"},
-        {"vcd at the catalogue's rate", [](TOutputOptions& o) {
+        {"vcd at the catalogue's rate",
+         [](TOutputOptions& o) {
              o.TargetType = ttVCD;
              o.VideoBitrate = 1000000;
              o.ExtOptions = "newaudio";
-         }, nullptr},
+         },
+         nullptr},
     };
     for (const TCase& c : cases) {
         TOutputOptions o;

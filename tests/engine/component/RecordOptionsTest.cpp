@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "engine/FFmpegLogger.h"
+#include "engine/runtime/FFmpegLogger.h"
 #include "tests/engine/component/FakeTasks.h"
 
 namespace {
@@ -119,23 +119,62 @@ TEST(RecordOptions, EveryFieldInItsOrderAfterTheTargetAndTheText)
     o.NormType = ntPAL;
     o.ExtOptions = "ab=64000<CRLF>qscale=3<CRLF>vcodec=ignored-here";
 
-    EXPECT_EQ(OutputCalls(o), (TCalls{
-        "target:dvd,pal,pal",
-        "acodec=ac3", "vcodec=mpeg2video", "scodec=dvdsub",
-        "apre=apreset", "vpre=vpreset", "spre=spreset",
-        "ab=64000", "qscale=3",
-        "f=vob", "av:packetsize=2048", "av:muxrate=10080000", "muxdelay:0.7", "muxpreload:0.5",
-        "an=1", "vol=0", "ac=2", "ar=48000", "av:ab=128000", "av:abt=4000",
-        "alang=eng", "async=1", "atag=abcd",
-        "vn=1", "r=25", "aspect=16:9",
-        "croptop=2", "cropbottom=4", "cropleft=6", "cropright=8",
-        "av:g=15", "av:vb=6000000", "av:maxrate=9000000", "av:minrate=100", "av:bt=5000",
-        "av:bufsize=1835008", "vsync=2", "vtag=DX50", "vlang=deu",
-        "sn=1", "slang=fra", "isync=1", "copyts=1", "ss:1000000", "t:2000000",
-        "meta:year=2009", "meta:track=3", "meta:title=T", "meta:author=A", "meta:copyright=C",
-        "meta:comment=M", "meta:album=B", "meta:genre=G",
-        "s=720x576", "vfilters=hflip",
-        "--opened--"}));
+    EXPECT_EQ(OutputCalls(o), (TCalls{"target:dvd,pal,pal",
+                                      "acodec=ac3",
+                                      "vcodec=mpeg2video",
+                                      "scodec=dvdsub",
+                                      "apre=apreset",
+                                      "vpre=vpreset",
+                                      "spre=spreset",
+                                      "ab=64000",
+                                      "qscale=3",
+                                      "f=vob",
+                                      "av:packetsize=2048",
+                                      "av:muxrate=10080000",
+                                      "muxdelay:0.7",
+                                      "muxpreload:0.5",
+                                      "an=1",
+                                      "vol=0",
+                                      "ac=2",
+                                      "ar=48000",
+                                      "av:ab=128000",
+                                      "av:abt=4000",
+                                      "alang=eng",
+                                      "async=1",
+                                      "atag=abcd",
+                                      "vn=1",
+                                      "r=25",
+                                      "aspect=16:9",
+                                      "croptop=2",
+                                      "cropbottom=4",
+                                      "cropleft=6",
+                                      "cropright=8",
+                                      "av:g=15",
+                                      "av:vb=6000000",
+                                      "av:maxrate=9000000",
+                                      "av:minrate=100",
+                                      "av:bt=5000",
+                                      "av:bufsize=1835008",
+                                      "vsync=2",
+                                      "vtag=DX50",
+                                      "vlang=deu",
+                                      "sn=1",
+                                      "slang=fra",
+                                      "isync=1",
+                                      "copyts=1",
+                                      "ss:1000000",
+                                      "t:2000000",
+                                      "meta:year=2009",
+                                      "meta:track=3",
+                                      "meta:title=T",
+                                      "meta:author=A",
+                                      "meta:copyright=C",
+                                      "meta:comment=M",
+                                      "meta:album=B",
+                                      "meta:genre=G",
+                                      "s=720x576",
+                                      "vfilters=hflip",
+                                      "--opened--"}));
 }
 
 TEST(RecordOptions, DefaultRecordSetsOnlyTheAlwaysPassedFields)
@@ -176,8 +215,7 @@ TEST(RecordOptions, RecordFieldsComeAfterTheText)
     TOutputOptions o;
     o.AudioBitrate = 128000;
     o.ExtOptions = "ab=64000";
-    EXPECT_EQ(Without(OutputCalls(o), kAlways),
-              (TCalls{"ab=64000", "av:ab=128000", "--opened--"}));
+    EXPECT_EQ(Without(OutputCalls(o), kAlways), (TCalls{"ab=64000", "av:ab=128000", "--opened--"}));
 
     TInputOptions in;
     in.ExtOptions = "f=avi\nss=3\nvcodec=h264\nnewvideo\nvf=x";
@@ -186,8 +224,8 @@ TEST(RecordOptions, RecordFieldsComeAfterTheText)
     in.ProgramID = 0;
     TOptionRecorder sink;
     ApplyInputOptions(sink, in);
-    EXPECT_EQ(sink.Calls, (TCalls{"f=avi", "ss=3", "vcodec=h264", "f=mpegts", "ss:7",
-                                  "programid=0"}));
+    EXPECT_EQ(sink.Calls,
+              (TCalls{"f=avi", "ss=3", "vcodec=h264", "f=mpegts", "ss:7", "programid=0"}));
 }
 
 TEST(RecordOptions, StreamOptionListGivesEachStreamItsChoice)
@@ -200,19 +238,31 @@ TEST(RecordOptions, StreamOptionListGivesEachStreamItsChoice)
         TCalls Calls;  // without the always-passed fields
     };
     const TCase cases[] = {
-        {"text codec becomes the default and serves the added stream too", "", "",
+        {"text codec becomes the default and serves the added stream too",
+         "",
+         "",
          "vcodec=mpeg4\nnewvideo",
          {"vcodec=mpeg4", "--opened--", "vcodec=mpeg4", "newvideo="}},
-        {"record first, then each text entry in turn", "x", "",
+        {"record first, then each text entry in turn",
+         "x",
+         "",
          "vcodec=a\nnewvideo\nvcodec=b\nnewvideo",
          {"vcodec=x", "--opened--", "vcodec=a", "newvideo=", "vcodec=b", "newvideo="}},
-        {"added subtitle stream takes the record's codec", "", "y", "newsubtitle=eng",
+        {"added subtitle stream takes the record's codec",
+         "",
+         "y",
+         "newsubtitle=eng",
          {"scodec=y", "--opened--", "scodec=y", "newsubtitle=eng"}},
-        {"presets, sizes and filters of added video; vfilters is vf", "", "",
+        {"presets, sizes and filters of added video; vfilters is vf",
+         "",
+         "",
          "newvideo\nVPRE=fast\ns=640x360\nvfilters=hflip",
          {"vpre=fast", "s=640x360", "vfilters=hflip", "--opened--", "vpre=fast", "s=640x360",
           "vf=hflip", "newvideo="}},
-        {"a line without = is an option with an empty value", "", "", "deinterlace",
+        {"a line without = is an option with an empty value",
+         "",
+         "",
+         "deinterlace",
          {"deinterlace=", "--opened--"}},
     };
     for (const TCase& c : cases) {
@@ -278,9 +328,9 @@ TEST(RecordOptions, VideoRateBelowTheTargetMinimumIsNotApplied)
     std::mutex lock;  // guards lines
     std::vector<std::pair<TLogLevel, std::string>> lines;
     GetFFLogger().SetTriggerEventInMainThread(false);
-    GetFFLogger().SetOnLog([&](const void*, uint32_t, TLogLevel level, const std::string& text) {
+    GetFFLogger().SetOnLog([&](const void*, uint32_t, TLogLevel ALevel, const std::string& AText) {
         std::lock_guard guard(lock);
-        lines.emplace_back(level, text);
+        lines.emplace_back(ALevel, AText);
     });
 
     struct TCase {

@@ -35,7 +35,8 @@ TEST(ComponentTaskRecords, TextOverloadsTakeTheSpecialKeys)
     // On the input side the codec line chooses the decoder.
     EXPECT_EQ(task.Options, (std::vector<std::string>{"acodec=mp2", "ss:5000000"}));
 
-    ASSERT_TRUE(component.SetOutputFile(0, "out.mp4", std::string("Hook\nJOIN=no\nTimeLength=x\nb=1")));
+    ASSERT_TRUE(
+        component.SetOutputFile(0, "out.mp4", std::string("Hook\nJOIN=no\nTimeLength=x\nb=1")));
     const TOutputOptions& out = *task.OutputOptions(0);
     EXPECT_TRUE(out.CustomHook);
     EXPECT_TRUE(out.Join);

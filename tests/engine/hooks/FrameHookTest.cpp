@@ -10,15 +10,17 @@
 #include <string>
 #include <vector>
 
-#include "engine/FrameHook.h"
-#include "tests/engine/logger/LogCollector.h"
+#include "engine/hooks/FrameHook.h"
+#include "tests/engine/runtime/LogCollector.h"
 
 namespace {
 
 // argv for FrameHookAdd; the hook may keep pointers into it.
 struct TArgs {
-    explicit TArgs(std::vector<std::string> words) : Words(std::move(words)) {
-        for (std::string& word : Words) Pointers.push_back(word.data());
+    explicit TArgs(std::vector<std::string> words) : Words(std::move(words))
+    {
+        for (std::string& word : Words)
+            Pointers.push_back(word.data());
         Pointers.push_back(nullptr);
     }
     int Count() const { return static_cast<int>(Words.size()); }
@@ -27,9 +29,11 @@ struct TArgs {
     std::vector<char*> Pointers;
 };
 
-int ReleaseCount() {
+int ReleaseCount()
+{
     void* module = dlopen(HOOK_FULL, RTLD_NOW | RTLD_NOLOAD);
-    if (!module) return -1;
+    if (!module)
+        return -1;
     int count = *static_cast<int*>(dlsym(module, "hook_release_count"));
     dlclose(module);
     return count;
@@ -37,7 +41,8 @@ int ReleaseCount() {
 
 }  // namespace
 
-TEST(FrameHook, RefusedLibrariesGiveTheirCodeAndLogLineAndLeaveTheChainEmpty) {
+TEST(FrameHook, RefusedLibrariesGiveTheirCodeAndLogLineAndLeaveTheChainEmpty)
+{
     struct TCase {
         std::vector<std::string> Args;
         int Result;
@@ -47,8 +52,11 @@ TEST(FrameHook, RefusedLibrariesGiveTheirCodeAndLogLineAndLeaveTheChainEmpty) {
         {{}, -2, ""},
         {{"hook_full.so"}, -1, "hook_full.so: the hook library path must be absolute"},
         {{"/nonexistent/hook.so"}, -1, ""},
-        {{HOOK_NO_PROCESS}, -2, std::string("Failed to find Process entrypoint in ") + HOOK_NO_PROCESS},
-        {{HOOK_NO_CONFIGURE, "5"}, -2,
+        {{HOOK_NO_PROCESS},
+         -2,
+         std::string("Failed to find Process entrypoint in ") + HOOK_NO_PROCESS},
+        {{HOOK_NO_CONFIGURE, "5"},
+         -2,
          std::string("Failed to find Configure entrypoint in ") + HOOK_NO_CONFIGURE},
         {{HOOK_CONFIGURE_FAILS}, -22, std::string("Failed to Configure ") + HOOK_CONFIGURE_FAILS},
     };
@@ -71,7 +79,8 @@ TEST(FrameHook, RefusedLibrariesGiveTheirCodeAndLogLineAndLeaveTheChainEmpty) {
     }
 }
 
-TEST(FrameHook, WithoutConfigureAHookWithNoArgumentsIsAccepted) {
+TEST(FrameHook, WithoutConfigureAHookWithNoArgumentsIsAccepted)
+{
     TArgs args({HOOK_NO_CONFIGURE});
     TFrameHookChain chain;
     EXPECT_EQ(FrameHookAdd(chain, args.Count(), args.Values()), 0);
@@ -79,7 +88,8 @@ TEST(FrameHook, WithoutConfigureAHookWithNoArgumentsIsAccepted) {
     FrameHookRelease(chain);
 }
 
-TEST(FrameHook, ProcessRunsInChainOrderAndReleaseEmptiesTheChain) {
+TEST(FrameHook, ProcessRunsInChainOrderAndReleaseEmptiesTheChain)
+{
     TLogCollector log;
     TFrameHookChain chain;
     char folder[4096];

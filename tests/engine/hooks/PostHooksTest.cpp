@@ -6,14 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/FrameHookPostHooks.h"
+#include "engine/hooks/FrameHookPostHooks.h"
 #include "tests/engine/hooks/TestPicture.h"
 
 namespace {
 
 // Records what it is asked to paint; closed, it refuses.
 struct TFakeWindow : TPreviewWindow {
-    bool PaintFrame(const TBitmap& bitmap, int frameNumber, int64_t pts) override {
+    bool PaintFrame(const TBitmap& bitmap, int frameNumber, int64_t pts) override
+    {
         Frames.push_back(frameNumber);
         Width = bitmap.Width();
         return !Closed;
@@ -25,7 +26,8 @@ struct TFakeWindow : TPreviewWindow {
 
 class PostHooks : public TConverterLibraries {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         TConverterLibraries::SetUp();
         SetPreviewWindowFactory([this] {
             auto window = std::make_shared<TFakeWindow>();
@@ -38,7 +40,8 @@ protected:
     void TearDown() override { SetPreviewWindowFactory(nullptr); }
 
     // Pictures encoded every 40 ms from the clock's present time.
-    void Encode(int count) {
+    void Encode(int count)
+    {
         for (int i = 0; i < count; ++i) {
             ++frameNumber;
             stage.RunPostHooks(picture.Picture, picture.Format, 16, 16, frameNumber * 40000,
@@ -57,7 +60,8 @@ protected:
 
 }  // namespace
 
-TEST_F(PostHooks, TheWindowShowsTheFirstPictureAtOnceThenOnlyAfterMoreThanTheInterval) {
+TEST_F(PostHooks, TheWindowShowsTheFirstPictureAtOnceThenOnlyAfterMoreThanTheInterval)
+{
     stage.SetPostHooksLocked(PostHookPreview);
     Encode(10);
     ASSERT_EQ(windows.size(), 1u);
@@ -70,7 +74,8 @@ TEST_F(PostHooks, TheWindowShowsTheFirstPictureAtOnceThenOnlyAfterMoreThanTheInt
     EXPECT_EQ(Window(0).Frames, (std::vector<int>{1, 4, 7, 10, 14}));
 }
 
-TEST_F(PostHooks, TheBitmapEventTakesPrecedenceOverTheWindow) {
+TEST_F(PostHooks, TheBitmapEventTakesPrecedenceOverTheWindow)
+{
     std::vector<int> delivered;
     stage.OnPreviewBitmap = [&](TBitmap* bitmap, int frame, int64_t pts) {
         EXPECT_EQ(pts, frame * 40000);
@@ -89,7 +94,8 @@ TEST_F(PostHooks, TheBitmapEventTakesPrecedenceOverTheWindow) {
     EXPECT_EQ(Window(0).Frames, (std::vector<int>{7}));
 }
 
-TEST_F(PostHooks, AClosedWindowIsFreedAndTheNextSwitchOnOpensANewOne) {
+TEST_F(PostHooks, AClosedWindowIsFreedAndTheNextSwitchOnOpensANewOne)
+{
     stage.SetPostHooksLocked(PostHookPreview);
     Encode(1);
     ASSERT_EQ(windows.size(), 1u);
@@ -106,7 +112,8 @@ TEST_F(PostHooks, AClosedWindowIsFreedAndTheNextSwitchOnOpensANewOne) {
     EXPECT_EQ(Window(1).Frames, (std::vector<int>{8}));
 }
 
-TEST_F(PostHooks, SwitchingTheWindowOffFreesIt) {
+TEST_F(PostHooks, SwitchingTheWindowOffFreesIt)
+{
     stage.SetPostHooksLocked(PostHookPreview | PostHookBitmap);
     Encode(1);
     ASSERT_EQ(windows.size(), 1u);
@@ -124,19 +131,22 @@ TEST_F(PostHooks, SwitchingTheWindowOffFreesIt) {
     EXPECT_EQ(stage.PostHooks(), PostHookPreview);
 }
 
-TEST_F(PostHooks, APictureThatCannotBeConvertedRemovesOnlyItsHook) {
+TEST_F(PostHooks, APictureThatCannotBeConvertedRemovesOnlyItsHook)
+{
     struct TCase {
-        TPostHookBits Hooks;
-        TPostHookBits Left;
+        TPostHooks Hooks;
+        TPostHooks Left;
     };
-    for (const TCase& c : {TCase{PostHookPreview, 0}, TCase{PostHookBitmap | PostHookPreview, PostHookPreview}}) {
+    for (const TCase& c :
+         {TCase{PostHookPreview, 0}, TCase{PostHookBitmap | PostHookPreview, PostHookPreview}}) {
         log.Clear();
         TPostHookStage failing(this);
         failing.OnPreviewBitmap = [](TBitmap*, int, int64_t) { ADD_FAILURE() << "delivered"; };
         failing.SetPostHooksLocked(c.Hooks);
         failing.RunPostHooks(picture.Picture, AV_PIX_FMT_NONE, 16, 16, 0, 1);
         EXPECT_EQ(failing.PostHooks(), c.Left);
-        EXPECT_EQ(log.Texts(), std::vector<std::string>{"Cannot initialize the toRGB conversion context"});
+        EXPECT_EQ(log.Texts(),
+                  std::vector<std::string>{"Cannot initialize the toRGB conversion context"});
     }
     EXPECT_TRUE(windows.empty());
 }

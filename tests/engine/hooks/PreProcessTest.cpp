@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/FrameHookPreProcess.h"
+#include "engine/hooks/FrameHookPreProcess.h"
 #include "tests/engine/hooks/TestPicture.h"
 
 namespace {
@@ -14,7 +14,8 @@ namespace {
 class PreProcess : public TConverterLibraries {
 protected:
     // Adds the test hook library with one argument to the stage's chain.
-    void AddFrameHook(const char* argument) {
+    void AddFrameHook(const char* argument)
+    {
         std::string path = HOOK_FULL, arg = argument;
         char* argv[] = {path.data(), arg.data(), nullptr};
         ASSERT_EQ(FrameHookAdd(stage.FrameHooks, 2, argv), 0);
@@ -25,7 +26,8 @@ protected:
 
 }  // namespace
 
-TEST_F(PreProcess, WithNoStageThePictureIsOnlyCounted) {
+TEST_F(PreProcess, WithNoStageThePictureIsOnlyCounted)
+{
     TTestPicture input(AV_PIX_FMT_YUV420P, 16, 16);
     input.Fill(50);
     for (int i = 1; i <= 3; ++i) {
@@ -36,7 +38,8 @@ TEST_F(PreProcess, WithNoStageThePictureIsOnlyCounted) {
     }
 }
 
-TEST_F(PreProcess, ACustomHookThatStopsAtPictureThreeGetsThreeAndTheChainStopsToo) {
+TEST_F(PreProcess, ACustomHookThatStopsAtPictureThreeGetsThreeAndTheChainStopsToo)
+{
     AddFrameHook("10");
     std::vector<int> numbers;
     std::vector<int64_t> times;
@@ -67,7 +70,8 @@ TEST_F(PreProcess, ACustomHookThatStopsAtPictureThreeGetsThreeAndTheChainStopsTo
     EXPECT_FALSE(stage.UsingVHook);
 }
 
-TEST_F(PreProcess, WhatTheHookDrawsReachesTheEncodedPictureOnlyWithUpdate) {
+TEST_F(PreProcess, WhatTheHookDrawsReachesTheEncodedPictureOnlyWithUpdate)
+{
     struct TCase {
         AVPixelFormat Format;
         int Width;
@@ -104,7 +108,8 @@ TEST_F(PreProcess, WhatTheHookDrawsReachesTheEncodedPictureOnlyWithUpdate) {
     }
 }
 
-TEST_F(PreProcess, AHookThatRaisesIsLoggedThePictureGoesOnAndTheNextCallsItAgain) {
+TEST_F(PreProcess, AHookThatRaisesIsLoggedThePictureGoesOnAndTheNextCallsItAgain)
+{
     int calls = 0;
     stage.CustomHook = [&](TBitmap* bitmap, int, int64_t, bool&, bool&) {
         ++calls;
@@ -125,13 +130,15 @@ TEST_F(PreProcess, AHookThatRaisesIsLoggedThePictureGoesOnAndTheNextCallsItAgain
     EXPECT_EQ(log.Lines().back().LogLevel, llError);
 }
 
-TEST_F(PreProcess, DeinterlacingFeedsTheHooksAndAFailureLeavesAPlainCopy) {
+TEST_F(PreProcess, DeinterlacingFeedsTheHooksAndAFailureLeavesAPlainCopy)
+{
     // Combed 8x8 gray: the deinterlaced copy has no comb, and the +10 hook
     // runs on it.
     AddFrameHook("10");
     stage.Deinterlace = true;
     TTestPicture gray(AV_PIX_FMT_GRAY8, 8, 8);
-    for (int y = 0; y < 8; ++y) memset(gray.Row(0, y), (y & 1) ? 235 : 16, 8);
+    for (int y = 0; y < 8; ++y)
+        memset(gray.Row(0, y), (y & 1) ? 235 : 16, 8);
     const std::vector<uint8_t> before = gray.Bytes();
     TAVPicture picture = gray.Picture;
     stage.PreProcessVideoFrame(picture, gray.Format, 8, 8, 0);

@@ -7,27 +7,31 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/EngineStartup.h"
-#include "engine/FFUtils.h"
-#include "engine/FFmpegLoader.h"
-#include "tests/engine/logger/LogCollector.h"
+#include "engine/common/FFUtils.h"
+#include "engine/runtime/EngineStartup.h"
+#include "engine/runtime/FFmpegLoader.h"
+#include "tests/engine/runtime/LogCollector.h"
 
 // A picture in memory of its own; planes are tightly packed.
 class TTestPicture {
 public:
     TTestPicture(AVPixelFormat format, int width, int height)
-        : Format(format), Width(width), Height(height) {
+        : Format(format), Width(width), Height(height)
+    {
         FBytes.resize(ffapi::av_image_get_buffer_size(format, width, height, 1));
         ffapi::av_image_fill_arrays(Picture.data, Picture.linesize, FBytes.data(), format, width,
                                     height, 1);
     }
     // Every luma (or packed) row at one value, chroma at 128.
-    TTestPicture& Fill(uint8_t luma) {
+    TTestPicture& Fill(uint8_t luma)
+    {
         std::memset(FBytes.data(), 128, FBytes.size());
-        for (int y = 0; y < Rows(0); ++y) std::memset(Row(0, y), luma, Picture.linesize[0]);
+        for (int y = 0; y < Rows(0); ++y)
+            std::memset(Row(0, y), luma, Picture.linesize[0]);
         return *this;
     }
-    int Rows(int plane) const {
+    int Rows(int plane) const
+    {
         return plane == 0 || Format == AV_PIX_FMT_GRAY8 ? Height : (Height + 1) / 2;
     }
     uint8_t* Row(int plane, int y) { return Picture.data[plane] + y * Picture.linesize[plane]; }
@@ -43,9 +47,11 @@ private:
 };
 
 // The first luma sample of each row of a picture.
-inline std::vector<int> LumaColumn(const TAVPicture& picture, int height) {
+inline std::vector<int> LumaColumn(const TAVPicture& picture, int height)
+{
     std::vector<int> column;
-    for (int y = 0; y < height; ++y) column.push_back(picture.data[0][y * picture.linesize[0]]);
+    for (int y = 0; y < height; ++y)
+        column.push_back(picture.data[0][y * picture.linesize[0]]);
     return column;
 }
 

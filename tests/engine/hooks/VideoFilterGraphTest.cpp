@@ -7,14 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/EngineStartup.h"
-#include "engine/FFmpegLoader.h"
-#include "engine/VideoFilterGraph.h"
+#include "engine/hooks/VideoFilterGraph.h"
+#include "engine/runtime/EngineStartup.h"
+#include "engine/runtime/FFmpegLoader.h"
 #include "platform/Exceptions.h"
 
 namespace {
 
-TVideoFilterParams Params(int inW, int inH, int outW, int outH, std::string filters = "null") {
+TVideoFilterParams Params(int inW, int inH, int outW, int outH, std::string filters = "null")
+{
     TVideoFilterParams p;
     p.InWidth = inW;
     p.InHeight = inH;
@@ -26,13 +27,11 @@ TVideoFilterParams Params(int inW, int inH, int outW, int outH, std::string filt
     return p;
 }
 
-struct TFrameDeleter {
-    void operator()(AVFrame* frame) const { ffapi::av_frame_free(&frame); }
-};
-using TFramePtr = std::unique_ptr<AVFrame, TFrameDeleter>;
+using TFramePtr = TAVFramePtr;
 
 // A picture whose luma row y holds the value y, with the given time.
-TFramePtr RowNumberedPicture(int width, int height, int64_t pts) {
+TFramePtr RowNumberedPicture(int width, int height, int64_t pts)
+{
     TFramePtr frame(ffapi::av_frame_alloc());
     frame->width = width;
     frame->height = height;
@@ -49,7 +48,8 @@ TFramePtr RowNumberedPicture(int width, int height, int64_t pts) {
 
 class VideoFilterGraph : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ASSERT_TRUE(GlobalFFmpegLoader().Load(ConverterLibraries))
             << GlobalFFmpegLoader().LastErrMsg();
     }
@@ -58,7 +58,8 @@ protected:
 
 }  // namespace
 
-TEST(VideoFilterSteps, CropCutsTheBandsThenScaleBringsItToTheOutputSize) {
+TEST(VideoFilterSteps, CropCutsTheBandsThenScaleBringsItToTheOutputSize)
+{
     struct TCase {
         const char* Name;
         TVideoFilterParams Params;
@@ -82,10 +83,12 @@ TEST(VideoFilterSteps, CropCutsTheBandsThenScaleBringsItToTheOutputSize) {
          bands,
          {{"crop", "w=714:h=560:x=4:y=8"}, {"scale", "w=352:h=288:flags=4"}}},
     };
-    for (const TCase& c : cases) EXPECT_EQ(BuiltInFilterSteps(c.Params), c.Steps) << c.Name;
+    for (const TCase& c : cases)
+        EXPECT_EQ(BuiltInFilterSteps(c.Params), c.Steps) << c.Name;
 }
 
-TEST_F(VideoFilterGraph, CropOfEightRowsGivesTheCroppedPictureAtItsTime) {
+TEST_F(VideoFilterGraph, CropOfEightRowsGivesTheCroppedPictureAtItsTime)
+{
     TVideoFilterParams params = Params(720, 576, 720, 568);
     params.CropTop = 8;
     TVideoFilterGraph graph;
@@ -106,7 +109,8 @@ TEST_F(VideoFilterGraph, CropOfEightRowsGivesTheCroppedPictureAtItsTime) {
     EXPECT_EQ(graph.GetFilteredVideoPicture(out.get(), pts), -1);  // nothing more now
 }
 
-TEST_F(VideoFilterGraph, TheUserTextDecidesTheSizeAndTheSinkTheEncodersFormat) {
+TEST_F(VideoFilterGraph, TheUserTextDecidesTheSizeAndTheSinkTheEncodersFormat)
+{
     TVideoFilterParams params = Params(320, 240, 320, 240, "scale=160:120");
     params.OutPixFmt = AV_PIX_FMT_GRAY8;
     TVideoFilterGraph graph;
@@ -123,7 +127,8 @@ TEST_F(VideoFilterGraph, TheUserTextDecidesTheSizeAndTheSinkTheEncodersFormat) {
     EXPECT_EQ(out->width, 160);
 }
 
-TEST_F(VideoFilterGraph, ABadFilterTextFailsWithTheOpeningMessage) {
+TEST_F(VideoFilterGraph, ABadFilterTextFailsWithTheOpeningMessage)
+{
     for (const char* text : {"nosuchfilter", "scale=w=", "[in]null[x]"}) {
         TVideoFilterGraph graph;
         EXPECT_EQ(graph.ConfigureFilters(Params(320, 240, 320, 240, text)), -1) << text;
@@ -139,7 +144,8 @@ TEST_F(VideoFilterGraph, ABadFilterTextFailsWithTheOpeningMessage) {
     }
 }
 
-TEST_F(VideoFilterGraph, EachPairOfStreamsHasAGraphOfItsOwn) {
+TEST_F(VideoFilterGraph, EachPairOfStreamsHasAGraphOfItsOwn)
+{
     // One input encoded into two outputs of different sizes.
     TVideoFilterGraph toSmall, toLarge;
     ASSERT_EQ(toSmall.ConfigureFilters(Params(320, 240, 160, 120)), 0);

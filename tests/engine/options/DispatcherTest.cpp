@@ -12,10 +12,22 @@ namespace {
 
 using TField = std::function<std::string(const TTranscoderState&)>;
 
-std::string Text(bool v) { return v ? "true" : "false"; }
-std::string Text(int v) { return std::to_string(v); }
-std::string Text(int64_t v) { return std::to_string(v); }
-std::string Text(float v) { return std::to_string(v); }
+std::string Text(bool v)
+{
+    return v ? "true" : "false";
+}
+std::string Text(int v)
+{
+    return std::to_string(v);
+}
+std::string Text(int64_t v)
+{
+    return std::to_string(v);
+}
+std::string Text(float v)
+{
+    return std::to_string(v);
+}
 
 }  // namespace
 
@@ -49,18 +61,22 @@ TEST(Dispatcher, StoresEachValueByItsKind)
         {"ar", "0", [](auto& s) { return Text(s.Faudio_sample_rate); }, "44100"},
         {"ac", "6", [](auto& s) { return Text(s.Faudio_channels); }, "6"},
         // Reals, stored without a lower bound.
-        {"adrift_threshold", "0.25", [](auto& s) { return Text(s.Faudio_drift_threshold); }, "0.250000"},
+        {"adrift_threshold", "0.25", [](auto& s) { return Text(s.Faudio_drift_threshold); },
+         "0.250000"},
         {"muxdelay", "-1", [](auto& s) { return Text(s.Fmux_max_delay); }, "-1.000000"},
         // Texts: languages as given, filters only when not empty.
         {"vlang", "中文", [](auto& s) { return s.Fvideo_language; }, "中文"},
         {"vf", "", [](auto& s) { return s.Fvfilters; }, ""},
         {"vfilters", "hflip", [](auto& s) { return s.Fvfilters; }, "hflip"},
         {"passlogfile", "pass", [](auto& s) { return s.Fpass_logfilename_prefix; }, "pass"},
-        {"f", "pgmyuv", [](auto& s) { return s.Flast_asked_format + Text(s.Fpgmyuv_compatibility_hack); }, "image21"},
+        {"f", "pgmyuv",
+         [](auto& s) { return s.Flast_asked_format + Text(s.Fpgmyuv_compatibility_hack); },
+         "image21"},
         // Times: durations in microseconds, dates in whole seconds.
         {"ss", "1:02.5", [](auto& s) { return Text(s.Fstart_time); }, "62500000"},
         {"itsoffset", "-2", [](auto& s) { return Text(s.Finput_ts_offset); }, "-2000000"},
-        {"timestamp", "1970-01-02T00:00:00.6Z", [](auto& s) { return Text(s.Frecording_timestamp); }, "86401"},
+        {"timestamp", "1970-01-02T00:00:00.6Z",
+         [](auto& s) { return Text(s.Frecording_timestamp); }, "86401"},
         {"sample_fmt", "fltp", [](auto& s) { return Text(s.Faudio_sample_fmt); }, "8"},
         {"sample_fmt", "nonesuch", [](auto& s) { return Text(s.Faudio_sample_fmt); }, "-1"},
         // A capital F is no option of ours: it goes to the libraries.
@@ -86,7 +102,8 @@ TEST(Dispatcher, BadValuesAndRefusedOptionsChangeNothing)
     };
     for (const auto& c : conversions) {
         TOptionsTranscoder ffmpeg;
-        EXPECT_EQ(Raised<EConvertError>([&] { ffmpeg.SetOption(c.name, c.value); }), c.message) << c.name;
+        EXPECT_EQ(Raised<EConvertError>([&] { ffmpeg.SetOption(c.name, c.value); }), c.message)
+            << c.name;
         EXPECT_EQ(ffmpeg.State().Fvideo_sync_method, -1);
         EXPECT_EQ(ffmpeg.State().Flimit_filesize, 0);
         EXPECT_FLOAT_EQ(ffmpeg.State().Faudio_drift_threshold, 0.1f);
@@ -105,7 +122,8 @@ TEST(Dispatcher, BadValuesAndRefusedOptionsChangeNothing)
     };
     for (const auto& c : refused) {
         TOptionsTranscoder ffmpeg;
-        EXPECT_EQ(Raised<FFmpegException>([&] { ffmpeg.SetOption(c.name, "3"); }), c.message) << c.name;
+        EXPECT_EQ(Raised<FFmpegException>([&] { ffmpeg.SetOption(c.name, "3"); }), c.message)
+            << c.name;
         EXPECT_EQ(ffmpeg.State().Fdo_pass, 0);
     }
 }
@@ -114,18 +132,21 @@ TEST(Dispatcher, IgnoredOptionsOnlyLog)
 {
     TLogLines log;
     TOptionsTranscoder ffmpeg;
-    for (const char* name : {"L", "h", "version", "formats", "codecs", "bsfs", "protocols", "filters", "i", "y",
-                             "benchmark"})
+    for (const char* name : {"L", "h", "version", "formats", "codecs", "bsfs", "protocols",
+                             "filters", "i", "y", "benchmark"})
         ffmpeg.SetOption(name, "x");
     ffmpeg.SetOption("timelimit", "10");
     const auto lines = log.Take();
     const std::vector<std::string> expected{
-        "Do nothing: option - L",       "Do nothing: option - h",         "Do nothing: option - version",
-        "Do nothing: option - formats", "Do nothing: option - codecs",    "Do nothing: option - bsfs",
-        "Do nothing: option - protocols", "Do nothing: option - filters", "Do nothing: option - i",
-        "Do nothing: option - y",       "Do nothing: option - benchmark"};
+        "Do nothing: option - L",         "Do nothing: option - h",
+        "Do nothing: option - version",   "Do nothing: option - formats",
+        "Do nothing: option - codecs",    "Do nothing: option - bsfs",
+        "Do nothing: option - protocols", "Do nothing: option - filters",
+        "Do nothing: option - i",         "Do nothing: option - y",
+        "Do nothing: option - benchmark"};
     EXPECT_EQ(TextsAt(lines, llInfo), expected);
-    EXPECT_EQ(TextsAt(lines, llWarning), std::vector<std::string>{"Warning: -timelimit not implemented on Windows"});
+    EXPECT_EQ(TextsAt(lines, llWarning),
+              std::vector<std::string>{"Warning: -timelimit not implemented on Windows"});
     for (const auto& line : lines)
         EXPECT_EQ(line.Sender, &ffmpeg);
 }
@@ -166,7 +187,8 @@ TEST(Dispatcher, DirectSettersIgnoreOutOfRangeValues)
     EXPECT_EQ(ffmpeg.TotalOutputDuration(), 20000000);
     ffmpeg.AddMetadata("title", "a");
     ffmpeg.SetOption("metadata", "album=b=c");
-    const std::vector<std::pair<std::string, std::string>> metadata{{"title", "a"}, {"album", "b=c"}};
+    const std::vector<std::pair<std::string, std::string>> metadata{{"title", "a"},
+                                                                    {"album", "b=c"}};
     EXPECT_EQ(ffmpeg.State().Fmetadata, metadata);
 }
 

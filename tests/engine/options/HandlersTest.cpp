@@ -19,8 +19,8 @@ std::string MatrixText(int ACount, int AValue = 0)
     return text;
 }
 
-const char* const Vertical =
-    "Vertical crop dimensions are outside the range of the original image.\nRemember to crop first and scale second.";
+const char* const Vertical = "Vertical crop dimensions are outside the range of the original "
+                             "image.\nRemember to crop first and scale second.";
 const char* const Horizontal =
     "Horizontal crop dimensions are outside the range of the original image.\n"
     "Remember to crop first and scale second.";
@@ -33,12 +33,20 @@ TEST(Handlers, AspectRatio)
         const char* value;
         float ratio;  // 0: refused
     } cases[] = {
-        {"16:9", 1.7777778f}, {"1.5", 1.5f}, {"-4:3", -1.3333334f}, {"4:0", 0}, {"a:b", 0}, {"x", 0}, {"0", 0},
+        {"16:9", 1.7777778f},
+        {"1.5", 1.5f},
+        {"-4:3", -1.3333334f},
+        {"4:0", 0},
+        {"a:b", 0},
+        {"x", 0},
+        {"0", 0},
     };
     for (const auto& c : cases) {
         TOptionsTranscoder ffmpeg;
-        const std::string raised = Raised<FFmpegException>([&] { ffmpeg.SetOption("aspect", c.value); });
-        EXPECT_EQ(raised, c.ratio == 0 ? "Incorrect aspect ratio specification." : "no exception") << c.value;
+        const std::string raised =
+            Raised<FFmpegException>([&] { ffmpeg.SetOption("aspect", c.value); });
+        EXPECT_EQ(raised, c.ratio == 0 ? "Incorrect aspect ratio specification." : "no exception")
+            << c.value;
         EXPECT_FLOAT_EQ(ffmpeg.State().Fframe_aspect_ratio, c.ratio) << c.value;
     }
 }
@@ -81,7 +89,8 @@ TEST(Handlers, QuantiserMatrices)
     };
     for (const auto& c : cases) {
         TOptionsTranscoder ffmpeg;
-        const std::string raised = Raised<FFmpegException>([&] { ffmpeg.SetOption("intra_matrix", c.value); });
+        const std::string raised =
+            Raised<FFmpegException>([&] { ffmpeg.SetOption("intra_matrix", c.value); });
         if (c.error) {
             EXPECT_EQ(raised, "Syntax error in matrix \"" + c.value + "\" " + c.error);
             EXPECT_TRUE(ffmpeg.State().Fintra_matrix.empty()) << c.value;
@@ -106,8 +115,10 @@ TEST(Handlers, PictureSettings)
     ffmpeg.SetOption("qscale", "255");
     EXPECT_FLOAT_EQ(ffmpeg.State().Fvideo_qscale, 255);
 
-    EXPECT_EQ(Raised<FFmpegException>([&] { ffmpeg.SetOption("r", "abc"); }), "Incorrect frame rate");
-    EXPECT_EQ(Raised<FFmpegException>([&] { ffmpeg.SetOption("s", "abc"); }), "Incorrect frame size");
+    EXPECT_EQ(Raised<FFmpegException>([&] { ffmpeg.SetOption("r", "abc"); }),
+              "Incorrect frame rate");
+    EXPECT_EQ(Raised<FFmpegException>([&] { ffmpeg.SetOption("s", "abc"); }),
+              "Incorrect frame size");
     ffmpeg.SetOption("r", "ntsc");
     ffmpeg.SetOption("s", "vga");
     EXPECT_EQ(ffmpeg.State().Fframe_rate.num, 30000);
@@ -164,7 +175,8 @@ TEST(Handlers, StreamMapsAndScales)
     for (const auto& c : maps) {
         ffmpeg.SetOption("map", c.value);
         const TAVStreamMap& m = ffmpeg.State().Fstream_maps.back();
-        EXPECT_EQ((std::vector<int>{m.file_index, m.stream_index, m.sync_file_index, m.sync_stream_index}),
+        EXPECT_EQ((std::vector<int>{m.file_index, m.stream_index, m.sync_file_index,
+                                    m.sync_stream_index}),
                   (std::vector<int>{c.map.file_index, c.map.stream_index, c.map.sync_file_index,
                                     c.map.sync_stream_index}))
             << c.value;
@@ -172,7 +184,8 @@ TEST(Handlers, StreamMapsAndScales)
     // The tables hold 20 stream maps and one metadata map per file.
     for (int i = 4; i < 20; ++i)
         ffmpeg.SetOption("map", "0:0");
-    EXPECT_EQ(Raised<FFmpegException>([&] { ffmpeg.SetOption("map", "0:0"); }), "Too many stream maps: at most 20");
+    EXPECT_EQ(Raised<FFmpegException>([&] { ffmpeg.SetOption("map", "0:0"); }),
+              "Too many stream maps: at most 20");
     ffmpeg.SetOption("map_meta_data", "0:1");
     EXPECT_EQ(ffmpeg.State().Fmeta_data_maps.back().in_file, 1);
     EXPECT_EQ(Raised<FFmpegException>([&] { ffmpeg.SetOption("map_meta_data", "0:0"); }),
@@ -195,8 +208,8 @@ TEST(Handlers, MetadataAndStreamIds)
 
     for (const char* value : {"0:", ":5", "5"})
         EXPECT_EQ(Raised<FFmpegException>([&] { ffmpeg.SetOption("streamid", value); }),
-                  "Invalid value \"" + std::string(value)
-                      + "\" for option \"streamid\", required syntax is \"index:value\"");
+                  "Invalid value \"" + std::string(value) +
+                      "\" for option \"streamid\", required syntax is \"index:value\"");
     EXPECT_THROW(ffmpeg.SetOption("streamid", "a:5"), EConvertError);
     for (const char* value : {"20:1", "-1:1"})
         EXPECT_THROW(ffmpeg.SetOption("streamid", value), FFmpegException) << value;
@@ -222,8 +235,8 @@ TEST(Handlers, TimesAndBitRates)
     EXPECT_EQ(ffmpeg.Held(ocVideo, "b"), "500");
     EXPECT_EQ(ffmpeg.Held(ocAudio, "ab"), "128000");
     const auto warnings = TextsAt(log.Take(), llWarning);
-    EXPECT_EQ(warnings, std::vector<std::string>{
-                            "WARNING: The bitrate parameter is set too low. It takes bits/s as argument, not kbits/s"});
+    EXPECT_EQ(warnings, std::vector<std::string>{"WARNING: The bitrate parameter is set too low. "
+                                                 "It takes bits/s as argument, not kbits/s"});
 }
 
 TEST(Handlers, BitstreamFiltersAndHooks)

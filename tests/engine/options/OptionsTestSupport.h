@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/FFmpegApi.h"
-#include "engine/FFmpegLoader.h"
+#include "engine/runtime/FFmpegApi.h"
+#include "engine/runtime/FFmpegLoader.h"
 #include "tests/engine/transcoder/FakeTranscoder.h"
 
 class TOptionsTranscoder : public TFakeTranscoder {
@@ -33,8 +33,8 @@ public:
     bool OpenInput(const std::string& AFileName)
     {
         AVFormatContext* ctx = nullptr;
-        if (ffapi::avformat_open_input(&ctx, AFileName.c_str(), nullptr, nullptr) < 0
-            || ffapi::avformat_find_stream_info(ctx, nullptr) < 0) {
+        if (ffapi::avformat_open_input(&ctx, AFileName.c_str(), nullptr, nullptr) < 0 ||
+            ffapi::avformat_find_stream_info(ctx, nullptr) < 0) {
             ffapi::avformat_close_input(&ctx);
             return false;
         }
@@ -44,7 +44,8 @@ public:
 };
 
 // The text of the exception a call raises, or "no exception".
-template <class TException, class TCall> std::string Raised(TCall&& ACall)
+template <class TException, class TCall>
+std::string Raised(TCall&& ACall)
 {
     try {
         ACall();
@@ -55,7 +56,8 @@ template <class TException, class TCall> std::string Raised(TCall&& ACall)
 }
 
 // The texts of the collected log lines at one level.
-inline std::vector<std::string> TextsAt(const std::vector<TLogLines::TLine>& ALines, TLogLevel ALevel)
+inline std::vector<std::string> TextsAt(const std::vector<TLogLines::TLine>& ALines,
+                                        TLogLevel ALevel)
 {
     std::vector<std::string> texts;
     for (const auto& line : ALines)

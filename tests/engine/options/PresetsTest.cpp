@@ -8,23 +8,13 @@
 #include <set>
 #include <string>
 
-#include "engine/OptionTranslation.h"
-#include "engine/Presets.h"
+#include "engine/options/OptionTranslation.h"
+#include "engine/options/Presets.h"
 #include "tests/engine/options/OptionsTestSupport.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct TCodecContextFree {
-    void operator()(AVCodecContext* c) const { ffapi::avcodec_free_context(&c); }
-};
-struct TFrameFree {
-    void operator()(AVFrame* f) const { ffapi::av_frame_free(&f); }
-};
-struct TPacketFree {
-    void operator()(AVPacket* p) const { ffapi::av_packet_free(&p); }
-};
 
 // A 64x64 libx264 encoder configured from the transcoder's video options, as
 // an output stream's encoder is.
@@ -42,7 +32,8 @@ public:
         FContext->time_base = {1, 25};
         FContext->framerate = {25, 1};
         AVDictionary* options = nullptr;
-        ApplyFFOptions(AFFmpeg.Options(), ocVideo, &options, AV_OPT_FLAG_VIDEO_PARAM | AV_OPT_FLAG_ENCODING_PARAM);
+        ApplyFFOptions(AFFmpeg.Options(), ocVideo, &options,
+                       AV_OPT_FLAG_VIDEO_PARAM | AV_OPT_FLAG_ENCODING_PARAM);
         Result = ffapi::avcodec_open2(FContext.get(), codec, &options);
         const AVDictionaryEntry* e = nullptr;
         while ((e = ffapi::av_dict_get(options, "", e, AV_DICT_IGNORE_SUFFIX)))
@@ -53,7 +44,7 @@ public:
     // The settings text libx264 writes into its first packet.
     std::string Settings()
     {
-        std::unique_ptr<AVFrame, TFrameFree> frame(ffapi::av_frame_alloc());
+        TAVFramePtr frame(ffapi::av_frame_alloc());
         frame->format = AV_PIX_FMT_YUV420P;
         frame->width = 64;
         frame->height = 64;
@@ -65,21 +56,23 @@ public:
         frame->pts = 0;
         ffapi::avcodec_send_frame(FContext.get(), frame.get());
         ffapi::avcodec_send_frame(FContext.get(), nullptr);
-        std::unique_ptr<AVPacket, TPacketFree> packet(ffapi::av_packet_alloc());
+        TAVPacketPtr packet(ffapi::av_packet_alloc());
         std::string data;
         while (ffapi::avcodec_receive_packet(FContext.get(), packet.get()) >= 0) {
             data.append(reinterpret_cast<const char*>(packet->data), packet->size);
             ffapi::av_packet_unref(packet.get());
         }
         const size_t start = data.find("options: ");
-        return start == std::string::npos ? std::string() : data.substr(start, data.find('\0', start) - start) + " ";
+        return start == std::string::npos
+                   ? std::string()
+                   : data.substr(start, data.find('\0', start) - start) + " ";
     }
 
     int Result = 0;
     std::string Unused;  // options the encoder did not take
 
 private:
-    std::unique_ptr<AVCodecContext, TCodecContextFree> FContext;
+    TCodecContextPtr FContext;
 };
 
 }  // namespace
@@ -109,15 +102,20 @@ TEST(Presets, TheGivenEntriesAreExact)
 {
     EXPECT_EQ(FindBuiltinPreset("libx264-default"),
               "coder=1\nflags=+loop\ncmp=+chroma\npartitions=+parti8x8+parti4x4+partp8x8+partb8x8\n"
-              "me_method=hex\nsubq=7\nme_range=16\ng=250\nkeyint_min=25\nsc_threshold=40\ni_qfactor=0.71\n"
-              "b_strategy=1\nqcomp=0.6\nqmin=10\nqmax=51\nqdiff=4\nbf=3\nrefs=3\ndirectpred=1\ntrellis=1\n"
+              "me_method=hex\nsubq=7\nme_range=16\ng=250\nkeyint_min=25\nsc_threshold=40\ni_"
+              "qfactor=0.71\n"
+              "b_strategy=1\nqcomp=0.6\nqmin=10\nqmax=51\nqdiff=4\nbf=3\nrefs=3\ndirectpred="
+              "1\ntrellis=1\n"
               "flags2=+mixed_refs+wpred+dct8x8+fastpskip\nwpredp=2");
-    EXPECT_EQ(FindBuiltinPreset("libx264-baseline"), "coder=0\nbf=0\nflags2=-wpred-dct8x8\nwpredp=0");
+    EXPECT_EQ(FindBuiltinPreset("libx264-baseline"),
+              "coder=0\nbf=0\nflags2=-wpred-dct8x8\nwpredp=0");
     EXPECT_EQ(FindBuiltinPreset("libx264-main"), "flags2=-dct8x8");
     EXPECT_EQ(FindBuiltinPreset("libx264-ipod640"),
-              "coder=0\nbf=0\nrefs=1\nflags2=-wpred-dct8x8\nlevel=30\nmaxrate=10000000\nbufsize=10000000\nwpredp=0");
-    EXPECT_EQ(FindBuiltinPreset("libx264-ipod320"),
-              "coder=0\nbf=0\nflags2=-wpred-dct8x8\nlevel=13\nmaxrate=768000\nbufsize=3000000\nwpredp=0");
+              "coder=0\nbf=0\nrefs=1\nflags2=-wpred-dct8x8\nlevel=30\nmaxrate=10000000\nbufsize="
+              "10000000\nwpredp=0");
+    EXPECT_EQ(
+        FindBuiltinPreset("libx264-ipod320"),
+        "coder=0\nbf=0\nflags2=-wpred-dct8x8\nlevel=13\nmaxrate=768000\nbufsize=3000000\nwpredp=0");
     // medium differs from default only in its B-frame pyramid
     std::string medium = FindBuiltinPreset("libx264-default");
     medium.replace(medium.find("flags2=+"), 8, "flags2=+bpyramid+");
@@ -131,7 +129,8 @@ TEST(Presets, X264KeysReachTheirPresentForm)
         const char* value;
         const char* result;
     } cases[] = {
-        {"flags2", "+mixed_refs+wpred+dct8x8+fastpskip", "mixed-refs=1 weightb=1 8x8dct=1 fast-pskip=1"},
+        {"flags2", "+mixed_refs+wpred+dct8x8+fastpskip",
+         "mixed-refs=1 weightb=1 8x8dct=1 fast-pskip=1"},
         {"flags2", "-wpred-dct8x8", "weightb=0 8x8dct=0"},
         {"flags2", "+bpyramid", "b-pyramid=normal"},
         {"flags2", "-bpyramid-mixed_refs-fastpskip", "b-pyramid=none mixed-refs=0 fast-pskip=0"},
@@ -174,10 +173,11 @@ TEST(Presets, DefaultReachesTheEncodersSettings)
     ASSERT_GE(encoder.Result, 0);
     const std::string settings = encoder.Settings();
     ASSERT_FALSE(settings.empty());
-    for (const char* setting : {" direct=1 ", " weightb=1 ", " weightp=2 ", " scenecut=40 ", " ref=3 ", " subme=7 ",
-                                " me=hex ", " bframes=3 ", " b_adapt=1 ", " keyint=250 ", " keyint_min=25 ",
-                                " qpmin=10 ", " qpmax=51 ", " qpstep=4 ", " trellis=1 ", " 8x8dct=1 ",
-                                " mixed_ref=1 ", " deblock=1:0:0 ", " analyse=0x3:0x113 "})
+    for (const char* setting :
+         {" direct=1 ", " weightb=1 ", " weightp=2 ", " scenecut=40 ", " ref=3 ", " subme=7 ",
+          " me=hex ", " bframes=3 ", " b_adapt=1 ", " keyint=250 ", " keyint_min=25 ", " qpmin=10 ",
+          " qpmax=51 ", " qpstep=4 ", " trellis=1 ", " 8x8dct=1 ", " mixed_ref=1 ",
+          " deblock=1:0:0 ", " analyse=0x3:0x113 "})
         EXPECT_NE(settings.find(setting), std::string::npos) << setting << " in " << settings;
 
     // Every key of the presets reaches the encoder: settings that differ
@@ -187,7 +187,9 @@ TEST(Presets, DefaultReachesTheEncodersSettings)
         const char* value;
         std::vector<const char*> settings;
     } cases[] = {
-        {"vpre", "ultrafast", {" deblock=0:", " me=dia ", " scenecut=0 ", " subme=0 ", " cabac=0 "}},
+        {"vpre",
+         "ultrafast",
+         {" deblock=0:", " me=dia ", " scenecut=0 ", " subme=0 ", " cabac=0 "}},
         {"vpre", "baseline", {" 8x8dct=0 ", " bframes=0 ", " weightp=0 "}},
         {"vpre", "ipod640", {" ref=1 ", " vbv_maxrate=10000 ", " vbv_bufsize=10000 "}},
         {"vpre", "slow", {" b_adapt=2 ", " direct=3 ", " me=umh ", " ref=5 "}},
@@ -197,7 +199,9 @@ TEST(Presets, DefaultReachesTheEncodersSettings)
         {"vpre", "superfast_firstpass", {" me=dia ", " subme=1 ", " trellis=0 ", " ref=1 "}},
         {"vpre", "lossless_medium", {" qp=0 "}},
         {"partitions", "+parti4x4", {" analyse=0x3:0x1 "}},
-        {"flags2", "-mixed_refs-fastpskip-wpred", {" mixed_ref=0 ", " fast_pskip=0 ", " weightb=0 "}},
+        {"flags2",
+         "-mixed_refs-fastpskip-wpred",
+         {" mixed_ref=0 ", " fast_pskip=0 ", " weightb=0 "}},
     };
     for (const auto& c : cases) {
         TOptionsTranscoder other;
@@ -207,7 +211,8 @@ TEST(Presets, DefaultReachesTheEncodersSettings)
         ASSERT_GE(x264.Result, 0) << c.value;
         const std::string text = x264.Settings();
         for (const char* setting : c.settings)
-            EXPECT_NE(text.find(setting), std::string::npos) << c.value << ":" << setting << " in " << text;
+            EXPECT_NE(text.find(setting), std::string::npos)
+                << c.value << ":" << setting << " in " << text;
     }
 }
 
@@ -217,7 +222,8 @@ TEST(Presets, NamesAreFoundWithOrWithoutTheCodec)
     ffmpeg.SetOption("vpre", "LIBX264-HQ");
     EXPECT_EQ(ffmpeg.Held(ocVideo, "subq"), "7");
 
-    EXPECT_EQ(Raised<FFmpegException>([&] { ffmpeg.SetOption("vpre", "slow"); }), "Preset \"slow\" not found");
+    EXPECT_EQ(Raised<FFmpegException>([&] { ffmpeg.SetOption("vpre", "slow"); }),
+              "Preset \"slow\" not found");
     ffmpeg.SetOption("vcodec", "libx264");
     ffmpeg.SetOption("vpre", "slow");
     EXPECT_EQ(ffmpeg.Held(ocVideo, "subq"), "8");
@@ -236,13 +242,14 @@ TEST(Presets, PresetFilesAreAppliedLineByLine)
 {
     const fs::path folder = fs::path(std::getenv("HOME")) / "presets";
     fs::create_directories(folder);
-    const auto write = [&](const char* name, const std::string& text) {
-        std::ofstream(folder / name, std::ios::binary) << text;
-        return (folder / name).string();
+    const auto write = [&](const char* AName, const std::string& AText) {
+        std::ofstream(folder / AName, std::ios::binary) << AText;
+        return (folder / AName).string();
     };
 
     TOptionsTranscoder ffmpeg;
-    ffmpeg.SetOption("fpre", write("good", "\r\n  g=12 \r\n\r\nvcodec=copy\rACODEC=mp2\nbf=2\t\r\n"));
+    ffmpeg.SetOption("fpre",
+                     write("good", "\r\n  g=12 \r\n\r\nvcodec=copy\rACODEC=mp2\nbf=2\t\r\n"));
     EXPECT_EQ(ffmpeg.Held(ocVideo, "g"), "12");
     EXPECT_EQ(ffmpeg.Held(ocVideo, "bf"), "2");
     EXPECT_EQ(ffmpeg.State().Fvideo_stream_copy, 1);
@@ -259,6 +266,7 @@ TEST(Presets, PresetFilesAreAppliedLineByLine)
     EXPECT_EQ(ffmpeg.Held(ocVideo, "g"), "3");  // lines before a failing one stay applied
     const std::string unknown = write("unknown", "nonesuch=1");
     EXPECT_EQ(Raised<FFmpegException>([&] { ffmpeg.SetOption("fpre", unknown); }),
-              unknown + ": Invalid option or argument: \"nonesuch=1\", parsed as \"nonesuch\" = \"1\"");
+              unknown +
+                  ": Invalid option or argument: \"nonesuch=1\", parsed as \"nonesuch\" = \"1\"");
     fs::remove_all(folder);
 }

@@ -24,6 +24,7 @@ TEST(TargetInputs, TheFirstInputWithANormDecides)
             ASSERT_TRUE(ffmpeg.OpenInput(ClipPath(input))) << input;
         ffmpeg.SetOption("r", "50");
         ffmpeg.ApplyTarget("vcd", "auto", c.defaultNorm);
-        EXPECT_EQ(ffmpeg.State().Fframe_height, c.height) << c.inputs.front() << " " << c.defaultNorm;
+        EXPECT_EQ(ffmpeg.State().Fframe_height, c.height)
+            << c.inputs.front() << " " << c.defaultNorm;
     }
 }

@@ -51,7 +51,8 @@ TEST(Targets, TheNormIsDetectedFromTheFrameRate)
 {
     {
         TOptionsTranscoder ffmpeg;
-        EXPECT_EQ(Raised<FFmpegException>([&] { ffmpeg.SetOption("target", "vcd"); }), "frame_rate is invalid.");
+        EXPECT_EQ(Raised<FFmpegException>([&] { ffmpeg.SetOption("target", "vcd"); }),
+                  "frame_rate is invalid.");
         EXPECT_TRUE(ffmpeg.State().Fvideo_codec_name.empty());
     }
     const struct {
@@ -137,7 +138,8 @@ TEST(Targets, AnUnknownTargetChangesNothing)
     for (const char* target : {"pal-xyz", "xyz", "PAL-vcd"}) {
         TOptionsTranscoder ffmpeg;
         ffmpeg.SetOption("r", "25");
-        EXPECT_EQ(Raised<FFmpegException>([&] { ffmpeg.SetOption("target", target); }), "Unknown target type")
+        EXPECT_EQ(Raised<FFmpegException>([&] { ffmpeg.SetOption("target", target); }),
+                  "Unknown target type")
             << target;
         EXPECT_TRUE(ffmpeg.State().Fvideo_codec_name.empty());
         EXPECT_EQ(ffmpeg.State().Fframe_width, 0);

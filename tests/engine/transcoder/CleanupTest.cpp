@@ -68,10 +68,10 @@ TEST_F(Cleanup, JobThatWroteNothingLeavesNoOutputBehind)
         const std::string output = MakeFile("out.avi", "");
         ffmpeg.AddFakeFiles(1, 0);
         ffmpeg.AddOutputNamed(output);
-        ffmpeg.Body = [&](TFakeTranscoder& t) {
+        ffmpeg.Body = [&](TFakeTranscoder& ATranscoder) {
             if (writes)
                 std::ofstream(output, std::ios::binary | std::ios::app) << "data";
-            t.SetFinished(true);
+            ATranscoder.SetFinished(true);
         };
 
         ffmpeg.StartConvert(false, TThreadPriority::tpNormal);

@@ -14,13 +14,12 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/EngineStartup.h"
-#include "tests/engine/EngineTestEnvironment.h"
-#include "engine/FFmpeg.h"
-#include "engine/FFmpegLogger.h"
+#include "engine/runtime/EngineStartup.h"
+#include "engine/runtime/FFmpegLogger.h"
+#include "engine/transcoder/FFmpeg.h"
 #include "platform/MainThread.h"
 #include "platform/Sync.h"
-
+#include "tests/engine/EngineTestEnvironment.h"
 
 class TFakeTranscoder : public TCustomFFmpeg {
 public:
@@ -85,15 +84,15 @@ struct TLoopBody {
 
     TFakeTranscoder::TBody Body()
     {
-        return [this](TFakeTranscoder& t) {
-            while (!t.Broken()) {
-                t.PausePoint();
+        return [this](TFakeTranscoder& ATranscoder) {
+            while (!ATranscoder.Broken()) {
+                ATranscoder.PausePoint();
                 ++Passes;
                 if (PerPass)
                     PerPass();
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
-            t.SetFinished(!t.Broken());
+            ATranscoder.SetFinished(!ATranscoder.Broken());
         };
     }
 
@@ -157,11 +156,11 @@ struct TLogLines {
     TLogLines()
     {
         GetFFLogger().SetTriggerEventInMainThread(false);
-        GetFFLogger().SetOnLog([this](const void* sender, uint32_t, TLogLevel level,
-                                      const std::string& text) {
-            std::lock_guard lock(Lock);
-            Lines.push_back({sender, level, text});
-        });
+        GetFFLogger().SetOnLog(
+            [this](const void* ASender, uint32_t, TLogLevel ALevel, const std::string& AText) {
+                std::lock_guard lock(Lock);
+                Lines.push_back({ASender, ALevel, AText});
+            });
     }
     ~TLogLines() { GetFFLogger().SetOnLog({}); }
     std::vector<TLine> Take()

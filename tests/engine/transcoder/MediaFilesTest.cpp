@@ -6,8 +6,8 @@
 #include <dlfcn.h>
 #include <filesystem>
 
-#include "engine/FFmpegApi.h"
-#include "engine/FFmpegLoader.h"
+#include "engine/runtime/FFmpegApi.h"
+#include "engine/runtime/FFmpegLoader.h"
 #include "platform/MainThread.h"
 #include "tests/engine/transcoder/FakeTranscoder.h"
 #include "tests/fixtures/Clips.h"
@@ -22,7 +22,8 @@ public:
     void OpenOutput(const std::string& AFileName, bool AWriteHeader)
     {
         AVFormatContext* ctx = nullptr;
-        ASSERT_GE(ffapi::avformat_alloc_output_context2(&ctx, nullptr, "wav", AFileName.c_str()), 0);
+        ASSERT_GE(ffapi::avformat_alloc_output_context2(&ctx, nullptr, "wav", AFileName.c_str()),
+                  0);
         ASSERT_GE(ffapi::avio_open(&ctx->pb, AFileName.c_str(), AVIO_FLAG_WRITE), 0);
         if (AWriteHeader) {
             AVStream* st = ffapi::avformat_new_stream(ctx, nullptr);
@@ -67,7 +68,7 @@ TEST_F(MediaFiles, ResetMakesAnEndedObjectUsableOnlyWithTheLibrariesLoaded)
     TTerminations terminations;
     TFileTranscoder ffmpeg;
     terminations.Attach(ffmpeg);
-    ffmpeg.Body = [](TFakeTranscoder& t) { t.SetFinished(true); };
+    ffmpeg.Body = [](TFakeTranscoder& ATranscoder) { ATranscoder.SetFinished(true); };
     ffmpeg.AddFakeFiles(1, 1);
     ffmpeg.StartConvert(false, TThreadPriority::tpNormal);
     ASSERT_EQ(terminations.Count, 1);

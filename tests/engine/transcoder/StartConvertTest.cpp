@@ -31,8 +31,8 @@ TEST_F(StartConvert, JobWithoutOutputOrInputEndsOnceWithItsMessage)
     };
     for (const auto& c : cases) {
         for (bool useThread : {true, false}) {
-            SCOPED_TRACE(testing::Message() << c.Inputs << " in, " << c.Outputs << " out, thread "
-                                            << useThread);
+            SCOPED_TRACE(testing::Message()
+                         << c.Inputs << " in, " << c.Outputs << " out, thread " << useThread);
             TTerminations terminations;
             TFakeTranscoder ffmpeg;
             terminations.Attach(ffmpeg);
@@ -127,9 +127,17 @@ TEST_F(StartConvert, EveryStepRunsAndTheLastFailureIsReported)
     const TFailureCase cases[] = {
         {"transcode", true, false, false, "transcode failed", {"transcode failed"}},
         {"encoder close", false, true, false, "encoder close failed", {"encoder close failed"}},
-        {"transcode then encoder", true, true, false, "encoder close failed",
+        {"transcode then encoder",
+         true,
+         true,
+         false,
+         "encoder close failed",
          {"transcode failed", "encoder close failed"}},
-        {"all three", true, true, true, "decoder close failed",
+        {"all three",
+         true,
+         true,
+         true,
+         "decoder close failed",
          {"transcode failed", "encoder close failed", "decoder close failed"}},
     };
     for (const auto& c : cases) {

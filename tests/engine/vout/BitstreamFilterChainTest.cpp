@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/BitstreamFilterChain.h"
+#include "engine/vout/BitstreamFilterChain.h"
 #include "platform/Exceptions.h"
 #include "tests/engine/vout/VoutTestSupport.h"
 
@@ -38,14 +38,16 @@ protected:
         return par;
     }
 
-    std::vector<std::vector<uint8_t>> FOut;      // payloads that left the chain
-    std::vector<int> FOutStreams;                // and their stream indexes
-    std::vector<std::string> FMessages;          // failures handed over
-    TBitstreamFilterChain::TPacketSink FSink = [this](AVPacket* p) {
-        FOut.push_back(PacketBytes(p));
-        FOutStreams.push_back(p->stream_index);
+    std::vector<std::vector<uint8_t>> FOut;  // payloads that left the chain
+    std::vector<int> FOutStreams;            // and their stream indexes
+    std::vector<std::string> FMessages;      // failures handed over
+    TBitstreamFilterChain::TPacketSink FSink = [this](AVPacket* APacket) {
+        FOut.push_back(PacketBytes(APacket));
+        FOutStreams.push_back(APacket->stream_index);
     };
-    TBitstreamFilterChain::TFailureHandler FLog = [this](const std::string& m) { FMessages.push_back(m); };
+    TBitstreamFilterChain::TFailureHandler FLog = [this](const std::string& AMessage) {
+        FMessages.push_back(AMessage);
+    };
 };
 
 // 16-bit mono in packets of 1000 samples, rechunked to 1024 behind a
@@ -92,8 +94,8 @@ TEST_F(BitstreamFilterChainTest, FailingFilterIsReportedAndThePacketStillPasses)
     const std::vector<uint8_t> junk(16, 0x55);  // not a JPEG
     auto pkt = MakePacket(junk, 3);
     chain.Filter(pkt.get(), FSink);
-    EXPECT_EQ(FMessages, (std::vector<std::string>{
-                             "mjpeg2jpeg failed for stream 3, codec mjpeg: Invalid data found when processing input"}));
+    EXPECT_EQ(FMessages, (std::vector<std::string>{"mjpeg2jpeg failed for stream 3, codec mjpeg: "
+                                                   "Invalid data found when processing input"}));
     ASSERT_EQ(FOut.size(), 1u);
     EXPECT_EQ(FOut[0], junk);
     EXPECT_EQ(FOutStreams[0], 3);
@@ -104,13 +106,15 @@ TEST_F(BitstreamFilterChainTest, ExitOnErrorRaisesAndWritesNothing)
     TBitstreamFilterChain chain;
     auto par = Parameters(AVMEDIA_TYPE_VIDEO, AV_CODEC_ID_MJPEG);
     chain.Open(Filters({"mjpeg2jpeg"}), par.get(), {1, 25}, 0, "copy",
-               [](const std::string& m) { throw FFmpegException(m); });
+               [](const std::string& AMessage) { throw FFmpegException(AMessage); });
     auto pkt = MakePacket(std::vector<uint8_t>(16, 0x55), 0);
     try {
         chain.Filter(pkt.get(), FSink);
         FAIL() << "no exception";
     } catch (const FFmpegException& e) {
-        EXPECT_STREQ(e.what(), "mjpeg2jpeg failed for stream 0, codec copy: Invalid data found when processing input");
+        EXPECT_STREQ(
+            e.what(),
+            "mjpeg2jpeg failed for stream 0, codec copy: Invalid data found when processing input");
     }
     EXPECT_TRUE(FOut.empty());
 }
@@ -122,7 +126,8 @@ TEST_F(BitstreamFilterChainTest, FilterRefusingTheStreamIsLeftOut)
     auto par = Parameters(AVMEDIA_TYPE_VIDEO, AV_CODEC_ID_MPEG4);
     chain.Open(Filters({"h264_mp4toannexb"}), par.get(), {1, 25}, 2, "mpeg4", FLog);
     ASSERT_EQ(FMessages.size(), 1u);
-    EXPECT_EQ(FMessages[0].rfind("h264_mp4toannexb failed for stream 2, codec mpeg4: ", 0), 0u) << FMessages[0];
+    EXPECT_EQ(FMessages[0].rfind("h264_mp4toannexb failed for stream 2, codec mpeg4: ", 0), 0u)
+        << FMessages[0];
     EXPECT_TRUE(chain.Empty());
 }
 

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "tests/engine/transcode/TranscodeTestSupport.h"
+#include "tests/engine/convert/TranscodeTestSupport.h"
 
 namespace {
 
@@ -21,7 +21,8 @@ TVideoPackets ScanVideoPackets(const std::string& APath)
     AVFormatContext* ctx = nullptr;
     if (ffapi::avformat_open_input(&ctx, APath.c_str(), nullptr, nullptr) < 0)
         return result;
-    std::unique_ptr<AVFormatContext*, void (*)(AVFormatContext**)> owner(&ctx, ffapi::avformat_close_input);
+    std::unique_ptr<AVFormatContext*, void (*)(AVFormatContext**)> owner(
+        &ctx, ffapi::avformat_close_input);
     ffapi::avformat_find_stream_info(ctx, nullptr);
     const int video = ffapi::av_find_best_stream(ctx, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     AVPacket* pkt = ffapi::av_packet_alloc();
@@ -44,7 +45,8 @@ int64_t PayloadBytes(const std::string& APath, AVMediaType AType)
     AVFormatContext* ctx = nullptr;
     if (ffapi::avformat_open_input(&ctx, APath.c_str(), nullptr, nullptr) < 0)
         return -1;
-    std::unique_ptr<AVFormatContext*, void (*)(AVFormatContext**)> owner(&ctx, ffapi::avformat_close_input);
+    std::unique_ptr<AVFormatContext*, void (*)(AVFormatContext**)> owner(
+        &ctx, ffapi::avformat_close_input);
     ffapi::avformat_find_stream_info(ctx, nullptr);
     const int index = ffapi::av_find_best_stream(ctx, AType, -1, -1, nullptr, 0);
     int64_t bytes = 0;
@@ -74,10 +76,11 @@ class TErrorLog {
 public:
     TErrorLog()
     {
-        GetFFLogger().SetOnLog([this](const void*, uint32_t, TLogLevel ALevel, const std::string& AText) {
-            if (ALevel <= llError && AText.find("failed for stream") != std::string::npos)
-                Lines.push_back(AText);
-        });
+        GetFFLogger().SetOnLog(
+            [this](const void*, uint32_t, TLogLevel ALevel, const std::string& AText) {
+                if (ALevel <= llError && AText.find("failed for stream") != std::string::npos)
+                    Lines.push_back(AText);
+            });
     }
     ~TErrorLog() { GetFFLogger().SetOnLog({}); }
     std::vector<std::string> Lines;
@@ -91,10 +94,10 @@ TEST_F(BitstreamFilterConvert, CopiedH264PassesTheFilter)
     const std::string out = InFolder("annexb.mkv");
     TErrorLog log;
     TTestTranscoder ffmpeg;
-    RunConversion(ffmpeg, {"h264_aac.mp4"}, out, [](TTestTranscoder& f) {
-        f.State().Fvideo_stream_copy = 1;
-        f.State().Faudio_disable = true;
-        f.SetOption("vbsf", "h264_mp4toannexb");
+    RunConversion(ffmpeg, {"h264_aac.mp4"}, out, [](TTestTranscoder& AFFmpeg) {
+        AFFmpeg.State().Fvideo_stream_copy = 1;
+        AFFmpeg.State().Faudio_disable = true;
+        AFFmpeg.SetOption("vbsf", "h264_mp4toannexb");
     });
     ASSERT_TRUE(ffmpeg.Finished()) << ffmpeg.FatalMessage();
     EXPECT_TRUE(log.Lines.empty()) << log.Lines.front();
@@ -111,9 +114,9 @@ TEST_F(BitstreamFilterConvert, WhatAFilterHoldsBackIsWrittenAtTheEnd)
 {
     const std::string out = InFolder("rechunked.mkv");
     TTestTranscoder ffmpeg;
-    RunConversion(ffmpeg, {"pcm16_stereo.wav"}, out, [](TTestTranscoder& f) {
-        f.State().Faudio_stream_copy = 1;
-        f.SetOption("absf", "pcm_rechunk");
+    RunConversion(ffmpeg, {"pcm16_stereo.wav"}, out, [](TTestTranscoder& AFFmpeg) {
+        AFFmpeg.State().Faudio_stream_copy = 1;
+        AFFmpeg.SetOption("absf", "pcm_rechunk");
     });
     ASSERT_TRUE(ffmpeg.Finished()) << ffmpeg.FatalMessage();
     const int64_t in = PayloadBytes(ClipPath("pcm16_stereo.wav"), AVMEDIA_TYPE_AUDIO);
@@ -127,10 +130,10 @@ TEST_F(BitstreamFilterConvert, CopiedH264IntoTransportStreamPlays)
 {
     const std::string out = InFolder("copy.ts");
     TTestTranscoder ffmpeg;
-    RunConversion(ffmpeg, {"h264_aac.mp4"}, out, [](TTestTranscoder& f) {
-        f.State().Fvideo_stream_copy = 1;
-        f.State().Faudio_stream_copy = 1;
-        f.SetOption("vbsf", "h264_mp4toannexb");
+    RunConversion(ffmpeg, {"h264_aac.mp4"}, out, [](TTestTranscoder& AFFmpeg) {
+        AFFmpeg.State().Fvideo_stream_copy = 1;
+        AFFmpeg.State().Faudio_stream_copy = 1;
+        AFFmpeg.SetOption("vbsf", "h264_mp4toannexb");
     });
     ASSERT_TRUE(ffmpeg.Finished()) << ffmpeg.FatalMessage();
     EXPECT_EQ(DecodedPictures(out), DecodedPictures(ClipPath("h264_aac.mp4")));
@@ -147,11 +150,11 @@ TEST_F(BitstreamFilterConvert, RefusingFilterIsReported)
         const std::string out = InFolder(exitOnError ? "exit.mkv" : "logged.mkv");
         TErrorLog log;
         TTestTranscoder ffmpeg;
-        RunConversion(ffmpeg, {"h264_aac.mp4"}, out, [&](TTestTranscoder& f) {
-            f.State().Fvideo_stream_copy = 1;
-            f.State().Faudio_disable = true;
-            f.State().Fexit_on_error = exitOnError;
-            f.SetOption("vbsf", "vp9_superframe");
+        RunConversion(ffmpeg, {"h264_aac.mp4"}, out, [&](TTestTranscoder& AFFmpeg) {
+            AFFmpeg.State().Fvideo_stream_copy = 1;
+            AFFmpeg.State().Faudio_disable = true;
+            AFFmpeg.State().Fexit_on_error = exitOnError;
+            AFFmpeg.SetOption("vbsf", "vp9_superframe");
         });
         if (exitOnError) {
             EXPECT_TRUE(ffmpeg.FatalException());

@@ -1,7 +1,8 @@
 // Conversions keep, per output stream, what is known of the last picture
 // coded or copied: the record the progress report reads.
 
-#include "tests/engine/transcode/TranscodeTestSupport.h"
+#include "engine/transcoder/TranscodeTables.h"
+#include "tests/engine/convert/TranscodeTestSupport.h"
 
 namespace {
 

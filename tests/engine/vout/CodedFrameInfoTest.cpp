@@ -7,7 +7,7 @@ extern "C" {
 #include <libavutil/intreadwrite.h>
 }
 
-#include "engine/CodedFrameInfo.h"
+#include "engine/vout/CodedFrameInfo.h"
 #include "tests/engine/vout/VoutTestSupport.h"
 
 namespace {
@@ -18,8 +18,8 @@ protected:
 };
 
 // Side data laid out as encoders write it, cut to ASize bytes.
-void AddQualityStats(AVPacket* APacket, uint32_t AQuality, uint8_t AType, std::vector<uint64_t> AErrors,
-                     size_t ASize)
+void AddQualityStats(AVPacket* APacket, uint32_t AQuality, uint8_t AType,
+                     std::vector<uint64_t> AErrors, size_t ASize)
 {
     std::vector<uint8_t> sd(8 + 8 * AErrors.size());
     AV_WL32(sd.data(), AQuality);
@@ -111,7 +111,8 @@ TEST_F(CodedFrameInfoTest, ReadsWhatTheEncoderTells)
         for (int p = 0; p < 3; ++p)
             for (int y = 0; y < (p ? 24 : 48); ++y)
                 for (int x = 0; x < (p ? 32 : 64); ++x)
-                    frame->data[p][y * frame->linesize[p] + x] = static_cast<uint8_t>((x * 7 + y * 13 + i * 5) ^ (x * y));
+                    frame->data[p][y * frame->linesize[p] + x] =
+                        static_cast<uint8_t>((x * 7 + y * 13 + i * 5) ^ (x * y));
         frame->pts = i;
         frame->quality = enc->global_quality;
         ASSERT_EQ(ffapi::avcodec_send_frame(enc.get(), frame.get()), 0);

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/CodedFrameInfo.h"
-#include "engine/EncoderPicture.h"
+#include "engine/vout/CodedFrameInfo.h"
+#include "engine/vout/EncoderPicture.h"
 #include "tests/engine/vout/VoutTestSupport.h"
 
 namespace {
@@ -27,13 +27,16 @@ TEST(EncoderPicture, FieldOrderQualityAndType)
         return s;
     };
     const TCase cases[] = {
-        {"progressive: field order untouched", stamp(0, 1, false, 590, true), 1, 7, 590, AV_PICTURE_TYPE_NONE},
+        {"progressive: field order untouched", stamp(0, 1, false, 590, true), 1, 7, 590,
+         AV_PICTURE_TYPE_NONE},
         {"interlaced DCT, asked", stamp(AV_CODEC_FLAG_INTERLACED_DCT, 0, false, 0, true), 1, 0, 0,
          AV_PICTURE_TYPE_NONE},
-        {"interlaced ME, from the picture", stamp(AV_CODEC_FLAG_INTERLACED_ME, -1, false, 0, true), 1, 1, 0,
+        {"interlaced ME, from the picture", stamp(AV_CODEC_FLAG_INTERLACED_ME, -1, false, 0, true),
+         1, 1, 0, AV_PICTURE_TYPE_NONE},
+        {"same quality rounds to even", stamp(0, -1, true, 590, true), 0, 7, 354,
          AV_PICTURE_TYPE_NONE},
-        {"same quality rounds to even", stamp(0, -1, true, 590, true), 0, 7, 354, AV_PICTURE_TYPE_NONE},
-        {"type kept with a threshold", stamp(0, -1, false, 118, false), 0, 7, 118, AV_PICTURE_TYPE_P},
+        {"type kept with a threshold", stamp(0, -1, false, 118, false), 0, 7, 118,
+         AV_PICTURE_TYPE_P},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);

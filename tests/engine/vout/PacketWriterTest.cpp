@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/BitstreamFilterChain.h"
-#include "engine/PacketWriter.h"
+#include "engine/vout/BitstreamFilterChain.h"
+#include "engine/vout/PacketWriter.h"
 #include "platform/Exceptions.h"
 #include "tests/engine/vout/VoutTestSupport.h"
 
@@ -41,7 +41,8 @@ TEST(PacketWriter, WritesAndReportsMuxerFailures)
         WriteThroughChain(raw, stray.get(), none);
         FAIL() << "no exception";
     } catch (const FFmpegException& e) {
-        EXPECT_STREQ(e.what(), "av_interleaved_write_frame(): Invalid data found when processing input");
+        EXPECT_STREQ(e.what(),
+                     "av_interleaved_write_frame(): Invalid data found when processing input");
     }
 }
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "tests/engine/transcode/TranscodeTestSupport.h"
+#include "tests/engine/convert/TranscodeTestSupport.h"
 #include "tests/engine/vout/VoutTestSupport.h"
 
 namespace {
@@ -31,7 +31,8 @@ void AppendSequence(FILE* AFile, int AWidth, int AHeight, int ACount)
     frame->format = AV_PIX_FMT_YUV420P;
     ASSERT_EQ(ffapi::av_frame_get_buffer(frame.get(), 0), 0);
     for (int plane = 0; plane < 3; ++plane)
-        std::memset(frame->data[plane], 128, static_cast<size_t>(frame->linesize[plane]) * AHeight / (plane ? 2 : 1));
+        std::memset(frame->data[plane], 128,
+                    static_cast<size_t>(frame->linesize[plane]) * AHeight / (plane ? 2 : 1));
     TestPacketPtr pkt(ffapi::av_packet_alloc());
     auto drain = [&] {
         while (ffapi::avcodec_receive_packet(enc.get(), pkt.get()) >= 0) {

@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "engine/BitstreamFilterChain.h"
-#include "engine/PacketWriter.h"
-#include "engine/SubtitleOutput.h"
+#include "engine/vout/BitstreamFilterChain.h"
+#include "engine/vout/PacketWriter.h"
+#include "engine/vout/SubtitleOutput.h"
 #include "platform/Exceptions.h"
 #include "tests/engine/vout/VoutTestSupport.h"
 
@@ -32,14 +32,46 @@ TEST_F(SubtitleOutputTest, PacketTimes)
         uint32_t EndAfter;
     };
     const TCase cases[] = {
-        {"dvb shown 0..2000 ms, 90 kHz", AV_CODEC_ID_DVB_SUBTITLE, {1, 90000}, {1, 90000}, 90000, 0, 2000,
-         {90000, 270000}, 1000000, 2000},
-        {"dvb shown 500..2500 ms", AV_CODEC_ID_DVB_SUBTITLE, {1, 1000}, {1, 90000}, 1000, 500, 2500,
-         {135000, 315000}, 1500000, 2000},
-        {"dvb in a millisecond stream", AV_CODEC_ID_DVB_SUBTITLE, {1, 1000}, {1, 1000}, 1000, 0, 2000,
-         {1000, 3000}, 1000000, 2000},
-        {"dvd subtitles: one packet", AV_CODEC_ID_DVD_SUBTITLE, {1, 1000}, {1, 90000}, 1000, 500, 2500,
-         {135000}, 1500000, 2000},
+        {"dvb shown 0..2000 ms, 90 kHz",
+         AV_CODEC_ID_DVB_SUBTITLE,
+         {1, 90000},
+         {1, 90000},
+         90000,
+         0,
+         2000,
+         {90000, 270000},
+         1000000,
+         2000},
+        {"dvb shown 500..2500 ms",
+         AV_CODEC_ID_DVB_SUBTITLE,
+         {1, 1000},
+         {1, 90000},
+         1000,
+         500,
+         2500,
+         {135000, 315000},
+         1500000,
+         2000},
+        {"dvb in a millisecond stream",
+         AV_CODEC_ID_DVB_SUBTITLE,
+         {1, 1000},
+         {1, 1000},
+         1000,
+         0,
+         2000,
+         {1000, 3000},
+         1000000,
+         2000},
+        {"dvd subtitles: one packet",
+         AV_CODEC_ID_DVD_SUBTITLE,
+         {1, 1000},
+         {1, 90000},
+         1000,
+         500,
+         2500,
+         {135000},
+         1500000,
+         2000},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -49,7 +81,8 @@ TEST_F(SubtitleOutputTest, PacketTimes)
         sub.end_display_time = c.End;
         RestampSubtitle(sub, c.Pts, c.InputTb);
         for (int i = 0; i < SubtitlePacketCount(c.Codec); ++i) {
-            EXPECT_EQ(SubtitlePacketPts(sub, i, c.Codec == AV_CODEC_ID_DVB_SUBTITLE, c.StreamTb), c.PacketPts[i]);
+            EXPECT_EQ(SubtitlePacketPts(sub, i, c.Codec == AV_CODEC_ID_DVB_SUBTITLE, c.StreamTb),
+                      c.PacketPts[i]);
         }
         EXPECT_EQ(sub.pts, c.SubPts);
         EXPECT_EQ(sub.start_display_time, 0u);
@@ -64,8 +97,9 @@ TEST_F(SubtitleOutputTest, MissingPtsWritesNothing)
     TestPacketPtr pkt(ffapi::av_packet_alloc());
     std::vector<std::string> messages;
     int written = 0;
-    EncodeSubtitlePackets({}, sub, AV_NOPTS_VALUE, {1, 1000}, buffer, pkt.get(), [&](AVPacket*) { ++written; },
-                          [&](const std::string& m) { messages.push_back(m); });
+    EncodeSubtitlePackets(
+        {}, sub, AV_NOPTS_VALUE, {1, 1000}, buffer, pkt.get(), [&](AVPacket*) { ++written; },
+        [&](const std::string& m) { messages.push_back(m); });
     EXPECT_EQ(messages, std::vector<std::string>{"Subtitle packets must have a pts"});
     EXPECT_EQ(written, 0);
     EXPECT_TRUE(buffer.empty());
@@ -100,17 +134,19 @@ protected:
         FSub.rects = FRects;
         FSub.start_display_time = 0;
         FSub.end_display_time = 2000;
-        FFile = (std::filesystem::path(std::getenv("HOME") ? std::getenv("HOME") : "/tmp") / "dvbsub.ts").string();
+        FFile = (std::filesystem::path(std::getenv("HOME") ? std::getenv("HOME") : "/tmp") /
+                 "dvbsub.ts")
+                    .string();
     }
 
     // RGBA of each pixel of a decoded rectangle.
-    static std::vector<uint32_t> Colours(const AVSubtitleRect& ARect)
+    static std::vector<uint32_t> Colours(const AVSubtitleRect& rect)
     {
         std::vector<uint32_t> out;
-        const auto* pal = reinterpret_cast<const uint32_t*>(ARect.data[1]);
-        for (int y = 0; y < ARect.h; ++y)
-            for (int x = 0; x < ARect.w; ++x)
-                out.push_back(pal[ARect.data[0][y * ARect.linesize[0] + x]]);
+        const auto* pal = reinterpret_cast<const uint32_t*>(rect.data[1]);
+        for (int y = 0; y < rect.h; ++y)
+            for (int x = 0; x < rect.w; ++x)
+                out.push_back(pal[rect.data[0][y * rect.linesize[0] + x]]);
         return out;
     }
 
@@ -128,10 +164,11 @@ TEST_F(DvbRoundTrip, TwoPacketsAndTheSecondClearsTheScreen)
     {
         AVFormatContext* out = nullptr;
         ASSERT_GE(ffapi::avformat_alloc_output_context2(&out, nullptr, "mpegts", FFile.c_str()), 0);
-        std::unique_ptr<AVFormatContext, void (*)(AVFormatContext*)> outOwner(out, [](AVFormatContext* c) {
-            ffapi::avio_closep(&c->pb);
-            ffapi::avformat_free_context(c);
-        });
+        std::unique_ptr<AVFormatContext, void (*)(AVFormatContext*)> outOwner(
+            out, [](AVFormatContext* c) {
+                ffapi::avio_closep(&c->pb);
+                ffapi::avformat_free_context(c);
+            });
         const AVCodec* codec = ffapi::avcodec_find_encoder(AV_CODEC_ID_DVB_SUBTITLE);
         TestCodecPtr enc(ffapi::avcodec_alloc_context3(codec));
         enc->width = 720;
@@ -148,12 +185,13 @@ TEST_F(DvbRoundTrip, TwoPacketsAndTheSecondClearsTheScreen)
         std::vector<uint8_t> buffer;
         TestPacketPtr pkt(ffapi::av_packet_alloc());
         std::vector<int64_t> written;
-        EncodeSubtitlePackets({enc.get(), st->time_base, st->index}, FSub, 5000, {1, 1000}, buffer, pkt.get(),
-                              [&](AVPacket* p) {
-                                  written.push_back(p->pts);
-                                  WriteThroughChain(out, p, chain);
-                              },
-                              [](const std::string& m) { throw FFmpegException(m); });
+        EncodeSubtitlePackets(
+            {enc.get(), st->time_base, st->index}, FSub, 5000, {1, 1000}, buffer, pkt.get(),
+            [&](AVPacket* p) {
+                written.push_back(p->pts);
+                WriteThroughChain(out, p, chain);
+            },
+            [](const std::string& m) { throw FFmpegException(m); });
         EXPECT_EQ(written, (std::vector<int64_t>{450000, 630000}));
         EXPECT_EQ(buffer.size(), static_cast<size_t>(SubtitleBufferSize));
         EXPECT_EQ(FSub.num_rects, 1u);  // the caller's subtitle keeps its rectangle
@@ -163,7 +201,8 @@ TEST_F(DvbRoundTrip, TwoPacketsAndTheSecondClearsTheScreen)
     // read back and decode
     AVFormatContext* in = nullptr;
     ASSERT_EQ(ffapi::avformat_open_input(&in, FFile.c_str(), nullptr, nullptr), 0);
-    std::unique_ptr<AVFormatContext*, void (*)(AVFormatContext**)> inOwner(&in, ffapi::avformat_close_input);
+    std::unique_ptr<AVFormatContext*, void (*)(AVFormatContext**)> inOwner(
+        &in, ffapi::avformat_close_input);
     ASSERT_GE(ffapi::avformat_find_stream_info(in, nullptr), 0);
     ASSERT_EQ(in->nb_streams, 1u);
     ASSERT_EQ(in->streams[0]->codecpar->codec_id, AV_CODEC_ID_DVB_SUBTITLE);
@@ -197,7 +236,8 @@ TEST_F(DvbRoundTrip, TwoPacketsAndTheSecondClearsTheScreen)
     int far = 0;
     for (size_t i = 0; i < colours.size(); ++i)
         for (int shift = 0; shift < 32; shift += 8)
-            far += std::abs(int((colours[i] >> shift) & 0xFF) - int((FPalette[FIndexes[i]] >> shift) & 0xFF)) > 2;
+            far += std::abs(int((colours[i] >> shift) & 0xFF) -
+                            int((FPalette[FIndexes[i]] >> shift) & 0xFF)) > 2;
     EXPECT_EQ(far, 0);
 }
 
@@ -220,8 +260,9 @@ TEST_F(DvbRoundTrip, DisplayStartShiftsBothPackets)
     std::vector<uint8_t> buffer;
     TestPacketPtr pkt(ffapi::av_packet_alloc());
     std::vector<int64_t> pts;
-    EncodeSubtitlePackets({enc.get(), {1, 90000}, 0}, FSub, 1000, {1, 1000}, buffer, pkt.get(),
-                          [&](AVPacket* p) { pts.push_back(p->pts); }, [](const std::string&) {});
+    EncodeSubtitlePackets(
+        {enc.get(), {1, 90000}, 0}, FSub, 1000, {1, 1000}, buffer, pkt.get(),
+        [&](AVPacket* p) { pts.push_back(p->pts); }, [](const std::string&) {});
     EXPECT_EQ(pts, (std::vector<int64_t>{135000, 315000}));
 }
 

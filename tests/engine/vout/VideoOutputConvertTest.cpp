@@ -3,7 +3,7 @@
 
 #include <numeric>
 
-#include "tests/engine/transcode/TranscodeTestSupport.h"
+#include "tests/engine/convert/TranscodeTestSupport.h"
 
 namespace {
 
@@ -18,8 +18,8 @@ std::vector<int> FrameNumbers(const std::string& APath)
         return numbers;
     while (probe.Decode()) {
         const TFrameInfo& info = probe.FrameInfo();
-        numbers.push_back(
-            FrameNumberFromLuma(info.Picture.data[0], info.Picture.linesize[0], info.Width, info.Height));
+        numbers.push_back(FrameNumberFromLuma(info.Picture.data[0], info.Picture.linesize[0],
+                                              info.Width, info.Height));
     }
     return numbers;
 }
@@ -33,7 +33,8 @@ bool HasReorderedPackets(const std::string& APath)
     bool reordered = false;
     AVPacket* pkt = ffapi::av_packet_alloc();
     while (ffapi::av_read_frame(ctx, pkt) >= 0) {
-        reordered |= pkt->pts != AV_NOPTS_VALUE && pkt->dts != AV_NOPTS_VALUE && pkt->pts != pkt->dts;
+        reordered |=
+            pkt->pts != AV_NOPTS_VALUE && pkt->dts != AV_NOPTS_VALUE && pkt->pts != pkt->dts;
         ffapi::av_packet_unref(pkt);
     }
     ffapi::av_packet_free(&pkt);
@@ -47,12 +48,12 @@ TEST_F(VideoOutputConvert, BFrameEncodeKeepsEveryPicture)
 {
     TTestTranscoder ffmpeg;
     const std::string out = InFolder("bframes.mp4");
-    RunConversion(ffmpeg, {"mpeg4_mp2.avi"}, out, [](TTestTranscoder& f) {
-        f.SetVideoCodec("mpeg4");
-        ASSERT_TRUE(f.SetAVOption("bf", "2"));
-        f.State().Fframe_width = 176;  // through the scaler's picture
-        f.State().Fframe_height = 144;
-        f.State().Faudio_disable = true;
+    RunConversion(ffmpeg, {"mpeg4_mp2.avi"}, out, [](TTestTranscoder& AFFmpeg) {
+        AFFmpeg.SetVideoCodec("mpeg4");
+        ASSERT_TRUE(AFFmpeg.SetAVOption("bf", "2"));
+        AFFmpeg.State().Fframe_width = 176;  // through the scaler's picture
+        AFFmpeg.State().Fframe_height = 144;
+        AFFmpeg.State().Faudio_disable = true;
     });
     ASSERT_TRUE(ffmpeg.Finished()) << ffmpeg.FatalMessage();
     EXPECT_TRUE(HasReorderedPackets(out));
@@ -71,12 +72,14 @@ TEST_F(VideoOutputConvert, DvbSubtitleTrackRoundTrips)
 {
     TTestTranscoder ffmpeg;
     const std::string out = InFolder("subs.ts");
-    RunConversion(ffmpeg, {"dvdsub.mkv"}, out, [](TTestTranscoder& f) { f.SetSubtitleCodec("dvbsub"); });
+    RunConversion(ffmpeg, {"dvdsub.mkv"}, out,
+                  [](TTestTranscoder& AFFmpeg) { AFFmpeg.SetSubtitleCodec("dvbsub"); });
     ASSERT_TRUE(ffmpeg.Finished()) << ffmpeg.FatalMessage();
 
     AVFormatContext* in = nullptr;
     ASSERT_EQ(ffapi::avformat_open_input(&in, out.c_str(), nullptr, nullptr), 0);
-    std::unique_ptr<AVFormatContext*, void (*)(AVFormatContext**)> inOwner(&in, ffapi::avformat_close_input);
+    std::unique_ptr<AVFormatContext*, void (*)(AVFormatContext**)> inOwner(
+        &in, ffapi::avformat_close_input);
     ASSERT_GE(ffapi::avformat_find_stream_info(in, nullptr), 0);
     const int index = ffapi::av_find_best_stream(in, AVMEDIA_TYPE_SUBTITLE, -1, -1, nullptr, 0);
     ASSERT_GE(index, 0);
@@ -84,7 +87,8 @@ TEST_F(VideoOutputConvert, DvbSubtitleTrackRoundTrips)
     ASSERT_EQ(st->codecpar->codec_id, AV_CODEC_ID_DVB_SUBTITLE);
     const AVCodec* codec = ffapi::avcodec_find_decoder(AV_CODEC_ID_DVB_SUBTITLE);
     AVCodecContext* dec = ffapi::avcodec_alloc_context3(codec);
-    std::unique_ptr<AVCodecContext*, void (*)(AVCodecContext**)> decOwner(&dec, ffapi::avcodec_free_context);
+    std::unique_ptr<AVCodecContext*, void (*)(AVCodecContext**)> decOwner(
+        &dec, ffapi::avcodec_free_context);
     ASSERT_GE(ffapi::avcodec_parameters_to_context(dec, st->codecpar), 0);
     ASSERT_EQ(ffapi::avcodec_open2(dec, codec, nullptr), 0);
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/VideoOutputGeometry.h"
+#include "engine/vout/VideoOutputGeometry.h"
 
 namespace {
 
@@ -43,7 +43,13 @@ TEST(VideoOutputGeometry, BandsFollowTheNewSize)
     const TCase cases[] = {
         {"half size", Vga({16, 16, 0, 0}), 320, 240, {8, 8, 0, 0}, 320, 224},
         {"odd results made even", Vga({24, 10, 30, 6}), 300, 300, {14, 6, 14, 2}, 284, 280},
-        {"original size unknown keeps the bands", Vga({16, 16, 8, 8}, 0, 0), 320, 240, {16, 16, 8, 8}, 304, 208},
+        {"original size unknown keeps the bands",
+         Vga({16, 16, 8, 8}, 0, 0),
+         320,
+         240,
+         {16, 16, 8, 8},
+         304,
+         208},
         {"no bands", Vga({}), 720, 576, {0, 0, 0, 0}, 720, 576},
     };
     for (const TCase& c : cases) {

@@ -5,7 +5,7 @@
 
 #include <numeric>
 
-#include "engine/VideoPictureScale.h"
+#include "engine/vout/VideoPictureScale.h"
 #include "tests/engine/vout/VoutTestSupport.h"
 
 namespace {
@@ -24,7 +24,8 @@ protected:
             throw std::runtime_error("av_frame_get_buffer");
         for (int p = 0; p < 3; ++p)
             for (int y = 0; y < (p ? AHeight / 2 : AHeight); ++y)
-                std::memset(f->data[p] + y * f->linesize[p], p ? 128 : ALuma, p ? AWidth / 2 : AWidth);
+                std::memset(f->data[p] + y * f->linesize[p], p ? 128 : ALuma,
+                            p ? AWidth / 2 : AWidth);
         return f;
     }
 
@@ -72,11 +73,9 @@ TEST_F(VideoPictureScaleTest, CropMovesThePictureWithoutCopying)
 TEST_F(VideoPictureScaleTest, BFrameEncodeKeepsEveryPicture)
 {
     constexpr int kPictures = 12;
-    struct TSwsFree {
-        void operator()(SwsContext* c) const { ffapi::sws_freeContext(c); }
-    };
-    std::unique_ptr<SwsContext, TSwsFree> sws(ffapi::sws_getContext(
-        128, 96, AV_PIX_FMT_YUV420P, 96, 48, AV_PIX_FMT_YUV420P, SWS_BICUBIC, nullptr, nullptr, nullptr));
+    TSwsContextPtr sws(ffapi::sws_getContext(128, 96, AV_PIX_FMT_YUV420P, 96, 48,
+                                             AV_PIX_FMT_YUV420P, SWS_BICUBIC, nullptr, nullptr,
+                                             nullptr));
     ASSERT_TRUE(sws);
     // Rows laid out as the encoder lays out its own pictures (128 and 64
     // bytes), so that it takes the picture by reference instead of copying it.

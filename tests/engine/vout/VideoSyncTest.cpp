@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/VideoSync.h"
+#include "engine/vout/VideoSync.h"
 
 namespace {
 
@@ -112,10 +112,12 @@ TEST(VideoSync, StopEndsDuplicationAfterCurrentCopy)
 {
     std::atomic<bool> broken{false};
     int calls = 0;
-    EXPECT_EQ(WriteCopiesUntilBroken(20, broken, [&] {
-                  if (++calls == 3)
-                      broken = true;  // a stop arrives while copy 3 is written
-              }),
+    EXPECT_EQ(WriteCopiesUntilBroken(20, broken,
+                                     [&] {
+                                         if (++calls == 3)
+                                             broken =
+                                                 true;  // a stop arrives while copy 3 is written
+                                     }),
               3);
     EXPECT_EQ(WriteCopiesUntilBroken(20, broken, [&] { ++calls; }), 0);
     EXPECT_EQ(calls, 3);

@@ -6,32 +6,18 @@
 #include <string>
 #include <vector>
 
-#include "engine/FFmpegApi.h"
-#include "tests/engine/utils/LoadFFmpeg.h"
+#include "engine/common/MediaOwners.h"
+#include "engine/runtime/FFmpegApi.h"
+#include "tests/engine/common/LoadFFmpeg.h"
 
-struct TestPacketFree {
-    void operator()(AVPacket* p) const { ffapi::av_packet_free(&p); }
-};
-using TestPacketPtr = std::unique_ptr<AVPacket, TestPacketFree>;
-
-struct TestParametersFree {
-    void operator()(AVCodecParameters* p) const { ffapi::avcodec_parameters_free(&p); }
-};
-using TestParametersPtr = std::unique_ptr<AVCodecParameters, TestParametersFree>;
-
-struct TestFrameFree {
-    void operator()(AVFrame* f) const { ffapi::av_frame_free(&f); }
-};
-using TestFramePtr = std::unique_ptr<AVFrame, TestFrameFree>;
-
-struct TestCodecFree {
-    void operator()(AVCodecContext* c) const { ffapi::avcodec_free_context(&c); }
-};
-using TestCodecPtr = std::unique_ptr<AVCodecContext, TestCodecFree>;
+using TestPacketPtr = TAVPacketPtr;
+using TestParametersPtr = TCodecParametersPtr;
+using TestFramePtr = TAVFramePtr;
+using TestCodecPtr = TCodecContextPtr;
 
 // A packet holding ABytes, stamped in its stream's time base.
-inline TestPacketPtr MakePacket(const std::vector<uint8_t>& ABytes, int AStreamIndex, int64_t APts = 0,
-                                int64_t ADuration = 0)
+inline TestPacketPtr MakePacket(const std::vector<uint8_t>& ABytes, int AStreamIndex,
+                                int64_t APts = 0, int64_t ADuration = 0)
 {
     TestPacketPtr p(ffapi::av_packet_alloc());
     if (ffapi::av_new_packet(p.get(), static_cast<int>(ABytes.size())) < 0)

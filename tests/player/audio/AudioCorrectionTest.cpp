@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
-#include "player/AudioOutput.h"
-#include "player/Clocks.h"
 #include "player/VideoState.h"
+#include "player/audio/AudioOutput.h"
+#include "player/display/Clocks.h"
 
 namespace {
 
@@ -17,7 +17,8 @@ constexpr int Channels = 2;
 constexpr int FrameBytes = 2 * Channels;
 
 // A stereo 44100 Hz record as an audio stream's open leaves it.
-std::unique_ptr<TVideoState> StereoRecord() {
+std::unique_ptr<TVideoState> StereoRecord()
+{
     auto is = std::make_unique<TVideoState>();
     is->audio_channels = Channels;
     is->audio_sample_rate = 44100;
@@ -27,29 +28,33 @@ std::unique_ptr<TVideoState> StereoRecord() {
 }
 
 // A block of AFrames frames; frame i holds i in both channels.
-int FillBlock(TVideoState& is, int AFrames) {
-    auto* samples = reinterpret_cast<int16_t*>(is.audio_buf1);
-    for (int i = 0; i < AFrames; ++i) samples[2 * i] = samples[2 * i + 1] = static_cast<int16_t>(i);
+int FillBlock(TVideoState& AState, int AFrames)
+{
+    auto* samples = reinterpret_cast<int16_t*>(AState.audio_buf1);
+    for (int i = 0; i < AFrames; ++i)
+        samples[2 * i] = samples[2 * i + 1] = static_cast<int16_t>(i);
     return AFrames * FrameBytes;
 }
 
 // Feeds the 20 measurements that come before any correction.
-void Prime(TVideoState& is, int ASize, double ADiff) {
-    for (int i = 0; i < 20; ++i) ASSERT_EQ(CorrectAudioLength(&is, is.audio_buf1, ASize, ADiff), ASize) << i;
+void Prime(TVideoState& AState, int ASize, double ADiff)
+{
+    for (int i = 0; i < 20; ++i)
+        ASSERT_EQ(CorrectAudioLength(&AState, AState.audio_buf1, ASize, ADiff), ASize) << i;
 }
 
-TEST(PlayerAudioCorrection, BlocksChangeOnlyAfterTwentyMeasurementsAndWithinTenPercent) {
+TEST(PlayerAudioCorrection, BlocksChangeOnlyAfterTwentyMeasurementsAndWithinTenPercent)
+{
     const struct {
         double diff;  // audio clock minus master clock, seconds
         int frames;   // of the block
         int after;    // frames after the correction
     } cases[] = {
-        {1.0, 1024, 1126},      // far behind: lengthened to 110 % (rounded down)
-        {-1.0, 1024, 921},      // far ahead: shortened to 90 %
-        {-30.0, 1024, 921},     // a large negative difference is still a measurement
-        {0.06, 30000, 32646},   // 0.06 s at 44100 Hz is 2646 frames
-        {-0.06, 30000, 27354},
-        {0.04, 30000, 30000},   // the average stays below 2048 samples' time
+        {1.0, 1024, 1126},     // far behind: lengthened to 110 % (rounded down)
+        {-1.0, 1024, 921},     // far ahead: shortened to 90 %
+        {-30.0, 1024, 921},    // a large negative difference is still a measurement
+        {0.06, 30000, 32646},  // 0.06 s at 44100 Hz is 2646 frames
+        {-0.06, 30000, 27354}, {0.04, 30000, 30000},  // the average stays below 2048 samples' time
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.diff);
@@ -60,21 +65,25 @@ TEST(PlayerAudioCorrection, BlocksChangeOnlyAfterTwentyMeasurementsAndWithinTenP
     }
 }
 
-TEST(PlayerAudioCorrection, ALengthenedBlockRepeatsItsLastFrameAndFitsItsBuffer) {
+TEST(PlayerAudioCorrection, ALengthenedBlockRepeatsItsLastFrameAndFitsItsBuffer)
+{
     auto is = StereoRecord();
     int size = FillBlock(*is, 1024);
     Prime(*is, size, 1.0);
     const int longer = CorrectAudioLength(is.get(), is->audio_buf1, size, 1.0);
     ASSERT_GT(longer, size);
     const auto* samples = reinterpret_cast<const int16_t*>(is->audio_buf1);
-    for (int i = size / 2; i < longer / 2; ++i) ASSERT_EQ(samples[i], 1023) << i;
+    for (int i = size / 2; i < longer / 2; ++i)
+        ASSERT_EQ(samples[i], 1023) << i;
 
     // A block close to the buffer's size stays within it.
     size = AUDIO_BUF_SIZE / FrameBytes * FrameBytes - 100 * FrameBytes;
-    EXPECT_EQ(CorrectAudioLength(is.get(), is->audio_buf1, size, 1.0), AUDIO_BUF_SIZE / FrameBytes * FrameBytes);
+    EXPECT_EQ(CorrectAudioLength(is.get(), is->audio_buf1, size, 1.0),
+              AUDIO_BUF_SIZE / FrameBytes * FrameBytes);
 }
 
-TEST(PlayerAudioCorrection, TenSecondsAheadRestartsTheAveraging) {
+TEST(PlayerAudioCorrection, TenSecondsAheadRestartsTheAveraging)
+{
     auto is = StereoRecord();
     const int size = FillBlock(*is, 1024);
     Prime(*is, size, 1.0);
@@ -86,22 +95,26 @@ TEST(PlayerAudioCorrection, TenSecondsAheadRestartsTheAveraging) {
     EXPECT_EQ(CorrectAudioLength(is.get(), is->audio_buf1, size, 1.0), 1126 * FrameBytes);
 }
 
-TEST(PlayerAudioCorrection, SoundAsTheMasterIsNeverCorrected) {
+TEST(PlayerAudioCorrection, SoundAsTheMasterIsNeverCorrected)
+{
     auto is = StereoRecord();
     is->av_sync_type = AV_SYNC_AUDIO_MASTER;
     const int size = FillBlock(*is, 1024);
     is->audio_diff_avg_count = 20;
     is->audio_diff_cum = 100.0;
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(SyncAudioSamples(is.get(), is->audio_buf1, size), size);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(SyncAudioSamples(is.get(), is->audio_buf1, size), size);
 }
 
-TEST(PlayerAudioCorrection, TheDisplayRingWrapsWithinABlock) {
+TEST(PlayerAudioCorrection, TheDisplayRingWrapsWithinABlock)
+{
     auto is = StereoRecord();
     is->sample_array_index = SAMPLE_ARRAY_SIZE - 6;
     const int size = FillBlock(*is, 5);  // 10 samples: 6 to the end, 4 from the start
     StoreDisplaySamples(is.get(), is->audio_buf1, size);
     EXPECT_EQ(is->sample_array_index, 4);
-    const std::vector<int16_t> tail(is->sample_array + SAMPLE_ARRAY_SIZE - 6, is->sample_array + SAMPLE_ARRAY_SIZE);
+    const std::vector<int16_t> tail(is->sample_array + SAMPLE_ARRAY_SIZE - 6,
+                                    is->sample_array + SAMPLE_ARRAY_SIZE);
     const std::vector<int16_t> head(is->sample_array, is->sample_array + 4);
     EXPECT_EQ(tail, (std::vector<int16_t>{0, 0, 1, 1, 2, 2}));
     EXPECT_EQ(head, (std::vector<int16_t>{3, 3, 4, 4}));
@@ -110,7 +123,8 @@ TEST(PlayerAudioCorrection, TheDisplayRingWrapsWithinABlock) {
     EXPECT_EQ(is->sample_array_index, 5);
 }
 
-TEST(PlayerAudioCorrection, TheAudioClockCountsWhatTheDeviceHasNotPlayedYet) {
+TEST(PlayerAudioCorrection, TheAudioClockCountsWhatTheDeviceHasNotPlayedYet)
+{
     auto is = StereoRecord();
     AVStream stream{};  // only its presence counts
     is->audio_st = &stream;

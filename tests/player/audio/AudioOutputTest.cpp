@@ -9,9 +9,10 @@
 #include <vector>
 
 #include "player/FFPlay.h"
+#include "player/PlayerCore.h"
 #include "tests/fixtures/Clips.h"
-#include "tests/player/component/PlayerTestSupport.h"
-#include "tests/player/component/SoundCapture.h"
+#include "tests/player/support/PlayerTestSupport.h"
+#include "tests/player/support/SoundCapture.h"
 
 namespace {
 
@@ -22,7 +23,8 @@ struct PlayedClip {
 };
 
 // Plays the clip to its end into a file of SDL's disk driver.
-PlayedClip Play(const char* AClip, int AVolume, bool AMute) {
+PlayedClip Play(const char* AClip, int AVolume, bool AMute)
+{
     PlayedClip played;
     TScreenWindow screen;
     TFFPlayer player;
@@ -31,7 +33,7 @@ PlayedClip Play(const char* AClip, int AVolume, bool AMute) {
     const std::string file = DirectSoundTo(std::string(AClip) + ".raw");
     // Opened paused, so that the queue is full before the sound starts.
     EXPECT_TRUE(player.Open(U16(ClipPath(AClip)), screen.Handle(), true)) << player.LastErrMsg();
-    if (TVideoState* is = player.FVideoState) {
+    if (TVideoState* is = PlayerCoreOf(player).FVideoState) {
         played.channels = is->audio_channels;
         played.rate = is->audio_sample_rate;
         EXPECT_TRUE(ResumeWhenBuffered(player));
@@ -49,7 +51,8 @@ struct ExactCase {
     int rate;
 };
 
-TEST(PlayerAudioOutput, WavClipsComeOutSampleExactAfterTheLeadingSilence) {
+TEST(PlayerAudioOutput, WavClipsComeOutSampleExactAfterTheLeadingSilence)
+{
     LoadPlayerLibraries();
     const ExactCase cases[] = {
         {"pcm16_stereo.wav", TWavSamples::S16, 2, 44100},
@@ -70,12 +73,14 @@ TEST(PlayerAudioOutput, WavClipsComeOutSampleExactAfterTheLeadingSilence) {
         const size_t start = heard - lead;
         EXPECT_EQ(start % c.channels, 0u) << "the clip starts within a sample frame";
         EXPECT_TRUE(SoundAt(played.sound, heard, ref));
-        EXPECT_EQ(FirstSound(played.sound, start + ref.size()), played.sound.size()) << "silence after the clip";
+        EXPECT_EQ(FirstSound(played.sound, start + ref.size()), played.sound.size())
+            << "silence after the clip";
     }
     EXPECT_TRUE(TakeLoggedErrors().empty());
 }
 
-TEST(PlayerAudioOutput, VolumeZeroAndMuteGiveSilenceWhilePlaying) {
+TEST(PlayerAudioOutput, VolumeZeroAndMuteGiveSilenceWhilePlaying)
+{
     LoadPlayerLibraries();
     const size_t clipSamples = WavAs16Bit(ClipPath("pcm16_stereo.wav"), TWavSamples::S16).size();
     const struct {
@@ -91,7 +96,8 @@ TEST(PlayerAudioOutput, VolumeZeroAndMuteGiveSilenceWhilePlaying) {
     }
 }
 
-TEST(PlayerAudioOutput, SixChannelsAreMixedDownToStereo) {
+TEST(PlayerAudioOutput, SixChannelsAreMixedDownToStereo)
+{
     LoadPlayerLibraries();
     const PlayedClip played = Play("ac3_51.ac3", 128, false);
     EXPECT_EQ(played.channels, 2);
@@ -101,7 +107,8 @@ TEST(PlayerAudioOutput, SixChannelsAreMixedDownToStereo) {
     size_t first = played.sound.size(), last = 0;
     double left = 0, right = 0;
     for (size_t i = 0; i < played.sound.size(); ++i) {
-        if (std::abs(played.sound[i]) <= 64) continue;
+        if (std::abs(played.sound[i]) <= 64)
+            continue;
         first = std::min(first, i);
         last = i;
     }
@@ -119,14 +126,17 @@ TEST(PlayerAudioOutput, SixChannelsAreMixedDownToStereo) {
     EXPECT_TRUE(TakeLoggedErrors().empty());
 }
 
-TEST(PlayerAudioOutput, WithoutASoundDeviceTheDecoderClosesAndThePictureStays) {
+TEST(PlayerAudioOutput, WithoutASoundDeviceTheDecoderClosesAndThePictureStays)
+{
     LoadPlayerLibraries();
     TScreenWindow screen;
     TFFPlayer player;
     // SDL's disk driver cannot open a file in a missing folder.
-    setenv("SDL_DISKAUDIOFILE", (std::string(std::getenv("HOME")) + "/missing/sound.raw").c_str(), 1);
-    ASSERT_TRUE(player.Open(U16(ClipPath("mpeg4_mp2.avi")), screen.Handle(), true)) << player.LastErrMsg();
-    TVideoState* is = player.FVideoState;
+    setenv("SDL_DISKAUDIOFILE", (std::string(std::getenv("HOME")) + "/missing/sound.raw").c_str(),
+           1);
+    ASSERT_TRUE(player.Open(U16(ClipPath("mpeg4_mp2.avi")), screen.Handle(), true))
+        << player.LastErrMsg();
+    TVideoState* is = PlayerCoreOf(player).FVideoState;
     EXPECT_EQ(is->audio_stream, -1);
     EXPECT_EQ(is->video_stream, 0);
     EXPECT_EQ(is->stream_ctx[1], nullptr) << "the sound decoder is closed again";

@@ -5,18 +5,20 @@
 #include <string>
 #include <vector>
 
-#include "engine/EngineStartup.h"
-#include "engine/FFmpegLoader.h"
-#include "engine/FFmpegLogger.h"
+#include "engine/runtime/EngineStartup.h"
+#include "engine/runtime/FFmpegLoader.h"
+#include "engine/runtime/FFmpegLogger.h"
 #include "platform/MainThread.h"
 #include "player/FFPlay.h"
 
-TEST(PlayerWithoutLibraries, OpenFailsWithItsMessageAndLogsIt) {
+TEST(PlayerWithoutLibraries, OpenFailsWithItsMessageAndLogsIt)
+{
     MainThread::SetMainThread();
     TEngineScope engine;
     std::vector<std::string> errors;
     GetFFLogger().SetOnLog([&](const void*, uint32_t, TLogLevel level, const std::string& msg) {
-        if (level == llError) errors.push_back(msg);
+        if (level == llError)
+            errors.push_back(msg);
     });
     {
         TFFPlayer player;

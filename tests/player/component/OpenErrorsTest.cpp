@@ -8,7 +8,7 @@
 #include "platform/Format.h"
 #include "player/FFPlay.h"
 #include "tests/fixtures/Clips.h"
-#include "tests/player/component/PlayerTestSupport.h"
+#include "tests/player/support/PlayerTestSupport.h"
 
 namespace {
 
@@ -22,7 +22,8 @@ struct OpenErrorCase {
     bool prefixOnly;
 };
 
-TEST(PlayerOpenErrors, EachFailureReportsItsMessageAndTheNextOpenWorks) {
+TEST(PlayerOpenErrors, EachFailureReportsItsMessageAndTheNextOpenWorks)
+{
     LoadPlayerLibraries();
     TScreenWindow screen;
     const auto live = [](HWND h) { return h; };
@@ -31,22 +32,28 @@ TEST(PlayerOpenErrors, EachFailureReportsItsMessageAndTheNextOpenWorks) {
         {"missing file", ClipPath("no such clip.avi"), live,
          [](const std::string& f, HWND) { return f + ": No such file or directory"; }, false},
         {"text file", ClipPath("text.avi"), live,
-         [](const std::string& f, HWND) { return f + ": Invalid data found when processing input"; },
+         [](const std::string& f, HWND) {
+             return f + ": Invalid data found when processing input";
+         },
          false},
         {"empty file", ClipPath("empty.avi"), live,
-         [](const std::string& f, HWND) { return f + ": Invalid data found when processing input"; },
+         [](const std::string& f, HWND) {
+             return f + ": Invalid data found when processing input";
+         },
          false},
         {"name longer than the record holds", "/" + std::string(1024, 'a'), live,
          [](const std::string&, HWND) { return "The file name is longer than 1024 characters."; },
          false},
         {"stale window", good, [](HWND) { return StaleWindowHandle(); },
          [](const std::string&, HWND w) {
-             return Format("Could not initialize SDL with ScreenHandle(%u): ", static_cast<unsigned>(w));
+             return Format("Could not initialize SDL with ScreenHandle(%u): ",
+                           static_cast<unsigned>(w));
          },
          true},
         {"never a window", good, [](HWND) { return HWND{0x3FFFFFF}; },
          [](const std::string&, HWND w) {
-             return Format("Could not initialize SDL with ScreenHandle(%u): ", static_cast<unsigned>(w));
+             return Format("Could not initialize SDL with ScreenHandle(%u): ",
+                           static_cast<unsigned>(w));
          },
          true},
     };

@@ -9,7 +9,7 @@
 
 #include "player/FFPlay.h"
 #include "tests/fixtures/Clips.h"
-#include "tests/player/component/PlayerTestSupport.h"
+#include "tests/player/support/PlayerTestSupport.h"
 
 namespace {
 
@@ -24,28 +24,27 @@ struct OpenedFile {
 
 struct ClipCase {
     const char* clip;
-    int32_t width;   // -1 for a file without video
+    int32_t width;  // -1 for a file without video
     int32_t height;
 };
 
 const ClipCase Clips[] = {
-    {"mpeg4_mp2.avi", 320, 240},
-    {"h264_aac.mp4", 320, 240},
-    {"pcm16_stereo.wav", -1, -1},
-    {"中文 名字:1.avi", 320, 240},
-    {"mpeg2_mp2.ts", 320, 240},
+    {"mpeg4_mp2.avi", 320, 240},   {"h264_aac.mp4", 320, 240}, {"pcm16_stereo.wav", -1, -1},
+    {"中文 名字:1.avi", 320, 240}, {"mpeg2_mp2.ts", 320, 240},
 };
 
-TEST(PlayerOpenStop, TwentyOpensAndStopsInARow) {
+TEST(PlayerOpenStop, TwentyOpensAndStopsInARow)
+{
     LoadPlayerLibraries();
     TScreenWindow screen;
     TFFPlayer player;
     std::vector<OpenedFile> opened;
     std::vector<TPlayState> states;
-    player.SetOnFileOpen([&](TCustomPlayer*, int64_t d, int32_t w, int32_t h, int32_t& sw, int32_t& sh) {
-        opened.push_back({player.AVProbe().StreamCount(), d, w, h, sw, sh});
-        sw = 0;  // a zero size takes the window's client size
-    });
+    player.SetOnFileOpen(
+        [&](TCustomPlayer*, int64_t d, int32_t w, int32_t h, int32_t& sw, int32_t& sh) {
+            opened.push_back({player.AVProbe().StreamCount(), d, w, h, sw, sh});
+            sw = 0;  // a zero size takes the window's client size
+        });
     player.SetOnState([&](TCustomPlayer*, TPlayState s) { states.push_back(s); });
 
     for (int i = 0; i < 20; ++i) {
@@ -74,17 +73,20 @@ TEST(PlayerOpenStop, TwentyOpensAndStopsInARow) {
     EXPECT_TRUE(TakeLoggedErrors().empty());
 }
 
-TEST(PlayerOpenStop, OpenOverARunningPlaybackStartsAfresh) {
+TEST(PlayerOpenStop, OpenOverARunningPlaybackStartsAfresh)
+{
     LoadPlayerLibraries();
     TScreenWindow screen;
     TFFPlayer player;
-    ASSERT_TRUE(player.Open(U16(ClipPath("mpeg4_mp2.avi")), screen.Handle(), false)) << player.LastErrMsg();
+    ASSERT_TRUE(player.Open(U16(ClipPath("mpeg4_mp2.avi")), screen.Handle(), false))
+        << player.LastErrMsg();
     // Per-playback settings made while a file plays are gone with it.
     player.SetPlayTime(5000000);
     player.SetRepeatType(rtLoop);
     player.Setstart_time(1000000);
     player.SetDisableDisplay(true);
-    ASSERT_TRUE(player.Open(U16(ClipPath("h264_aac.mp4")), screen.Handle(), false)) << player.LastErrMsg();
+    ASSERT_TRUE(player.Open(U16(ClipPath("h264_aac.mp4")), screen.Handle(), false))
+        << player.LastErrMsg();
     EXPECT_EQ(player.PlayTime(), AV_NOPTS_VALUE);
     EXPECT_EQ(player.RepeatType(), rtStop);
     EXPECT_EQ(player.start_time(), AV_NOPTS_VALUE);
@@ -97,7 +99,8 @@ TEST(PlayerOpenStop, OpenOverARunningPlaybackStartsAfresh) {
     EXPECT_EQ(player.PlayState(), psStop);
 }
 
-TEST(PlayerOpenStop, DestroyWhileOpenStopsAndReportsNothingMore) {
+TEST(PlayerOpenStop, DestroyWhileOpenStopsAndReportsNothingMore)
+{
     LoadPlayerLibraries();
     TScreenWindow screen;
     bool destroying = false;
@@ -105,13 +108,15 @@ TEST(PlayerOpenStop, DestroyWhileOpenStopsAndReportsNothingMore) {
     auto player = std::make_unique<TFFPlayer>();
     player->SetOnState([&](TCustomPlayer*, TPlayState) { lateReports += destroying ? 1 : 0; });
     player->SetOnPosition([&](TCustomPlayer*, int64_t) { lateReports += destroying ? 1 : 0; });
-    ASSERT_TRUE(player->Open(U16(ClipPath("h264_aac.mp4")), screen.Handle(), false)) << player->LastErrMsg();
+    ASSERT_TRUE(player->Open(U16(ClipPath("h264_aac.mp4")), screen.Handle(), false))
+        << player->LastErrMsg();
     destroying = true;
     player.reset();
     EXPECT_EQ(lateReports, 0);
 }
 
-TEST(PlayerOpenStop, OpenAndStopFromInsideAWaitAreRefused) {
+TEST(PlayerOpenStop, OpenAndStopFromInsideAWaitAreRefused)
+{
     LoadPlayerLibraries();
     TScreenWindow screen;
     TFFPlayer player;
@@ -120,7 +125,8 @@ TEST(PlayerOpenStop, OpenAndStopFromInsideAWaitAreRefused) {
     std::string openMessage, stopMessage;
     // psStop is handed over while Stop(true) waits for the player's threads.
     player.SetOnState([&](TCustomPlayer* sender, TPlayState s) {
-        if (s != psStop || reentered) return;
+        if (s != psStop || reentered)
+            return;
         reentered = true;
         openResult = sender->Open(file, screen.Handle(), false);
         openMessage = sender->LastErrMsg();

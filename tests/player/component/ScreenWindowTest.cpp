@@ -11,11 +11,12 @@
 #include "platform/MainThread.h"
 #include "player/FFPlay.h"
 #include "tests/fixtures/Clips.h"
-#include "tests/player/component/PlayerTestSupport.h"
+#include "tests/player/support/PlayerTestSupport.h"
 
 namespace {
 
-TEST(PlayerScreenWindow, WindowIdIsSetOnlyWhileSdlStarts) {
+TEST(PlayerScreenWindow, WindowIdIsSetOnlyWhileSdlStarts)
+{
     LoadPlayerLibraries();
     TScreenWindow screen;
     struct Case {
@@ -27,7 +28,8 @@ TEST(PlayerScreenWindow, WindowIdIsSetOnlyWhileSdlStarts) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TFFPlayer player;
-        ASSERT_TRUE(player.Open(U16(ClipPath("mpeg4_mp2.avi")), c.handle, true)) << player.LastErrMsg();
+        ASSERT_TRUE(player.Open(U16(ClipPath("mpeg4_mp2.avi")), c.handle, true))
+            << player.LastErrMsg();
         EXPECT_EQ(std::getenv("SDL_WINDOWID"), nullptr);
         EXPECT_EQ(player.ScreenHandle(), c.handle);
         EXPECT_EQ(player.ScreenWidth(), c.screenWidth);
@@ -35,11 +37,13 @@ TEST(PlayerScreenWindow, WindowIdIsSetOnlyWhileSdlStarts) {
     }
 }
 
-TEST(PlayerScreenWindow, ResizeEventSetsTheScreenSize) {
+TEST(PlayerScreenWindow, ResizeEventSetsTheScreenSize)
+{
     LoadPlayerLibraries();
     TScreenWindow screen;
     TFFPlayer player;
-    ASSERT_TRUE(player.Open(U16(ClipPath("mpeg4_mp2.avi")), screen.Handle(), false)) << player.LastErrMsg();
+    ASSERT_TRUE(player.Open(U16(ClipPath("mpeg4_mp2.avi")), screen.Handle(), false))
+        << player.LastErrMsg();
     ASSERT_EQ(player.ScreenWidth(), 320);
 
     // The panel tells SDL of its new size; the play thread takes it.

@@ -2,11 +2,13 @@
 // -1, Paused is true, and the setters only keep their own values.
 #include <gtest/gtest.h>
 
-#include "engine/EngineStartup.h"
+#include "engine/runtime/EngineStartup.h"
 #include "platform/MainThread.h"
 #include "player/FFPlay.h"
+#include "player/PlayerCore.h"
 
-TEST(PlayerControlIdle, OperationsWithNothingOpenChangeNothing) {
+TEST(PlayerControlIdle, OperationsWithNothingOpenChangeNothing)
+{
     MainThread::SetMainThread();
     TEngineScope engine;
     TFFPlayer player;
@@ -24,7 +26,7 @@ TEST(PlayerControlIdle, OperationsWithNothingOpenChangeNothing) {
     EXPECT_EQ(player.VideoStreamIndex(), -1);
     EXPECT_EQ(player.AudioStreamIndex(), -1);
     EXPECT_EQ(player.SubtitleStreamIndex(), -1);
-    EXPECT_FALSE(player.Fstep);
+    EXPECT_FALSE(PlayerCoreOf(player).Fstep);
     player.SetAspectRatio(1.5f);
     EXPECT_EQ(player.AspectRatio(), 1.5f);
     player.SetShowAudio(saRDFT);

@@ -10,23 +10,26 @@
 
 #include "platform/Exceptions.h"
 #include "player/FFPlay.h"
+#include "player/PlayerCore.h"
 #include "tests/fixtures/Clips.h"
-#include "tests/player/component/PlayerTestSupport.h"
-#include "tests/player/component/SoundCapture.h"
+#include "tests/player/support/PlayerTestSupport.h"
+#include "tests/player/support/SoundCapture.h"
 
 namespace {
 
 // States delivered on the event thread, in order.
 class TStateLog {
 public:
-    explicit TStateLog(TCustomPlayer& APlayer) {
+    explicit TStateLog(TCustomPlayer& APlayer)
+    {
         APlayer.SetTriggerEventInMainThread(false);
-        APlayer.SetOnState([this](TCustomPlayer*, TPlayState s) {
+        APlayer.SetOnState([this](TCustomPlayer*, TPlayState AState) {
             std::lock_guard lock(FLock);
-            FStates.push_back(s);
+            FStates.push_back(AState);
         });
     }
-    std::vector<TPlayState> States() {
+    std::vector<TPlayState> States()
+    {
         std::lock_guard lock(FLock);
         return FStates;
     }
@@ -37,12 +40,14 @@ private:
     std::vector<TPlayState> FStates;
 };
 
-TEST(PlayerControl, EachStateChangeIsReportedOnce) {
+TEST(PlayerControl, EachStateChangeIsReportedOnce)
+{
     LoadPlayerLibraries();
     TScreenWindow screen;
     TFFPlayer player;
     TStateLog log(player);
-    ASSERT_TRUE(player.Open(U16(ClipPath("mpeg4_mp2.avi")), screen.Handle(), false)) << player.LastErrMsg();
+    ASSERT_TRUE(player.Open(U16(ClipPath("mpeg4_mp2.avi")), screen.Handle(), false))
+        << player.LastErrMsg();
     ASSERT_TRUE(WaitUntil([&] { return log.Count() == 1; }));  // psPlay
 
     struct Step {
@@ -82,18 +87,20 @@ TEST(PlayerControl, EachStateChangeIsReportedOnce) {
         else
             EXPECT_EQ(player.Paused(), s.paused);
     }
-    EXPECT_FALSE(player.Fstep);
+    EXPECT_FALSE(PlayerCoreOf(player).Fstep);
     EXPECT_TRUE(player.Stop(true));
     EXPECT_TRUE(TakeLoggedErrors().empty());
 }
 
-TEST(PlayerControl, StreamIndexesAndTheAudioDisplayMode) {
+TEST(PlayerControl, StreamIndexesAndTheAudioDisplayMode)
+{
     LoadPlayerLibraries();
     TScreenWindow screen;
     TFFPlayer player;
     // Video 0, subtitles 1, no sound.
-    ASSERT_TRUE(player.Open(U16(ClipPath("dvdsub.mkv")), screen.Handle(), false)) << player.LastErrMsg();
-    TVideoState* is = player.FVideoState;
+    ASSERT_TRUE(player.Open(U16(ClipPath("dvdsub.mkv")), screen.Handle(), false))
+        << player.LastErrMsg();
+    TVideoState* is = PlayerCoreOf(player).FVideoState;
     EXPECT_EQ(player.VideoStreamIndex(), 0);
     EXPECT_EQ(player.AudioStreamIndex(), -1);
     EXPECT_EQ(player.SubtitleStreamIndex(), 1);
@@ -109,8 +116,9 @@ TEST(PlayerControl, StreamIndexesAndTheAudioDisplayMode) {
     EXPECT_TRUE(player.Stop(true));
     EXPECT_TRUE(TakeLoggedErrors().empty());
 
-    ASSERT_TRUE(player.Open(U16(ClipPath("pcm16_stereo.wav")), screen.Handle(), false)) << player.LastErrMsg();
-    is = player.FVideoState;
+    ASSERT_TRUE(player.Open(U16(ClipPath("pcm16_stereo.wav")), screen.Handle(), false))
+        << player.LastErrMsg();
+    is = PlayerCoreOf(player).FVideoState;
     player.SetShowAudio(saWave);
     EXPECT_EQ(is->show_audio, saWave);
     // The toggle cycles the playback's mode only; the play thread takes the
@@ -124,7 +132,8 @@ TEST(PlayerControl, StreamIndexesAndTheAudioDisplayMode) {
     EXPECT_TRUE(player.Stop(true));
 }
 
-TEST(PlayerControl, FormatForcesADemuxerAndRefusesUnknownNames) {
+TEST(PlayerControl, FormatForcesADemuxerAndRefusesUnknownNames)
+{
     LoadPlayerLibraries();
     TScreenWindow screen;
     TFFPlayer player;
@@ -141,7 +150,8 @@ TEST(PlayerControl, FormatForcesADemuxerAndRefusesUnknownNames) {
         EXPECT_EQ(player.Format(), "avi");
     }
     // The forced demuxer reads the file: an AVI opens, a WAVE file does not.
-    ASSERT_TRUE(player.Open(U16(ClipPath("mpeg4_mp2.avi")), screen.Handle(), false)) << player.LastErrMsg();
+    ASSERT_TRUE(player.Open(U16(ClipPath("mpeg4_mp2.avi")), screen.Handle(), false))
+        << player.LastErrMsg();
     EXPECT_TRUE(player.Stop(true));
     EXPECT_FALSE(player.Open(U16(ClipPath("pcm16_stereo.wav")), screen.Handle(), false));
     TakeLoggedErrors();

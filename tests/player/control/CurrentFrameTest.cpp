@@ -10,24 +10,28 @@
 #include "platform/Bitmap.h"
 #include "platform/Numbers.h"
 #include "player/FFPlay.h"
+#include "player/PlayerCore.h"
 #include "tests/fixtures/Clips.h"
-#include "tests/player/component/PlayerTestSupport.h"
-#include "tests/player/component/SoundCapture.h"
+#include "tests/player/support/PlayerTestSupport.h"
+#include "tests/player/support/SoundCapture.h"
 
 namespace {
 
 // The frame number drawn into the picture, read from the green channel
 // (the pattern is grey, so green follows luma).
-int FrameNumberOf(const TBitmap& ABitmap) {
+int FrameNumberOf(const TBitmap& ABitmap)
+{
     std::vector<uint8_t> luma(static_cast<size_t>(ABitmap.Width()) * ABitmap.Height());
     for (int row = 0; row < ABitmap.Height(); ++row) {
         const uint8_t* line = ABitmap.ScanLine(row);
-        for (int x = 0; x < ABitmap.Width(); ++x) luma[row * ABitmap.Width() + x] = line[x * 3 + 1];
+        for (int x = 0; x < ABitmap.Width(); ++x)
+            luma[row * ABitmap.Width() + x] = line[x * 3 + 1];
     }
     return FrameNumberFromLuma(luma.data(), ABitmap.Width(), ABitmap.Width(), ABitmap.Height());
 }
 
-TEST(PlayerCurrentFrame, NothingOpenGivesTheSameEmptyBitmap) {
+TEST(PlayerCurrentFrame, NothingOpenGivesTheSameEmptyBitmap)
+{
     LoadPlayerLibraries();
     TFFPlayer player;
     int64_t pts = 0;
@@ -38,12 +42,14 @@ TEST(PlayerCurrentFrame, NothingOpenGivesTheSameEmptyBitmap) {
     EXPECT_EQ(player.CurrentFrame(), first);
 }
 
-TEST(PlayerCurrentFrame, ThePictureQueuedFirstWithItsTime) {
+TEST(PlayerCurrentFrame, ThePictureQueuedFirstWithItsTime)
+{
     LoadPlayerLibraries();
     TScreenWindow screen;
     TFFPlayer player;
-    ASSERT_TRUE(player.Open(U16(ClipPath("mpeg4_mp2.avi")), screen.Handle(), true)) << player.LastErrMsg();
-    TVideoState* is = player.FVideoState;
+    ASSERT_TRUE(player.Open(U16(ClipPath("mpeg4_mp2.avi")), screen.Handle(), true))
+        << player.LastErrMsg();
+    TVideoState* is = PlayerCoreOf(player).FVideoState;
     ASSERT_TRUE(WaitUntil([is] {
         std::lock_guard lock(is->pictq_mutex);
         return is->pictq_size > 0;
@@ -65,14 +71,19 @@ TEST(PlayerCurrentFrame, ThePictureQueuedFirstWithItsTime) {
 }
 
 // The picture's time in frames of 40 ms; the clips are 25 frames a second.
-int FrameAt(int64_t APts) { return static_cast<int>(Round(APts / 40000.0)); }
+int FrameAt(int64_t APts)
+{
+    return static_cast<int>(Round(APts / 40000.0));
+}
 
-TEST(PlayerCurrentFrame, AfterAPausedSeekThePictureOfTheNewPosition) {
+TEST(PlayerCurrentFrame, AfterAPausedSeekThePictureOfTheNewPosition)
+{
     LoadPlayerLibraries();
     TScreenWindow screen;
     TFFPlayer player;
     // 100 pictures, a key frame every 12.
-    ASSERT_TRUE(player.Open(U16(ClipPath("late_audio.mkv")), screen.Handle(), true)) << player.LastErrMsg();
+    ASSERT_TRUE(player.Open(U16(ClipPath("late_audio.mkv")), screen.Handle(), true))
+        << player.LastErrMsg();
     int64_t pts = -1;
     ASSERT_TRUE(WaitUntil([&] { return player.CurrentFrame(pts), pts == 0; }));
     player.Seek(int64_t{2000000}, TSeekFlags{}, true);
@@ -91,11 +102,13 @@ TEST(PlayerCurrentFrame, AfterAPausedSeekThePictureOfTheNewPosition) {
     EXPECT_TRUE(TakeLoggedErrors().empty());
 }
 
-TEST(PlayerCurrentFrame, WhilePlayingPixelsAndTimeBelongToOnePicture) {
+TEST(PlayerCurrentFrame, WhilePlayingPixelsAndTimeBelongToOnePicture)
+{
     LoadPlayerLibraries();
     TScreenWindow screen;
     TFFPlayer player;
-    ASSERT_TRUE(player.Open(U16(ClipPath("late_audio.mkv")), screen.Handle(), false)) << player.LastErrMsg();
+    ASSERT_TRUE(player.Open(U16(ClipPath("late_audio.mkv")), screen.Handle(), false))
+        << player.LastErrMsg();
     int64_t pts = -1;
     ASSERT_TRUE(WaitUntil([&] { return player.CurrentFrame(pts), pts >= 0; }));
     player.Seek(int64_t{1000000}, TSeekFlags{}, true);
@@ -105,7 +118,8 @@ TEST(PlayerCurrentFrame, WhilePlayingPixelsAndTimeBelongToOnePicture) {
     int copies = 0;
     while (copies < 200) {
         TBitmap* frame = player.CurrentFrame(pts);
-        if (pts < 0 || frame->Empty()) break;
+        if (pts < 0 || frame->Empty())
+            break;
         ASSERT_EQ(FrameNumberOf(*frame), FrameAt(pts)) << "copy " << copies;
         ++copies;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));

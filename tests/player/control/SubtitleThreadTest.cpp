@@ -4,18 +4,21 @@
 #include <gtest/gtest.h>
 
 #include "player/FFPlay.h"
+#include "player/PlayerCore.h"
 #include "tests/fixtures/Clips.h"
-#include "tests/player/component/PlayerTestSupport.h"
-#include "tests/player/component/SoundCapture.h"
+#include "tests/player/support/PlayerTestSupport.h"
+#include "tests/player/support/SoundCapture.h"
 
 namespace {
 
-TEST(PlayerSubtitleThread, QueuesBitmapSubtitlesWithAYUVPalette) {
+TEST(PlayerSubtitleThread, QueuesBitmapSubtitlesWithAYUVPalette)
+{
     LoadPlayerLibraries();
     TScreenWindow screen;
     TFFPlayer player;
-    ASSERT_TRUE(player.Open(U16(ClipPath("dvdsub.mkv")), screen.Handle(), false)) << player.LastErrMsg();
-    TVideoState* is = player.FVideoState;
+    ASSERT_TRUE(player.Open(U16(ClipPath("dvdsub.mkv")), screen.Handle(), false))
+        << player.LastErrMsg();
+    TVideoState* is = PlayerCoreOf(player).FVideoState;
     // Nothing retires them yet: both stay queued.
     ASSERT_TRUE(WaitUntil([is] { return is->subpq_size == 2; }));
     double previous = -1.0;
@@ -30,9 +33,11 @@ TEST(PlayerSubtitleThread, QueuesBitmapSubtitlesWithAYUVPalette) {
         const auto* palette = reinterpret_cast<const uint32_t*>(rect.data[1]);
         int visible = 0;
         for (int c = 0; c < rect.nb_colors; ++c) {
-            if ((palette[c] >> 24) == 0) continue;
+            if ((palette[c] >> 24) == 0)
+                continue;
             ++visible;
-            const uint32_t y = (palette[c] >> 16) & 0xFF, u = (palette[c] >> 8) & 0xFF, v = palette[c] & 0xFF;
+            const uint32_t y = (palette[c] >> 16) & 0xFF, u = (palette[c] >> 8) & 0xFF,
+                           v = palette[c] & 0xFF;
             EXPECT_GE(y, 16u);
             EXPECT_LE(y, 235u);
             EXPECT_TRUE(u >= 16 && u <= 240 && v >= 16 && v <= 240) << u << " " << v;

@@ -7,19 +7,22 @@
 #include <string>
 #include <vector>
 
-#include "engine/FFUtils.h"
+#include "engine/common/FFUtils.h"
 #include "player/FFPlay.h"
+#include "player/PlayerCore.h"
 #include "tests/fixtures/Clips.h"
-#include "tests/player/component/PlayerTestSupport.h"
-#include "tests/player/component/SoundCapture.h"
+#include "tests/player/support/PlayerTestSupport.h"
+#include "tests/player/support/SoundCapture.h"
 
 namespace {
 
-size_t CountLines(const std::vector<std::string>& ALines, const std::string& ALine) {
+size_t CountLines(const std::vector<std::string>& ALines, const std::string& ALine)
+{
     return std::count(ALines.begin(), ALines.end(), ALine);
 }
 
-TEST(PlayerEndOfInput, LoggedOnceAndASeekToTheStartPlaysTheClipAgain) {
+TEST(PlayerEndOfInput, LoggedOnceAndASeekToTheStartPlaysTheClipAgain)
+{
     LoadPlayerLibraries();
     TScreenWindow screen;
     TFFPlayer player;
@@ -30,7 +33,7 @@ TEST(PlayerEndOfInput, LoggedOnceAndASeekToTheStartPlaysTheClipAgain) {
     TakeLoggedLines(llDebug);
 
     ASSERT_TRUE(player.Open(U16(clip), screen.Handle(), true)) << player.LastErrMsg();
-    TVideoState* is = player.FVideoState;
+    TVideoState* is = PlayerCoreOf(player).FVideoState;
     ASSERT_TRUE(ResumeWhenBuffered(player));
     ASSERT_TRUE(WaitPlayedOut(player));
     // The demux thread goes on passing the end: still one line.
@@ -40,7 +43,7 @@ TEST(PlayerEndOfInput, LoggedOnceAndASeekToTheStartPlaysTheClipAgain) {
     EXPECT_EQ(is->ErrorEOF, 1);
 
     RequestSeekTo(player, 0, -2000000);
-    ASSERT_TRUE(WaitUntil([&] { return player.FSeekEvent.IsSet(); }));
+    ASSERT_TRUE(WaitUntil([&] { return PlayerCoreOf(player).FSeekEvent.IsSet(); }));
     EXPECT_EQ(is->seek_req, 0);
     EXPECT_EQ(is->seek_done, 1);
     EXPECT_FALSE(player.Seeking()) << "without video the seek ends at once";
@@ -60,12 +63,14 @@ TEST(PlayerEndOfInput, LoggedOnceAndASeekToTheStartPlaysTheClipAgain) {
     EXPECT_TRUE(TakeLoggedErrors().empty());
 }
 
-TEST(PlayerEndOfInput, EmptyPicturePacketsDoNotPileUpAtTheEnd) {
+TEST(PlayerEndOfInput, EmptyPicturePacketsDoNotPileUpAtTheEnd)
+{
     LoadPlayerLibraries();
     TScreenWindow screen;
     TFFPlayer player;
-    ASSERT_TRUE(player.Open(U16(ClipPath("mpeg4_mp2.avi")), screen.Handle(), true)) << player.LastErrMsg();
-    TVideoState* is = player.FVideoState;
+    ASSERT_TRUE(player.Open(U16(ClipPath("mpeg4_mp2.avi")), screen.Handle(), true))
+        << player.LastErrMsg();
+    TVideoState* is = PlayerCoreOf(player).FVideoState;
     ASSERT_TRUE(WaitUntil([is] { return is->ErrorEOF == 1; }));
     const int32_t atEnd = is->videoq.nb_packets;
     // The demux thread passes the end every 10 ms meanwhile.
@@ -74,7 +79,8 @@ TEST(PlayerEndOfInput, EmptyPicturePacketsDoNotPileUpAtTheEnd) {
     EXPECT_TRUE(player.Stop(true));
 }
 
-TEST(PlayerEndOfInput, EveryInputIsReadUntilTheDemuxerSaysEndOfFile) {
+TEST(PlayerEndOfInput, EveryInputIsReadUntilTheDemuxerSaysEndOfFile)
+{
     LoadPlayerLibraries();
     TScreenWindow screen;
     TFFPlayer player;
@@ -85,14 +91,15 @@ TEST(PlayerEndOfInput, EveryInputIsReadUntilTheDemuxerSaysEndOfFile) {
         const std::string clip = ClipPath(name);
         TakeLoggedLines(llDebug);
         ASSERT_TRUE(player.Open(U16(clip), screen.Handle(), true)) << player.LastErrMsg();
-        TVideoState* is = player.FVideoState;
+        TVideoState* is = PlayerCoreOf(player).FVideoState;
         EXPECT_TRUE(WaitUntil([is] { return is->ErrorEOF == 1; }));
         // The line is logged just after the flag is set: collect until it is
         // there, then a little longer to see that no second one follows.
         const std::string endLine = "reach end of file: " + clip;
         std::vector<std::string> lines;
         auto collect = [&] {
-            for (auto& line : TakeLoggedLines(llInfo)) lines.push_back(std::move(line));
+            for (auto& line : TakeLoggedLines(llInfo))
+                lines.push_back(std::move(line));
             return CountLines(lines, endLine) >= 1;
         };
         EXPECT_TRUE(WaitUntil(collect));

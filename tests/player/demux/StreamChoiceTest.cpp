@@ -6,8 +6,9 @@
 #include <string>
 
 #include "player/FFPlay.h"
+#include "player/PlayerCore.h"
 #include "tests/fixtures/Clips.h"
-#include "tests/player/component/PlayerTestSupport.h"
+#include "tests/player/support/PlayerTestSupport.h"
 
 namespace {
 
@@ -18,7 +19,8 @@ struct ChoiceCase {
     int video, audio, subtitle;  // indexes opened; the open fails when video and audio are -1
 };
 
-TEST(PlayerStreamChoice, WantedBestAndDisabledStreams) {
+TEST(PlayerStreamChoice, WantedBestAndDisabledStreams)
+{
     LoadPlayerLibraries();
     TScreenWindow screen;
     // many_streams.mkv: video 0, audio 1..20; dvdsub.mkv: video 0, subtitles 1.
@@ -38,9 +40,10 @@ TEST(PlayerStreamChoice, WantedBestAndDisabledStreams) {
     };
     TFFPlayer player;
     for (const ChoiceCase& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.clip << " wanted " << c.wantedVideo << "/" << c.wantedAudio << "/"
-                                          << c.wantedSubtitle << " disabled " << c.disableAudio << "/"
-                                          << c.disableVideo);
+        SCOPED_TRACE(::testing::Message()
+                     << c.clip << " wanted " << c.wantedVideo << "/" << c.wantedAudio << "/"
+                     << c.wantedSubtitle << " disabled " << c.disableAudio << "/"
+                     << c.disableVideo);
         // Wanted streams last one playback; the disable switches stay.
         player.Setwanted_stream(AVMEDIA_TYPE_VIDEO, c.wantedVideo);
         player.Setwanted_stream(AVMEDIA_TYPE_AUDIO, c.wantedAudio);
@@ -56,7 +59,7 @@ TEST(PlayerStreamChoice, WantedBestAndDisabledStreams) {
             continue;
         }
         ASSERT_TRUE(opened) << player.LastErrMsg();
-        TVideoState* is = player.FVideoState;
+        TVideoState* is = PlayerCoreOf(player).FVideoState;
         EXPECT_EQ(is->video_stream, c.video);
         EXPECT_EQ(is->audio_stream, c.audio);
         EXPECT_EQ(is->subtitle_stream, c.subtitle);

@@ -6,43 +6,47 @@
 #include <string>
 
 #include "player/FFPlay.h"
-#include "player/StreamSwitch.h"
+#include "player/PlayerCore.h"
+#include "player/demux/StreamSwitch.h"
 #include "tests/fixtures/Clips.h"
-#include "tests/player/component/PlayerTestSupport.h"
-#include "tests/player/component/SoundCapture.h"
+#include "tests/player/support/PlayerTestSupport.h"
+#include "tests/player/support/SoundCapture.h"
 
 namespace {
 
 struct SwitchCase {
-    int type;   // 0 video, 1 audio, 2 data, 3 subtitle
+    int type;  // 0 video, 1 audio, 2 data, 3 subtitle
     int index;
-    const char* refusal;  // null when the switch succeeds
+    const char* refusal;         // null when the switch succeeds
     int video, audio, subtitle;  // open streams afterwards
 };
 
-void RunSwitches(TFFPlayer& player, const SwitchCase* ACases, size_t ACount) {
-    TVideoState* is = player.FVideoState;
+void RunSwitches(TFFPlayer& APlayer, const SwitchCase* ACases, size_t ACount)
+{
+    TVideoState* is = PlayerCoreOf(APlayer).FVideoState;
     AVFormatContext* ic = is->ic;
     for (size_t n = 0; n < ACount; ++n) {
         const SwitchCase& c = ACases[n];
-        SCOPED_TRACE(::testing::Message() << "case " << n << ": type " << c.type << " to " << c.index);
-        const std::string before = player.LastErrMsg();
+        SCOPED_TRACE(::testing::Message()
+                     << "case " << n << ": type " << c.type << " to " << c.index);
+        const std::string before = APlayer.LastErrMsg();
         const int oldAudio = is->audio_stream;
         EXPECT_EQ(SwitchStream(is, c.type, c.index), c.refusal == nullptr);
         const auto errors = TakeLoggedErrors();
         if (c.refusal) {
-            EXPECT_EQ(player.LastErrMsg(), c.refusal);
+            EXPECT_EQ(APlayer.LastErrMsg(), c.refusal);
             ASSERT_EQ(errors.size(), 1u);
             EXPECT_EQ(errors[0], c.refusal);
         } else {
-            EXPECT_EQ(player.LastErrMsg(), before);
+            EXPECT_EQ(APlayer.LastErrMsg(), before);
             EXPECT_TRUE(errors.empty());
         }
         EXPECT_EQ(is->video_stream, c.video);
         EXPECT_EQ(is->audio_stream, c.audio);
         EXPECT_EQ(is->subtitle_stream, c.subtitle);
         for (int open : {c.video, c.audio, c.subtitle}) {
-            if (open < 0) continue;
+            if (open < 0)
+                continue;
             EXPECT_EQ(ic->streams[open]->discard, AVDISCARD_DEFAULT) << open;
             EXPECT_NE(is->stream_ctx[open], nullptr) << open;
         }
@@ -51,18 +55,21 @@ void RunSwitches(TFFPlayer& player, const SwitchCase* ACases, size_t ACount) {
             EXPECT_EQ(is->stream_ctx[oldAudio], nullptr);
             // The device was opened again for the new stream and plays.
             ASSERT_NE(is->audio_ctx.load(), nullptr);
-            const int64_t seen = player.Faudio_callback_time;
-            EXPECT_TRUE(WaitUntil([&] { return player.Faudio_callback_time != seen; }, 5000));
+            const int64_t seen = PlayerCoreOf(APlayer).Faudio_callback_time;
+            EXPECT_TRUE(WaitUntil(
+                [&] { return PlayerCoreOf(APlayer).Faudio_callback_time != seen; }, 5000));
         }
     }
 }
 
-TEST(PlayerStreamSwitch, SoundPictureAndDataStreams) {
+TEST(PlayerStreamSwitch, SoundPictureAndDataStreams)
+{
     LoadPlayerLibraries();
     TScreenWindow screen;
     TFFPlayer player;
     // Video 0, mono audio 1..20.
-    ASSERT_TRUE(player.Open(U16(ClipPath("many_streams.mkv")), screen.Handle(), false)) << player.LastErrMsg();
+    ASSERT_TRUE(player.Open(U16(ClipPath("many_streams.mkv")), screen.Handle(), false))
+        << player.LastErrMsg();
     const SwitchCase cases[] = {
         {1, 1, nullptr, 0, 1, -1},  // the current stream: nothing to do
         {1, 5, nullptr, 0, 5, -1},
@@ -81,7 +88,8 @@ TEST(PlayerStreamSwitch, SoundPictureAndDataStreams) {
     RunSwitches(player, cases, std::size(cases));
 
     // A sound stream without channels cannot be played.
-    AVCodecParameters* par = player.FVideoState.load()->ic.load()->streams[20]->codecpar;
+    AVCodecParameters* par =
+        PlayerCoreOf(player).FVideoState.load()->ic.load()->streams[20]->codecpar;
     const int channels = par->ch_layout.nb_channels;
     par->ch_layout.nb_channels = 0;
     const SwitchCase silent[] = {{1, 20, "the audio stream is not invalid.", 0, 1, -1}};
@@ -90,13 +98,15 @@ TEST(PlayerStreamSwitch, SoundPictureAndDataStreams) {
     EXPECT_TRUE(player.Stop(true));
 }
 
-TEST(PlayerStreamSwitch, SubtitlesOffAndOnWithoutSound) {
+TEST(PlayerStreamSwitch, SubtitlesOffAndOnWithoutSound)
+{
     LoadPlayerLibraries();
     TScreenWindow screen;
     TFFPlayer player;
     // Video 0, subtitles 1.
-    ASSERT_TRUE(player.Open(U16(ClipPath("dvdsub.mkv")), screen.Handle(), false)) << player.LastErrMsg();
-    TVideoState* is = player.FVideoState;
+    ASSERT_TRUE(player.Open(U16(ClipPath("dvdsub.mkv")), screen.Handle(), false))
+        << player.LastErrMsg();
+    TVideoState* is = PlayerCoreOf(player).FVideoState;
     const SwitchCase off[] = {{3, -1, nullptr, 0, -1, -1}};
     RunSwitches(player, off, 1);
     EXPECT_EQ(is->subtitle_stream_changed, 1);

@@ -11,23 +11,26 @@
 #include <mutex>
 #include <thread>
 
-#include "player/Clocks.h"
 #include "player/FFPlay.h"
+#include "player/PlayerCore.h"
+#include "player/display/Clocks.h"
 #include "tests/fixtures/Clips.h"
-#include "tests/player/component/PlayerTestSupport.h"
-#include "tests/player/component/SoundCapture.h"
+#include "tests/player/support/PlayerTestSupport.h"
+#include "tests/player/support/SoundCapture.h"
 
 namespace {
 
-TEST(PlayerAVSync, PictureFollowsSoundWithinATenthOfASecond) {
+TEST(PlayerAVSync, PictureFollowsSoundWithinATenthOfASecond)
+{
     LoadPlayerLibraries();
     for (const char* clip : {"mpeg4_mp2.avi", "h264_aac.mp4"}) {
         SCOPED_TRACE(clip);
         TScreenWindow window;
         TFFPlayer player;
         DirectSoundTo(std::string(clip) + ".raw");
-        ASSERT_TRUE(player.Open(U16(ClipPath(clip)), window.Handle(), false)) << player.LastErrMsg();
-        TVideoState* is = player.FVideoState;
+        ASSERT_TRUE(player.Open(U16(ClipPath(clip)), window.Handle(), false))
+            << player.LastErrMsg();
+        TVideoState* is = PlayerCoreOf(player).FVideoState;
         int samples = 0;
         double worst = 0.0, audio = 0.0;
         // Until the sound has played 1.8 s of the 2 s clip (or a generous
@@ -36,7 +39,7 @@ TEST(PlayerAVSync, PictureFollowsSoundWithinATenthOfASecond) {
         while (audio < 1.8 && std::chrono::steady_clock::now() < limit) {
             QCoreApplication::processEvents();
             {
-                std::lock_guard lock(player.FDataLock);
+                std::lock_guard lock(PlayerCoreOf(player).FDataLock);
                 audio = GetAudioClock(is);
                 // From the first shown picture, past the opening buffers.
                 if (is->video_current_pts_drift != 0.0 && audio > 0.2 && audio < 1.8) {

@@ -7,15 +7,16 @@
 #include <cstring>
 #include <mutex>
 
-#include "engine/SDLApi.h"
+#include "engine/runtime/SDLApi.h"
 
 #include <QCoreApplication>
 
-#include "player/Display.h"
 #include "player/FFPlay.h"
+#include "player/PlayerCore.h"
+#include "player/control/PauseToggle.h"
 #include "tests/fixtures/Clips.h"
-#include "tests/player/component/PlayerTestSupport.h"
-#include "tests/player/component/SoundCapture.h"
+#include "tests/player/support/PlayerTestSupport.h"
+#include "tests/player/support/SoundCapture.h"
 
 namespace {
 
@@ -27,24 +28,26 @@ struct Drawn {
     int lit = 0;             // pixels not black elsewhere
 };
 
-Drawn PlayAndLook(TShowAudio AMode) {
+Drawn PlayAndLook(TShowAudio AMode)
+{
     Drawn drawn;
     TScreenWindow window;
     TFFPlayer player;
-    player.FShowAudio = AMode;
+    PlayerCoreOf(player).FShowAudio = AMode;
     DirectSoundTo(AMode == saWave ? "wave.raw" : "spectrum.raw");
-    EXPECT_TRUE(player.Open(U16(ClipPath("pcm16_stereo.wav")), window.Handle(), false)) << player.LastErrMsg();
+    EXPECT_TRUE(player.Open(U16(ClipPath("pcm16_stereo.wav")), window.Handle(), false))
+        << player.LastErrMsg();
     // Drawn after the first tenth of a second has reached the device.
     EXPECT_TRUE(WaitUntil([&player, AMode] {
-        std::lock_guard lock(player.FDataLock);
-        TVideoState* is = player.FVideoState;
+        std::lock_guard lock(PlayerCoreOf(player).FDataLock);
+        TVideoState* is = PlayerCoreOf(player).FVideoState;
         return is && is->sample_array_index > 8820 && is->last_i_start != 0 &&
                (AMode == saWave || is->xpos > 10);
     }));
-    if (player.LockData(INFINITE_WAIT)) {
-        std::unique_lock<TMutex> lock(player.FDataLock, std::adopt_lock);
-        auto* screen = static_cast<SDL_Surface*>(player.Fscreen);
-        TVideoState* is = player.FVideoState;
+    if (PlayerCoreOf(player).LockData(INFINITE_WAIT)) {
+        std::unique_lock<TMutex> lock(PlayerCoreOf(player).FDataLock, std::adopt_lock);
+        auto* screen = static_cast<SDL_Surface*>(PlayerCoreOf(player).Fscreen);
+        TVideoState* is = PlayerCoreOf(player).FVideoState;
         if (screen && is) {
             drawn.width = screen->w;
             drawn.height = screen->h;
@@ -56,9 +59,13 @@ Drawn PlayAndLook(TShowAudio AMode) {
                     uint32_t value = 0;
                     std::memcpy(&value, pixels + y * screen->pitch + x * format->BytesPerPixel,
                                 format->BytesPerPixel);
-                    const bool white = (value & 0xFFFFFF) == (sdlapi::SDL_MapRGB(screen->format, 255, 255, 255) & 0xFFFFFF);
-                    if (y == screen->h / 2) drawn.separatorWhite += white;
-                    else if ((value & 0xFFFFFF) != 0) ++drawn.lit;
+                    const bool white =
+                        (value & 0xFFFFFF) ==
+                        (sdlapi::SDL_MapRGB(screen->format, 255, 255, 255) & 0xFFFFFF);
+                    if (y == screen->h / 2)
+                        drawn.separatorWhite += white;
+                    else if ((value & 0xFFFFFF) != 0)
+                        ++drawn.lit;
                 }
         }
     }
@@ -66,7 +73,8 @@ Drawn PlayAndLook(TShowAudio AMode) {
     return drawn;
 }
 
-TEST(PlayerAudioDisplayDraw, WaveFormFillsTheWindowWithOneBandPerChannel) {
+TEST(PlayerAudioDisplayDraw, WaveFormFillsTheWindowWithOneBandPerChannel)
+{
     LoadPlayerLibraries();
     const Drawn drawn = PlayAndLook(saWave);
     EXPECT_EQ(drawn.width, 320);
@@ -77,7 +85,8 @@ TEST(PlayerAudioDisplayDraw, WaveFormFillsTheWindowWithOneBandPerChannel) {
     EXPECT_GT(drawn.lit, 320);
 }
 
-TEST(PlayerAudioDisplayDraw, SpectrumAddsOneColumnPerRefresh) {
+TEST(PlayerAudioDisplayDraw, SpectrumAddsOneColumnPerRefresh)
+{
     LoadPlayerLibraries();
     const Drawn drawn = PlayAndLook(saRDFT);
     EXPECT_EQ(drawn.width, 320);
@@ -89,44 +98,49 @@ TEST(PlayerAudioDisplayDraw, SpectrumAddsOneColumnPerRefresh) {
 
 namespace {
 
-TEST(PlayerAudioDisplayDraw, PausedWaveIsRedrawnAtANewSizeFromTheSameStart) {
+TEST(PlayerAudioDisplayDraw, PausedWaveIsRedrawnAtANewSizeFromTheSameStart)
+{
     LoadPlayerLibraries();
     TScreenWindow window;
     TFFPlayer player;
-    player.FShowAudio = saWave;
+    PlayerCoreOf(player).FShowAudio = saWave;
     DirectSoundTo("paused.raw");
-    ASSERT_TRUE(player.Open(U16(ClipPath("pcm16_stereo.wav")), window.Handle(), false)) << player.LastErrMsg();
-    TVideoState* is = player.FVideoState;
+    ASSERT_TRUE(player.Open(U16(ClipPath("pcm16_stereo.wav")), window.Handle(), false))
+        << player.LastErrMsg();
+    TVideoState* is = PlayerCoreOf(player).FVideoState;
     ASSERT_TRUE(WaitUntil([&] {
-        std::lock_guard lock(player.FDataLock);
+        std::lock_guard lock(PlayerCoreOf(player).FDataLock);
         return is->sample_array_index > 8820 && is->last_i_start != 0;
     }));
     int32_t start = 0;
     {
-        std::lock_guard lock(player.FDataLock);
+        std::lock_guard lock(PlayerCoreOf(player).FDataLock);
         ToggleStreamPause(is);
         start = is->last_i_start;
     }
     window.Panel().SetSdlActive(true);
     window.Panel().resize(400, 300);
-    EXPECT_TRUE(WaitUntil([&] {
-        QCoreApplication::processEvents();
-        std::lock_guard lock(player.FDataLock);
-        const auto* screen = static_cast<const SDL_Surface*>(player.Fscreen);
-        return screen && screen->w == 400 && screen->h == 300 && is->width == 400;
-    }, 10000));
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            QCoreApplication::processEvents();
+            std::lock_guard lock(PlayerCoreOf(player).FDataLock);
+            const auto* screen = static_cast<const SDL_Surface*>(PlayerCoreOf(player).Fscreen);
+            return screen && screen->w == 400 && screen->h == 300 && is->width == 400;
+        },
+        10000));
     {
-        std::lock_guard lock(player.FDataLock);
+        std::lock_guard lock(PlayerCoreOf(player).FDataLock);
         EXPECT_EQ(is->last_i_start, start);
         // The separator of the two bands lies across the new middle.
-        const auto* screen = static_cast<const SDL_Surface*>(player.Fscreen);
+        const auto* screen = static_cast<const SDL_Surface*>(PlayerCoreOf(player).Fscreen);
         ASSERT_TRUE(screen && screen->pixels);
         const uint32_t white = sdlapi::SDL_MapRGB(screen->format, 255, 255, 255);
         int whites = 0;
         for (int x = 0; x < screen->w; ++x) {
             uint32_t value = 0;
-            std::memcpy(&value, static_cast<const uint8_t*>(screen->pixels) + 150 * screen->pitch +
-                                    x * screen->format->BytesPerPixel,
+            std::memcpy(&value,
+                        static_cast<const uint8_t*>(screen->pixels) + 150 * screen->pitch +
+                            x * screen->format->BytesPerPixel,
                         screen->format->BytesPerPixel);
             whites += (value & 0xFFFFFF) == (white & 0xFFFFFF);
         }

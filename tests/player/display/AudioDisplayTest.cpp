@@ -5,21 +5,22 @@
 #include <cmath>
 #include <memory>
 
+#include "player/display/AudioDisplay.h"
 #include "tests/player/display/EngineEnvironment.h"
-#include "player/AudioDisplay.h"
 
 namespace {
 
 const testing::Environment* const Environment =
     testing::AddGlobalTestEnvironment(new TDisplayTestEnvironment(ConverterLibraries));
 
-TEST(PlayerAudioDisplay, SpectrumSizeCoversTheHeight) {
+TEST(PlayerAudioDisplay, SpectrumSizeCoversTheHeight)
+{
     const struct {
         int height, bits, nbFreq;
     } cases[] = {
-        {1, 1, 1}, {2, 2, 2}, {4, 3, 4}, {5, 4, 8}, {8, 4, 8}, {9, 5, 16},
-        {240, 9, 256}, {256, 9, 256}, {300, 10, 512}, {600, 11, 1024},
-        {32768, 16, 32768}, {32769, 17, 65536},
+        {1, 1, 1},      {2, 2, 2},       {4, 3, 4},          {5, 4, 8},
+        {8, 4, 8},      {9, 5, 16},      {240, 9, 256},      {256, 9, 256},
+        {300, 10, 512}, {600, 11, 1024}, {32768, 16, 32768}, {32769, 17, 65536},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.height);
@@ -29,7 +30,8 @@ TEST(PlayerAudioDisplay, SpectrumSizeCoversTheHeight) {
     }
 }
 
-TEST(PlayerAudioDisplay, WaveBandsAndBars) {
+TEST(PlayerAudioDisplay, WaveBandsAndBars)
+{
     const struct {
         int height, channels, band, amp;
     } bands[] = {{600, 6, 100, 45}, {480, 2, 240, 108}, {480, 1, 480, 216}, {100, 3, 33, 14}};
@@ -43,12 +45,10 @@ TEST(PlayerAudioDisplay, WaveBandsAndBars) {
         int16_t sample;
         int top, length;  // about centre 100 with amp 45
     } bars[] = {
-        {0, 100, 0},
-        {32767, 100, 44},     // downward
-        {-32768, 55, 45},     // upward
-        {-1, 99, 1},          // floor: the smallest negative still draws a pixel
-        {16384, 100, 22},
-        {-16384, 77, 23},     // -22.5 floors to -23
+        {0, 100, 0},      {32767, 100, 44},  // downward
+        {-32768, 55, 45},                    // upward
+        {-1, 99, 1},                         // floor: the smallest negative still draws a pixel
+        {16384, 100, 22}, {-16384, 77, 23},  // -22.5 floors to -23
     };
     for (const auto& c : bars) {
         SCOPED_TRACE(c.sample);
@@ -58,7 +58,8 @@ TEST(PlayerAudioDisplay, WaveBandsAndBars) {
     }
 }
 
-TEST(PlayerAudioDisplay, StartLiesBackByWhatSdlHasNotPlayed) {
+TEST(PlayerAudioDisplay, StartLiesBackByWhatSdlHasNotPlayed)
+{
     static int16_t ring[SAMPLE_ARRAY_SIZE] = {};  // silence: no trigger point
     const struct {
         const char* name;
@@ -68,10 +69,21 @@ TEST(PlayerAudioDisplay, StartLiesBackByWhatSdlHasNotPlayed) {
         // BufSize, BufIndex, CallbackTime, Now, SampleRate, SampleIndex
         {"whole block waiting", {4000, 0, 0, 0, 44100, 100000}, 2, 320, 100000 - (1000 + 640) * 2},
         {"half taken", {4000, 2000, 0, 0, 44100, 100000}, 2, 320, 100000 - (500 + 640) * 2},
-        {"played since the callback", {4000, 0, 1000000, 1010000, 44100, 100000}, 2, 320,
+        {"played since the callback",
+         {4000, 0, 1000000, 1010000, 44100, 100000},
+         2,
+         320,
          100000 - (1000 - 441 + 640) * 2},
-        {"never less than the span", {0, 0, 1000000, 3000000, 44100, 100000}, 2, 320, 100000 - 320 * 2},
-        {"wraps round the ring", {4000, 0, 0, 0, 44100, 100}, 2, 320, SAMPLE_ARRAY_SIZE + 100 - 1640 * 2},
+        {"never less than the span",
+         {0, 0, 1000000, 3000000, 44100, 100000},
+         2,
+         320,
+         100000 - 320 * 2},
+        {"wraps round the ring",
+         {4000, 0, 0, 0, 44100, 100},
+         2,
+         320,
+         SAMPLE_ARRAY_SIZE + 100 - 1640 * 2},
         {"mono", {4000, 0, 0, 0, 22050, 50000}, 1, 1024, 50000 - 2000 - 2048},
     };
     for (const auto& c : cases) {
@@ -82,13 +94,16 @@ TEST(PlayerAudioDisplay, StartLiesBackByWhatSdlHasNotPlayed) {
     }
 }
 
-TEST(PlayerAudioDisplay, WaveStartsAtTheSteepestCrossingNearby) {
+TEST(PlayerAudioDisplay, WaveStartsAtTheSteepestCrossingNearby)
+{
     // A mono ring of silence with one falling edge: samples 1000 at 400..404,
     // then -1000 from 405 on to 420.
     static int16_t ring[SAMPLE_ARRAY_SIZE];
     std::fill(std::begin(ring), std::end(ring), int16_t{0});
-    for (int i = 400; i < 405; ++i) ring[i] = 1000;
-    for (int i = 405; i < 420; ++i) ring[i] = -1000;
+    for (int i = 400; i < 405; ++i)
+        ring[i] = 1000;
+    for (int i = 405; i < 420; ++i)
+        ring[i] = -1000;
     const TAudioDisplayClock clock{0, 0, 0, 0, 44100, 1000};
     // Without a trigger: 1000 - 2 x span. The search goes back 1000 samples
     // and takes the first best score: a crossing between idx+4 and idx+5
@@ -100,14 +115,17 @@ TEST(PlayerAudioDisplay, WaveStartsAtTheSteepestCrossingNearby) {
 
 // A stereo ring: a sine in the left channel at bin ABin of a transform of
 // 2 x ANbFreq samples, silence in the right one.
-void FillSine(TVideoState& is, int ABin, int ANbFreq) {
+void FillSine(TVideoState& AState, int ABin, int ANbFreq)
+{
     for (int i = 0; i < SAMPLE_ARRAY_SIZE / 2; ++i) {
-        is.sample_array[2 * i] = static_cast<int16_t>(16000 * std::sin(M_PI * ABin * i / ANbFreq));
-        is.sample_array[2 * i + 1] = 0;
+        AState.sample_array[2 * i] =
+            static_cast<int16_t>(16000 * std::sin(M_PI * ABin * i / ANbFreq));
+        AState.sample_array[2 * i + 1] = 0;
     }
 }
 
-TEST(PlayerSpectrum, ToneLightsItsRowInTheFirstChannelsColour) {
+TEST(PlayerSpectrum, ToneLightsItsRowInTheFirstChannelsColour)
+{
     auto is = std::make_unique<TVideoState>();
     constexpr int height = 300, nbFreq = 512, bin = 100;
     FillSine(*is, bin, nbFreq);
@@ -125,7 +143,8 @@ TEST(PlayerSpectrum, ToneLightsItsRowInTheFirstChannelsColour) {
     EXPECT_EQ(mono.g, mono.r);
 }
 
-TEST(PlayerSpectrum, TransformIsKeptWhileTheSizeHoldsAndSkippedWhenItCannotBeMade) {
+TEST(PlayerSpectrum, TransformIsKeptWhileTheSizeHoldsAndSkippedWhenItCannotBeMade)
+{
     auto is = std::make_unique<TVideoState>();
     ASSERT_TRUE(ComputeSpectrum(is.get(), 0, 2, 300));
     const RDFTContext* made = is->rdft.get();

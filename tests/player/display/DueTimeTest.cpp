@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "player/DueTime.h"
 #include "player/VideoState.h"
+#include "player/display/DueTime.h"
 
 namespace {
 
@@ -14,24 +14,26 @@ AVStream AudioStream{};
 
 // A record whose last picture had time 1.0 s, 40 ms after the one before,
 // and was due at 100 s.
-std::unique_ptr<TVideoState> Record(Tav_sync_type ASync, bool AWithAudio) {
+std::unique_ptr<TVideoState> Record(Tav_sync_type ASync, bool AWithAudio)
+{
     auto is = std::make_unique<TVideoState>();
     is->av_sync_type = ASync;
-    if (AWithAudio) is->audio_st = &AudioStream;
+    if (AWithAudio)
+        is->audio_st = &AudioStream;
     is->frame_last_pts = 1.0;
     is->frame_last_delay = 0.04;
     is->frame_timer = 100.0;
     return is;
 }
 
-TEST(PlayerDueTime, NominalDelayIsThePtsStepWithinZeroAndTenSeconds) {
+TEST(PlayerDueTime, NominalDelayIsThePtsStepWithinZeroAndTenSeconds)
+{
     const struct {
         double pts;
         double due;        // frame_timer afterwards
         double lastDelay;  // frame_last_delay afterwards
     } cases[] = {
-        {1.04, 100.04, 0.04},
-        {1.1, 100.1, 0.1},
+        {1.04, 100.04, 0.04},  {1.1, 100.1, 0.1},
         {1.0, 100.04, 0.04},    // no step: the last delay again
         {0.5, 100.04, 0.04},    // backwards
         {11.0, 100.04, 0.04},   // a step of 10 s is no frame duration
@@ -48,12 +50,13 @@ TEST(PlayerDueTime, NominalDelayIsThePtsStepWithinZeroAndTenSeconds) {
     }
 }
 
-TEST(PlayerDueTime, VideoFollowsTheMasterClockWithinTheThreshold) {
+TEST(PlayerDueTime, VideoFollowsTheMasterClockWithinTheThreshold)
+{
     const struct {
         Tav_sync_type sync;
         bool audio;
-        double pts;   // delay = pts - 1.0
-        double diff;  // video clock less master clock
+        double pts;    // delay = pts - 1.0
+        double diff;   // video clock less master clock
         double delay;  // added to the timer
     } cases[] = {
         // the delay (0.0625, exact in binary) is the threshold
@@ -85,7 +88,8 @@ TEST(PlayerDueTime, VideoFollowsTheMasterClockWithinTheThreshold) {
     }
 }
 
-TEST(PlayerDueTime, ComputeDueTimeTakesVideoClockLessMasterClock) {
+TEST(PlayerDueTime, ComputeDueTimeTakesVideoClockLessMasterClock)
+{
     // Paused, the video clock is the picture on screen and the audio clock
     // is audio_clock (nothing left in the block): no wall clock involved.
     const struct {

@@ -4,13 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/EngineStartup.h"
-#include "engine/FFmpegLoader.h"
+#include "engine/runtime/EngineStartup.h"
+#include "engine/runtime/FFmpegLoader.h"
 
 class TDisplayTestEnvironment : public testing::Environment {
 public:
     explicit TDisplayTestEnvironment(TLibraries ALibraries) : FLibraries(ALibraries) {}
-    void SetUp() override {
+    void SetUp() override
+    {
         EngineStartup();
         ASSERT_TRUE(GlobalFFmpegLoader().Load(FLibraries)) << GlobalFFmpegLoader().LastErrMsg();
     }

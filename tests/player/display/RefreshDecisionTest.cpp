@@ -2,13 +2,14 @@
 #include <gtest/gtest.h>
 
 #include "platform/Exceptions.h"
-#include "player/RefreshDecision.h"
+#include "player/display/RefreshDecision.h"
 
 namespace {
 
 using enum TRefreshAction;
 
-TEST(PlayerRefreshDecision, HeadPictureIsWaitedForDroppedOrShown) {
+TEST(PlayerRefreshDecision, HeadPictureIsWaitedForDroppedOrShown)
+{
     const struct {
         const char* name;
         TRefreshHead head;
@@ -36,7 +37,8 @@ TEST(PlayerRefreshDecision, HeadPictureIsWaitedForDroppedOrShown) {
     }
 }
 
-TEST(PlayerRefreshDecision, NextDueTimeComesFromTheOtherPictureOrTheDecoder) {
+TEST(PlayerRefreshDecision, NextDueTimeComesFromTheOtherPictureOrTheDecoder)
+{
     // Two queued: the other's due time.
     EXPECT_DOUBLE_EQ(NextDueTime(2, 10.0, 1.0, 10.04, 99.0), 10.04);
     EXPECT_DOUBLE_EQ(NextDueTime(2, 10.0, 1.0, 10.0, 99.0), 10.0);

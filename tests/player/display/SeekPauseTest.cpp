@@ -5,10 +5,12 @@
 #include <chrono>
 #include <memory>
 
-#include "tests/player/display/EngineEnvironment.h"
-#include "player/Clocks.h"
-#include "player/Display.h"
 #include "player/FFPlay.h"
+#include "player/PlayerCore.h"
+#include "player/control/PauseToggle.h"
+#include "player/control/SeekRequest.h"
+#include "player/display/Clocks.h"
+#include "tests/player/display/EngineEnvironment.h"
 
 namespace {
 
@@ -17,34 +19,37 @@ const testing::Environment* const Environment =
 
 class PlayerSeekPause : public testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         is = std::make_unique<TVideoState>();
-        is->Owner = &player;
+        is->Owner = &PlayerCoreOf(player);
     }
-    void TearDown() override { player.FVideoState = nullptr; }
+    void TearDown() override { PlayerCoreOf(player).FVideoState = nullptr; }
     TFFPlayer player;
     std::unique_ptr<TVideoState> is;
 };
 
-TEST_F(PlayerSeekPause, SeekRequestFillsTheFieldsAndAPendingOneIsKept) {
-    player.FVideoState = is.get();
+TEST_F(PlayerSeekPause, SeekRequestFillsTheFieldsAndAPendingOneIsKept)
+{
+    PlayerCoreOf(player).FVideoState = is.get();
     RequestSeek(is.get(), 5000000, 2000000, {TSeekFlag::sfBackward}, false);
     EXPECT_EQ(is->seek_req, 1);
     EXPECT_EQ(is->seek_pos, 5000000);
     EXPECT_EQ(is->seek_rel, 2000000);
     EXPECT_EQ(is->seek_flags, AVSEEK_FLAG_BACKWARD);
-    EXPECT_TRUE(player.FSeeking);
-    EXPECT_FALSE(player.FSeekEvent.IsSet());
+    EXPECT_TRUE(PlayerCoreOf(player).FSeeking);
+    EXPECT_FALSE(PlayerCoreOf(player).FSeekEvent.IsSet());
 
     // A second request while the first waits changes nothing.
-    player.FSeeking = false;
+    PlayerCoreOf(player).FSeeking = false;
     RequestSeek(is.get(), 1, 1, {TSeekFlag::sfByte}, false);
     EXPECT_EQ(is->seek_pos, 5000000);
     EXPECT_EQ(is->seek_flags, AVSEEK_FLAG_BACKWARD);
-    EXPECT_FALSE(player.FSeeking);
+    EXPECT_FALSE(PlayerCoreOf(player).FSeeking);
 }
 
-TEST_F(PlayerSeekPause, WaitingSeekEndsWhenThePlaybackIsGone) {
+TEST_F(PlayerSeekPause, WaitingSeekEndsWhenThePlaybackIsGone)
+{
     // Nobody carries the seek out; the record is not (or no longer) the
     // player's playback, so the wait ends after one poll.
     is->video_stream = 0;
@@ -53,7 +58,8 @@ TEST_F(PlayerSeekPause, WaitingSeekEndsWhenThePlaybackIsGone) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }
 
-TEST_F(PlayerSeekPause, ResumeMovesTheClocksOnByThePause) {
+TEST_F(PlayerSeekPause, ResumeMovesTheClocksOnByThePause)
+{
     const struct {
         const char* name;
         int readPauseReturn;
@@ -81,25 +87,27 @@ TEST_F(PlayerSeekPause, ResumeMovesTheClocksOnByThePause) {
     }
 }
 
-TEST_F(PlayerSeekPause, ToggleNeverBlocksOnAMissingSeekOrPicture) {
-    player.FVideoState = is.get();
+TEST_F(PlayerSeekPause, ToggleNeverBlocksOnAMissingSeekOrPicture)
+{
+    PlayerCoreOf(player).FVideoState = is.get();
     is->video_stream = 0;
-    player.FSeekEvent.ResetEvent();
-    player.FPictEvent.ResetEvent();
+    PlayerCoreOf(player).FSeekEvent.ResetEvent();
+    PlayerCoreOf(player).FPictEvent.ResetEvent();
     ToggleStreamPause(is.get());  // waits 250 ms twice at most, then pauses
     EXPECT_EQ(is->paused, 1);
-    EXPECT_TRUE(player.FSeekEvent.IsSet());
-    EXPECT_TRUE(player.FPictEvent.IsSet());
+    EXPECT_TRUE(PlayerCoreOf(player).FSeekEvent.IsSet());
+    EXPECT_TRUE(PlayerCoreOf(player).FPictEvent.IsSet());
     ToggleStreamPause(is.get());
     EXPECT_EQ(is->paused, 0);
     // Without a playback of its own the toggle does nothing.
-    player.FVideoState = nullptr;
+    PlayerCoreOf(player).FVideoState = nullptr;
     ToggleStreamPause(is.get());
     EXPECT_EQ(is->paused, 0);
 }
 
-TEST_F(PlayerSeekPause, ExternalClockStandsStillOverAPause) {
-    player.FVideoState = is.get();
+TEST_F(PlayerSeekPause, ExternalClockStandsStillOverAPause)
+{
+    PlayerCoreOf(player).FVideoState = is.get();
     EXPECT_FALSE(ExternalClockStarted(is.get()));
     StartExternalClock(is.get(), 7.0);
     ASSERT_TRUE(ExternalClockStarted(is.get()));

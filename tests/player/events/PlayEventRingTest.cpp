@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "player/PlayEvents.h"
+#include "player/events/PlayEvents.h"
 
 namespace {
 
@@ -14,14 +14,16 @@ struct RingCase {
     std::vector<TPlayEventItem> pending;  // in the order the event thread takes them
 };
 
-std::vector<TPlayEventItem> Alternating(int count) {
+std::vector<TPlayEventItem> Alternating(int count)
+{
     std::vector<TPlayEventItem> items;
     for (int i = 0; i < count; ++i)
         items.push_back({i % 2 == 0 ? PLAY_EVENT_POSITION : PLAY_EVENT_STATE, i});
     return items;
 }
 
-TEST(PlayEventRing, PushesCollapseAndOverflowAsTheRingSays) {
+TEST(PlayEventRing, PushesCollapseAndOverflowAsTheRingSays)
+{
     const std::vector<TPlayEventItem> twelve = Alternating(12);
     const std::vector<TPlayEventItem> lastNine(twelve.begin() + 3, twelve.end());
     const RingCase cases[] = {
@@ -29,15 +31,14 @@ TEST(PlayEventRing, PushesCollapseAndOverflowAsTheRingSays) {
          {{1, 10}, {1, 20}, {1, 30}, {1, 40}, {1, 50}},
          {{1, 50}}},
         {"pause then resume leaves resume", {{2, 1}, {2, 2}}, {{2, 2}}},
-        {"only the newest entry is compared",
-         {{1, 5}, {2, 0}, {1, 6}},
-         {{1, 5}, {2, 0}, {1, 6}}},
+        {"only the newest entry is compared", {{1, 5}, {2, 0}, {1, 6}}, {{1, 5}, {2, 0}, {1, 6}}},
         {"twelve alternating leave the last nine", twelve, lastNine},
     };
     for (const RingCase& c : cases) {
         SCOPED_TRACE(c.name);
         TPlayEventRing ring;
-        for (const TPlayEventItem& item : c.pushed) ring.Push(item);
+        for (const TPlayEventItem& item : c.pushed)
+            ring.Push(item);
         std::vector<TPlayEventItem> taken;
         for (TPlayEventItem item = ring.Pop(); item.Kind != PLAY_EVENT_NONE; item = ring.Pop())
             taken.push_back(item);
@@ -49,7 +50,8 @@ TEST(PlayEventRing, PushesCollapseAndOverflowAsTheRingSays) {
     }
 }
 
-TEST(PlayEventRing, PendingSignalIsSetByPushAndResetByTheLastTake) {
+TEST(PlayEventRing, PendingSignalIsSetByPushAndResetByTheLastTake)
+{
     TPlayEventRing ring;
     EXPECT_EQ(ring.Pop().Kind, PLAY_EVENT_NONE);
     ring.Push({PLAY_EVENT_STATE, 4});

@@ -6,13 +6,17 @@
 #include <cstdint>
 #include <vector>
 
-#include "player/SubtitleBlend.h"
+#include "player/subtitle/SubtitleBlend.h"
 
 namespace {
 
-uint32_t Argb(uint32_t a, uint32_t r, uint32_t g, uint32_t b) { return a << 24 | r << 16 | g << 8 | b; }
+uint32_t Argb(uint32_t a, uint32_t r, uint32_t g, uint32_t b)
+{
+    return a << 24 | r << 16 | g << 8 | b;
+}
 
-TEST(SubtitlePalette, ColoursBecomeStudioRangeYUVAndKeepAlpha) {
+TEST(SubtitlePalette, ColoursBecomeStudioRangeYUVAndKeepAlpha)
+{
     struct Case {
         uint32_t r, g, b, y, u, v;
     };
@@ -26,7 +30,8 @@ TEST(SubtitlePalette, ColoursBecomeStudioRangeYUVAndKeepAlpha) {
     };
     for (const Case& c : cases) {
         for (uint32_t alpha : {0u, 0x80u, 0xFFu}) {
-            SCOPED_TRACE(testing::Message() << c.r << "," << c.g << "," << c.b << " alpha " << alpha);
+            SCOPED_TRACE(testing::Message()
+                         << c.r << "," << c.g << "," << c.b << " alpha " << alpha);
             EXPECT_EQ(PaletteEntryToYUV(Argb(alpha, c.r, c.g, c.b)), Argb(alpha, c.y, c.u, c.v));
         }
     }
@@ -35,14 +40,16 @@ TEST(SubtitlePalette, ColoursBecomeStudioRangeYUVAndKeepAlpha) {
 // A 4:2:0 picture with separate planes filled with one colour.
 struct TPicture {
     TPicture(int w, int h, uint8_t y, uint8_t u, uint8_t v)
-        : W(w), H(h), CW((w + 1) / 2), CH((h + 1) / 2), Y(W * H, y), U(CW * CH, u), V(CW * CH, v) {
+        : W(w), H(h), CW((w + 1) / 2), CH((h + 1) / 2), Y(W * H, y), U(CW * CH, u), V(CW * CH, v)
+    {
         pic.data[0] = Y.data();
         pic.data[1] = U.data();
         pic.data[2] = V.data();
         pic.linesize[0] = W;
         pic.linesize[1] = pic.linesize[2] = CW;
     }
-    TPicture(const TPicture& o) : TPicture(o.W, o.H, 0, 0, 0) {
+    TPicture(const TPicture& o) : TPicture(o.W, o.H, 0, 0, 0)
+    {
         Y = o.Y;
         U = o.U;
         V = o.V;
@@ -58,7 +65,8 @@ struct TPicture {
 // A rectangle of one converted palette colour, with an index line wider than
 // the rectangle (as decoders give it).
 struct TRect {
-    TRect(int x, int y, int w, int h, uint32_t argb) : index((w + 3) * h, 1) {
+    TRect(int x, int y, int w, int h, uint32_t argb) : index((w + 3) * h, 1)
+    {
         palette[1] = PaletteEntryToYUV(argb);
         rect.x = x;
         rect.y = y;
@@ -75,20 +83,25 @@ struct TRect {
 };
 
 // Columns of row 0 that the blend changed.
-std::vector<int> ChangedColumns(const TPicture& p, uint8_t background) {
+std::vector<int> ChangedColumns(const TPicture& p, uint8_t background)
+{
     std::vector<int> cols;
     for (int x = 0; x < p.W; ++x)
-        if (p.Luma(x, 0) != background) cols.push_back(x);
+        if (p.Luma(x, 0) != background)
+            cols.push_back(x);
     return cols;
 }
 
-std::vector<int> Range(int from, int to) {
+std::vector<int> Range(int from, int to)
+{
     std::vector<int> r;
-    for (int i = from; i <= to; ++i) r.push_back(i);
+    for (int i = from; i <= to; ++i)
+        r.push_back(i);
     return r;
 }
 
-TEST(SubtitleBlend, RectanglesThatStickOutAreMovedInsideOrCut) {
+TEST(SubtitleBlend, RectanglesThatStickOutAreMovedInsideOrCut)
+{
     struct Case {
         const char* name;
         int x, w;
@@ -106,11 +119,13 @@ TEST(SubtitleBlend, RectanglesThatStickOutAreMovedInsideOrCut) {
         TRect r(c.x, 0, c.w, 1, Argb(255, 255, 255, 255));
         BlendSubtitleRect(p.pic, r.rect, p.W, p.H);
         EXPECT_EQ(ChangedColumns(p, 16), c.columns);
-        for (int x : c.columns) EXPECT_EQ(p.Luma(x, 0), 235) << x;
+        for (int x : c.columns)
+            EXPECT_EQ(p.Luma(x, 0), 235) << x;
     }
 }
 
-TEST(SubtitleBlend, OddPlacementGivesPartlyCoveredChromaTheirShareOfOpacity) {
+TEST(SubtitleBlend, OddPlacementGivesPartlyCoveredChromaTheirShareOfOpacity)
+{
     // Opaque blue over x 1..4, y 1..3 on a grey picture: chroma block column
     // 0 holds one rectangle column, 1 holds two, 2 holds one; block row 0
     // holds one rectangle row, 1 holds two.
@@ -124,15 +139,13 @@ TEST(SubtitleBlend, OddPlacementGivesPartlyCoveredChromaTheirShareOfOpacity) {
     const Sample samples[] = {
         {0, 0, 1, 155, 123},  // quarter opacity, divisor 255
         {1, 0, 2, 183, 119},  // half, divisor 510
-        {2, 0, 1, 155, 123},
-        {0, 1, 2, 183, 119},
-        {1, 1, 4, 240, 110},  // full, divisor 1020
-        {2, 1, 2, 183, 119},
-        {3, 0, 0, 128, 128},  // outside the rectangle
+        {2, 0, 1, 155, 123}, {0, 1, 2, 183, 119}, {1, 1, 4, 240, 110},  // full, divisor 1020
+        {2, 1, 2, 183, 119}, {3, 0, 0, 128, 128},                       // outside the rectangle
         {1, 2, 0, 128, 128},
     };
     for (const Sample& s : samples) {
-        SCOPED_TRACE(testing::Message() << "block " << s.cx << "," << s.cy << " with " << s.pixels << " pixels");
+        SCOPED_TRACE(testing::Message()
+                     << "block " << s.cx << "," << s.cy << " with " << s.pixels << " pixels");
         EXPECT_EQ(p.Cb(s.cx, s.cy), s.u);
         EXPECT_EQ(p.Cr(s.cx, s.cy), s.v);
     }
@@ -143,7 +156,8 @@ TEST(SubtitleBlend, OddPlacementGivesPartlyCoveredChromaTheirShareOfOpacity) {
         }
 }
 
-TEST(SubtitleBlend, AlphaWeighsLumaPerPixelAndZeroAlphaChangesNothing) {
+TEST(SubtitleBlend, AlphaWeighsLumaPerPixelAndZeroAlphaChangesNothing)
+{
     TPicture half(4, 4, 16, 128, 128);
     TRect white(0, 0, 2, 2, Argb(128, 255, 255, 255));
     BlendSubtitleRect(half.pic, white.rect, half.W, half.H);
@@ -157,7 +171,8 @@ TEST(SubtitleBlend, AlphaWeighsLumaPerPixelAndZeroAlphaChangesNothing) {
     EXPECT_EQ(clear.V, std::vector<uint8_t>(9, 200));
 }
 
-TEST(SubtitleBurn, RedrawingTheSamePictureBlendsOnceAndUndoRestoresIt) {
+TEST(SubtitleBurn, RedrawingTheSamePictureBlendsOnceAndUndoRestoresIt)
+{
     TPicture p(9, 7, 50, 100, 150);  // odd sizes: the last chroma row and column are half blocks
     const TPicture original = p;
     TRect r(4, 3, 5, 4, Argb(200, 255, 255, 0));

@@ -10,66 +10,74 @@
 #include <thread>
 #include <vector>
 
-#include "engine/EngineStartup.h"
-#include "engine/FFmpegApi.h"
-#include "engine/FFmpegLoader.h"
+#include "engine/runtime/EngineStartup.h"
+#include "engine/runtime/FFmpegApi.h"
+#include "engine/runtime/FFmpegLoader.h"
 #include "platform/MainThread.h"
 #include "player/FFPlay.h"
+#include "player/PlayerCore.h"
 #include "tests/fixtures/Clips.h"
 
 namespace {
 
-bool WaitFor(const std::function<bool()>& ADone) {
+bool WaitFor(const std::function<bool()>& ADone)
+{
     for (int i = 0; i < 3000; ++i) {
-        if (ADone()) return true;
+        if (ADone())
+            return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return false;
 }
 
 // Long enough for a running thread to have acted on what it was given.
-void Settle() { std::this_thread::sleep_for(std::chrono::milliseconds(100)); }
-
-struct TInputCloser {
-    void operator()(AVFormatContext* p) const { ffapi::avformat_close_input(&p); }
-};
+void Settle()
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+}
 
 class SubtitleQueueTest : public testing::Test {
 protected:
     static constexpr int SubtitleIndex = 1;
 
-    void SetUp() override {
+    void SetUp() override
+    {
         MainThread::SetMainThread();
-        ASSERT_TRUE(GlobalFFmpegLoader().Load(PlayerLibraries)) << GlobalFFmpegLoader().LastErrMsg();
+        ASSERT_TRUE(GlobalFFmpegLoader().Load(PlayerLibraries))
+            << GlobalFFmpegLoader().LastErrMsg();
         AVFormatContext* ic = nullptr;
-        ASSERT_EQ(ffapi::avformat_open_input(&ic, ClipPath("dvdsub.mkv").c_str(), nullptr, nullptr), 0);
+        ASSERT_EQ(ffapi::avformat_open_input(&ic, ClipPath("dvdsub.mkv").c_str(), nullptr, nullptr),
+                  0);
         FInput.reset(ic);
         ASSERT_GT(ic->nb_streams, unsigned(SubtitleIndex));
         FStream = ic->streams[SubtitleIndex];
         ASSERT_EQ(FStream->codecpar->codec_id, AV_CODEC_ID_DVD_SUBTITLE);
-        TPlayerPacketPtr pkt(ffapi::av_packet_alloc());
+        TAVPacketPtr pkt(ffapi::av_packet_alloc());
         while (ffapi::av_read_frame(ic, pkt.get()) >= 0) {
-            if (pkt->stream_index == SubtitleIndex) FPackets.emplace_back(ffapi::av_packet_clone(pkt.get()));
+            if (pkt->stream_index == SubtitleIndex)
+                FPackets.emplace_back(ffapi::av_packet_clone(pkt.get()));
             ffapi::av_packet_unref(pkt.get());
         }
         ASSERT_EQ(FPackets.size(), 2u);
 
-        FPlayer.Fflush_pkt.data = FFlushData;
-        FState.Owner = &FPlayer;
+        PlayerCoreOf(FPlayer).Fflush_pkt.data = FFlushData;
+        FState.Owner = &PlayerCoreOf(FPlayer);
         FState.subtitle_stream = SubtitleIndex;
         FState.subtitle_st = FStream;
         FState.stream_ctx.resize(SubtitleIndex + 1);
         PacketQueueInit(FState.subtitleq);
     }
 
-    void TearDown() override {
+    void TearDown() override
+    {
         PacketQueueAbort(FState.subtitleq);
         StopSubtitleThread(&FState);
         PacketQueueEnd(FState.subtitleq);
     }
 
-    void OpenDecoder(const AVCodec* ACodec) {
-        TPlayerCodecContextPtr ctx(ffapi::avcodec_alloc_context3(ACodec));
+    void OpenDecoder(const AVCodec* ACodec)
+    {
+        TLockedCodecContextPtr ctx(ffapi::avcodec_alloc_context3(ACodec));
         ASSERT_TRUE(ctx);
         if (ACodec->id == FStream->codecpar->codec_id) {
             ASSERT_GE(ffapi::avcodec_parameters_to_context(ctx.get(), FStream->codecpar), 0);
@@ -79,26 +87,32 @@ protected:
         ASSERT_TRUE(StartSubtitleThread(&FState));
     }
 
-    void Put(const AVPacket* APacket, int64_t APts) {
-        TPlayerPacketPtr copy(ffapi::av_packet_clone(APacket));
+    void Put(const AVPacket* APacket, int64_t APts)
+    {
+        TAVPacketPtr copy(ffapi::av_packet_clone(APacket));
         copy->pts = APts;
-        PacketQueuePut(FState.subtitleq, copy.get(), &FPlayer.Fflush_pkt);
+        PacketQueuePut(FState.subtitleq, copy.get(), &PlayerCoreOf(FPlayer).Fflush_pkt);
     }
 
-    double Seconds(int64_t APts) const { return static_cast<double>(APts) * FStream->time_base.num / FStream->time_base.den; }
+    double Seconds(int64_t APts) const
+    {
+        return static_cast<double>(APts) * FStream->time_base.num / FStream->time_base.den;
+    }
 
     uint8_t FFlushData[8] = {};
     TEngineScope FEngine;
     TFFPlayer FPlayer;
     TVideoState FState;
-    std::unique_ptr<AVFormatContext, TInputCloser> FInput;
+    TOwnedByAddress<AVFormatContext, ffapi::avformat_close_input> FInput;
     AVStream* FStream = nullptr;
-    std::vector<TPlayerPacketPtr> FPackets;
+    std::vector<TAVPacketPtr> FPackets;
 };
 
-TEST_F(SubtitleQueueTest, EntriesTakeThePacketTimeOrZeroWithout) {
+TEST_F(SubtitleQueueTest, EntriesTakeThePacketTimeOrZeroWithout)
+{
     OpenDecoder(ffapi::avcodec_find_decoder(AV_CODEC_ID_DVD_SUBTITLE));
-    PacketQueuePut(FState.subtitleq, &FPlayer.Fflush_pkt, &FPlayer.Fflush_pkt);
+    PacketQueuePut(FState.subtitleq, &PlayerCoreOf(FPlayer).Fflush_pkt,
+                   &PlayerCoreOf(FPlayer).Fflush_pkt);
     Put(FPackets[0].get(), FPackets[0]->pts);
     Put(FPackets[1].get(), AV_NOPTS_VALUE);
     ASSERT_TRUE(WaitFor([&] { return FState.subpq_size == 2; }));
@@ -113,7 +127,8 @@ TEST_F(SubtitleQueueTest, EntriesTakeThePacketTimeOrZeroWithout) {
     EXPECT_DOUBLE_EQ(FState.subpq[0].pts, Seconds(FPackets[0]->pts));
 }
 
-TEST_F(SubtitleQueueTest, AFullQueueWaitsForTheDisplayToRetireAnEntry) {
+TEST_F(SubtitleQueueTest, AFullQueueWaitsForTheDisplayToRetireAnEntry)
+{
     OpenDecoder(ffapi::avcodec_find_decoder(AV_CODEC_ID_DVD_SUBTITLE));
     FState.subpq_size = SUBPICTURE_QUEUE_SIZE;
     Put(FPackets[0].get(), FPackets[0]->pts);
@@ -129,7 +144,8 @@ TEST_F(SubtitleQueueTest, AFullQueueWaitsForTheDisplayToRetireAnEntry) {
     EXPECT_EQ(FState.subpq_windex, 1);
 }
 
-TEST_F(SubtitleQueueTest, ClosingTheStreamEndsAThreadThatWaitsForRoom) {
+TEST_F(SubtitleQueueTest, ClosingTheStreamEndsAThreadThatWaitsForRoom)
+{
     OpenDecoder(ffapi::avcodec_find_decoder(AV_CODEC_ID_DVD_SUBTITLE));
     FState.subpq_size = SUBPICTURE_QUEUE_SIZE;
     Put(FPackets[0].get(), FPackets[0]->pts);
@@ -140,7 +156,8 @@ TEST_F(SubtitleQueueTest, ClosingTheStreamEndsAThreadThatWaitsForRoom) {
     EXPECT_EQ(FState.subpq_windex, 0);
 }
 
-TEST_F(SubtitleQueueTest, PausedWaitsUnlessASeekWasMadeWhilePaused) {
+TEST_F(SubtitleQueueTest, PausedWaitsUnlessASeekWasMadeWhilePaused)
+{
     OpenDecoder(ffapi::avcodec_find_decoder(AV_CODEC_ID_DVD_SUBTITLE));
     FState.paused = 1;
     Put(FPackets[0].get(), FPackets[0]->pts);
@@ -150,10 +167,11 @@ TEST_F(SubtitleQueueTest, PausedWaitsUnlessASeekWasMadeWhilePaused) {
     ASSERT_TRUE(WaitFor([&] { return FState.subpq_size == 1; }));
 }
 
-TEST_F(SubtitleQueueTest, TextSubtitlesAreDecodedAndNotQueued) {
+TEST_F(SubtitleQueueTest, TextSubtitlesAreDecodedAndNotQueued)
+{
     OpenDecoder(ffapi::avcodec_find_decoder_by_name("subrip"));
     const char text[] = "Hello";
-    TPlayerPacketPtr pkt(ffapi::av_packet_alloc());
+    TAVPacketPtr pkt(ffapi::av_packet_alloc());
     ASSERT_EQ(ffapi::av_new_packet(pkt.get(), sizeof text - 1), 0);
     std::memcpy(pkt->data, text, sizeof text - 1);
     pkt->pts = 0;

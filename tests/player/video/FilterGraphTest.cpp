@@ -7,26 +7,31 @@
 #include <vector>
 
 #include "player/FFPlay.h"
+#include "player/PlayerCore.h"
 #include "tests/fixtures/Clips.h"
-#include "tests/player/component/PlayerTestSupport.h"
-#include "tests/player/component/SoundCapture.h"
+#include "tests/player/support/PlayerTestSupport.h"
+#include "tests/player/support/SoundCapture.h"
 #include "tests/player/video/PictureTaker.h"
 
 namespace {
 
-TTakenPicture FirstPicture(TFFPlayer& APlayer, TScreenWindow& AScreen, const std::string& AFilters, bool AFlip) {
+TTakenPicture FirstPicture(TFFPlayer& APlayer, TScreenWindow& AScreen, const std::string& AFilters,
+                           bool AFlip)
+{
     APlayer.SetVideoFilters(AFilters);
     APlayer.SetVerticalFlip(AFlip);
     TTakenPicture picture;
-    EXPECT_TRUE(APlayer.Open(U16(ClipPath("mpeg4_mp2.avi")), AScreen.Handle(), false)) << APlayer.LastErrMsg();
-    if (APlayer.FVideoState.load()) {
-        EXPECT_TRUE(TakePicture(APlayer.FVideoState, picture));
+    EXPECT_TRUE(APlayer.Open(U16(ClipPath("mpeg4_mp2.avi")), AScreen.Handle(), false))
+        << APlayer.LastErrMsg();
+    if (PlayerCoreOf(APlayer).FVideoState.load()) {
+        EXPECT_TRUE(TakePicture(PlayerCoreOf(APlayer).FVideoState, picture));
     }
     EXPECT_TRUE(APlayer.Stop(true));
     return picture;
 }
 
-TEST(PlayerFilterGraph, FilterTextAndVerticalFlipShapeThePicture) {
+TEST(PlayerFilterGraph, FilterTextAndVerticalFlipShapeThePicture)
+{
     LoadPlayerLibraries();
     TScreenWindow screen;
     TTakerPlayer player;
@@ -69,15 +74,17 @@ TEST(PlayerFilterGraph, FilterTextAndVerticalFlipShapeThePicture) {
     EXPECT_TRUE(TakeLoggedErrors().empty());
 }
 
-TEST(PlayerFilterGraph, RejectedFilterTextShowsNoPictureAndThePlaybackGoesOn) {
+TEST(PlayerFilterGraph, RejectedFilterTextShowsNoPictureAndThePlaybackGoesOn)
+{
     LoadPlayerLibraries();
     TScreenWindow screen;
     TTakerPlayer player;
     for (const char* filters : {"no_such_filter", "scale=160:120,,["}) {
         SCOPED_TRACE(filters);
         player.SetVideoFilters(filters);
-        ASSERT_TRUE(player.Open(U16(ClipPath("mpeg4_mp2.avi")), screen.Handle(), false)) << player.LastErrMsg();
-        TVideoState* is = player.FVideoState;
+        ASSERT_TRUE(player.Open(U16(ClipPath("mpeg4_mp2.avi")), screen.Handle(), false))
+            << player.LastErrMsg();
+        TVideoState* is = PlayerCoreOf(player).FVideoState;
         ASSERT_TRUE(is->video_tid);
         // The play thread reports psPlay once it runs; until then the state
         // is still the previous playback's psStop.
@@ -91,9 +98,10 @@ TEST(PlayerFilterGraph, RejectedFilterTextShowsNoPictureAndThePlaybackGoesOn) {
     }
     // The same player plays with a good text again.
     player.SetVideoFilters("");
-    ASSERT_TRUE(player.Open(U16(ClipPath("mpeg4_mp2.avi")), screen.Handle(), false)) << player.LastErrMsg();
+    ASSERT_TRUE(player.Open(U16(ClipPath("mpeg4_mp2.avi")), screen.Handle(), false))
+        << player.LastErrMsg();
     TTakenPicture picture;
-    EXPECT_TRUE(TakePicture(player.FVideoState, picture));
+    EXPECT_TRUE(TakePicture(PlayerCoreOf(player).FVideoState, picture));
     EXPECT_EQ(picture.Frame, 0);
     EXPECT_TRUE(player.Stop(true));
 }

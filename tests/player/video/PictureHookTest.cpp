@@ -11,14 +11,16 @@
 
 #include "platform/Bitmap.h"
 #include "player/FFPlay.h"
+#include "player/PlayerCore.h"
 #include "tests/fixtures/Clips.h"
-#include "tests/player/component/PlayerTestSupport.h"
-#include "tests/player/component/SoundCapture.h"
+#include "tests/player/support/PlayerTestSupport.h"
+#include "tests/player/support/SoundCapture.h"
 #include "tests/player/video/PictureTaker.h"
 
 namespace {
 
-TEST(PlayerPictureHook, DrawingReachesTheOverlayAndARaisingHandlerIsLogged) {
+TEST(PlayerPictureHook, DrawingReachesTheOverlayAndARaisingHandlerIsLogged)
+{
     LoadPlayerLibraries();
     TScreenWindow screen;
     TTakerPlayer player;
@@ -35,12 +37,15 @@ TEST(PlayerPictureHook, DrawingReachesTheOverlayAndARaisingHandlerIsLogged) {
             times.push_back(APTS);
             sizes.emplace_back(ABitmap->Width(), ABitmap->Height());
         }
-        if (call == 0) std::memset(ABitmap->Bits(), 0xFF, size_t(ABitmap->BytesPerLine()) * ABitmap->Height());
-        if (call == 1) throw std::runtime_error("boom");
+        if (call == 0)
+            std::memset(ABitmap->Bits(), 0xFF, size_t(ABitmap->BytesPerLine()) * ABitmap->Height());
+        if (call == 1)
+            throw std::runtime_error("boom");
     });
     TakeLoggedErrors();
-    ASSERT_TRUE(player.Open(U16(ClipPath("mpeg4_mp2.avi")), screen.Handle(), false)) << player.LastErrMsg();
-    const std::vector<TTakenPicture> pictures = TakePictures(player.FVideoState, 3);
+    ASSERT_TRUE(player.Open(U16(ClipPath("mpeg4_mp2.avi")), screen.Handle(), false))
+        << player.LastErrMsg();
+    const std::vector<TTakenPicture> pictures = TakePictures(PlayerCoreOf(player).FVideoState, 3);
     EXPECT_TRUE(player.Stop(true));
     ASSERT_EQ(pictures.size(), 3u);
 
@@ -53,24 +58,27 @@ TEST(PlayerPictureHook, DrawingReachesTheOverlayAndARaisingHandlerIsLogged) {
     {
         std::lock_guard guard(lock);
         ASSERT_GE(times.size(), 3u);
-        EXPECT_EQ(std::vector<int64_t>(times.begin(), times.begin() + 3), (std::vector<int64_t>{0, 40000, 80000}));
+        EXPECT_EQ(std::vector<int64_t>(times.begin(), times.begin() + 3),
+                  (std::vector<int64_t>{0, 40000, 80000}));
         EXPECT_EQ(sizes[0], std::make_pair(320, 240));
     }
     const std::vector<std::string> errors = TakeLoggedErrors();
     EXPECT_EQ(std::count(errors.begin(), errors.end(), "Error occurs OnHook: boom"), 1);
 }
 
-TEST(PlayerPictureHook, HookWithoutHandlerMakesNothing) {
+TEST(PlayerPictureHook, HookWithoutHandlerMakesNothing)
+{
     LoadPlayerLibraries();
     TScreenWindow screen;
     TTakerPlayer player;
     player.SetDisableAudio(true);
     player.SetHook(true);
-    ASSERT_TRUE(player.Open(U16(ClipPath("mpeg4_mp2.avi")), screen.Handle(), false)) << player.LastErrMsg();
+    ASSERT_TRUE(player.Open(U16(ClipPath("mpeg4_mp2.avi")), screen.Handle(), false))
+        << player.LastErrMsg();
     TTakenPicture picture;
-    ASSERT_TRUE(TakePicture(player.FVideoState, picture));
+    ASSERT_TRUE(TakePicture(PlayerCoreOf(player).FVideoState, picture));
     EXPECT_EQ(picture.Frame, 0);
-    EXPECT_EQ(player.FHookContext, nullptr);
+    EXPECT_EQ(PlayerCoreOf(player).FHookContext, nullptr);
     EXPECT_TRUE(player.Stop(true));
 }
 

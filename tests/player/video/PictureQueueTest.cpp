@@ -9,14 +9,16 @@
 #include <vector>
 
 #include "player/FFPlay.h"
+#include "player/PlayerCore.h"
 #include "tests/fixtures/Clips.h"
-#include "tests/player/component/PlayerTestSupport.h"
-#include "tests/player/component/SoundCapture.h"
+#include "tests/player/support/PlayerTestSupport.h"
+#include "tests/player/support/SoundCapture.h"
 #include "tests/player/video/PictureTaker.h"
 
 namespace {
 
-std::vector<int> Counting(int ACount) {
+std::vector<int> Counting(int ACount)
+{
     std::vector<int> numbers(ACount);
     std::iota(numbers.begin(), numbers.end(), 0);
     return numbers;
@@ -24,18 +26,22 @@ std::vector<int> Counting(int ACount) {
 
 // mpeg4_mp2.avi opened paused without sound, counting the pauses it reports.
 struct TPausedPlayback {
-    TPausedPlayback() {
+    TPausedPlayback()
+    {
         player.SetDisableAudio(true);
         player.SetOnState([this](TCustomPlayer*, TPlayState AState) {
-            if (AState == psPause) ++pauses;
+            if (AState == psPause)
+                ++pauses;
         });
     }
     // Opens the clip and waits until the pause is reported.
-    testing::AssertionResult Open() {
+    testing::AssertionResult Open()
+    {
         if (!player.Open(U16(ClipPath("mpeg4_mp2.avi")), screen.Handle(), true))
             return testing::AssertionFailure() << player.LastErrMsg();
-        is = player.FVideoState;
-        if (!WaitUntil([this] { return pauses == 1; })) return testing::AssertionFailure() << "no pause reported";
+        is = PlayerCoreOf(player).FVideoState;
+        if (!WaitUntil([this] { return pauses == 1; }))
+            return testing::AssertionFailure() << "no pause reported";
         return testing::AssertionSuccess();
     }
 
@@ -46,7 +52,8 @@ struct TPausedPlayback {
     TVideoState* is = nullptr;
 };
 
-TEST(PlayerPictureQueue, OddSizesGiveOverlaysRoundedDownToEven) {
+TEST(PlayerPictureQueue, OddSizesGiveOverlaysRoundedDownToEven)
+{
     LoadPlayerLibraries();
     TScreenWindow screen;
     TTakerPlayer player;
@@ -56,10 +63,13 @@ TEST(PlayerPictureQueue, OddSizesGiveOverlaysRoundedDownToEven) {
         int width, height;
     };
     // The raw BGR clip also passes through the graph's conversion to YUV420P.
-    for (const TCase& c : {TCase{"rgb_641x361.avi", 640, 360}, TCase{"odd_321x241.avi", 320, 240}}) {
+    for (const TCase& c :
+         {TCase{"rgb_641x361.avi", 640, 360}, TCase{"odd_321x241.avi", 320, 240}}) {
         SCOPED_TRACE(c.clip);
-        ASSERT_TRUE(player.Open(U16(ClipPath(c.clip)), screen.Handle(), false)) << player.LastErrMsg();
-        const std::vector<TTakenPicture> pictures = TakePictures(player.FVideoState, 5);
+        ASSERT_TRUE(player.Open(U16(ClipPath(c.clip)), screen.Handle(), false))
+            << player.LastErrMsg();
+        const std::vector<TTakenPicture> pictures =
+            TakePictures(PlayerCoreOf(player).FVideoState, 5);
         ASSERT_EQ(pictures.size(), 5u);
         for (const TTakenPicture& picture : pictures) {
             EXPECT_EQ(picture.Width, c.width);
@@ -73,7 +83,8 @@ TEST(PlayerPictureQueue, OddSizesGiveOverlaysRoundedDownToEven) {
     EXPECT_TRUE(TakeLoggedErrors().empty());
 }
 
-TEST(PlayerPictureQueue, PicturesKeepTheirSampleAspect) {
+TEST(PlayerPictureQueue, PicturesKeepTheirSampleAspect)
+{
     LoadPlayerLibraries();
     TScreenWindow screen;
     TTakerPlayer player;
@@ -84,8 +95,10 @@ TEST(PlayerPictureQueue, PicturesKeepTheirSampleAspect) {
     };
     for (const TCase& c : {TCase{"h264_aac.mp4", 4.0 / 3}, TCase{"h264_aac_16x9.mp4", 16.0 / 9}}) {
         SCOPED_TRACE(c.clip);
-        ASSERT_TRUE(player.Open(U16(ClipPath(c.clip)), screen.Handle(), false)) << player.LastErrMsg();
-        const std::vector<TTakenPicture> pictures = TakePictures(player.FVideoState, 5);
+        ASSERT_TRUE(player.Open(U16(ClipPath(c.clip)), screen.Handle(), false))
+            << player.LastErrMsg();
+        const std::vector<TTakenPicture> pictures =
+            TakePictures(PlayerCoreOf(player).FVideoState, 5);
         EXPECT_TRUE(player.Stop(true));
         // H.264 with B-frames in MP4: in display order all the same.
         EXPECT_EQ(FrameNumbers(pictures), Counting(5));
@@ -96,7 +109,8 @@ TEST(PlayerPictureQueue, PicturesKeepTheirSampleAspect) {
     }
 }
 
-TEST(PlayerPictureQueue, OpenedPausedQueuesTwoPicturesReportsPauseOnceAndWaits) {
+TEST(PlayerPictureQueue, OpenedPausedQueuesTwoPicturesReportsPauseOnceAndWaits)
+{
     TPausedPlayback playback;
     ASSERT_TRUE(playback.Open());
     TTakerPlayer& player = playback.player;
@@ -120,7 +134,8 @@ TEST(PlayerPictureQueue, OpenedPausedQueuesTwoPicturesReportsPauseOnceAndWaits) 
     EXPECT_TRUE(player.Stop(true));
 }
 
-TEST(PlayerPictureQueue, SeekWhilePausedShowsQueuedPicturesAtOnceThenOneFromTheNewPosition) {
+TEST(PlayerPictureQueue, SeekWhilePausedShowsQueuedPicturesAtOnceThenOneFromTheNewPosition)
+{
     TPausedPlayback playback;
     ASSERT_TRUE(playback.Open());
     TTakerPlayer& player = playback.player;
@@ -152,7 +167,8 @@ TEST(PlayerPictureQueue, SeekWhilePausedShowsQueuedPicturesAtOnceThenOneFromTheN
     EXPECT_TRUE(player.Stop(true));
 }
 
-TEST(PlayerPictureQueue, SeekWhilePausedDecodesNothingUntilTheDemuxerHasFlushed) {
+TEST(PlayerPictureQueue, SeekWhilePausedDecodesNothingUntilTheDemuxerHasFlushed)
+{
     TPausedPlayback playback;
     ASSERT_TRUE(playback.Open());
     TTakerPlayer& player = playback.player;
@@ -174,7 +190,8 @@ TEST(PlayerPictureQueue, SeekWhilePausedDecodesNothingUntilTheDemuxerHasFlushed)
     EXPECT_TRUE(player.Stop(true));
 }
 
-TEST(PlayerPictureQueue, ReorderingAndRawDecodersGiveTheSamePicturesInOrder) {
+TEST(PlayerPictureQueue, ReorderingAndRawDecodersGiveTheSamePicturesInOrder)
+{
     LoadPlayerLibraries();
     TScreenWindow screen;
     TTakerPlayer player;
@@ -184,8 +201,9 @@ TEST(PlayerPictureQueue, ReorderingAndRawDecodersGiveTheSamePicturesInOrder) {
     const char* clips[2] = {"mpeg4_bframes.avi", "rawvideo.avi"};
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(clips[i]);
-        ASSERT_TRUE(player.Open(U16(ClipPath(clips[i])), screen.Handle(), false)) << player.LastErrMsg();
-        taken[i] = TakePictures(player.FVideoState, Frames);
+        ASSERT_TRUE(player.Open(U16(ClipPath(clips[i])), screen.Handle(), false))
+            << player.LastErrMsg();
+        taken[i] = TakePictures(PlayerCoreOf(player).FVideoState, Frames);
         EXPECT_TRUE(player.Stop(true));
         EXPECT_EQ(FrameNumbers(taken[i]), Counting(Frames));
     }

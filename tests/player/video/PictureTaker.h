@@ -10,25 +10,26 @@ extern "C" {
 }
 
 #include "player/FFPlay.h"
+#include "player/PlayerCore.h"
 
 struct TTakenPicture {
-    int Frame = -1;          // the frame number drawn into the picture, -1 unreadable
-    double Pts = 0.0;        // seconds
-    int Width = 0;           // the entry's size
+    int Frame = -1;    // the frame number drawn into the picture, -1 unreadable
+    double Pts = 0.0;  // seconds
+    int Width = 0;     // the entry's size
     int Height = 0;
-    int OverlayWidth = 0;    // the overlay's own size
+    int OverlayWidth = 0;  // the overlay's own size
     int OverlayHeight = 0;
-    std::vector<uint8_t> Luma;  // Width x Height, rows packed
+    std::vector<uint8_t> Luma;      // Width x Height, rows packed
     AVRational SampleAspect{0, 1};  // of the filtered picture the entry keeps
-    int U = -1;  // the first sample of each chroma plane, read from the
-    int V = -1;  // overlay's YV12 layout (V before U)
+    int U = -1;                     // the first sample of each chroma plane, read from the
+    int V = -1;                     // overlay's YV12 layout (V before U)
 };
 
 // A player whose refresh passes are held, so that the pictures stay queued
 // for the test to take.
 class TTakerPlayer : public TFFPlayer {
 public:
-    TTakerPlayer() { FRefreshHeld = true; }
+    TTakerPlayer() { PlayerCoreOf(*this).FRefreshHeld = true; }
 };
 
 // Number of pictures queued now.

@@ -8,13 +8,14 @@ extern "C" {
 #include <libavutil/avutil.h>
 }
 
-#include "player/VideoDecoder.h"
+#include "player/video/VideoDecoder.h"
 
 namespace {
 
 constexpr int64_t NONE = AV_NOPTS_VALUE;
 
-TEST(VideoTimeStamp, ChoiceFollowsTheReorderSettingAndTheFaultCounts) {
+TEST(VideoTimeStamp, ChoiceFollowsTheReorderSettingAndTheFaultCounts)
+{
     struct TCase {
         int32_t reorder;
         int64_t reordered, dts, faultyPts, faultyDts;
@@ -39,25 +40,28 @@ TEST(VideoTimeStamp, ChoiceFollowsTheReorderSettingAndTheFaultCounts) {
         {2, 40, 30, 0, 1, 40},
     };
     for (const TCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << "reorder " << c.reorder << " reordered " << c.reordered
-                                        << " dts " << c.dts << " faults " << c.faultyPts << "/"
-                                        << c.faultyDts);
+        SCOPED_TRACE(testing::Message()
+                     << "reorder " << c.reorder << " reordered " << c.reordered << " dts " << c.dts
+                     << " faults " << c.faultyPts << "/" << c.faultyDts);
         EXPECT_EQ(ChooseVideoTimeStamp(c.reorder, c.reordered, c.dts, c.faultyPts, c.faultyDts),
                   c.expected);
     }
 }
 
-TEST(VideoTimeStamp, StampsThatDoNotIncreaseAreCountedAndUnsetOnesPassedOver) {
+TEST(VideoTimeStamp, StampsThatDoNotIncreaseAreCountedAndUnsetOnesPassedOver)
+{
     int64_t last = INT64_MIN;
     int64_t faults = 0;
     // The lowest value after a flush never counts the first stamp.
-    for (int64_t stamp : {INT64_MIN + 1, int64_t{1}, int64_t{1}, NONE, int64_t{3}, int64_t{2}, int64_t{4}})
+    for (int64_t stamp :
+         {INT64_MIN + 1, int64_t{1}, int64_t{1}, NONE, int64_t{3}, int64_t{2}, int64_t{4}})
         CountTimeStampFault(stamp, last, faults);
     EXPECT_EQ(faults, 2);
     EXPECT_EQ(last, 4);
 }
 
-TEST(VideoTimeStamp, DecimationPassesAboutOnePictureInSkipFrames) {
+TEST(VideoTimeStamp, DecimationPassesAboutOnePictureInSkipFrames)
+{
     struct TCase {
         float skipFrames;
         std::vector<bool> passed;
@@ -75,7 +79,8 @@ TEST(VideoTimeStamp, DecimationPassesAboutOnePictureInSkipFrames) {
         SCOPED_TRACE(c.skipFrames);
         float index = 0.0f;
         std::vector<bool> passed;
-        for (size_t i = 0; i < c.passed.size(); ++i) passed.push_back(PassDecodedPicture(index, c.skipFrames));
+        for (size_t i = 0; i < c.passed.size(); ++i)
+            passed.push_back(PassDecodedPicture(index, c.skipFrames));
         EXPECT_EQ(passed, c.passed);
         EXPECT_FLOAT_EQ(index, c.indexAfter);
     }

@@ -1,0 +1,122 @@
+#pragma once
+// The samples of one audio output on their way to its encoder: converted
+// (rate, channels, sample format) by one resampler, collected in a FIFO and
+// handed out as whole encoder frames stamped from a running sample counter,
+// so that their time stamps never go back.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/common/MediaOwners.h"
+
+extern "C" {
+#include <libavutil/audio_fifo.h>
+#include <libavutil/channel_layout.h>
+#include <libavutil/frame.h>
+#include <libavutil/samplefmt.h>
+#include <libswresample/swresample.h>
+}
+
+struct AVCodecContext;
+
+// Where the queue delivers its frames. The frame belongs to the queue and is
+// valid for the call only; the encoder may take a reference to it.
+class TAudioFrameSink {
+public:
+    virtual void TakeFrame(AVFrame& AFrame) = 0;
+
+protected:
+    ~TAudioFrameSink() = default;
+};
+
+struct TAudioQueueSetup {
+    AVSampleFormat InFormat = AV_SAMPLE_FMT_NONE;
+    int InRate = 0;
+    const AVChannelLayout* InLayout = nullptr;
+    AVSampleFormat OutFormat = AV_SAMPLE_FMT_NONE;
+    int OutRate = 0;
+    const AVChannelLayout* OutLayout = nullptr;
+    int FrameSize = 0;            // samples per encoder frame; 1 or less: any size
+    bool SmallLastFrame = false;  // the encoder takes a short last frame
+    bool Resample = false;        // resample even at equal rates (drift compensation)
+    // The encoder's time base, which the frames' time stamps are given in;
+    // {0, 0} means one tick per sample.
+    AVRational TimeBase{0, 0};
+};
+
+// The setup between a decoder and an encoder (opened, so that its frame size
+// is known).
+TAudioQueueSetup AudioQueueSetupOf(const AVCodecContext& ADecoder, const AVCodecContext& AEncoder,
+                                   bool AResample);
+
+class TAudioFrameQueue {
+public:
+    TAudioFrameQueue() = default;
+    TAudioFrameQueue(const TAudioFrameQueue&) = delete;
+    TAudioFrameQueue& operator=(const TAudioFrameQueue&) = delete;
+    ~TAudioFrameQueue();
+
+    // Makes the resampler when rates or channel counts differ or resampling
+    // is asked for, a sample format converter when only the formats differ,
+    // and the FIFO. Raises FFmpegException with the converter's message.
+    void Open(const TAudioQueueSetup& ASetup);
+    bool IsOpen() const { return FFifo != nullptr; }
+    bool Converting() const { return FSwr != nullptr; }
+    bool Resampling() const { return FResampling; }
+
+    // Converts ASamples input samples, less ASkip at their front, and hands
+    // every whole frame to ASink. False when the conversion failed (the
+    // block is then lost); FFmpegException when the FIFO cannot grow.
+    bool Write(const uint8_t* const* AData, int ASamples, int ASkip, TAudioFrameSink& ASink);
+    // ASamples output samples of silence, written in pieces of at most one
+    // frame, each followed by the frames it completed.
+    void WriteSilence(int64_t ASamples, TAudioFrameSink& ASink);
+    // The end: the resampler's tail and the samples left in the FIFO, as a
+    // short last frame where the encoder takes one, else padded with silence.
+    void Drain(TAudioFrameSink& ASink);
+    // Stretches (ADelta > 0) or shrinks the next ADistance output samples.
+    // Raises EAssertionFailed when the queue is not resampling.
+    int Compensate(int ADelta, int ADistance);
+
+    int64_t QueuedSamples() const;
+    // Samples were written since the queue was opened.
+    bool Started() const { return FStarted; }
+    // The output samples handed out so far: the next frame's place.
+    int64_t NextPts() const { return FNextPts; }
+    // In join mode the next part of the output carries on from the last.
+    void SetNextPts(int64_t APts) { FNextPts = APts; }
+    int FrameSize() const { return FFrameSize; }
+
+private:
+    // Output samples of one piece when the encoder takes any frame size.
+    static constexpr int AnySizePiece = 4096;
+
+    int PieceSize() const { return FFrameSize > 1 ? FFrameSize : AnySizePiece; }
+    void EnsureWorkCapacity(int64_t ASamples);
+    void PushToFifo(uint8_t* const* AData, int ASamples);
+    void EmitWholeFrames(TAudioFrameSink& ASink);
+    // Reads ASamples from the FIFO into the frame, pads it with silence to
+    // AFrameSamples and hands it over.
+    void EmitFrame(int ASamples, int AFrameSamples, TAudioFrameSink& ASink);
+
+    TSwrContextPtr FSwr;
+    TAudioFifoPtr FFifo;
+    TAVFramePtr FFrame;
+    // Converted samples before they enter the FIFO; only grows.
+    std::vector<uint8_t> FWork;
+    std::vector<uint8_t*> FWorkPlanes;
+    int64_t FWorkCapacity = 0;
+
+    AVSampleFormat FInFormat = AV_SAMPLE_FMT_NONE;
+    AVSampleFormat FOutFormat = AV_SAMPLE_FMT_NONE;
+    int FInChannels = 0;
+    int FOutChannels = 0;
+    int FFrameSize = 0;
+    bool FSmallLastFrame = false;
+    bool FResampling = false;
+    AVRational FSampleTime{1, 1};  // one output sample
+    AVRational FTimeBase{1, 1};    // of the frames' time stamps
+    int64_t FNextPts = 0;
+    bool FStarted = false;
+};

@@ -1,0 +1,338 @@
+#include "engine/common/UnicodeProtocol.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/TextCodec.h"
+
+namespace {
+
+bool IsPassThrough(std::string_view name)
+{
+    const size_t colon = name.find(':');
+    if (colon == std::string_view::npos)
+        return false;
+    const std::string key = ":" + std::string(name.substr(0, colon)) + ":";
+    return PassThroughProtocols.find(key) != std::string_view::npos;
+}
+
+std::optional<std::string> AbsolutePath(const std::string& fileName)
+{
+    if (!fileName.empty() && fileName[0] == '/')
+        return fileName;
+    TMallocPtr<char> cwd(::getcwd(nullptr, 0));
+    if (!cwd)
+        return std::nullopt;
+    std::string path = cwd.get();
+    if (path.empty() || path.back() != '/')
+        path += '/';
+    return path + fileName;
+}
+
+bool StartsWith(std::string_view text, std::string_view prefix)
+{
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+constexpr std::string_view FilePrefix = "file:";
+constexpr std::string_view StreamPrefix = "stream:";
+
+// A local file opened by its UTF-8 path.
+class TUnicodeFile final : public TAVStream {
+public:
+    explicit TUnicodeFile(int fd) : FFd(fd) {}
+    ~TUnicodeFile() override { ::close(FFd); }
+
+    // AVIO_FLAG_READ_WRITE and AVIO_FLAG_WRITE create or empty the file;
+    // reading needs an existing one.
+    static int Open(const std::string& path, int avioFlags, std::unique_ptr<TAVStream>& file)
+    {
+        int mode = O_RDONLY;
+        if ((avioFlags & AVIO_FLAG_READ_WRITE) == AVIO_FLAG_READ_WRITE)
+            mode = O_RDWR | O_CREAT | O_TRUNC;
+        else if (avioFlags & AVIO_FLAG_WRITE)
+            mode = O_WRONLY | O_CREAT | O_TRUNC;
+        const int fd = ::open(path.c_str(), mode | O_CLOEXEC, 0666);
+        if (fd < 0)
+            return AVERROR(ENOENT);
+        file = std::make_unique<TUnicodeFile>(fd);
+        return 0;
+    }
+
+    int Read(uint8_t* buffer, int size) override
+    {
+        const ssize_t n = ::read(FFd, buffer, static_cast<size_t>(size));
+        return n < 0 ? AVERROR(errno) : static_cast<int>(n);
+    }
+    int Write(const uint8_t* buffer, int size) override
+    {
+        int done = 0;
+        while (done < size) {
+            const ssize_t n = ::write(FFd, buffer + done, static_cast<size_t>(size - done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return AVERROR(n < 0 ? errno : EIO);
+            done += static_cast<int>(n);
+        }
+        return done;
+    }
+    int64_t Seek(int64_t offset, int whence) override
+    {
+        const off_t pos = ::lseek(FFd, offset, whence);
+        return pos < 0 ? AVERROR(errno) : pos;
+    }
+    int64_t Size() override
+    {
+        struct stat st {};
+        return ::fstat(FFd, &st) < 0 ? AVERROR(errno) : st.st_size;
+    }
+
+private:
+    const int FFd;
+};
+
+// What an AVIOContext of ours reads from and writes to.
+struct TIOBinding {
+    TAVStream* Stream = nullptr;
+    std::unique_ptr<TAVStream> Owned;  // the unicode file; registered streams stay the caller's
+};
+
+int IORead(void* opaque, uint8_t* buffer, int size)
+{
+    const int n = static_cast<TIOBinding*>(opaque)->Stream->Read(buffer, size);
+    return n == 0 ? AVERROR_EOF : n;
+}
+
+int IOWrite(void* opaque, uint8_t* buffer, int size)
+{
+    return static_cast<TIOBinding*>(opaque)->Stream->Write(buffer, size);
+}
+
+int64_t IOSeek(void* opaque, int64_t offset, int whence)
+{
+    TAVStream* stream = static_cast<TIOBinding*>(opaque)->Stream;
+    if (whence & AVSEEK_SIZE)
+        return stream->Size();
+    return stream->Seek(offset, whence & ~AVSEEK_FORCE);
+}
+
+// Guards Streams and OurIO.
+std::mutex RegistryLock;
+// A stream registered twice stays registered until unregistered twice.
+std::multiset<const TAVStream*> Streams;
+std::set<const AVIOContext*> OurIO;
+
+bool IsOurIO(const AVIOContext* pb)
+{
+    std::lock_guard lock(RegistryLock);
+    return pb && OurIO.count(pb) != 0;
+}
+
+// The registered stream a "stream:<id>:..." name refers to, or null.
+TAVStream* FindStream(std::string_view name)
+{
+    std::string_view rest = name.substr(StreamPrefix.size());
+    rest = rest.substr(0, rest.find(':'));
+    std::lock_guard lock(RegistryLock);
+    for (const TAVStream* s : Streams)
+        if (std::to_string(reinterpret_cast<uintptr_t>(s)) == rest)
+            return const_cast<TAVStream*>(s);
+    return nullptr;
+}
+
+bool NeedsOurIO(std::string_view avName)
+{
+    return IsUnicodeURL(avName) || StartsWith(avName, StreamPrefix);
+}
+
+constexpr int IOBufferSize = 32768;
+
+void FreeOurIO(AVIOContext** pb)
+{
+    {
+        std::lock_guard lock(RegistryLock);
+        OurIO.erase(*pb);
+    }
+    delete static_cast<TIOBinding*>((*pb)->opaque);
+    ffapi::av_freep(&(*pb)->buffer);
+    ffapi::avio_context_free(pb);
+}
+
+// An AVIOContext over the unicode file or the registered stream of the name.
+int OpenOurIO(AVIOContext** pb, const std::string& avName, int avioFlags)
+{
+    auto binding = std::make_unique<TIOBinding>();
+    if (IsUnicodeURL(avName)) {
+        const int err = TUnicodeFile::Open(UnicodeURLToFileName(avName), avioFlags, binding->Owned);
+        if (err < 0)
+            return err;
+        binding->Stream = binding->Owned.get();
+    } else {
+        binding->Stream = FindStream(avName);
+        if (!binding->Stream)
+            return AVERROR(ENOENT);
+    }
+    auto* buffer = static_cast<unsigned char*>(ffapi::av_malloc(IOBufferSize));
+    if (!buffer)
+        return AVERROR(ENOMEM);
+    const int writable = (avioFlags & AVIO_FLAG_WRITE) ? 1 : 0;
+    *pb = ffapi::avio_alloc_context(buffer, IOBufferSize, writable, binding.get(), IORead, IOWrite,
+                                    IOSeek);
+    if (!*pb) {
+        ffapi::av_free(buffer);
+        return AVERROR(ENOMEM);
+    }
+    binding.release();
+    std::lock_guard lock(RegistryLock);
+    OurIO.insert(*pb);
+    return 0;
+}
+
+}  // namespace
+
+void RestrictToLocalFiles(AVDictionary** options)
+{
+    ffapi::av_dict_set(options, "protocol_whitelist", "file", 0);
+}
+
+bool NeedUnicodeProtocol(const std::string& fileName)
+{
+    if (IsPassThrough(fileName))
+        return false;
+    return !RoundTripsThroughLocale(fileName);
+}
+
+std::string UnicodeURL(const std::string& fileName)
+{
+    return std::string(UnicodeURLPrefix) + fileName;
+}
+
+std::optional<std::string> ToAVFileName(const std::string& fileName)
+{
+    std::string result;
+    if (IsPassThrough(fileName)) {
+        result = fileName;
+    } else {
+        const std::optional<std::string> path = AbsolutePath(fileName);
+        if (!path)
+            return std::nullopt;
+        // File names on disk are UTF-8 bytes, so both forms carry the name as
+        // it is; the locale only decides which I/O opens it.
+        result =
+            NeedUnicodeProtocol(fileName) ? UnicodeURL(*path) : std::string(FilePrefix) + *path;
+    }
+    if (result.size() > MaxAVFileNameLength)
+        return std::nullopt;
+    return result;
+}
+
+bool IsUnicodeURL(std::string_view name)
+{
+    return name.size() > UnicodeURLPrefix.size() && StartsWith(name, UnicodeURLPrefix);
+}
+
+std::string UnicodeURLToFileName(std::string_view url)
+{
+    for (int part = 0; part < 2; ++part) {
+        const size_t colon = url.find(':');
+        if (colon != std::string_view::npos)
+            url.remove_prefix(colon + 1);
+    }
+    return std::string(url);
+}
+
+std::string FromAVFileName(std::string_view name)
+{
+    if (IsUnicodeURL(name))
+        return UnicodeURLToFileName(name);
+    if (StartsWith(name, FilePrefix))
+        return std::string(name.substr(FilePrefix.size()));
+    return std::string(name);
+}
+
+std::string StreamURL(const TAVStream& stream, const std::string& privateData)
+{
+    return std::string(StreamPrefix) + std::to_string(reinterpret_cast<uintptr_t>(&stream)) + ":" +
+           privateData;
+}
+
+void RegisterAVStream(TAVStream& stream)
+{
+    std::lock_guard lock(RegistryLock);
+    Streams.insert(&stream);
+}
+
+void UnregisterAVStream(TAVStream& stream)
+{
+    std::lock_guard lock(RegistryLock);
+    if (const auto it = Streams.find(&stream); it != Streams.end())
+        Streams.erase(it);
+}
+
+int OpenAVInput(AVFormatContext** context, const std::string& avName, const AVInputFormat* format,
+                AVDictionary** options)
+{
+    TAVDictionaryOwner local;
+    AVDictionary** opts = options ? options : &local.Dict;
+    RestrictToLocalFiles(opts);
+    if (!NeedsOurIO(avName))
+        return ffapi::avformat_open_input(context, avName.c_str(), format, opts);
+
+    AVIOContext* pb = nullptr;
+    const int err = OpenOurIO(&pb, avName, AVIO_FLAG_READ);
+    if (err < 0) {
+        ffapi::avformat_free_context(*context);
+        *context = nullptr;
+        return err;
+    }
+    if (!*context)
+        *context = ffapi::avformat_alloc_context();
+    if (!*context) {
+        FreeOurIO(&pb);
+        return AVERROR(ENOMEM);
+    }
+    (*context)->pb = pb;
+    (*context)->flags |= AVFMT_FLAG_CUSTOM_IO;
+    const int result = ffapi::avformat_open_input(context, avName.c_str(), format, opts);
+    if (result < 0)
+        FreeOurIO(&pb);  // the library frees the context but leaves custom I/O alone
+    return result;
+}
+
+void CloseAVInput(AVFormatContext** context)
+{
+    if (!context || !*context)
+        return;
+    AVIOContext* pb = (*context)->pb;
+    const bool ours = ((*context)->flags & AVFMT_FLAG_CUSTOM_IO) && IsOurIO(pb);
+    ffapi::avformat_close_input(context);
+    if (ours)
+        FreeOurIO(&pb);
+}
+
+int OpenAVOutput(AVIOContext** pb, const std::string& avName, int flags)
+{
+    if (NeedsOurIO(avName))
+        return OpenOurIO(pb, avName, flags);
+    TAVDictionaryOwner options;
+    RestrictToLocalFiles(&options.Dict);
+    return ffapi::avio_open2(pb, avName.c_str(), flags, nullptr, &options.Dict);
+}
+
+int CloseAVOutput(AVIOContext** pb)
+{
+    if (!pb || !*pb)
+        return 0;
+    if (!IsOurIO(*pb))
+        return ffapi::avio_closep(pb);
+    ffapi::avio_flush(*pb);
+    const int error = (*pb)->error;
+    FreeOurIO(pb);
+    return error;
+}

@@ -1,0 +1,321 @@
+#pragma once
+// The conversion component: a list of conversion tasks, run one after another
+// in the caller's thread or several at once on worker threads, reporting
+// progress, pictures and the end of each task through its events.
+//
+// Threads: the caller runs the public operations, the workers the relays.
+// Progress and preview handlers run on the main thread (unless
+// TriggerEventInMainThread is off), the custom hook on the worker, and in
+// thread mode the termination handler on the component's one dispatcher
+// thread, one notification at a time, in the order raised, the final one
+// last. The main thread never blocks on a lock a worker may hold while it
+// waits for the main thread: it drains the main-thread call queue instead.
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/common/FFBaseComponent.h"
+#include "engine/common/UnicodeProtocol.h"
+#include "engine/component/ConvertRecords.h"
+#include "engine/options/OptionRecords.h"
+#include "engine/probe/AVProbe.h"
+#include "engine/transcoder/FFmpeg.h"
+#include "platform/HandlerSlot.h"
+#include "platform/Sync.h"
+#include "platform/Thread.h"
+
+// --- FFmpegVCLTask.cpp; the option setters and file openings in
+// FFmpegVCLTaskOptions.cpp ---
+
+// One task: a transcoder with a prober and a copy of the option record of
+// each of its files.
+class TFFmpeg : public TCustomFFmpeg, public TOptionSink {
+public:
+    explicit TFFmpeg(int AMaxFiles);
+    ~TFFmpeg() override;
+
+    // The prober of input AFileIndex, made on first use.
+    TAVProbe& GetAVProbe(int AFileIndex);
+    // The prober of an input that was opened, or null.
+    TAVProbe* FindAVProbe(int AFileIndex) const;
+    void SetInputOptions(int AFileIndex, const TInputOptions& AOptions);
+    void SetOutputOptions(int AFileIndex, const TOutputOptions& AOptions);
+    // The stored copies, or null.
+    const TInputOptions* InputOptions(int AFileIndex) const;
+    const TOutputOptions* OutputOptions(int AFileIndex) const;
+    // Put a stored copy back to its defaults (nothing when there is none).
+    void ResetInputOptions(int AFileIndex);
+    void ResetOutputOptions(int AFileIndex);
+
+    void SetPostHooksLocked(TPostHooks AHooks);
+    // Adds or removes one hook of the set in one step.
+    void SwitchPostHook(TPostHook AHook, bool AOn);
+    TPostHooks PostHooks() const;
+
+    // Opens the next input or output file; false with the reason in
+    // LastErrMsg. On success an input's prober is bound to it.
+    bool OpenTaskInput(const std::string& AFileName);
+    // AJoin: every input of the task goes into this one output.
+    bool OpenTaskOutput(const std::string& AFileName, bool AJoin);
+    // A prober bound to an input lets go of it before the input closes.
+    void BeforeInputClose(int AFileIndex) override;
+    // Returns once a job that was asked to stop, or ended without running,
+    // has raised its termination and its threads are done.
+    void WaitForEnd() { EndJob(); }
+    // The job has ended (run, failed or ended without running).
+    bool Ended() const { return FTerminated; }
+
+    // Keeps AStream open by name for as long as the task lives: an output
+    // opens only when the job runs.
+    void HoldStream(TAVStream& AStream);
+
+    // The option setters of the transcoder, for the translation of records
+    // (FFmpegVCLTaskOptions.cpp).
+    void SetOption(const std::string& AName, const std::string& AValue) override;
+    void SetAVOptionInt(const std::string& AName, int64_t AValue) override;
+    void ApplyTarget(const std::string& ATarget, const std::string& ANorm,
+                     const std::string& ADefaultNorm) override;
+    void AddMetadata(const std::string& AKey, const std::string& AValue) override;
+    void SetStartTime(int64_t AValue) override;
+    void SetRecordingTime(int64_t AValue) override;
+    void SetRecordingTimestamp(int64_t AValue) override;
+    void SetMuxMaxDelay(float AValue) override;
+    void SetMuxPreload(float AValue) override;
+
+protected:
+    // The file openings; a descendant (a fake in tests) may replace them
+    // (FFmpegVCLTaskOptions.cpp).
+    virtual bool OpenInputFile(const std::string& AFileName);
+    virtual bool OpenOutputFile(const std::string& AFileName, bool AJoin);
+
+private:
+    void ApplyPostHooksToRunningJob(TPostHooks AHooks);
+
+    std::vector<std::unique_ptr<TAVProbe>> FAVProbes;
+    std::vector<std::unique_ptr<TInputOptions>> FInputOptions;
+    std::vector<std::unique_ptr<TOutputOptions>> FOutputOptions;
+    std::vector<std::unique_ptr<TAVStreamRegistration>> FStreamRegistrations;
+};
+
+// --- FFmpegVCLList.cpp ---
+
+// The tasks of a component, in list order. The lock guards the list itself;
+// a task is destroyed outside it, since its end reports to the component.
+class TFFmpegList {
+public:
+    TFFmpegList() = default;
+    TFFmpegList(const TFFmpegList&) = delete;
+    TFFmpegList& operator=(const TFFmpegList&) = delete;
+    ~TFFmpegList() { Clear(); }
+
+    int Add(std::unique_ptr<TFFmpeg> ATask);
+    // A bad index raises EListError "List index out of bounds (%d)".
+    TFFmpeg& Items(int AIndex) const;
+    // -1 when the object is not in the list.
+    int IndexOf(const TCustomFFmpeg* ATask) const;
+    int Count() const;
+    void Delete(int AIndex);
+    void Exchange(int AIndex1, int AIndex2);
+    void Clear();
+
+    void PauseAll();
+    void ResumeAll();
+    void SetPreview(bool AValue);
+    void SetPreviewBitmap(bool AValue);
+    // The tasks in list order, for loops that call out of the list.
+    std::vector<TFFmpeg*> Snapshot() const;
+
+private:
+    void CheckIndex(int AIndex) const;
+
+    mutable std::mutex FLock;  // guards FItems
+    std::vector<std::unique_ptr<TFFmpeg>> FItems;
+};
+
+// --- FFmpegVCLDispatcher.cpp ---
+
+// Delivers termination notifications on a thread of its own, one at a time,
+// in the order they were posted, each to the handler current at delivery.
+class TTerminateDispatcher {
+public:
+    using TDeliver = std::function<void(const TTerminateInfo&)>;
+    explicit TTerminateDispatcher(TDeliver ADeliver);
+    TTerminateDispatcher(const TTerminateDispatcher&) = delete;
+    TTerminateDispatcher& operator=(const TTerminateDispatcher&) = delete;
+    // Delivers what was posted, then joins the thread; on the main thread the
+    // main-thread call queue keeps running meanwhile.
+    ~TTerminateDispatcher();
+
+    void Post(TTerminateInfo AInfo);
+
+private:
+    void Run();
+
+    TDeliver FDeliver;
+    std::mutex FLock;  // guards FQueue and FClosing
+    std::condition_variable FPosted;
+    std::deque<TTerminateInfo> FQueue;
+    bool FClosing = false;
+    std::unique_ptr<TThread> FThread;
+};
+
+// --- FFmpegVCL.cpp: creation, libraries and properties; the task list in
+// FFmpegVCLTasks.cpp, running in FFmpegVCLRun.cpp, the event relays in
+// FFmpegVCLEvents.cpp ---
+
+class TCustomFFmpegVCL : public TFFBaseComponent {
+public:
+    TCustomFFmpegVCL();
+    // Stops every task and waits for it; waits for a stop in progress on
+    // another thread first.
+    ~TCustomFFmpegVCL() override;
+
+    // Libraries.
+    bool AVLibLoaded() const;
+    bool LoadAVLib(const std::string& APath);
+    void UnloadAVLib();
+
+    // Tasks (FFmpegVCLTasks.cpp). Failures give -1 or false with the reason in LastErrMsg; while
+    // working they raise "Cannot %s while working.".
+    int AddTask(const std::string& AFileName, PInputOptions AOptions);
+    int AddTask(const std::string& AFileName, const std::string& AExtOptions = "");
+    bool AddInputFile(int ATaskIndex, const std::string& AFileName, PInputOptions AOptions);
+    bool AddInputFile(int ATaskIndex, const std::string& AFileName,
+                      const std::string& AExtOptions = "");
+    bool SetOutputFile(int ATaskIndex, const std::string& AFileName, POutputOptions AOptions);
+    bool SetOutputFile(int ATaskIndex, const std::string& AFileName,
+                       const std::string& AExtOptions = "");
+    // The same on a stream of the caller's, named "stream:<id>:<APrivateData>"
+    // (the private data gives the format its extension). The stream must
+    // outlive the task.
+    int AddTask(TAVStream& AStream, const std::string& APrivateData,
+                PInputOptions AOptions = nullptr);
+    bool SetOutputStream(int ATaskIndex, TAVStream& AStream, const std::string& APrivateData,
+                         POutputOptions AOptions = nullptr);
+    void RemoveTask(int ATaskIndex);
+    void Exchange(int ATaskIndex1, int ATaskIndex2);
+    void ClearTasks();
+    int TasksCount() const { return FFFmpegList.Count(); }
+    TAVProbe* GetTaskAVProbe(int ATaskIndex, int AFileIndex) const;
+
+    // Running (FFmpegVCLRun.cpp).
+    void Start(int AThreadCount);
+    void Pause();
+    void Resume();
+    void Stop(bool AWaitFor);
+
+    // Properties.
+    std::string About() const { return FAbout; }
+    void SetAbout(const std::string& AValue) { FAbout = AValue; }
+    std::string Version() const { return "3.3"; }
+    TAVProbe& AVProbe() { return FAVProbe; }
+    std::string LastErrMsg() const;
+    int CustomMaxFiles() const { return FCustomMaxFiles; }
+    void SetCustomMaxFiles(int AValue) { FCustomMaxFiles = AValue; }
+    bool Preview() const { return FPreview; }
+    void SetPreview(bool AValue);
+    bool PreviewBitmap() const { return FPreviewBitmap; }
+    void SetPreviewBitmap(bool AValue);
+    int ProgressInterval() const { return FProgressInterval; }
+    // Milliseconds; 100 or less is stored as 100.
+    void SetProgressInterval(int AValue);
+    TThreadPriority ThreadPriority() const { return FThreadPriority; }
+    void SetThreadPriority(TThreadPriority AValue) { FThreadPriority = AValue; }
+    bool TriggerEventInMainThread() const { return FTriggerEventInMainThread; }
+    void SetTriggerEventInMainThread(bool AValue) { FTriggerEventInMainThread = AValue; }
+    void* UserData() const { return FData; }
+    void SetUserData(void* AValue) { FData = AValue; }
+    int Verbose() const { return FVerbose; }
+    void SetVerbose(int AValue) { FVerbose = AValue; }
+    bool Terminated() const { return FTerminated; }
+    bool Working() const { return FWorking; }
+
+    // Events; each may be set or cleared from any thread at any time.
+    void SetOnCustomHook(TCustomHookEvent AValue) { FOnCustomHook.Set(std::move(AValue)); }
+    void SetOnPreviewBitmap(TPreviewBitmapEvent AValue) { FOnPreviewBitmap.Set(std::move(AValue)); }
+    void SetOnProgress(TProgressEvent AValue) { FOnProgress.Set(std::move(AValue)); }
+    void SetOnTerminate(TTerminateEvent AValue) { FOnTerminate.Set(std::move(AValue)); }
+
+protected:
+    // Makes the transcoder of a new task; a descendant may supply another.
+    virtual std::unique_ptr<TFFmpeg> CreateTask(int AMaxFiles);
+
+    // The relays of the tasks' events (FFmpegVCLEvents.cpp). Not virtual: tasks still report while
+    // the component is destroyed, after a descendant's part is gone.
+    void DoCustomHook(TCustomFFmpeg* Sender, TBitmap* ABitmap, int AFrameNumber, int64_t APTS,
+                      bool& AUpdate, bool& AStopHook);
+    void DoPreviewBitmap(TCustomFFmpeg* Sender, TBitmap* ABitmap, int AFrameNumber, int64_t APTS);
+    void DoProgress(TCustomFFmpeg* Sender, int AFileIndex, int AFrameNumber, int AFPS,
+                    float AQuality, float ABitRate, int64_t ACurrentSize, int64_t ACurrentDuration,
+                    int64_t ATotalDuration);
+    void DoTerminate(TCustomFFmpeg* Sender);
+
+private:
+    // The queue counters' lock; the main thread drains its call queue while
+    // a worker holds it rather than block.
+    std::unique_lock<TCriticalSection> LockCounters();
+    void CheckWorking(const char* AOperation) const;
+    // ClearTasks and RemoveTask must not free a task that Stop is walking.
+    void CheckNotStopping(const char* AOperation) const;
+    void SetLastErrMsg(const std::string& AValue);
+    // FFmpegVCLTasks.cpp.
+    bool OpenInput(TFFmpeg& ATask, const std::string& AFileName, PInputOptions AOptions);
+    // FFmpegVCLRun.cpp.
+    void StartNextTask();
+    void WaitForStops();
+    // FFmpegVCLEvents.cpp.
+    void DoQueueTerminated();
+    void RaiseTerminate(const TTerminateInfo& AInfo);
+    void DeliverTerminate(const TTerminateInfo& AInfo);
+
+    std::string FAbout;
+    mutable std::mutex FErrLock;  // guards FLastErrMsg
+    std::string FLastErrMsg;
+    void* FData = nullptr;
+    std::atomic<int> FCustomMaxFiles{20};
+    std::atomic<bool> FPreview{false};
+    std::atomic<bool> FPreviewBitmap{false};
+    std::atomic<int> FProgressInterval{500};
+    std::atomic<TThreadPriority> FThreadPriority{TThreadPriority::tpNormal};
+    std::atomic<bool> FTriggerEventInMainThread{true};
+    std::atomic<int> FVerbose{1};
+
+    THandlerSlot<TCustomHookEvent> FOnCustomHook;
+    THandlerSlot<TPreviewBitmapEvent> FOnPreviewBitmap;
+    THandlerSlot<TProgressEvent> FOnProgress;
+    THandlerSlot<TTerminateEvent> FOnTerminate;
+
+    TCriticalSection FHookLock;  // guards FHookInfo; one hook delivery at a time
+    THookInfo FHookInfo;
+    TCriticalSection FPreviewLock;  // guards FPreviewInfo; one preview delivery at a time
+    TPreviewInfo FPreviewInfo;
+    TCriticalSection FProgressLock;  // guards FProgressInfo; one progress delivery at a time
+    TProgressInfo FProgressInfo;
+    // Guards the queue counters below and the posting of terminations, so
+    // they are posted in the order the tasks ended.
+    TCriticalSection FTerminateLock;
+    int FCompleteTasks = 0;
+    int FCurrentTask = -1;
+    int FPendingTasks = 0;
+    std::atomic<bool> FThreadMode{false};
+    std::atomic<bool> FTerminated{false};
+    std::atomic<bool> FWorking{false};
+    // Stops under way (on any thread).
+    std::atomic<int> FStopsInProgress{0};
+
+    TAVProbe FAVProbe;
+    TFFmpegList FFFmpegList;
+    // Last: joined before anything it delivers through is gone.
+    std::unique_ptr<TTerminateDispatcher> FDispatcher;
+};
+
+// The component with its properties published; no behaviour of its own.
+class TFFmpegVCL : public TCustomFFmpegVCL {
+public:
+    using TCustomFFmpegVCL::TCustomFFmpegVCL;
+};

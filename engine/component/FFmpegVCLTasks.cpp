@@ -1,0 +1,193 @@
+// The component's task list operations: adding tasks, their inputs and
+// outputs, removing, exchanging and clearing them.
+
+#include "engine/component/FFmpegVCL.h"
+
+#include <optional>
+
+#include "platform/Format.h"
+
+bool TCustomFFmpegVCL::OpenInput(TFFmpeg& ATask, const std::string& AFileName,
+                                 PInputOptions AOptions)
+{
+    const int index = ATask.nb_input_files();
+    if (AOptions) {
+        if (AOptions->FileName.empty())
+            AOptions->FileName = AFileName;
+        ATask.SetInputOptions(index, *AOptions);
+        ApplyInputOptions(ATask, *AOptions);
+    } else {
+        ATask.ResetInputOptions(index);
+    }
+    if (ATask.OpenTaskInput(AFileName))
+        return true;
+    ATask.ResetInputOptions(index);
+    SetLastErrMsg(ATask.LastErrMsg());
+    return false;
+}
+
+int TCustomFFmpegVCL::AddTask(const std::string& AFileName, PInputOptions AOptions)
+{
+    CheckWorking("AddTask");
+    // A file limit outside 1..512 fails here, as an exception.
+    std::unique_ptr<TFFmpeg> task = CreateTask(FCustomMaxFiles);
+    try {
+        task->Reset();
+        task->SetVerbose(FVerbose);
+        task->SetPostHooksLocked((FPreview ? PostHookBit(phPreview) : 0) |
+                                 (FPreviewBitmap ? PostHookBit(phBitmap) : 0));
+        task->OnPreviewBitmap = [this](TCustomFFmpeg* Sender, TBitmap* ABitmap, int AFrameNumber,
+                                       int64_t APTS) {
+            DoPreviewBitmap(Sender, ABitmap, AFrameNumber, APTS);
+        };
+        if (!OpenInput(*task, AFileName, AOptions))
+            return -1;
+        task->OnProgress = [this](TCustomFFmpeg* Sender, int AFileIndex, int AFrameNumber, int AFPS,
+                                  float AQuality, float ABitRate, int64_t ACurrentSize,
+                                  int64_t ACurrentDuration, int64_t ATotalDuration) {
+            DoProgress(Sender, AFileIndex, AFrameNumber, AFPS, AQuality, ABitRate, ACurrentSize,
+                       ACurrentDuration, ATotalDuration);
+        };
+        task->OnTerminate = [this](TCustomFFmpeg* Sender) { DoTerminate(Sender); };
+        return FFFmpegList.Add(std::move(task));
+    } catch (const std::exception& e) {
+        SetLastErrMsg(e.what());
+        return -1;
+    }
+}
+
+int TCustomFFmpegVCL::AddTask(const std::string& AFileName, const std::string& AExtOptions)
+{
+    TInputOptions options = InputOptionsFromText(AExtOptions);
+    return AddTask(AFileName, &options);
+}
+
+int TCustomFFmpegVCL::AddTask(TAVStream& AStream, const std::string& APrivateData,
+                              PInputOptions AOptions)
+{
+    // Registered while the input opens; the task holds it from then on.
+    TAVStreamRegistration opening(AStream);
+    const int index = AddTask(StreamURL(AStream, APrivateData), AOptions);
+    if (index >= 0)
+        FFFmpegList.Items(index).HoldStream(AStream);
+    return index;
+}
+
+bool TCustomFFmpegVCL::AddInputFile(int ATaskIndex, const std::string& AFileName,
+                                    PInputOptions AOptions)
+{
+    CheckWorking("AddInputFile");
+    TFFmpeg& task = FFFmpegList.Items(ATaskIndex);
+    if (task.nb_input_files() >= task.MaxFiles()) {
+        SetLastErrMsg(Format("max input files %d reached", task.MaxFiles()));
+        return false;
+    }
+    try {
+        return OpenInput(task, AFileName, AOptions);
+    } catch (const std::exception& e) {
+        SetLastErrMsg(e.what());
+        return false;
+    }
+}
+
+bool TCustomFFmpegVCL::AddInputFile(int ATaskIndex, const std::string& AFileName,
+                                    const std::string& AExtOptions)
+{
+    TInputOptions options = InputOptionsFromText(AExtOptions);
+    return AddInputFile(ATaskIndex, AFileName, &options);
+}
+
+bool TCustomFFmpegVCL::SetOutputFile(int ATaskIndex, const std::string& AFileName,
+                                     POutputOptions AOptions)
+{
+    CheckWorking("SetOutputFile");
+    TFFmpeg& task = FFFmpegList.Items(ATaskIndex);
+    if (task.nb_output_files() >= task.MaxFiles()) {
+        SetLastErrMsg(Format("max output files %d reached", task.MaxFiles()));
+        return false;
+    }
+    const int index = task.nb_output_files();
+    try {
+        std::optional<TStreamOptionList> streams;
+        if (AOptions) {
+            if (AOptions->FileName.empty())
+                AOptions->FileName = AFileName;
+            task.SetOutputOptions(index, *AOptions);
+            streams.emplace(*AOptions);
+            ApplyOutputOptions(task, *AOptions, *streams, static_cast<TCustomFFmpeg*>(&task));
+            if (AOptions->CustomHook)
+                task.OnCustomHook = [this](TCustomFFmpeg* Sender, TBitmap* ABitmap,
+                                           int AFrameNumber, int64_t APTS, bool& AUpdate,
+                                           bool& AStopHook) {
+                    DoCustomHook(Sender, ABitmap, AFrameNumber, APTS, AUpdate, AStopHook);
+                };
+        } else {
+            task.ResetOutputOptions(index);
+        }
+        // The file given here is opened, also when the record names another.
+        if (!task.OpenTaskOutput(AFileName, AOptions && AOptions->Join)) {
+            SetLastErrMsg(task.LastErrMsg());
+            task.ResetOutputOptions(index);
+            return false;
+        }
+        if (AOptions)
+            ApplyNewStreams(task, *AOptions, *streams);
+        return true;
+    } catch (const std::exception& e) {
+        SetLastErrMsg(e.what());
+        return false;
+    }
+}
+
+bool TCustomFFmpegVCL::SetOutputFile(int ATaskIndex, const std::string& AFileName,
+                                     const std::string& AExtOptions)
+{
+    TOutputOptions options = OutputOptionsFromText(AExtOptions);
+    return SetOutputFile(ATaskIndex, AFileName, &options);
+}
+
+bool TCustomFFmpegVCL::SetOutputStream(int ATaskIndex, TAVStream& AStream,
+                                       const std::string& APrivateData, POutputOptions AOptions)
+{
+    if (!SetOutputFile(ATaskIndex, StreamURL(AStream, APrivateData), AOptions))
+        return false;
+    // The output itself opens when the job runs.
+    FFFmpegList.Items(ATaskIndex).HoldStream(AStream);
+    return true;
+}
+
+void TCustomFFmpegVCL::RemoveTask(int ATaskIndex)
+{
+    CheckWorking("RemoveTask");
+    CheckNotStopping("RemoveTask");
+    FFFmpegList.Delete(ATaskIndex);
+}
+
+void TCustomFFmpegVCL::Exchange(int ATaskIndex1, int ATaskIndex2)
+{
+    CheckWorking("Exchange");
+    FFFmpegList.Exchange(ATaskIndex1, ATaskIndex2);
+}
+
+void TCustomFFmpegVCL::ClearTasks()
+{
+    CheckNotStopping("ClearTasks");
+    if (FWorking && !FTerminated)
+        throw Exception("Cannot ClearTasks while working.");
+    // Outside the counters' lock: a task's end, still under way, reports
+    // through it.
+    FFFmpegList.Clear();
+    SetLastErrMsg("");
+    auto lock = LockCounters();
+    FCompleteTasks = 0;
+    FCurrentTask = -1;
+    FPendingTasks = 0;
+    FTerminated = false;
+    FThreadMode = false;
+    FWorking = false;
+}
+
+TAVProbe* TCustomFFmpegVCL::GetTaskAVProbe(int ATaskIndex, int AFileIndex) const
+{
+    return FFFmpegList.Items(ATaskIndex).FindAVProbe(AFileIndex);
+}

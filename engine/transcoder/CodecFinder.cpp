@@ -1,0 +1,136 @@
+// Codecs chosen by name, and the formats and rates a new stream's encoder
+// supports.
+
+#include "engine/transcoder/FFmpeg.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/runtime/FFmpegApi.h"
+#include "engine/runtime/FFmpegLogger.h"
+#include "platform/Format.h"
+
+namespace {
+
+// Encoders that this build of the libraries lacks, and the ones standing in.
+struct TCodecAlias {
+    const char* Name;
+    const char* Replacement;
+};
+constexpr TCodecAlias CodecAliases[] = {
+    {"libfaac", "aac"},
+    {"libamr_nb", "libopencore_amrnb"},
+};
+
+const AVCodec* FindByName(const std::string& AName, bool AEncoder)
+{
+    return AEncoder ? ffapi::avcodec_find_encoder_by_name(AName.c_str())
+                    : ffapi::avcodec_find_decoder_by_name(AName.c_str());
+}
+
+}  // namespace
+
+bool TCustomFFmpeg::FindCodec(const std::string& AName, AVMediaType AType, AVCodecID& ACodecID,
+                              int AStrict, bool AEncoder, const AVCodec** ACodec)
+{
+    if (ACodec)
+        *ACodec = nullptr;
+    if (AName.empty()) {
+        ACodecID = AV_CODEC_ID_NONE;
+        return true;
+    }
+    const char* word = AEncoder ? "encoder" : "decoder";
+    const AVCodec* codec = FindByName(AName, AEncoder);
+    if (!codec && AEncoder) {
+        for (const TCodecAlias& alias : CodecAliases) {
+            if (AName != alias.Name)
+                continue;
+            codec = FindByName(alias.Replacement, AEncoder);
+            if (codec)
+                GetFFLogger().Log(this, llInfo,
+                                  Format("%s '%s' is not available, using '%s'", word,
+                                         AName.c_str(), alias.Replacement));
+        }
+    }
+    if (!codec) {
+        FLastErrMsg = Format("Unknown %s '%s'", word, AName.c_str());
+        return false;
+    }
+    if (codec->type != AType) {
+        FLastErrMsg = Format("Invalid %s type '%s'", word, AName.c_str());
+        return false;
+    }
+    if ((codec->capabilities & AV_CODEC_CAP_EXPERIMENTAL) && AStrict > FF_COMPLIANCE_EXPERIMENTAL) {
+        FLastErrMsg = Format("%s '%s' is experimental and might produce bad results.\r\n"
+                             "Add '-strict experimental' if you want to use it.",
+                             word, codec->name);
+        const AVCodec* other = AEncoder ? ffapi::avcodec_find_encoder(codec->id)
+                                        : ffapi::avcodec_find_decoder(codec->id);
+        if (other && !(other->capabilities & AV_CODEC_CAP_EXPERIMENTAL))
+            FLastErrMsg += Format("\r\nOr use the non experimental %s '%s'.", word, other->name);
+        return false;
+    }
+    ACodecID = codec->id;
+    if (ACodec)
+        *ACodec = codec;
+    return true;
+}
+
+int TCustomFFmpeg::CodecStrictness(TOptionContext AContext) const
+{
+    int64_t value = 0;
+    return GetFFOptionInt(FOptions, AContext, "strict", value) ? static_cast<int>(value) : 0;
+}
+
+void TCustomFFmpeg::ChooseSampleFormat(AVCodecContext* AContext, const AVCodec* ACodec)
+{
+    if (!ACodec || !ACodec->sample_fmts)
+        return;
+    for (const AVSampleFormat* p = ACodec->sample_fmts; *p != AV_SAMPLE_FMT_NONE; ++p)
+        if (*p == AContext->sample_fmt)
+            return;
+    AContext->sample_fmt = ACodec->sample_fmts[0];
+}
+
+void TCustomFFmpeg::ChooseSampleRate(AVCodecContext* AContext, const AVCodec* ACodec)
+{
+    if (!ACodec || !ACodec->supported_samplerates || !ACodec->supported_samplerates[0])
+        return;
+    int best = ACodec->supported_samplerates[0];
+    int bestDiff = std::abs(AContext->sample_rate - best);
+    for (const int* p = ACodec->supported_samplerates + 1; *p != 0; ++p) {
+        const int diff = std::abs(AContext->sample_rate - *p);
+        if (diff < bestDiff) {
+            best = *p;
+            bestDiff = diff;
+        }
+    }
+    if (bestDiff != 0)
+        GetFFLogger().Log(
+            this, llWarning,
+            Format("Requested sampling rate unsupported using closest supported (%d)", best));
+    AContext->sample_rate = best;
+}
+
+void TCustomFFmpeg::ChoosePixelFormat(AVCodecContext* AContext, const AVCodec* ACodec,
+                                      bool AFormatAsked)
+{
+    if (!ACodec)
+        return;
+    // libx264 also takes 4:2:2 and 4:4:4 input, which portable players cannot
+    // play: keep to 4:2:0 unless a format was asked for.
+    if (!AFormatAsked && std::strcmp(ACodec->name, "libx264") == 0) {
+        AContext->pix_fmt = AV_PIX_FMT_YUV420P;
+        return;
+    }
+    if (!ACodec->pix_fmts)
+        return;
+    for (const AVPixelFormat* p = ACodec->pix_fmts; *p != AV_PIX_FMT_NONE; ++p)
+        if (*p == AContext->pix_fmt)
+            return;
+    if (ACodec->id == AV_CODEC_ID_MJPEG &&
+        AContext->strict_std_compliance <= FF_COMPLIANCE_UNOFFICIAL &&
+        (AContext->pix_fmt == AV_PIX_FMT_YUV420P || AContext->pix_fmt == AV_PIX_FMT_YUV422P))
+        return;
+    AContext->pix_fmt = ACodec->pix_fmts[0];
+}

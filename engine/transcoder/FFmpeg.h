@@ -1,0 +1,673 @@
+#pragma once
+// The transcoder: one object holds the whole state of one conversion job,
+// runs it in the caller's thread or on a worker thread of its own, and reports
+// progress, pictures and the end of the job through its events.
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavcodec/bsf.h>
+#include <libavformat/avformat.h>
+#include <libswscale/swscale.h>
+}
+
+#include <atomic>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/common/FFUtils.h"
+#include "engine/hooks/FrameHook.h"
+#include "engine/hooks/FrameHookPostHooks.h"
+#include "engine/hooks/FrameHookPreProcess.h"
+#include "engine/options/OptionStore.h"
+#include "engine/report/ProgressReport.h"
+#include "platform/Exceptions.h"
+#include "platform/Sync.h"
+#include "platform/Thread.h"
+
+class TBitmap;
+// The per-run tables (engine/transcoder/TranscodeTables.h).
+struct TTranscodeTables;
+struct TAVInputStream;
+struct TAVOutputStream;
+
+struct TAVStreamMap {
+    int file_index = 0;
+    int stream_index = 0;
+    int sync_file_index = 0;
+    int sync_stream_index = 0;
+};
+
+struct TAVMetaDataMap {
+    int out_file = 0;
+    int in_file = 0;
+};
+
+// Stream records of opened files, which the transcode works on.
+
+// One stream of an opened file with a codec context of its own. For an input
+// stream the context holds the stream's parameters and the decoder options;
+// for an output stream it is the encoder's configuration (for a copied stream
+// only its media type and, for audio, rate and channels).
+struct TStreamCodec {
+    AVStream* st = nullptr;
+    TCodecContextPtr codec;
+    // Options set by name that the context did not take itself (private
+    // options of a codec not yet chosen): hand them to avcodec_open2.
+    TAVDictionaryOwner Options;
+    bool stream_copy = false;
+    // The bitstream filters its packets pass through, in order (output).
+    std::vector<const AVBitStreamFilter*> BitstreamFilters;
+};
+
+// The streams of one file, in stream order, and for an output file the
+// format options the context did not take (for avformat_write_header).
+struct TFileStreams {
+    std::vector<std::unique_ptr<TStreamCodec>> Items;
+    TAVDictionaryOwner Options;
+};
+
+// One input or output file of the transcoder.
+struct TMediaFile {
+    TMediaFile(AVFormatContext* AContext = nullptr, std::string AFileName = {},
+               std::function<void(AVIOContext* AIO)> AReleaseIO = {},
+               std::shared_ptr<TFileStreams> AStreams = {})
+        : Context(AContext), FileName(std::move(AFileName)), ReleaseIO(std::move(AReleaseIO)),
+          Streams(std::move(AStreams))
+    {}
+
+    AVFormatContext* Context = nullptr;  // owned by the transcoder
+    // The name the caller gave; an output that received no bytes is deleted by
+    // this name at clean-up.
+    std::string FileName;
+    // Releases a byte stream that our own code supplied (for an input after
+    // the library has closed the file); empty when the library opened it.
+    std::function<void(AVIOContext* AIO)> ReleaseIO;
+    // The codec settings of the file's streams; shared by the entries of a
+    // joined output, freed when the entry is cleared.
+    std::shared_ptr<TFileStreams> Streams;
+};
+
+// An opened encoder or decoder, so that whatever is still open after a failure
+// can be closed. St names the stream record; Close closes the codec (it runs
+// inside the process-wide codec lock).
+struct TCodecItem {
+    const void* st = nullptr;
+    std::function<void()> Close;
+};
+// Newest first.
+using TCodecList = std::list<TCodecItem>;
+void AddCodecItem(TCodecList& AList, const void* AStream, std::function<void()> AClose);
+// Unlinks the first item of AStream (nothing when there is none).
+void RemoveCodecItem(TCodecList& AList, const void* AStream);
+
+// The frame hooks added by the option "vhook", with the argument texts each
+// hook may keep pointers into. Every hook is released (its Release runs) when
+// the list is replaced or destroyed, before its texts go.
+class TVideoHooks {
+public:
+    TVideoHooks() = default;
+    TVideoHooks(TVideoHooks&& AOther) noexcept;
+    TVideoHooks& operator=(TVideoHooks&& AOther) noexcept;
+    ~TVideoHooks();
+
+    // Loads and configures one hook from its arguments (the first names the
+    // library); FrameHookAdd's result.
+    int Add(const std::vector<std::string>& AArgs);
+    TFrameHookChain& Chain() { return FChain; }
+    const TFrameHookChain& Chain() const { return FChain; }
+
+private:
+    void Release();
+
+    TFrameHookChain FChain;
+    std::list<std::vector<char>> FTexts;  // stable addresses for the hooks
+};
+
+// The fields of a transcoder that each new job starts from, with their initial
+// values: the pending option state and the counts of the file tables.
+struct TTranscoderState {
+    int Fnb_input_files = 0;
+    int Fnb_output_files = 0;
+    std::vector<std::vector<double>> Finput_files_ts_scale;  // [file][stream], 0 = none
+    std::vector<TAVStreamMap> Fstream_maps;
+    std::vector<TAVMetaDataMap> Fmeta_data_maps;
+    std::vector<int> Fstreamid_map;  // [output stream index], 0 when unset
+
+    std::string Flast_asked_format;
+    int Fframe_width = 0;
+    int Fframe_height = 0;
+    float Fframe_aspect_ratio = 0;
+    float Fvideo_qscale = 0;
+    int Fframe_pix_fmt = -1;     // AVPixelFormat, -1 = none
+    int Faudio_sample_fmt = -1;  // AVSampleFormat, -1 = none
+    int Fframe_topBand = 0;
+    int Fframe_bottomBand = 0;
+    int Fframe_leftBand = 0;
+    int Fframe_rightBand = 0;
+    // Frame limits per media type: video, audio, data, subtitle.
+    int Fmax_frames[4] = {INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX};
+    AVRational Fframe_rate = {0, 0};
+    std::vector<uint16_t> Fintra_matrix;  // empty = none
+    std::vector<uint16_t> Finter_matrix;
+    std::string Fvideo_rc_override_string;
+    std::string Fvideo_codec_name;
+    std::string Faudio_codec_name;
+    std::string Fsubtitle_codec_name;
+    std::string Fvideo_standard;
+    std::string Fvstats_filename;
+    TFilePtr Fvstats_file;
+
+    bool Fvideo_disable = false;
+    bool Faudio_disable = false;
+    bool Fsubtitle_disable = false;
+    bool Fsame_quality = false;
+    bool Fdo_deinterlace = false;
+    bool Floop_input = false;
+    bool Fqp_hist = false;
+    bool FEnableFilter = false;
+    bool Fintra_only = false;
+    bool Fdo_hex_dump = false;
+    bool Fdo_pkt_dump = false;
+    bool Fdo_psnr = false;
+    bool Fcopy_ts = false;
+    bool Fopt_shortest = false;
+    bool Frate_emu = false;
+    bool Fexit_on_error = false;
+    bool Fusing_vhook = false;
+    bool FShowDupOrDrop = false;
+    bool Finput_sync = false;
+    bool Fforce_fps = false;
+
+    int Fvideo_discard = 0;
+    uint32_t Fvideo_codec_tag = 0;
+    uint32_t Faudio_codec_tag = 0;
+    uint32_t Fsubtitle_codec_tag = 0;
+    int Fme_threshold = 0;
+    int Fdo_benchmark = 0;
+    int Fdo_pass = 0;
+    int Faudio_stream_copy = 0;
+    int Fvideo_stream_copy = 0;
+    int Fsubtitle_stream_copy = 0;
+    int Fvideo_global_header = 0;
+    int Fopt_programid = 0;
+    int Fcopy_initial_nonkeyframes = 0;
+    int Fvideo_channel = 0;
+    int Fusing_stdin = 0;
+    int Fq_pressed = 0;
+    int Fnb_frames_dup = 0;
+    int Fnb_frames_drop = 0;
+    int Fpgmyuv_compatibility_hack = 0;
+
+    std::string Fvideo_language;
+    std::string Faudio_language;
+    std::string Fsubtitle_language;
+    std::string Fvfilters;
+    std::string Fpass_logfilename_prefix;
+
+    int Ftop_field_first = -1;
+    int Fintra_dc_precision = 8;
+    int Floop_output = -1;
+
+    int Faudio_sample_rate = 44100;
+    int Faudio_channels = 2;
+    int64_t Fchannel_layout = 0;
+    float Faudio_qscale = -99999.0f;  // no quality
+    float Fmux_preload = 0.5f;
+    float Fmux_max_delay = 0.7f;
+    int64_t Frecording_time = INT64_MAX;  // no limit
+    int64_t Fstart_time = 0;
+    int64_t Frecording_timestamp = 0;
+    int64_t Finput_ts_offset = 0;
+    int Fvideo_sync_method = -1;
+    int Faudio_sync_method = 0;
+    float Faudio_drift_threshold = 0.1f;
+    int Faudio_volume = 256;
+    int Fverbose = 1;
+    int Fthread_count = 1;
+    int64_t Fvideo_size = 0;
+    int64_t Faudio_size = 0;
+    int64_t Fextra_size = 0;
+    int64_t Flimit_filesize = 0;
+    float Fdts_delta_threshold = 10.0f;
+    uint32_t Fsws_flags = SWS_BICUBIC;
+
+    int64_t Ftimer_start = 0;
+    std::vector<uint8_t> Fbit_buffer;
+    int Fbit_buffer_size = 256 * 1024;
+
+    TPostHooks FPostHooks = 0;
+
+    // Codec, format and scaler options set by name; the contexts that check
+    // them exist from Reset until Cleanup.
+    TFFOptions FOptions;
+
+    // input and output files
+    // Metadata pairs for the next output file, in the order given.
+    std::vector<std::pair<std::string, std::string>> Fmetadata;
+    // Bitstream filters the next stream of each kind takes over, in order.
+    std::vector<const AVBitStreamFilter*> Fvideo_bitstream_filters;
+    std::vector<const AVBitStreamFilter*> Faudio_bitstream_filters;
+    std::vector<const AVBitStreamFilter*> Fsubtitle_bitstream_filters;
+    // The pixel format the last opened input wrote into Fframe_pix_fmt, so
+    // that a format asked for afterwards can be told from it.
+    int Finput_pix_fmt = -1;
+
+    // option handlers
+    TVideoHooks FFirstHook;
+
+    // transcode
+    // Where two-pass logs go; empty: a private folder of the user's own.
+    std::string Fpass_log_folder;
+    std::vector<uint8_t> Fsubtitle_out;  // encoded subtitles, made on first use
+};
+
+class TCustomFFmpeg : protected TTranscoderState {
+public:
+    using TCustomHookEvent =
+        std::function<void(TCustomFFmpeg* Sender, TBitmap* ABitmap, int AFrameNumber, int64_t APTS,
+                           bool& AUpdate, bool& AStopHook)>;
+    using TPreviewBitmapEvent = std::function<void(TCustomFFmpeg* Sender, TBitmap* ABitmap,
+                                                   int AFrameNumber, int64_t APTS)>;
+    using TProgressEvent = std::function<void(
+        TCustomFFmpeg* Sender, int AFileIndex, int AFrameNumber, int AFPS, float AQuality,
+        float ABitRate, int64_t ACurrentSize, int64_t ACurrentDuration, int64_t ATotalDuration)>;
+    using TNotifyEvent = std::function<void(TCustomFFmpeg* Sender)>;
+
+    // The most input files (and output files) one object can hold.
+    static constexpr int MaxFilesLimit = 512;
+
+    // --- transcoder/FFmpegObject.cpp: creation, defaults, clean-up ---
+
+    // AMaxFiles outside 1..MaxFilesLimit raises EAssertionFailed.
+    explicit TCustomFFmpeg(int AMaxFiles);
+    TCustomFFmpeg(const TCustomFFmpeg&) = delete;
+    TCustomFFmpeg& operator=(const TCustomFFmpeg&) = delete;
+    // Stops the job, waits for its worker and for a pending termination, then
+    // cleans up.
+    virtual ~TCustomFFmpeg();
+
+    // Makes the object usable for a new job; does nothing unless the
+    // converter's libraries are loaded.
+    void Reset();
+    // Frees what a conversion built.
+    void Cleanup();
+
+    int MaxFiles() const { return FMaxFiles; }
+    int nb_input_files() const { return Fnb_input_files; }
+    int nb_output_files() const { return Fnb_output_files; }
+    // The last job ran to its end without being stopped.
+    bool Finished() const { return FFinished; }
+    bool FatalException() const { return FFatalException; }
+    std::string FatalMessage() const;
+    std::string LastErrMsg() const { return FLastErrMsg; }
+
+    // --- transcoder/FFmpegThread.cpp: the job ---
+
+    // Starts the job. With AUseThread returns the worker, created suspended,
+    // for the caller to resume; otherwise runs the job before it returns and
+    // gives nullptr. Also nullptr when the job cannot start. The worker stays
+    // owned by this object.
+    TThread* StartConvert(bool AUseThread, TThreadPriority APriority);
+    // Asks the job to stop; with AWaitFor returns after the worker's last
+    // access to the object (on the main thread the main-thread call queue keeps
+    // running meanwhile).
+    void Stop(bool AWaitFor);
+    // Stops a running job, or ends a job that never started (its termination
+    // is raised from a thread of its own); an ended job is left alone.
+    void StopOrTerminate(bool AWaitFor);
+    // Holds the worker at its next pause point, where it holds no lock.
+    void Pause();
+    void Resume();
+
+    // --- transcoder/FFmpegInputFile.cpp, transcoder/FFmpegOutputFile.cpp ---
+
+    // Input and output files, opened after the options that apply to them.
+    // Opens an input with the pending per-input state; False with the reason
+    // in LastErrMsg when it cannot be opened.
+    bool OpenInputFile(const std::string& AFileName);
+    // Creates an output file and its streams from the pending state; the
+    // number of output files, or -1 with the reason in LastErrMsg. Nothing
+    // is written to disk: OpenOutputIO opens the file when the job starts.
+    int OpenOutputFile(const std::string& AFileName, bool AJoin);
+
+    TCustomHookEvent OnCustomHook;
+    TPreviewBitmapEvent OnPreviewBitmap;
+    TProgressEvent OnProgress;
+    TNotifyEvent OnTerminate;
+
+    // --- options/FFmpegOptions.cpp: the option vocabulary ---
+
+    // SetOption applies one option of the transcoder's vocabulary; any other
+    // name goes to the libraries' option contexts. Refusals raise
+    // FFmpegException (conversion errors of values EConvertError).
+    void SetOption(const std::string& AName, const std::string& AValue);
+    // An option of the codec, format or scaler contexts; false when none
+    // took it.
+    bool SetAVOption(const std::string& AName, const std::string& AValue);
+    bool SetAVOptionInt(const std::string& AName, int AValue);
+
+    // Direct setters; out-of-range values are ignored.
+    void SetVerbose(int AValue);
+    void SetStartTime(int64_t AValue);
+    void SetRecordingTime(int64_t AValue);
+    void SetProgramID(int AValue);
+    void SetAudioVolume(int AValue);
+    void SetAudioSyncMethod(int AValue);
+    void SetVideoSyncMethod(int AValue);
+    void SetMuxMaxDelay(float AValue);
+    void SetMuxPreload(float AValue);
+    void AddMetadata(const std::string& AKey, const std::string& AValue);
+
+    // --- options/FFmpegOptionHandlers.cpp: the handlers of structured values ---
+
+    // The handlers of "f", "r", "s", "aspect", "pix_fmt", "vcodec", "acodec"
+    // and "scodec", which targets, presets and the component call directly.
+    void SetFormat(const std::string& AValue);
+    void SetFrameRate(const std::string& AValue);
+    void SetFrameSize(const std::string& AValue);
+    void SetFrameAspectRatio(const std::string& AValue);
+    void SetPixelFormat(const std::string& AValue);
+    void SetVideoCodec(const std::string& AValue);
+    void SetAudioCodec(const std::string& AValue);
+    void SetSubtitleCodec(const std::string& AValue);
+
+    // --- options/FFmpegOptionsTarget.cpp ---
+
+    // A VCD, SVCD, DVD or DV target; ANorm "pal", "ntsc", "film" or anything
+    // else to detect it, ADefaultNorm deciding when detection finds nothing.
+    void ApplyTarget(const std::string& ATarget, const std::string& ANorm,
+                     const std::string& ADefaultNorm);
+
+    // --- options/FFmpegOptionsPreset.cpp ---
+
+    // A built-in preset or a preset file; AOptName's first letter ("a", "v",
+    // "s", "f") says which codec qualifies the name and whether the built-in
+    // table is searched.
+    void ApplyPreset(const std::string& AOptName, const std::string& APresetName);
+
+    int64_t ReportInterval = 500000;   // microseconds between progress reports
+    int64_t PreviewInterval = 100000;  // microseconds between preview pictures
+
+protected:
+    // --- transcoder/FFmpegThread.cpp: the job ---
+
+    // Stops the job and waits for the worker and for a termination under way;
+    // afterwards no thread of the object runs.
+    void EndJob();
+    // Pause point of the transcode: returns at once unless the job is paused.
+    void WaitWhilePaused();
+    // The worker body: the transcode, closing the codecs, the clean-up and the
+    // termination, each run even when an earlier one failed.
+    void DoConvert();
+    // The end of a job: marks it ended and raises OnTerminate.
+    void DoTerminate();
+    void CloseEncoders(TCodecList& AList);
+    void CloseDecoders(TCodecList& AList);
+
+    // --- transcoder/FFmpegObject.cpp: defaults and file tables ---
+
+    void InitDefaults();
+    // Called just before input AFileIndex is closed, on the thread that
+    // cleans up: whatever still refers to the input lets go of it here.
+    virtual void BeforeInputClose(int AFileIndex) {}
+    // Enter an opened file in the tables; raise FFmpegException when full.
+    void EnterInputFile(TMediaFile AFile);
+    int EnterOutputFile(TMediaFile AFile);
+    // Per-stream table entries grow with the stream they name, so a file may
+    // have any number of streams; an entry never written reads as 0.
+    double InputTsScale(int AFileIndex, int AStreamIndex) const;
+    void SetInputTsScale(int AFileIndex, int AStreamIndex, double AScale);
+    int StreamIdFor(int AStreamIndex) const;
+    void SetStreamId(int AStreamIndex, int AId);
+
+    // --- transcoder/FFmpegTranscode.cpp: the main loop, join mode, the end ---
+
+    // The conversion of all output files, stream maps and input files. Sets
+    // FFinished when it ran to its end without a stop. It tests FBroken at its
+    // checks and calls WaitWhilePaused between packets, outside every lock.
+    // A descendant that overrides it (a fake in tests) calls EndJob first in
+    // its own destructor, so the job never runs on a half-destroyed object.
+    virtual void Transcode();
+    void TranscodeLoop(TTranscodeTables& ATables);
+    void TranscodeEnd(TTranscodeTables& ATables);
+    void EndOfJoinInput(TTranscodeTables& ATables, int AFile);
+
+    // --- transcoder/FFmpegTranscodeSetup.cpp: the set-up of a transcode ---
+
+    void TranscodeSetup(TTranscodeTables& ATables);
+    void ChooseSourceStreams(TTranscodeTables& ATables);
+    void SetupStreamCopy(const TTranscodeTables& ATables, TAVOutputStream& AOst,
+                         TAVInputStream& AIst);
+    void SetupEncoder(TTranscodeTables& ATables, int AIndex, TAVInputStream& AIst);
+    void OpenPassLog(TAVOutputStream& AOst, int AIndex);
+    // Makes the encoder of AOst afresh from its configuration and opens it
+    // inside the codec lock; AOpenFailure is the message on failure.
+    void OpenEncoder(TTranscodeTables& ATables, TAVOutputStream& AOst,
+                     const std::string& AOpenFailure, bool ANotFoundIsUnsupported);
+    // Closes the encoder of AOst inside the codec lock and drops it from the
+    // list of open codecs.
+    void CloseEncoder(TAVOutputStream& AOst);
+    void OpenDecoders(TTranscodeTables& ATables);
+    void CopyChapters();
+    void WriteHeaders(TTranscodeTables& ATables);
+    void DumpAndLogMapping(TTranscodeTables& ATables);
+    [[noreturn]] void FailAfterMapping(TTranscodeTables& ATables, const std::string& AMessage);
+
+    // --- transcoder/FFmpegTranscodeDecode.cpp: decoding and dispatch ---
+
+    // Handles one packet of AIst (null: drains its decoder and encoders);
+    // -1 when decoding failed.
+    int OutputPacket(TTranscodeTables& ATables, TAVInputStream& AIst, int AIstIndex,
+                     const AVPacket* APacket);
+    void DispatchFrame(TTranscodeTables& ATables, TAVInputStream& AIst, int AIstIndex,
+                       AVFrame* AFrame);
+    void DispatchCopy(TTranscodeTables& ATables, TAVInputStream& AIst, int AIstIndex,
+                      const AVPacket& APacket);
+    void DrainEncoders(TTranscodeTables& ATables, int AIstIndex);
+    // One picture to the video output, with its line in the statistics file.
+    void OutputVideoPicture(TAVOutputStream& AOst, TAVInputStream& AIst, AVFrame* AFrame);
+    // Every picture the filter graph has ready goes to the video output,
+    // taking the graph's picture aspect to the encoder: after each decoded
+    // picture, and at the end when the graph is drained.
+    void OutputFilteredPictures(TAVOutputStream& AOst, TAVInputStream& AIst);
+    void ScaleVolume(AVFrame* AFrame) const;
+
+    // --- aout/FFmpegAudioOutput.cpp: audio output ---
+
+    void do_audio_out(TAVOutputStream& AOst, TAVInputStream& AIst, AVFrame* AFrame);
+    void FlushAudioFifo(TAVOutputStream& AOst);
+    // One whole frame of the audio queue: counted, encoded and written.
+    void EncodeAudioFrame(TAVOutputStream& AOst, AVFrame& AFrame);
+
+    // --- vout/FFmpegVideoOutput.cpp: video and subtitle output ---
+
+    void DoVideoOut(TAVOutputStream& AOst, TAVInputStream& AIst, AVFrame* AFrame,
+                    int& AEncodedSize);
+    void DoSubtitleOut(TAVOutputStream& AOst, TAVInputStream& AIst, AVSubtitle& ASub, int64_t APts);
+
+    // --- vout/FFmpegWriteFrame.cpp: encoding and the way to the muxer ---
+
+    // Sends AFrame (null: drains) to the encoder and writes what comes out;
+    // the bytes written.
+    int EncodeAndWrite(TAVOutputStream& AOst, AVFrame* AFrame);
+    // The single exit of every packet: bitstream filters, then the muxer.
+    // APacket is in ATimeBase and is consumed.
+    void WriteFrame(TAVOutputStream& AOst, AVPacket* APacket, AVRational ATimeBase);
+    // At the end of the conversion: what the streams' filters still hold goes
+    // to the muxer.
+    void DrainBitstreamFilters(TTranscodeTables& ATables);
+    // Raises a filter failure's message with exit on error, else logs it.
+    void BitstreamFilterFailed(const std::string& AMessage);
+
+    // --- report/FFmpegTranscodeReport.cpp: progress report, statistics ---
+
+    void PrintReport(TTranscodeTables& ATables, int AFileIndex, bool ALast);
+    // One line of the statistics file for a video frame that gave a packet
+    // of AFrameSize bytes; the file is created on first use.
+    void DoVideoStats(TAVOutputStream& AOst, int AFrameSize);
+
+    // --- transcoder/FFmpegInputFile.cpp: input files ---
+
+    // False with FLastErrMsg set when the converter's libraries are not
+    // loaded: no file can be opened then.
+    bool LibrariesReady();
+    // Which media kinds the open inputs (or only the first) contain.
+    void check_audio_video_sub_inputs(bool& AHasVideo, bool& AHasAudio, bool AFirstFileOnly,
+                                      bool& AHasSubtitle) const;
+    // The stream records of an open file (the shared ones for a join entry).
+    TFileStreams& InputStreams(int AFileIndex);
+
+    // --- transcoder/FFmpegOutputFile.cpp: output files ---
+
+    // Opens output file AIndex for writing (overwriting it) unless its format
+    // writes no file; 0 or a negative AVERROR with FLastErrMsg set.
+    int OpenOutputIO(int AIndex);
+    TFileStreams& OutputStreams(int AFileIndex);
+
+    // --- transcoder/FFmpegOutputStreams.cpp: the streams of an output file ---
+
+    // Add one stream of a kind to an output context and its stream records;
+    // raise FFmpegException on failure.
+    void new_video_stream(AVFormatContext* AContext, TFileStreams& AStreams);
+    void new_audio_stream(AVFormatContext* AContext, TFileStreams& AStreams);
+    void new_subtitle_stream(AVFormatContext* AContext, TFileStreams& AStreams);
+    // The newvideo, newaudio and newsubtitle options: one more stream of the
+    // kind for the last output file.
+    void NewOutputStream(AVMediaType AType);
+    // The encoder of a new video or audio stream: the one named, else the
+    // output format's usual one for the file name. Raises when the name is
+    // not found.
+    const AVCodec* ChooseEncoder(const AVFormatContext* AContext, const std::string& AName,
+                                 AVMediaType AType, TOptionContext AOptionContext,
+                                 AVCodecID& ACodecID);
+    // The encoder chosen by name for output stream position APosition.
+    const AVCodec*& OutputCodecSlot(int APosition);
+
+    // --- transcoder/CodecFinder.cpp: codecs by name, what encoders support ---
+
+    // Looks a codec up by name; False with the reason in FLastErrMsg.
+    // ACodecID is AV_CODEC_ID_NONE when no name is given. ACodec receives
+    // the codec found (also through a name alias).
+    bool FindCodec(const std::string& AName, AVMediaType AType, AVCodecID& ACodecID, int AStrict,
+                   bool AEncoder, const AVCodec** ACodec = nullptr);
+    // The strictness set by name for a codec option context (0 when unset).
+    int CodecStrictness(TOptionContext AContext) const;
+    // Adjust a new stream's context to what its encoder supports.
+    void ChooseSampleFormat(AVCodecContext* AContext, const AVCodec* ACodec);
+    void ChooseSampleRate(AVCodecContext* AContext, const AVCodec* ACodec);
+    void ChoosePixelFormat(AVCodecContext* AContext, const AVCodec* ACodec, bool AFormatAsked);
+
+    const int FMaxFiles;
+
+    // Files. In join mode every output entry names the one output context;
+    // only the first entry is closed.
+    std::vector<TMediaFile> Finput_files;
+    std::vector<TMediaFile> Foutput_files;
+    std::vector<int64_t> Finput_files_ts_offset;
+
+    // Decoders and encoders chosen by name, per input and output stream
+    // position (grown as positions are used).
+    std::vector<const AVCodec*> Finput_codecs;
+    std::vector<const AVCodec*> Foutput_codecs;
+    int Fnb_icodecs = 0;
+    int Fnb_ocodecs = 0;
+
+    // Codecs opened by the transcode and not yet closed.
+    TCodecList FEncoderList;
+    TCodecList FDecoderList;
+
+    // Pictures handed to the custom hook as bitmaps.
+    TRGBConvertContext FHookContext;
+
+    // transcode: what decoded pictures pass before they are encoded (count,
+    // deinterlace, custom hook, frame hooks) and what encoded ones are shown
+    // through (preview window, preview bitmap).
+    TPreProcessStage FPreProcess{this};
+    TPostHookStage FPostHookStage{this};
+
+    bool FJoinMode = false;
+    int64_t FTotalOutputDuration = -1;
+    // Quantisers of the reported pictures over the transcoder's life.
+    TQuantiserHistogram Fqp_histogram{};
+    std::string FLastErrMsg;
+
+    // Written by the stopping thread, tested by the worker at its checks.
+    std::atomic<bool> FBroken{false};
+    std::atomic<bool> FConverting{false};
+    std::atomic<bool> FFinished{false};
+    std::atomic<bool> FTerminated{false};
+
+private:
+    // --- options/FFmpegOptions.cpp ---
+
+    void LogIgnoredOption(const std::string& AName);
+
+    // --- options/FFmpegOptionHandlers.cpp ---
+
+    void SetBitrate(const std::string& AName, const std::string& AValue);
+    void SetCodecName(int AMediaType, const std::string& AValue);
+    void SetCodecTag(int AMediaType, const std::string& AValue);
+    void SetCrop(const std::string& AName, int AValue);
+    void SetQScale(double AValue);
+    void SetSampleFormat(const std::string& AValue);
+    int64_t ParseTime(const std::string& AOptName, const std::string& AValue, bool AIsDuration);
+    void AddStreamMap(const std::string& AValue);
+    void AddMetaDataMap(const std::string& AValue);
+    void SetTsScale(const std::string& AValue);
+    void AddMetadataText(const std::string& AValue);
+    void SetStreamIdText(const std::string& AName, const std::string& AValue);
+    void SetPass(int AValue);
+    void SetMatrix(std::vector<uint16_t>& AMatrix, const std::string& AValue);
+    void AddVideoHook(const std::string& AValue);
+    void SetVideoStatsFile();
+    void AddBitstreamFilter(const std::string& AName, const std::string& AValue);
+
+    // --- options/FFmpegOptionsTarget.cpp ---
+
+    void SetTarget(const std::string& AValue);
+
+    // --- transcoder/FFmpegThread.cpp ---
+
+    void RunWorker();
+    void RunTerminateThread();
+    void NoteFatal(const std::string& AMessage);
+    template <class TStep>
+    void Guarded(TStep&& AStep);
+    void CloseCodecs(TCodecList& AList);
+    // Joins a worker that has signalled its end (never the calling thread).
+    void JoinWorker();
+    void JoinTerminateThread();
+
+    // --- transcoder/FFmpegObject.cpp ---
+
+    void CloseOutputFiles();
+    void CloseInputFiles();
+
+    std::atomic<bool> FFatalException{false};
+    mutable std::mutex FFatalLock;  // guards FFatalMessage
+    std::string FFatalMessage;
+
+    // The worker of the current job; cleared when the job has ended. The
+    // thread itself stays in FWorker until it is joined.
+    std::atomic<TThread*> FThread{nullptr};
+    // Unsignalled from the creation of a worker until its last access to the
+    // object; FTermEvent likewise for the termination thread.
+    TEvent FStopEvent{true, true};
+    TEvent FTermEvent{true, true};
+
+    std::mutex FPauseLock;          // guards the state of FPauseGate against Stop
+    TEvent FPauseGate{true, true};  // signalled while the worker may run
+
+    // The threads come last, so that they are joined before anything they
+    // touch is destroyed.
+    std::unique_ptr<TThread> FWorker;
+    std::unique_ptr<TThread> FTermThread;
+};

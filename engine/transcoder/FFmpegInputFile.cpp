@@ -1,0 +1,329 @@
+// Opening the input files of a transcoder: the pending per-input state is
+// consumed, the file is opened and probed, and every stream gets a decoder
+// context of its own.
+
+#include "engine/transcoder/FFmpeg.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <mutex>
+
+#include "engine/common/UnicodeProtocol.h"
+#include "engine/runtime/EngineStartup.h"
+#include "engine/runtime/FFmpegApi.h"
+#include "engine/runtime/FFmpegLogger.h"
+#include "engine/runtime/LibrarySet.h"
+#include "platform/Format.h"
+
+namespace {
+
+// Width over height of a picture with the sample aspect ratio ASar.
+float DisplayAspectRatio(int AWidth, int AHeight, AVRational ASar)
+{
+    const double r = ASar.num != 0 && ASar.den != 0 ? av_q2d(ASar) : 0;
+    if (AWidth * AHeight != 0)
+        return static_cast<float>(r != 0 ? AWidth * r / AHeight
+                                         : static_cast<double>(AWidth) / AHeight);
+    return static_cast<float>(r != 0 ? r : 4.0 / 3.0);
+}
+
+// The library closes the file but leaves a byte stream of ours alone; it is
+// handed back through a bare context that CloseAVInput releases with it.
+void ReleaseOurInputIO(AVIOContext* AIO)
+{
+    AVFormatContext* holder = ffapi::avformat_alloc_context();
+    if (!holder)
+        return;
+    holder->pb = AIO;
+    holder->flags |= AVFMT_FLAG_CUSTOM_IO;
+    CloseAVInput(&holder);
+}
+
+// Sets a number in a dictionary.
+void SetDictionaryInt(AVDictionary** ADict, const char* AName, int64_t AValue)
+{
+    ffapi::av_dict_set_int(ADict, AName, AValue, 0);
+}
+
+}  // namespace
+
+bool TCustomFFmpeg::LibrariesReady()
+{
+    if (LibrarySetLoaded(ConverterLibraries))
+        return true;
+    FLastErrMsg = "LibAVFormat not loaded.";
+    return false;
+}
+
+bool TCustomFFmpeg::OpenInputFile(const std::string& AFileName)
+{
+    if (!LibrariesReady())
+        return false;
+    const AVInputFormat* forced = nullptr;
+    if (!Flast_asked_format.empty()) {
+        forced = ffapi::av_find_input_format(Flast_asked_format.c_str());
+        if (!forced)
+            throw FFmpegException(
+                Format("Unknown input format: \"%s\"", Flast_asked_format.c_str()));
+        Flast_asked_format.clear();
+    }
+
+    // Every failure below consumes the per-input state as a success does.
+    struct TConsume {
+        TTranscoderState& S;
+        ~TConsume()
+        {
+            S.Fvideo_codec_name.clear();
+            S.Faudio_codec_name.clear();
+            S.Fsubtitle_codec_name.clear();
+            S.Fvideo_channel = 0;
+        }
+    } consume{*this};
+
+    AVFormatContext* ctx = ffapi::avformat_alloc_context();
+    if (!ctx)
+        throw FFmpegException("avformat_alloc_context failed");
+    std::unique_ptr<AVFormatContext, TAVInputCloser> owner(ctx);
+
+    // What a raw or capture demuxer cannot learn from the file; others ignore it.
+    TAVDictionaryOwner options;
+    SetDictionaryInt(&options.Dict, "sample_rate", Faudio_sample_rate);
+    SetDictionaryInt(&options.Dict, "channels", Faudio_channels);
+    if (Fframe_rate.num != 0 && Fframe_rate.den != 0)
+        ffapi::av_dict_set(&options.Dict, "framerate",
+                           Format("%d/%d", Fframe_rate.num, Fframe_rate.den).c_str(), 0);
+    if (Fframe_width > 0 && Fframe_height > 0)
+        ffapi::av_dict_set(&options.Dict, "video_size",
+                           Format("%dx%d", Fframe_width, Fframe_height).c_str(), 0);
+    if (Fframe_pix_fmt >= 0)
+        if (const char* name =
+                ffapi::av_get_pix_fmt_name(static_cast<AVPixelFormat>(Fframe_pix_fmt)))
+            ffapi::av_dict_set(&options.Dict, "pixel_format", name, 0);
+    if (Fvideo_channel != 0)
+        SetDictionaryInt(&options.Dict, "channel", Fvideo_channel);
+    if (!Fvideo_standard.empty())
+        ffapi::av_dict_set(&options.Dict, "standard", Fvideo_standard.c_str(), 0);
+    if (Floop_input)
+        SetDictionaryInt(&options.Dict, "loop", 1);
+    ApplyFFOptions(FOptions, ocFormat, &options.Dict, AV_OPT_FLAG_DECODING_PARAM);
+
+    AVCodecID id = AV_CODEC_ID_NONE;
+    if (!FindCodec(Fvideo_codec_name, AVMEDIA_TYPE_VIDEO, id, CodecStrictness(ocVideo), false))
+        return false;
+    ctx->video_codec_id = id;
+    if (!FindCodec(Faudio_codec_name, AVMEDIA_TYPE_AUDIO, id, CodecStrictness(ocAudio), false))
+        return false;
+    ctx->audio_codec_id = id;
+    if (!FindCodec(Fsubtitle_codec_name, AVMEDIA_TYPE_SUBTITLE, id, CodecStrictness(ocSubtitle),
+                   false))
+        return false;
+    ctx->subtitle_codec_id = id;
+
+    ctx->flags |= AVFMT_FLAG_NONBLOCK;
+    if (Fpgmyuv_compatibility_hack)
+        ctx->video_codec_id = AV_CODEC_ID_PGMYUV;
+
+    // A name too long to hand over whole is refused, never cut.
+    const std::optional<std::string> avName = ToAVFileName(AFileName);
+    if (!avName) {
+        FLastErrMsg = Format("%s: File name too long", AFileName.c_str());
+        return false;
+    }
+    owner.release();  // the opener frees the context when it fails
+    const int ret = OpenAVInput(&ctx, *avName, forced, &options.Dict);
+    if (ret < 0) {
+        FLastErrMsg = AVErrorMessage(AFileName, ret);
+        return false;
+    }
+    owner.reset(ctx);
+
+    if (Fopt_programid != 0) {
+        for (unsigned i = 0; i < ctx->nb_streams; ++i)
+            ctx->streams[i]->discard = AVDISCARD_ALL;
+        bool found = false;
+        for (unsigned i = 0; i < ctx->nb_programs; ++i) {
+            AVProgram* program = ctx->programs[i];
+            if (program->id == Fopt_programid) {
+                found = true;
+                for (unsigned j = 0; j < program->nb_stream_indexes; ++j)
+                    ctx->streams[program->stream_index[j]]->discard = AVDISCARD_DEFAULT;
+            } else
+                program->discard = AVDISCARD_ALL;
+        }
+        if (!found) {
+            FLastErrMsg = "Specified program id not found";
+            return false;
+        }
+        Fopt_programid = 0;
+    }
+
+    {
+        std::lock_guard lock(GlobalCodecLock());
+        if (ffapi::avformat_find_stream_info(ctx, nullptr) < 0 && Fverbose >= 0) {
+            FLastErrMsg = Format("%s: could not find codec parameters", AFileName.c_str());
+            GetFFLogger().Log(this, llVerbose, FLastErrMsg);
+            return false;
+        }
+    }
+
+    int64_t timestamp = Fstart_time;
+    if (ctx->start_time != AV_NOPTS_VALUE)
+        timestamp += ctx->start_time;
+    if (Fstart_time != 0) {
+        if (ffapi::av_seek_frame(ctx, -1, timestamp, AVSEEK_FLAG_BACKWARD) < 0 && Fverbose > 0)
+            GetFFLogger().Log(this, llVerbose,
+                              Format("%s: could not seek to position %0.3f", AFileName.c_str(),
+                                     static_cast<double>(timestamp) / AV_TIME_BASE));
+        Fstart_time = 0;
+    }
+
+    auto streams = std::make_shared<TFileStreams>();
+    for (unsigned i = 0; i < ctx->nb_streams; ++i) {
+        AVStream* st = ctx->streams[i];
+        const AVCodecParameters* par = st->codecpar;
+        auto item = std::make_unique<TStreamCodec>();
+        item->st = st;
+
+        const std::string* forcedName = nullptr;
+        TOptionContext optionContext = ocVideo;
+        switch (par->codec_type) {
+        case AVMEDIA_TYPE_VIDEO:
+            forcedName = &Fvideo_codec_name;
+            break;
+        case AVMEDIA_TYPE_AUDIO:
+            forcedName = &Faudio_codec_name;
+            optionContext = ocAudio;
+            break;
+        case AVMEDIA_TYPE_SUBTITLE:
+            forcedName = &Fsubtitle_codec_name;
+            optionContext = ocSubtitle;
+            break;
+        case AVMEDIA_TYPE_DATA:
+        case AVMEDIA_TYPE_ATTACHMENT:
+        case AVMEDIA_TYPE_UNKNOWN:
+            break;
+        default:
+            throw FFmpegException("invalid codec_type");
+        }
+
+        // Decoders chosen by name, one position per stream except data streams.
+        const AVCodec* named = forcedName && !forcedName->empty()
+                                   ? ffapi::avcodec_find_decoder_by_name(forcedName->c_str())
+                                   : nullptr;
+        if (par->codec_type != AVMEDIA_TYPE_DATA) {
+            if (Finput_codecs.size() <= static_cast<size_t>(Fnb_icodecs))
+                Finput_codecs.resize(Fnb_icodecs + 1);
+            Finput_codecs[Fnb_icodecs++] = named;
+        }
+
+        const AVCodec* decoder = named ? named : ffapi::avcodec_find_decoder(par->codec_id);
+        item->codec.reset(ffapi::avcodec_alloc_context3(decoder));
+        if (!item->codec || ffapi::avcodec_parameters_to_context(item->codec.get(), par) < 0)
+            throw FFmpegException("avcodec_alloc_context failed");
+        AVCodecContext* codec = item->codec.get();
+        codec->thread_count = Fthread_count;
+        codec->pkt_timebase = st->time_base;
+
+        if (par->codec_type == AVMEDIA_TYPE_VIDEO || par->codec_type == AVMEDIA_TYPE_AUDIO) {
+            const int kind = par->codec_type == AVMEDIA_TYPE_VIDEO ? AV_OPT_FLAG_VIDEO_PARAM
+                                                                   : AV_OPT_FLAG_AUDIO_PARAM;
+            ApplyFFOptions(FOptions, optionContext, &item->Options.Dict,
+                           kind | AV_OPT_FLAG_DECODING_PARAM);
+            ffapi::av_opt_set_dict2(codec, &item->Options.Dict, AV_OPT_SEARCH_CHILDREN);
+        }
+
+        switch (par->codec_type) {
+        case AVMEDIA_TYPE_VIDEO: {
+            Fframe_height = codec->height;
+            Fframe_width = codec->width;
+            const AVRational sar = st->sample_aspect_ratio.num != 0 ? st->sample_aspect_ratio
+                                                                    : codec->sample_aspect_ratio;
+            Fframe_aspect_ratio = DisplayAspectRatio(codec->width, codec->height, sar);
+            if (codec->pix_fmt == AV_PIX_FMT_NONE)
+                codec->pix_fmt = AV_PIX_FMT_YUV420P;
+            Fframe_pix_fmt = codec->pix_fmt;
+            Finput_pix_fmt = Fframe_pix_fmt;
+            if (codec->lowres > 0) {
+                Fframe_height >>= codec->lowres;
+                Fframe_width >>= codec->lowres;
+            }
+            Fframe_rate = st->r_frame_rate;
+            if (Fvideo_disable)
+                st->discard = AVDISCARD_ALL;
+            else if (Fvideo_discard != 0)
+                st->discard = static_cast<AVDiscard>(Fvideo_discard);
+            break;
+        }
+        case AVMEDIA_TYPE_AUDIO:
+            Fchannel_layout = codec->ch_layout.order == AV_CHANNEL_ORDER_NATIVE
+                                  ? static_cast<int64_t>(codec->ch_layout.u.mask)
+                                  : 0;
+            Faudio_channels = codec->ch_layout.nb_channels;
+            Faudio_sample_rate = codec->sample_rate;
+            Faudio_sample_fmt = codec->sample_fmt;
+            if (Faudio_disable)
+                st->discard = AVDISCARD_ALL;
+            break;
+        case AVMEDIA_TYPE_SUBTITLE:
+            if (Fsubtitle_disable)
+                st->discard = AVDISCARD_ALL;
+            break;
+        default:
+            break;
+        }
+        streams->Items.push_back(std::move(item));
+    }
+
+    if (ctx->duration != AV_NOPTS_VALUE && ctx->duration > FTotalOutputDuration)
+        FTotalOutputDuration = ctx->duration;
+
+    const int index = Fnb_input_files;
+    std::function<void(AVIOContext*)> release;
+    if (ctx->flags & AVFMT_FLAG_CUSTOM_IO)
+        release = ReleaseOurInputIO;
+    EnterInputFile(TMediaFile{ctx, AFileName, std::move(release), std::move(streams)});
+    owner.release();
+    Finput_files_ts_offset[index] = Fcopy_ts ? Finput_ts_offset : Finput_ts_offset - timestamp;
+
+    if (Fverbose >= 0)
+        ffapi::av_dump_format(ctx, index, avName->c_str(), 0);
+    return true;
+}
+
+void TCustomFFmpeg::check_audio_video_sub_inputs(bool& AHasVideo, bool& AHasAudio,
+                                                 bool AFirstFileOnly, bool& AHasSubtitle) const
+{
+    AHasVideo = AHasAudio = AHasSubtitle = false;
+    const int count = AFirstFileOnly ? std::min(Fnb_input_files, 1) : Fnb_input_files;
+    for (int i = 0; i < count; ++i) {
+        const AVFormatContext* ctx = Finput_files[i].Context;
+        if (!ctx)
+            continue;
+        for (unsigned j = 0; j < ctx->nb_streams; ++j) {
+            switch (ctx->streams[j]->codecpar->codec_type) {
+            case AVMEDIA_TYPE_VIDEO:
+                AHasVideo = true;
+                break;
+            case AVMEDIA_TYPE_AUDIO:
+                AHasAudio = true;
+                break;
+            case AVMEDIA_TYPE_SUBTITLE:
+                AHasSubtitle = true;
+                break;
+            case AVMEDIA_TYPE_UNKNOWN:
+            case AVMEDIA_TYPE_DATA:
+            case AVMEDIA_TYPE_ATTACHMENT:
+                break;
+            default:
+                throw FFmpegException("invalid codec_type of input file");
+            }
+        }
+    }
+}
+
+TFileStreams& TCustomFFmpeg::InputStreams(int AFileIndex)
+{
+    if (AFileIndex < 0 || AFileIndex >= Fnb_input_files || !Finput_files[AFileIndex].Streams)
+        throw FFmpegException(Format("Invalid input file index %d", AFileIndex));
+    return *Finput_files[AFileIndex].Streams;
+}

@@ -1,0 +1,223 @@
+// Opening the output files of a transcoder: the container format, the
+// streams, metadata and muxer settings come from the pending state. The file
+// on disk is left alone until the job starts (OpenOutputIO), so that a task
+// that never runs destroys nothing.
+
+#include "engine/transcoder/FFmpeg.h"
+
+#include <cerrno>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/common/UnicodeProtocol.h"
+#include "engine/runtime/FFmpegApi.h"
+#include "platform/Format.h"
+
+namespace {
+
+// The same file on disk; a name that cannot be resolved matches nothing.
+bool SameFile(const std::string& AFirst, const std::string& ASecond)
+{
+    namespace fs = std::filesystem;
+    if (AFirst.empty() || ASecond.empty())
+        return false;
+    std::error_code ec;
+    const fs::path a = fs::weakly_canonical(fs::absolute(AFirst, ec), ec);
+    if (ec)
+        return false;
+    const fs::path b = fs::weakly_canonical(fs::absolute(ASecond, ec), ec);
+    return !ec && a == b;
+}
+
+// "creation_time" as muxers read it, from seconds since 1970.
+std::string CreationTime(int64_t ASeconds)
+{
+    const std::time_t t = static_cast<std::time_t>(ASeconds);
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S.000000Z", &tm);
+    return text;
+}
+
+}  // namespace
+
+int TCustomFFmpeg::OpenOutputFile(const std::string& AFileName, bool AJoin)
+{
+    if (!LibrariesReady())
+        return -1;
+    if (FJoinMode) {
+        FLastErrMsg = "Cannot join more than one output file.";
+        return -1;
+    }
+    // Join mode gives every input an entry of its own, so the join has to be
+    // the first output and needs room for them all.
+    const bool join = AJoin && Fnb_input_files > 1;
+    if (join && Fnb_output_files > 0) {
+        FLastErrMsg = "Cannot join more than one output file.";
+        return -1;
+    }
+    if (Fnb_output_files + (join ? Fnb_input_files : 1) > FMaxFiles) {
+        FLastErrMsg = Format("max output files %d reached", FMaxFiles);
+        return -1;
+    }
+    for (int i = 0; i < Fnb_input_files; ++i)
+        if (SameFile(AFileName, Finput_files[i].FileName)) {
+            FLastErrMsg = Format("%s: the output file is also an input file", AFileName.c_str());
+            return -1;
+        }
+    FEnableFilter = !Fvfilters.empty();
+
+    const std::optional<std::string> avName = ToAVFileName(AFileName);
+    if (!avName) {
+        FLastErrMsg = Format("%s: File name too long", AFileName.c_str());
+        return -1;
+    }
+    const AVOutputFormat* format = nullptr;
+    if (!Flast_asked_format.empty()) {
+        format = ffapi::av_guess_format(Flast_asked_format.c_str(), nullptr, nullptr);
+        if (!format) {
+            FLastErrMsg = Format("Requested output format '%s' is not a suitable output format",
+                                 Flast_asked_format.c_str());
+            return -1;
+        }
+    } else {
+        format = ffapi::av_guess_format(nullptr, avName->c_str(), nullptr);
+        if (!format) {
+            FLastErrMsg =
+                Format("Unable to find a suitable output format for '%s'", AFileName.c_str());
+            return -1;
+        }
+    }
+    // Through the muxer, so that its private options (mux rate, preload)
+    // exist on the context.
+    AVFormatContext* raw = nullptr;
+    if (ffapi::avformat_alloc_output_context2(&raw, format, nullptr, avName->c_str()) < 0 || !raw)
+        throw FFmpegException("avformat_alloc_context failed");
+    TFormatContextPtr ctx(raw);
+    Flast_asked_format.clear();
+
+    bool useVideo =
+        format->video_codec != AV_CODEC_ID_NONE || Fvideo_stream_copy || !Fvideo_codec_name.empty();
+    bool useAudio =
+        format->audio_codec != AV_CODEC_ID_NONE || Faudio_stream_copy || !Faudio_codec_name.empty();
+    bool useSubtitle = format->subtitle_codec != AV_CODEC_ID_NONE || Fsubtitle_stream_copy ||
+                       !Fsubtitle_codec_name.empty();
+    if (Fnb_input_files > 0) {
+        bool hasVideo = false;
+        bool hasAudio = false;
+        bool hasSubtitle = false;
+        try {
+            check_audio_video_sub_inputs(hasVideo, hasAudio, AJoin, hasSubtitle);
+        } catch (const std::exception& e) {
+            FLastErrMsg = Format("check_audio_video_sub_inputs fail: %s", e.what());
+            return -1;
+        }
+        useVideo = useVideo && hasVideo;
+        useAudio = useAudio && hasAudio;
+        useSubtitle = useSubtitle && hasSubtitle;
+    }
+    useVideo = useVideo && !Fvideo_disable;
+    useAudio = useAudio && !Faudio_disable;
+    useSubtitle = useSubtitle && !Fsubtitle_disable;
+
+    auto streams = std::make_shared<TFileStreams>();
+    struct TStep {
+        bool Wanted;
+        void (TCustomFFmpeg::*Create)(AVFormatContext*, TFileStreams&);
+        const char* Name;
+    };
+    const TStep steps[] = {
+        {useVideo, &TCustomFFmpeg::new_video_stream, "new_video_stream"},
+        {useAudio, &TCustomFFmpeg::new_audio_stream, "new_audio_stream"},
+        {useSubtitle, &TCustomFFmpeg::new_subtitle_stream, "new_subtitle_stream"},
+    };
+    for (const TStep& step : steps) {
+        if (!step.Wanted)
+            continue;
+        try {
+            (this->*step.Create)(ctx.get(), *streams);
+        } catch (const std::exception& e) {
+            FLastErrMsg = Format("%s fail: %s", step.Name, e.what());
+            return -1;
+        }
+    }
+
+    if (Frecording_timestamp != 0)
+        ffapi::av_dict_set(&ctx->metadata, "creation_time",
+                           CreationTime(Frecording_timestamp).c_str(), 0);
+    // For a key given twice the value given first is kept.
+    for (const auto& [key, value] : Fmetadata)
+        ffapi::av_dict_set(&ctx->metadata, key.c_str(), value.c_str(), AV_DICT_DONT_OVERWRITE);
+    Fmetadata.clear();
+
+    if ((format->flags & AVFMT_NEEDNUMBER) && ffapi::av_filename_number_test(ctx->url) == 0) {
+        FLastErrMsg = AVErrorMessage(FromAVFileName(ctx->url), AVERROR(EDOM));
+        return -1;
+    }
+
+    // Muxer settings; a setting the muxer does not have is left out.
+    ffapi::av_opt_set_int(ctx.get(), "preload",
+                          static_cast<int64_t>(double(Fmux_preload) * 1000000),
+                          AV_OPT_SEARCH_CHILDREN);
+    ctx->max_delay = static_cast<int>(double(Fmux_max_delay) * 1000000);
+    ffapi::av_opt_set_int(ctx.get(), "loop", Floop_output, AV_OPT_SEARCH_CHILDREN);
+    ctx->flags |= AVFMT_FLAG_NONBLOCK;
+    ApplyFFOptions(FOptions, ocFormat, &streams->Options.Dict, AV_OPT_FLAG_ENCODING_PARAM);
+    ffapi::av_opt_set_dict2(ctx.get(), &streams->Options.Dict, AV_OPT_SEARCH_CHILDREN);
+    Fstreamid_map.clear();
+
+    // The name stays empty until the file is opened: clean-up removes an
+    // empty output by it, and an existing file is not ours before then.
+    TMediaFile entry{ctx.get(), std::string(), {}, streams};
+    EnterOutputFile(std::move(entry));
+    ctx.release();
+
+    if (join) {
+        FJoinMode = true;
+        int64_t total = 0;
+        for (int i = 0; i < Fnb_input_files; ++i) {
+            const AVFormatContext* input = Finput_files[i].Context;
+            if (input && input->duration != AV_NOPTS_VALUE && input->duration > 0)
+                total += input->duration;
+        }
+        FTotalOutputDuration = total != 0 ? total : -1;
+        const TMediaFile& first = Foutput_files[Fnb_output_files - 1];
+        for (int i = 1; i < Fnb_input_files; ++i)
+            EnterOutputFile(TMediaFile{first.Context, std::string(), {}, first.Streams});
+    }
+    return Fnb_output_files;
+}
+
+int TCustomFFmpeg::OpenOutputIO(int AIndex)
+{
+    if (AIndex < 0 || AIndex >= Fnb_output_files || !Foutput_files[AIndex].Context)
+        throw FFmpegException(Format("Invalid output file index %d", AIndex));
+    TMediaFile& file = Foutput_files[AIndex];
+    AVFormatContext* ctx = file.Context;
+    if ((ctx->oformat->flags & AVFMT_NOFILE) || ctx->pb)
+        return 0;
+    const std::string fileName = FromAVFileName(ctx->url);
+    // The inputs are open by now; one of them is never overwritten.
+    for (int i = 0; i < Fnb_input_files; ++i)
+        if (SameFile(fileName, Finput_files[i].FileName)) {
+            FLastErrMsg = Format("%s: the output file is also an input file", fileName.c_str());
+            return AVERROR(EINVAL);
+        }
+    const int ret = OpenAVOutput(&ctx->pb, ctx->url, AVIO_FLAG_WRITE);
+    if (ret < 0) {
+        FLastErrMsg = AVErrorMessage(fileName, ret);
+        return ret;
+    }
+    file.FileName = fileName;
+    file.ReleaseIO = [](AVIOContext* AIO) { CloseAVOutput(&AIO); };
+    return 0;
+}
+
+TFileStreams& TCustomFFmpeg::OutputStreams(int AFileIndex)
+{
+    if (AFileIndex < 0 || AFileIndex >= Fnb_output_files || !Foutput_files[AFileIndex].Streams)
+        throw FFmpegException(Format("Invalid output file index %d", AFileIndex));
+    return *Foutput_files[AFileIndex].Streams;
+}

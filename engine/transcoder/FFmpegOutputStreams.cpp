@@ -1,0 +1,371 @@
+// Creating the streams of an output file: each takes the pending state of its
+// kind (encoder or stream copy, frame or sample parameters, language...) into
+// a codec context of its own, then that kind's per-stream state is reset.
+
+#include "engine/transcoder/FFmpeg.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include "engine/runtime/FFmpegApi.h"
+#include "platform/Format.h"
+
+namespace {
+
+// Reads an integer at APos (leading blanks skipped) that must be followed by
+// one separator character; APos then stands after the separator.
+bool ReadOverrideNumber(const std::string& AText, size_t& APos, int& AValue)
+{
+    while (APos < AText.size() && AText[APos] == ' ')
+        ++APos;
+    const char* start = AText.c_str() + APos;
+    char* end = nullptr;
+    const long value = std::strtol(start, &end, 10);
+    if (end == start || *end == '\0')
+        return false;
+    AValue = static_cast<int>(value);
+    APos += static_cast<size_t>(end - start) + 1;
+    return true;
+}
+
+// The sample aspect ratio that gives the display aspect ratio AAspect, with
+// numerator and denominator at most 255.
+AVRational SampleAspect(int AWidth, int AHeight, float AAspect)
+{
+    const double ratio =
+        AWidth * AHeight != 0 ? AHeight * double(AAspect) / AWidth : double(AAspect) * 3 / 4;
+    constexpr int64_t Scale = 1000000;
+    AVRational sar{0, 1};
+    ffapi::av_reduce(&sar.num, &sar.den, std::llrint(ratio * Scale), Scale, 255);
+    return sar;
+}
+
+// Parses "start,end,q/start,end,q..." into the context's rate-control overrides.
+void ParseRcOverride(const std::string& AText, AVCodecContext* AContext)
+{
+    std::vector<RcOverride> list;
+    size_t pos = 0;
+    while (true) {
+        int start = 0;
+        int end = 0;
+        if (!ReadOverrideNumber(AText, pos, start) || !ReadOverrideNumber(AText, pos, end))
+            throw FFmpegException("error parsing rc_override");
+        const int q = pos < AText.size() ? std::atoi(AText.c_str() + pos) : 0;
+        RcOverride item{};
+        item.start_frame = start;
+        item.end_frame = end;
+        if (q > 0) {
+            item.qscale = q;
+            item.quality_factor = 1.0f;
+        } else {
+            item.qscale = 0;
+            item.quality_factor = static_cast<float>(-q) / 100.0f;
+        }
+        list.push_back(item);
+        const size_t slash = AText.find('/', pos);
+        if (slash == std::string::npos)
+            break;
+        pos = slash + 1;
+    }
+    auto* table = static_cast<RcOverride*>(ffapi::av_malloc(list.size() * sizeof(RcOverride)));
+    if (!table)
+        throw FFmpegException("av_malloc fail");
+    std::memcpy(table, list.data(), list.size() * sizeof(RcOverride));
+    ffapi::av_freep(&AContext->rc_override);
+    AContext->rc_override = table;
+    AContext->rc_override_count = static_cast<int>(list.size());
+}
+
+// A quantiser matrix in memory the codec context frees.
+uint16_t* CopyMatrix(const std::vector<uint16_t>& AMatrix)
+{
+    auto* table = static_cast<uint16_t*>(ffapi::av_mallocz(64 * sizeof(uint16_t)));
+    if (!table)
+        throw FFmpegException("av_malloc fail");
+    std::memcpy(table, AMatrix.data(), std::min<size_t>(AMatrix.size(), 64) * sizeof(uint16_t));
+    return table;
+}
+
+struct TNewStream {
+    AVStream* st;
+    TStreamCodec* item;
+};
+
+// Adds a stream with the identifier AId and its record, whose context is
+// made for ACodec (null for a copied stream).
+TNewStream AddStream(AVFormatContext* AContext, TFileStreams& AStreams, int AId, AVMediaType AType,
+                     const AVCodec* ACodec, int AThreads)
+{
+    AVStream* st = ffapi::avformat_new_stream(AContext, nullptr);
+    if (!st)
+        throw FFmpegException("Could not alloc stream");
+    st->id = AId;
+    auto item = std::make_unique<TStreamCodec>();
+    item->st = st;
+    item->codec.reset(ffapi::avcodec_alloc_context3(ACodec));
+    if (!item->codec)
+        throw FFmpegException("Could not alloc stream");
+    item->codec->codec_type = AType;
+    item->codec->thread_count = AThreads;
+    AStreams.Items.push_back(std::move(item));
+    return {st, AStreams.Items.back().get()};
+}
+
+}  // namespace
+
+const AVCodec* TCustomFFmpeg::ChooseEncoder(const AVFormatContext* AContext,
+                                            const std::string& AName, AVMediaType AType,
+                                            TOptionContext AOptionContext, AVCodecID& ACodecID)
+{
+    const AVCodec* encoder = nullptr;
+    if (!AName.empty()) {
+        if (!FindCodec(AName, AType, ACodecID, CodecStrictness(AOptionContext), true, &encoder))
+            throw FFmpegException(FLastErrMsg);
+        return encoder;
+    }
+    ACodecID = ffapi::av_guess_codec(AContext->oformat, nullptr, AContext->url, nullptr, AType);
+    return ffapi::avcodec_find_encoder(ACodecID);
+}
+
+void TCustomFFmpeg::new_video_stream(AVFormatContext* AContext, TFileStreams& AStreams)
+{
+    // The per-stream state of the kind is consumed also when creation fails.
+    struct TConsume {
+        TTranscoderState& S;
+        ~TConsume()
+        {
+            S.Fvideo_disable = false;
+            S.Fvideo_codec_name.clear();
+            S.Fvideo_stream_copy = 0;
+            S.Fframe_pix_fmt = -1;
+        }
+    } consume{*this};
+
+    // The stream takes the pending filters over even when its creation fails.
+    auto filters = std::exchange(Fvideo_bitstream_filters, {});
+    const bool copy = Fvideo_stream_copy != 0;
+    AVCodecID id = AV_CODEC_ID_NONE;
+    const AVCodec* encoder =
+        copy ? nullptr
+             : ChooseEncoder(AContext, Fvideo_codec_name, AVMEDIA_TYPE_VIDEO, ocVideo, id);
+    const TNewStream added =
+        AddStream(AContext, AStreams, StreamIdFor(static_cast<int>(AContext->nb_streams)),
+                  AVMEDIA_TYPE_VIDEO, encoder, Fthread_count);
+    AVStream* st = added.st;
+    AVCodecContext* codec = added.item->codec.get();
+    added.item->BitstreamFilters = std::move(filters);
+    if (Fvideo_codec_tag != 0)
+        codec->codec_tag = Fvideo_codec_tag;
+
+    if (copy) {
+        added.item->stream_copy = true;
+        codec->sample_aspect_ratio = st->sample_aspect_ratio =
+            SampleAspect(Fframe_width, Fframe_height, Fframe_aspect_ratio);
+    } else {
+        AVRational fps =
+            Fframe_rate.num != 0 && Fframe_rate.den != 0 ? Fframe_rate : AVRational{25, 1};
+        if (!Fvideo_codec_name.empty())
+            OutputCodecSlot(Fnb_ocodecs) = encoder;
+        codec->codec_id = id;
+        ApplyFFOptions(FOptions, ocVideo, &added.item->Options.Dict,
+                       AV_OPT_FLAG_VIDEO_PARAM | AV_OPT_FLAG_ENCODING_PARAM);
+        ffapi::av_opt_set_dict2(codec, &added.item->Options.Dict, AV_OPT_SEARCH_CHILDREN);
+        if (encoder && encoder->supported_framerates && !Fforce_fps)
+            fps = encoder->supported_framerates[ffapi::av_find_nearest_q_idx(
+                fps, encoder->supported_framerates)];
+        codec->time_base = AVRational{fps.den, fps.num};
+        codec->framerate = fps;
+        codec->width = Fframe_width;
+        codec->height = Fframe_height;
+        codec->sample_aspect_ratio = st->sample_aspect_ratio =
+            SampleAspect(Fframe_width, Fframe_height, Fframe_aspect_ratio);
+        codec->pix_fmt = static_cast<AVPixelFormat>(Fframe_pix_fmt);
+        ChoosePixelFormat(codec, encoder, Fframe_pix_fmt >= 0 && Fframe_pix_fmt != Finput_pix_fmt);
+
+        if (Fintra_only)
+            codec->gop_size = 0;
+        if (Fvideo_qscale != 0 || Fsame_quality) {
+            codec->flags |= AV_CODEC_FLAG_QSCALE;
+            codec->global_quality = static_cast<int>(FF_QP2LAMBDA * Fvideo_qscale);
+        }
+        if (!Fintra_matrix.empty())
+            codec->intra_matrix = CopyMatrix(Fintra_matrix);
+        if (!Finter_matrix.empty())
+            codec->inter_matrix = CopyMatrix(Finter_matrix);
+        if (!Fvideo_rc_override_string.empty())
+            ParseRcOverride(Fvideo_rc_override_string, codec);
+        if (codec->rc_initial_buffer_occupancy == 0)
+            codec->rc_initial_buffer_occupancy = codec->rc_buffer_size * 3 / 4;
+        codec->intra_dc_precision = Fintra_dc_precision - 8;
+        if (Fdo_psnr)
+            codec->flags |= AV_CODEC_FLAG_PSNR;
+        if (Fdo_pass == 1)
+            codec->flags |= AV_CODEC_FLAG_PASS1;
+        else if (Fdo_pass == 2)
+            codec->flags |= AV_CODEC_FLAG_PASS2;
+    }
+    // After the options set by name, so that a "flags" option keeps them.
+    if ((Fvideo_global_header & 1) ||
+        (Fvideo_global_header == 0 && (AContext->oformat->flags & AVFMT_GLOBALHEADER)))
+        codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    if (Fvideo_global_header & 2)
+        codec->flags2 |= AV_CODEC_FLAG2_LOCAL_HEADER;
+
+    ffapi::avcodec_parameters_from_context(st->codecpar, codec);
+    ++Fnb_ocodecs;
+    if (!Fvideo_language.empty()) {
+        ffapi::av_dict_set(&st->metadata, "language", Fvideo_language.c_str(), 0);
+        Fvideo_language.clear();
+    }
+}
+
+void TCustomFFmpeg::new_audio_stream(AVFormatContext* AContext, TFileStreams& AStreams)
+{
+    struct TConsume {
+        TTranscoderState& S;
+        ~TConsume()
+        {
+            S.Faudio_disable = false;
+            S.Faudio_codec_name.clear();
+            S.Faudio_stream_copy = 0;
+            S.Faudio_language.clear();
+        }
+    } consume{*this};
+
+    // The stream takes the pending filters over even when its creation fails.
+    auto filters = std::exchange(Faudio_bitstream_filters, {});
+    const bool copy = Faudio_stream_copy != 0;
+    AVCodecID id = AV_CODEC_ID_NONE;
+    const AVCodec* encoder =
+        copy ? nullptr
+             : ChooseEncoder(AContext, Faudio_codec_name, AVMEDIA_TYPE_AUDIO, ocAudio, id);
+    const TNewStream added =
+        AddStream(AContext, AStreams, StreamIdFor(static_cast<int>(AContext->nb_streams)),
+                  AVMEDIA_TYPE_AUDIO, encoder, Fthread_count);
+    AVStream* st = added.st;
+    AVCodecContext* codec = added.item->codec.get();
+    added.item->BitstreamFilters = std::move(filters);
+    if (Faudio_codec_tag != 0)
+        codec->codec_tag = Faudio_codec_tag;
+
+    // A layout that does not match the channel count gives way to the usual
+    // layout of that count (encoders refuse a layout without channel order).
+    auto setChannels = [&] {
+        ffapi::av_channel_layout_uninit(&codec->ch_layout);
+        AVChannelLayout layout{};
+        if (Fchannel_layout != 0 &&
+            ffapi::av_channel_layout_from_mask(&layout, static_cast<uint64_t>(Fchannel_layout)) ==
+                0 &&
+            layout.nb_channels == Faudio_channels)
+            codec->ch_layout = layout;
+        else
+            ffapi::av_channel_layout_default(&codec->ch_layout, Faudio_channels);
+    };
+
+    if (copy) {
+        added.item->stream_copy = true;
+        setChannels();
+        codec->sample_rate = Faudio_sample_rate;
+    } else {
+        if (!Faudio_codec_name.empty())
+            OutputCodecSlot(Fnb_ocodecs) = encoder;
+        codec->codec_id = id;
+        ApplyFFOptions(FOptions, ocAudio, &added.item->Options.Dict,
+                       AV_OPT_FLAG_AUDIO_PARAM | AV_OPT_FLAG_ENCODING_PARAM);
+        ffapi::av_opt_set_dict2(codec, &added.item->Options.Dict, AV_OPT_SEARCH_CHILDREN);
+        if (Faudio_qscale > -99999) {
+            codec->flags |= AV_CODEC_FLAG_QSCALE;
+            codec->global_quality = static_cast<int>(FF_QP2LAMBDA * Faudio_qscale);
+        }
+        setChannels();
+        codec->sample_fmt = static_cast<AVSampleFormat>(Faudio_sample_fmt);
+        codec->sample_rate = Faudio_sample_rate;
+        ChooseSampleFormat(codec, encoder);
+        ChooseSampleRate(codec, encoder);
+    }
+    if (AContext->oformat->flags & AVFMT_GLOBALHEADER)
+        codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+
+    // The rate actually chosen: the encoder may not take the one asked for.
+    codec->time_base = AVRational{1, codec->sample_rate > 0 ? codec->sample_rate : 1};
+    ffapi::avcodec_parameters_from_context(st->codecpar, codec);
+    ++Fnb_ocodecs;
+    if (!Faudio_language.empty())
+        ffapi::av_dict_set(&st->metadata, "language", Faudio_language.c_str(), 0);
+}
+
+void TCustomFFmpeg::new_subtitle_stream(AVFormatContext* AContext, TFileStreams& AStreams)
+{
+    struct TConsume {
+        TTranscoderState& S;
+        ~TConsume()
+        {
+            S.Fsubtitle_disable = false;
+            S.Fsubtitle_codec_name.clear();
+            S.Fsubtitle_stream_copy = 0;
+            S.Fsubtitle_language.clear();
+        }
+    } consume{*this};
+
+    // The stream takes the pending filters over even when its creation fails.
+    auto filters = std::exchange(Fsubtitle_bitstream_filters, {});
+    const bool copy = Fsubtitle_stream_copy != 0;
+    const AVCodec* encoder = nullptr;
+    AVCodecID id = AV_CODEC_ID_NONE;
+    if (!copy && !FindCodec(Fsubtitle_codec_name, AVMEDIA_TYPE_SUBTITLE, id,
+                            CodecStrictness(ocSubtitle), true, &encoder))
+        throw FFmpegException(FLastErrMsg);
+    const TNewStream added =
+        AddStream(AContext, AStreams, StreamIdFor(static_cast<int>(AContext->nb_streams)),
+                  AVMEDIA_TYPE_SUBTITLE, encoder, Fthread_count);
+    AVCodecContext* codec = added.item->codec.get();
+    added.item->BitstreamFilters = std::move(filters);
+    if (Fsubtitle_codec_tag != 0)
+        codec->codec_tag = Fsubtitle_codec_tag;
+    if (copy)
+        added.item->stream_copy = true;
+    else {
+        codec->codec_id = id;
+        ApplyFFOptions(FOptions, ocSubtitle, &added.item->Options.Dict,
+                       AV_OPT_FLAG_SUBTITLE_PARAM | AV_OPT_FLAG_ENCODING_PARAM);
+        ffapi::av_opt_set_dict2(codec, &added.item->Options.Dict, AV_OPT_SEARCH_CHILDREN);
+        if (encoder)
+            OutputCodecSlot(Fnb_ocodecs) = encoder;
+    }
+    ffapi::avcodec_parameters_from_context(added.st->codecpar, codec);
+    ++Fnb_ocodecs;
+    if (!Fsubtitle_language.empty())
+        ffapi::av_dict_set(&added.st->metadata, "language", Fsubtitle_language.c_str(), 0);
+}
+
+void TCustomFFmpeg::NewOutputStream(AVMediaType AType)
+{
+    if (Fnb_output_files <= 0)
+        throw FFmpegException("At least one output file must be specified");
+    TMediaFile& file = Foutput_files[Fnb_output_files - 1];
+    if (!file.Context || !file.Streams)
+        throw FFmpegException("At least one output file must be specified");
+    switch (AType) {
+    case AVMEDIA_TYPE_VIDEO:
+        new_video_stream(file.Context, *file.Streams);
+        break;
+    case AVMEDIA_TYPE_AUDIO:
+        new_audio_stream(file.Context, *file.Streams);
+        break;
+    case AVMEDIA_TYPE_SUBTITLE:
+        new_subtitle_stream(file.Context, *file.Streams);
+        break;
+    default:
+        throw FFmpegException("invalid codec_type");
+    }
+}
+
+const AVCodec*& TCustomFFmpeg::OutputCodecSlot(int APosition)
+{
+    if (Foutput_codecs.size() <= static_cast<size_t>(APosition))
+        Foutput_codecs.resize(APosition + 1);
+    return Foutput_codecs[APosition];
+}

@@ -1,0 +1,316 @@
+// The transcode of a job: the set-up, the packet loop that chooses the next
+// input, keeps time stamps continuous and honours the limits, join mode, and
+// the end that drains the codecs and writes the trailers.
+
+#include "engine/transcoder/FFmpeg.h"
+#include "engine/transcoder/TranscodeTables.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+
+#include "engine/runtime/EngineStartup.h"
+#include "engine/runtime/FFmpegApi.h"
+#include "engine/runtime/FFmpegLogger.h"
+#include "platform/Format.h"
+
+namespace {
+
+// Frees the pass-2 statistics of the output configurations however the
+// transcode ends; encoders made from them never free them.
+struct TPassStatsRelease {
+    TTranscodeTables& T;
+    ~TPassStatsRelease()
+    {
+        for (auto& ost : T.ost)
+            if (ost->rec && ost->rec->codec)
+                ffapi::av_freep(&ost->rec->codec->stats_in);
+    }
+};
+
+}  // namespace
+
+void TCustomFFmpeg::Transcode()
+{
+    TTranscodeTables T;
+    TPassStatsRelease release{T};
+    // The hooks are released and the preview context freed however the job
+    // ends, while the texts the hooks keep still exist.
+    struct THooksRelease {
+        TCustomFFmpeg& F;
+        ~THooksRelease()
+        {
+            F.FPreProcess.Cleanup();
+            F.FPostHookStage.ResetPostHookContext();
+        }
+    } hooks{*this};
+    TranscodeSetup(T);
+    TranscodeLoop(T);
+    TranscodeEnd(T);
+}
+
+void TCustomFFmpeg::TranscodeLoop(TTranscodeTables& ATables)
+{
+    Ftimer_start = ffapi::av_gettime();
+    int64_t lastReport = Ftimer_start;
+    int current = 0;
+    const int n = ATables.per_output;
+    AVPacket* pkt = ATables.pkt.get();
+
+    while (!FBroken) {
+        WaitWhilePaused();
+        if (FBroken)
+            break;
+
+        // The input to read.
+        int file = -1;
+        if (FJoinMode) {
+            file = current;
+            for (int k = current * n; k < current * n + n; ++k) {
+                const TAVOutputStream& ost = *ATables.ost[k];
+                if (Fmax_frames[ost.rec->codec->codec_type] <= ost.frame_number) {
+                    file = -1;
+                    break;
+                }
+            }
+        } else {
+            double smallestOutput = 1e100;
+            double smallestInput = 1e100;
+            for (const auto& ost : ATables.ost) {
+                const TAVInputStream& ist = *ATables.ist[ost->source_index];
+                if (ist.is_past_recording_time || ATables.no_packet[ist.file_index])
+                    continue;
+                const double opts = ost->end_time;
+                const double ipts = static_cast<double>(ist.pts);
+                if (!ATables.files[ist.file_index].eof_reached) {
+                    if (ipts < smallestInput) {
+                        smallestInput = ipts;
+                        if (Finput_sync)
+                            file = ist.file_index;
+                    }
+                    if (opts < smallestOutput) {
+                        smallestOutput = opts;
+                        if (!Finput_sync)
+                            file = ist.file_index;
+                    }
+                }
+                const int type = ost->rec->codec->codec_type;
+                if (type >= 0 && type < 4 && Fmax_frames[type] <= ost->frame_number) {
+                    file = -1;
+                    break;
+                }
+            }
+        }
+
+        // Nothing to read.
+        if (file < 0) {
+            if (FJoinMode)
+                break;
+            if (ATables.no_packet_count > 0) {
+                std::fill(ATables.no_packet.begin(), ATables.no_packet.end(), 0);
+                ATables.no_packet_count = 0;
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                continue;
+            }
+            break;
+        }
+
+        // The size limit.
+        if (Flimit_filesize != 0) {
+            AVIOContext* pb = Foutput_files[0].Context->pb;
+            if (pb && ffapi::avio_seek(pb, 0, SEEK_CUR) > Flimit_filesize)
+                break;
+        }
+
+        // The next packet of that input.
+        AVFormatContext* ic = Finput_files[file].Context;
+        const int ret = ffapi::av_read_frame(ic, pkt);
+        if (ret == AVERROR(EAGAIN)) {
+            ATables.no_packet[file] = 1;
+            ++ATables.no_packet_count;
+            continue;
+        }
+        if (ret < 0) {
+            ATables.files[file].eof_reached = true;
+            if (!FJoinMode) {
+                if (Fopt_shortest)
+                    break;
+                continue;
+            }
+            EndOfJoinInput(ATables, file);
+            if (file == Fnb_input_files - 1)
+                break;
+            current = file + 1;
+            continue;
+        }
+
+        // A packet.
+        std::fill(ATables.no_packet.begin(), ATables.no_packet.end(), 0);
+        ATables.no_packet_count = 0;
+        if (Fdo_pkt_dump)
+            ffapi::av_pkt_dump_log2(nullptr, AV_LOG_DEBUG, pkt, Fdo_hex_dump,
+                                    pkt->stream_index < static_cast<int>(ic->nb_streams)
+                                        ? ic->streams[pkt->stream_index]
+                                        : ic->streams[0]);
+
+        // Streams that came later, or that nothing uses.
+        bool failed = false;
+        if (pkt->stream_index < ATables.files[file].nb_streams) {
+            const int istIndex = ATables.files[file].ist_index + pkt->stream_index;
+            TAVInputStream& ist = *ATables.ist[istIndex];
+            if (!ist.discard) {
+                const AVRational tb = ist.st->time_base;
+                // The input's time offset.
+                const int64_t offset =
+                    ffapi::av_rescale_q(Finput_files_ts_offset[file], AV_TIME_BASE_Q, tb);
+                if (pkt->dts != AV_NOPTS_VALUE)
+                    pkt->dts += offset;
+                if (pkt->pts != AV_NOPTS_VALUE)
+                    pkt->pts += offset;
+                // The input's time scale.
+                const double scale = InputTsScale(file, pkt->stream_index);
+                if (scale != 0) {
+                    if (pkt->dts != AV_NOPTS_VALUE)
+                        pkt->dts = std::llrint(static_cast<double>(pkt->dts) * scale);
+                    if (pkt->pts != AV_NOPTS_VALUE)
+                        pkt->pts = std::llrint(static_cast<double>(pkt->pts) * scale);
+                }
+                // A jump in a format whose time stamps may jump.
+                if (pkt->dts != AV_NOPTS_VALUE && ist.next_pts != AV_NOPTS_VALUE &&
+                    (ic->iformat->flags & AVFMT_TS_DISCONT)) {
+                    const int64_t pktDts = ffapi::av_rescale_q(pkt->dts, tb, AV_TIME_BASE_Q);
+                    const int64_t delta = pktDts - ist.next_pts;
+                    if ((static_cast<double>(std::llabs(delta)) >
+                             1000000.0 * Fdts_delta_threshold ||
+                         pktDts + 1 < ist.pts) &&
+                        !Fcopy_ts) {
+                        Finput_files_ts_offset[file] -= delta;
+                        if (Fverbose > 2)
+                            GetFFLogger().Log(
+                                this, llVerbose,
+                                Format("timestamp discontinuity %lld, new offset= %lld",
+                                       static_cast<long long>(delta),
+                                       static_cast<long long>(Finput_files_ts_offset[file])));
+                        const int64_t shift = ffapi::av_rescale_q(delta, AV_TIME_BASE_Q, tb);
+                        pkt->dts -= shift;
+                        if (pkt->pts != AV_NOPTS_VALUE)
+                            pkt->pts -= shift;
+                    }
+                }
+                // The recording time.
+                if (Frecording_time != INT64_MAX &&
+                    ffapi::av_compare_ts(pkt->pts, tb, Frecording_time + Fstart_time,
+                                         AV_TIME_BASE_Q) >= 0) {
+                    ist.is_past_recording_time = true;
+                } else if (OutputPacket(ATables, ist, istIndex, pkt) < 0) {
+                    const std::string message =
+                        Format("Error while decoding stream #%d.%d (%s)", ist.file_index, ist.index,
+                               MediaTypeName(ist.st->codecpar->codec_type).c_str());
+                    if (Fexit_on_error)
+                        throw FFmpegException(message);
+                    if (Fverbose >= 0)
+                        GetFFLogger().Log(this, llVerbose, message);
+                    failed = true;
+                }
+            }
+        }
+
+        // The discard point.
+        ffapi::av_packet_unref(pkt);
+        if (failed)
+            continue;
+        const int64_t now = ffapi::av_gettime();
+        if (now - lastReport > ReportInterval) {
+            lastReport = now;
+            PrintReport(ATables, file, false);
+        }
+    }
+}
+
+void TCustomFFmpeg::EndOfJoinInput(TTranscodeTables& ATables, int AFile)
+{
+    const int n = ATables.per_output;
+    // Drain the decoders of the input, and through them the encoders.
+    for (size_t i = 0; i < ATables.ist.size(); ++i) {
+        TAVInputStream& ist = *ATables.ist[i];
+        if (ist.file_index != AFile || !ist.decoding_needed)
+            continue;
+        OutputPacket(ATables, ist, static_cast<int>(i), nullptr);
+        ffapi::avcodec_flush_buffers(ist.dec);
+        ist.decoder_flushed = true;
+    }
+    const bool last = AFile == Fnb_input_files - 1;
+    // A drained encoder cannot take more frames: make it anew.
+    if (!last)
+        for (int i = 0; i < n; ++i) {
+            TAVOutputStream& ost = *ATables.ost[i];
+            if (!ost.encoding_needed)
+                continue;
+            CloseEncoder(ost);
+            OpenEncoder(
+                ATables, ost,
+                Format("Error while opening codec for output stream #%d.%d (%s) - maybe incorrect "
+                       "parameters such as bit_rate, rate, width or height",
+                       ost.file_index, ost.index,
+                       MediaTypeName(ost.rec->codec->codec_type).c_str()),
+                true);
+        }
+    // The next block goes on counting where this one stopped.
+    if (!last)
+        for (int i = (AFile + 1) * n; i < static_cast<int>(ATables.ost.size()); ++i) {
+            TAVOutputStream& ost = *ATables.ost[i];
+            const TAVOutputStream& before = *ATables.ost[i - n];
+            ost.sync_opts = before.sync_opts;
+            ost.frame_number = before.frame_number;
+            ost.last_dts = before.last_dts;
+            ost.dts_shift = before.dts_shift;
+            ost.end_time = before.end_time;
+        }
+    if (last)
+        return;
+    // The end of this block; the report moves on to the next one.
+    double end = 0;
+    for (int i = AFile * n; i < AFile * n + n; ++i) {
+        end = std::max(end, ATables.ost[i]->end_time);
+        ATables.ost[i]->show_fps = false;
+    }
+    // The next input follows on.
+    Finput_files_ts_offset[AFile + 1] += std::llrint(end * 1000000.0);
+}
+
+void TCustomFFmpeg::TranscodeEnd(TTranscodeTables& ATables)
+{
+    // Drain what join mode has not drained yet.
+    for (size_t i = 0; i < ATables.ist.size(); ++i) {
+        TAVInputStream& ist = *ATables.ist[i];
+        if (ist.decoding_needed && !ist.decoder_flushed)
+            OutputPacket(ATables, ist, static_cast<int>(i), nullptr);
+    }
+    DrainBitstreamFilters(ATables);
+    // Trailers.
+    const int files = FJoinMode ? std::min(Fnb_output_files, 1) : Fnb_output_files;
+    for (int k = 0; k < files; ++k)
+        ffapi::av_write_trailer(Foutput_files[k].Context);
+    // The final report.
+    PrintReport(ATables, -1, true);
+    // Encoders.
+    const size_t encoders =
+        FJoinMode ? static_cast<size_t>(ATables.per_output) : ATables.ost.size();
+    for (size_t i = 0; i < encoders && i < ATables.ost.size(); ++i) {
+        TAVOutputStream& ost = *ATables.ost[i];
+        if (ost.encoding_needed && ost.enc && ost.enc->ctx)
+            CloseEncoder(ost);
+    }
+    // Decoders.
+    for (auto& ist : ATables.ist) {
+        if (!ist->decoding_needed)
+            continue;
+        std::lock_guard lock(GlobalCodecLock());
+        ffapi::avcodec_close(ist->dec);
+        RemoveCodecItem(FDecoderList, ist->dec);
+    }
+    // The job ran to its end unless it was stopped.
+    FFinished = !FBroken;
+}

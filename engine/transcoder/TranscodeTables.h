@@ -1,0 +1,117 @@
+#pragma once
+// The tables one transcode works on: its input files and streams, its output
+// streams with their encoders, filters and queues, and the packet and frame
+// it is handling. They live for one call of Transcode; only the transcoder's
+// own stages use them.
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "engine/aout/AudioFrameQueue.h"
+#include "engine/common/FFUtils.h"
+#include "engine/common/MediaOwners.h"
+#include "engine/hooks/VideoFilterGraph.h"
+#include "engine/transcoder/FFmpeg.h"
+#include "engine/vout/BitstreamFilterChain.h"
+#include "engine/vout/CodedFrameInfo.h"
+
+struct TAVInputFile {
+    bool eof_reached = false;
+    int ist_index = 0;   // first stream in the input stream table
+    int nb_streams = 0;  // stream count when the table was built
+};
+
+struct TAVInputStream {
+    int file_index = 0;
+    int index = 0;  // within its file
+    AVStream* st = nullptr;
+    AVCodecContext* dec = nullptr;  // owned by the input file's records
+    bool discard = true;            // no output stream uses it
+    bool decoding_needed = false;
+    int64_t start = 0;  // wall clock at the start, rate emulation only
+    // Microseconds: the time of the data being handled and of the next.
+    int64_t next_pts = AV_NOPTS_VALUE;
+    int64_t pts = 0;
+    bool is_start = true;
+    bool showed_multi_packet_warning = false;
+    bool is_past_recording_time = false;
+    bool decoder_flushed = false;
+    float quality = 0;
+    TAVFramePtr decoded;  // reused for every decoded frame
+    TAVFramePtr hooked;   // a view of the picture the hooks made
+};
+
+// An opened encoder. Shared by the output streams of every block in join
+// mode, and by the codec list entry that closes it after a failure.
+struct TEncoder {
+    std::shared_ptr<AVCodecContext> ctx;
+    bool drained = false;
+};
+
+struct TAVOutputStream {
+    int file_index = 0;
+    int index = 0;         // within its output file
+    int source_index = 0;  // into the input stream table
+    AVStream* st = nullptr;
+    TStreamCodec* rec = nullptr;  // the stream's configuration
+    bool encoding_needed = false;
+    bool stream_copy = false;
+    int frame_number = 0;
+    TAVInputStream* sync_ist = nullptr;  // the input stream whose time drives it
+    // Output time in encoder time-base units (audio: samples).
+    int64_t sync_opts = 0;
+    std::shared_ptr<TEncoder> enc;  // encoding streams
+    AVCodecID codec_id = AV_CODEC_ID_NONE;
+    // Video: cropping and rescaling of decoded pictures.
+    bool video_crop = false;
+    bool video_resample = false;
+    int topBand = 0, bottomBand = 0, leftBand = 0, rightBand = 0;
+    int resample_width = 0, resample_height = 0, resample_pix_fmt = -1;
+    // The first input size and the bands asked for it: the bands follow a
+    // change of picture size in proportion (size 0: not known).
+    int original_width = 0, original_height = 0;
+    int original_topBand = 0, original_bottomBand = 0, original_leftBand = 0,
+        original_rightBand = 0;
+    TSwsContextPtr img_resample_ctx;
+    TAVFramePtr pict_tmp;  // the rescaled picture
+    TAVFramePtr cropped;   // a view of the decoded picture without the bands
+    std::unique_ptr<class TVideoFilterGraph> filter;
+    TAVFramePtr filtered;  // pictures taken from the filter graph
+    // Audio: one resampler into the encoder's format, whole frames from a
+    // FIFO; a joined block's queue is its own, opened with its first samples.
+    TAudioFrameQueue audio;
+    // Two-pass statistics.
+    TFilePtr logfile;
+    TBitstreamFilterChain bsfs;  // between this stream and the muxer
+    TAVPacketPtr pkt;            // reused for packets made for this stream
+    bool show_fps = true;
+    // The end of the last packet handed to the muxer (stream time base, and
+    // in seconds), and the shift that keeps dts increasing across a join.
+    int64_t last_dts = AV_NOPTS_VALUE;
+    double end_time = 0;
+    // What the encoder said about the last coded picture (video).
+    TCodedFrameInfo coded;
+    int64_t dts_shift = 0;
+};
+
+struct TTranscodeTables {
+    std::vector<TAVInputFile> files;
+    std::vector<std::unique_ptr<TAVInputStream>> ist;
+    std::vector<std::unique_ptr<TAVOutputStream>> ost;
+    // Streams of output file 0; in join mode the size of one block.
+    int per_output = 0;
+    std::vector<uint8_t> no_packet;  // per input file
+    int no_packet_count = 0;
+    TAVPacketPtr pkt;   // the packet being handled
+    TAVPacketPtr copy;  // a copied packet on its way out
+    TAVFramePtr flush;  // frame used while draining
+    // The task's post-hook set, read once when the set-up starts.
+    TPostHooks post_hooks = 0;
+};

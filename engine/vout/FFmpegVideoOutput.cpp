@@ -1,0 +1,128 @@
+// Video and subtitle output: a decoded picture is cropped and rescaled to
+// the encoder's size and format, stamped from the input clock and encoded;
+// a decoded subtitle is re-stamped and encoded.
+
+#include "engine/transcoder/FFmpeg.h"
+#include "engine/transcoder/TranscodeTables.h"
+
+#include "engine/runtime/FFmpegApi.h"
+#include "engine/runtime/FFmpegLogger.h"
+#include "engine/vout/EncoderPicture.h"
+#include "engine/vout/SubtitleOutput.h"
+#include "engine/vout/VideoOutputGeometry.h"
+#include "engine/vout/VideoPictureScale.h"
+#include "engine/vout/VideoSync.h"
+#include "platform/Format.h"
+
+void TCustomFFmpeg::DoVideoOut(TAVOutputStream& AOst, TAVInputStream& AIst, AVFrame* AFrame,
+                               int& AEncodedSize)
+{
+    AEncodedSize = 0;
+    AVCodecContext* enc = AOst.enc->ctx.get();
+    TVideoSyncInput sync;
+    sync.Method = Fvideo_sync_method;
+    sync.VariableFpsFormat =
+        (Foutput_files[AOst.file_index].Context->oformat->flags & AVFMT_VARIABLE_FPS) != 0;
+    sync.Pts = AOst.sync_ist->pts;
+    sync.StartTime = Fstart_time;
+    sync.TimeBase = enc->time_base;
+    sync.SyncOpts = AOst.sync_opts;
+    sync.FrameNumber = AOst.frame_number;
+    sync.FrameLimit = Fmax_frames[AVMEDIA_TYPE_VIDEO];
+    const TVideoSyncDecision decision = DecideVideoSync(sync);
+    AOst.sync_opts = decision.SyncOpts;
+    CountDupOrDrop(decision, Fnb_frames_dup, Fnb_frames_drop, FShowDupOrDrop);
+    if (Fverbose > 2 && (decision.Dropped || decision.Duplicates > 0))
+        GetFFLogger().Log(this, llVerbose, DupOrDropText(decision));
+    if (decision.Frames <= 0)
+        return;
+
+    AVFrame* picture = AFrame;
+    if (!AOst.filter) {
+        // A new picture size moves the bands first, so that the crop stays
+        // inside the picture.
+        TVideoOutputGeometry geometry;
+        geometry.Bands = {AOst.topBand, AOst.bottomBand, AOst.leftBand, AOst.rightBand};
+        geometry.OriginalBands = {AOst.original_topBand, AOst.original_bottomBand,
+                                  AOst.original_leftBand, AOst.original_rightBand};
+        geometry.OriginalWidth = AOst.original_width;
+        geometry.OriginalHeight = AOst.original_height;
+        geometry.ResampleWidth = AOst.resample_width;
+        geometry.ResampleHeight = AOst.resample_height;
+        geometry.ResamplePixFmt = AOst.resample_pix_fmt;
+        if (InputGeometryChanged(geometry, AFrame->width, AFrame->height, AFrame->format)) {
+            GetFFLogger().Log(
+                this, llQuiet,
+                Format("Input Stream #%d.%d frame size changed to %dx%d, %s", AIst.file_index,
+                       AIst.index, AFrame->width, AFrame->height,
+                       ffapi::av_get_pix_fmt_name(static_cast<AVPixelFormat>(AFrame->format))));
+            if (!AOst.video_resample)
+                throw EAssertionFailed("Assertion failure");
+            AdoptInputGeometry(geometry, AFrame->width, AFrame->height, AFrame->format);
+            AOst.topBand = geometry.Bands.Top;
+            AOst.bottomBand = geometry.Bands.Bottom;
+            AOst.leftBand = geometry.Bands.Left;
+            AOst.rightBand = geometry.Bands.Right;
+            AOst.resample_width = geometry.ResampleWidth;
+            AOst.resample_height = geometry.ResampleHeight;
+            AOst.resample_pix_fmt = geometry.ResamplePixFmt;
+            AOst.img_resample_ctx.reset(ffapi::sws_getContext(
+                AOst.resample_width, AOst.resample_height,
+                static_cast<AVPixelFormat>(AFrame->format), enc->width, enc->height, enc->pix_fmt,
+                static_cast<int>(Fsws_flags), nullptr, nullptr, nullptr));
+            if (!AOst.img_resample_ctx)
+                throw FFmpegException("Cannot get resampling context");
+        }
+        if (AOst.video_crop) {
+            // A view of the decoded picture: other outputs still take it whole.
+            AVFrame* cropped = AOst.cropped.get();
+            ffapi::av_frame_unref(cropped);
+            if (ffapi::av_frame_ref(cropped, AFrame) < 0 ||
+                !CropPicture(cropped,
+                             {AOst.topBand, AOst.bottomBand, AOst.leftBand, AOst.rightBand})) {
+                if (Fexit_on_error)
+                    throw FFmpegException("error cropping picture");
+                GetFFLogger().Log(this, llError, "error cropping picture");
+                return;
+            }
+            picture = cropped;
+        }
+        if (AOst.video_resample) {
+            AVFrame* scaled = AOst.pict_tmp.get();
+            if (ScaleIntoPicture(AOst.img_resample_ctx.get(), picture, AOst.resample_height,
+                                 scaled) < 0)
+                throw FFmpegException("Cannot allocate temp picture, check pix fmt");
+            picture = scaled;
+        }
+    }
+
+    TEncoderPictureStamp stamp;
+    stamp.CodecFlags = enc->flags;
+    stamp.TopFieldFirst = Ftop_field_first;
+    stamp.SameQuality = Fsame_quality;
+    stamp.InputQuality = AIst.quality;
+    stamp.OutputQuality = enc->global_quality;
+    stamp.FreePictureType = Fme_threshold == 0;
+    WriteCopiesUntilBroken(decision.Frames, FBroken, [&] {
+        StampEncoderPicture(picture, AFrame, stamp, AOst.sync_opts);
+        AEncodedSize += EncodeAndWrite(AOst, picture);
+        FPostHookStage.RunPostHooks(PictureOf(*picture), picture->format, picture->width,
+                                    picture->height, AIst.pts, AOst.frame_number);
+        ++AOst.sync_opts;
+        ++AOst.frame_number;
+    });
+}
+
+void TCustomFFmpeg::DoSubtitleOut(TAVOutputStream& AOst, TAVInputStream& AIst, AVSubtitle& ASub,
+                                  int64_t APts)
+{
+    const TSubtitleTarget target{AOst.enc->ctx.get(), AOst.st->time_base, AOst.index};
+    EncodeSubtitlePackets(
+        target, ASub, APts, AIst.st->time_base, Fsubtitle_out, AOst.pkt.get(),
+        [&](AVPacket* APacket) { WriteFrame(AOst, APacket, AOst.st->time_base); },
+        [&](const std::string& AMessage) {
+            if (Fexit_on_error)
+                throw FFmpegException(AMessage);
+            GetFFLogger().Log(this, llError, AMessage);
+        });
+}

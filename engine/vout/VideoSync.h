@@ -1,0 +1,57 @@
+#pragma once
+// Whether a decoded picture is dropped, written once or written several times,
+// so that the video output keeps its frame rate (or its time stamps).
+
+extern "C" {
+#include <libavutil/rational.h>
+}
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+// What the decision needs of the transcoder and of one video output.
+struct TVideoSyncInput {
+    int Method = -1;                 // 0 pass through, 1 constant rate, 2 variable; < 0 by format
+    bool VariableFpsFormat = false;  // the output format takes a variable frame rate
+    int64_t Pts = 0;                 // the sync input stream's time, microseconds
+    int64_t StartTime = 0;           // the conversion's start time, microseconds
+    AVRational TimeBase = {1, 25};   // the encoder's time base
+    int64_t SyncOpts = 0;            // output frames decided so far (encoder ticks)
+    int FrameNumber = 0;             // frames written so far
+    int FrameLimit = INT32_MAX;      // the video frame limit
+};
+
+struct TVideoSyncDecision {
+    int Frames = 1;        // copies of the picture to encode now; 0: none
+    int64_t SyncOpts = 0;  // the output's sync_opts before the first copy
+    bool Dropped = false;  // the picture counts as a drop
+    int Duplicates = 0;    // copies beyond the first that count as duplicates
+};
+
+// The decision for one picture. The time is compared with the thresholds in
+// exact integer arithmetic, so that a picture 0.6 tick early is dropped however
+// its microseconds fall. Drops and duplicates are counted before the frame
+// limit cuts the copies.
+TVideoSyncDecision DecideVideoSync(const TVideoSyncInput& AInput);
+
+// Adds a decision to the conversion's drop and duplicate counters; AShow is set
+// at every drop or duplication.
+void CountDupOrDrop(const TVideoSyncDecision& ADecision, int& ADups, int& ADrops, bool& AShow);
+
+// "*** drop!", "*** %d dup!" or empty, the verbose log line of a decision.
+std::string DupOrDropText(const TVideoSyncDecision& ADecision);
+
+// Runs AWriteOne once per copy, testing ABroken before each, and gives the
+// number of copies written: a stop ends a long duplication after the current
+// copy.
+template <class TWriteOne>
+int WriteCopiesUntilBroken(int ACopies, const std::atomic<bool>& ABroken, TWriteOne&& AWriteOne)
+{
+    int written = 0;
+    while (written < ACopies && !ABroken.load()) {
+        AWriteOne();
+        ++written;
+    }
+    return written;
+}

@@ -1,9 +1,0 @@
-#pragma once
-// The planes of a YV12 overlay as a picture description.
-
-#include "engine/FFUtils.h"
-
-struct SDL_Overlay;
-
-// The overlay's planes in Y, U, V order (YV12 stores V before U).
-TAVPicture OverlayPicture(const SDL_Overlay& AOverlay);

@@ -1,0 +1,364 @@
+#include "player/PlayerCore.h"
+
+#include <SDL/SDL.h>
+
+#include <cstdlib>
+#include <system_error>
+#include <thread>
+
+#include "engine/runtime/FFmpegApi.h"
+#include "engine/runtime/FFmpegLogger.h"
+#include "engine/runtime/LibrarySet.h"
+#include "engine/runtime/SDLApi.h"
+#include "platform/Format.h"
+#include "platform/MainThread.h"
+#include "player/PlaybackSession.h"
+#include "player/control/PauseToggle.h"
+#include "player/demux/DemuxThread.h"
+#include "player/display/PlayerSDL.h"
+#include "player/display/ScreenWindowProbe.h"
+#include "player/events/PlayerThreads.h"
+
+namespace {
+
+// The flush packet's data: compared by address, never released.
+const char16_t FlushText[] = u"FLUSH";
+
+// How long Open and Stop wait for a play thread that outlived a forced
+// close (it only has to wake from SDL and shut SDL down).
+constexpr uint32_t PLAY_THREAD_END_TIMEOUT_MS = 5000;
+
+// Scoped count of the owner thread's waits for player threads.
+class TWaitScope {
+public:
+    explicit TWaitScope(int& ADepth) : FDepth(ADepth) { ++FDepth; }
+    ~TWaitScope() { --FDepth; }
+    TWaitScope(const TWaitScope&) = delete;
+    TWaitScope& operator=(const TWaitScope&) = delete;
+
+private:
+    int& FDepth;
+};
+
+}  // namespace
+
+TPlayerCore::TPlayerCore(TCustomPlayer& APlayer) : Player(APlayer)
+{
+    InitOptions();
+}
+
+void TPlayerCore::InitOptions()
+{
+    Fvfilters.clear();
+    Fsws_flags = SWS_BICUBIC;
+    Ffile_iformat = nullptr;
+    Finput_filename.clear();
+    Ffs_screen_width = Ffs_screen_height = 0;
+    Fframe_width = Fframe_height = 0;
+    Fframe_pix_fmt = -1;
+    Fav_sync_type = AV_SYNC_AUDIO_MASTER;
+    Fdebug = Fdebug_mv = 0;
+    Fworkaround_bugs = 1;
+    Ffast = Fgenpts = false;
+    Flowres = Fidct_algo = 0;
+    Fskip_frame = Fskip_idct = Fskip_loop_filter = 0;
+    Ferror_recognition = 1;
+    Ferror_concealment = 3;
+    Fdecoder_reorder_pts = -1;
+    Fframedrop = 1;
+    Frdftspeed = 20;
+    ResetPlayOptions();
+}
+
+void TPlayerCore::ResetPlayOptions()
+{
+    Fscreen = nullptr;
+    FLastPTS = AV_NOPTS_VALUE;
+    FCurrentPTS = -1;
+    Fstep = false;
+    for (int32_t& wanted : Fwanted_stream)
+        wanted = -1;
+    Fseek_by_bytes = -1;
+    Fstart_time = AV_NOPTS_VALUE;
+    FPlayTime = AV_NOPTS_VALUE;
+    FRepeatType = rtStop;
+    FVerticalFlip = false;
+    FSeekEvent.SetEvent();
+    FSeeking = false;
+}
+
+bool TPlayerCore::AVLibLoaded() const
+{
+    return LibrarySetLoaded(PlayerLibraries);
+}
+
+bool TPlayerCore::LoadAVLib(const std::string& APath)
+{
+    const std::optional<std::string> error = LoadLibrarySet(PlayerLibraries, APath);
+    if (error) {
+        std::lock_guard lock(FLastErrLock);
+        FLastErrMsg = *error;
+    }
+    return !error;
+}
+
+std::string TPlayerCore::LastErrMsg() const
+{
+    std::lock_guard lock(FLastErrLock);
+    return FLastErrMsg;
+}
+
+void TPlayerCore::ReportError(const std::string& AMsg, bool ASetLastErrMsg)
+{
+    GetFFLogger().Log(Sender(), llError, AMsg);
+    if (ASetLastErrMsg) {
+        std::lock_guard lock(FLastErrLock);
+        FLastErrMsg = AMsg;
+    }
+}
+
+bool TPlayerCore::RefuseReentry(const char* AOperation)
+{
+    // Only the main thread's waits run other work (its call queue) meanwhile.
+    if (FWaitDepth == 0 || !MainThread::IsMainThread())
+        return false;
+    ReportError(::Format("Cannot %s while the player waits for its threads.", AOperation), true);
+    return true;
+}
+
+bool TPlayerCore::LockData(uint32_t ATimeoutMs)
+{
+    if (MainThread::IsMainThread()) {
+        // A player thread may hold the lock while it waits for the main
+        // thread: keep the main thread's call queue running meanwhile.
+        if (FDataLock.try_lock())
+            return true;
+        TWaitScope scope(FWaitDepth);
+        const auto timeout = ATimeoutMs == INFINITE_WAIT ? std::chrono::milliseconds::max()
+                                                         : std::chrono::milliseconds(ATimeoutMs);
+        return MainThread::WaitDraining([this] { return FDataLock.try_lock(); }, timeout);
+    }
+    if (ATimeoutMs == INFINITE_WAIT) {
+        FDataLock.lock();
+        return true;
+    }
+    return FDataLock.try_lock_for(std::chrono::milliseconds(ATimeoutMs));
+}
+
+bool TPlayerCore::Open(const std::u16string& AFileName, HWND AScreenHandle, bool APaused)
+{
+    if (RefuseReentry("Open"))
+        return false;
+    if (!AVLibLoaded()) {
+        ReportError("libav or libsdl not loaded.", true);
+        return false;
+    }
+    if (!Stop(true))
+        return false;
+    // A play thread that outlived a forced close still shuts SDL down when it
+    // wakes: SDL is started again only once it has ended.
+    if (!FinishPlayThreads(PLAY_THREAD_END_TIMEOUT_MS)) {
+        ReportError("The previous playback has not ended yet.", true);
+        return false;
+    }
+
+    // "Default" leaves SDL's own choice alone.
+    if (const char* name = AudioDriverNames[FAudioDriver]; *name)
+        setenv("SDL_AUDIODRIVER", name, 1);
+    if (const char* name = VideoDriverNames[FVideoDriver]; *name)
+        setenv("SDL_VIDEODRIVER", name, 1);
+
+    std::string reason;
+    if (!InitSDL(AScreenHandle, reason)) {
+        ReportError(::Format("Could not initialize SDL with ScreenHandle(%u): %s",
+                             static_cast<unsigned>(AScreenHandle), reason.c_str()),
+                    true);
+        return false;
+    }
+
+    if (Fdisplay_disable) {
+        Fvideo_disable = true;
+    } else {
+        const SDL_VideoInfo* info = sdlapi::SDL_GetVideoInfo();
+        if (!info) {
+            ReportError("SDL_GetVideoInfo() failed", true);
+            sdlapi::SDL_Quit();
+            return false;
+        }
+        Ffs_screen_width = info->current_w;
+        Ffs_screen_height = info->current_h;
+    }
+
+    // A new file starts with a new hook bitmap.
+    if (FHookContext)
+        ResetRGBConvertContext(*FHookContext);
+
+    Fflush_pkt = AVPacket{};
+    Fflush_pkt.pts = Fflush_pkt.dts = AV_NOPTS_VALUE;
+    Fflush_pkt.pos = -1;
+    Fflush_pkt.data = reinterpret_cast<uint8_t*>(const_cast<char16_t*>(FlushText));
+
+    sdlapi::SDL_EventState(SDL_ACTIVEEVENT, SDL_IGNORE);
+    sdlapi::SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
+    sdlapi::SDL_EventState(SDL_SYSWMEVENT, SDL_IGNORE);
+    sdlapi::SDL_EventState(FF_ALLOC_EVENT, SDL_IGNORE);
+
+    if (!OpenSession(this, AFileName, Ffile_iformat, APaused)) {
+        sdlapi::SDL_Quit();
+        return false;
+    }
+
+    Finput_filename = AFileName;
+    FScreenHandle = AScreenHandle;
+    // The prober does not own the context: the demux thread unbinds it
+    // before it closes the input.
+    FAVProbe->SetFileHandle(FVideoState.load()->ic);
+    if (FTriggerEventInMainThread)
+        MainThread::Synchronize([this] { DoFileOpen(); });
+    else
+        DoFileOpen();
+
+    // Reset here, before the play thread exists, so that a quick second Open
+    // or an early Stop never takes a stale signal for the thread's end.
+    FStopEvent.ResetEvent();
+    try {
+        FEventThread = std::make_unique<TEventThread>(this);
+        FEventThread->Resume();
+        FPlayThread = std::make_unique<TPlayThread>(this);
+        FPlayThread->Resume();
+    } catch (const std::system_error&) {
+        // No play thread to close the playback: close it here, and end the
+        // event thread (if it runs) the way a play thread would.
+        LockData(INFINITE_WAIT);
+        {
+            std::unique_lock<TMutex> lock(FDataLock, std::adopt_lock);
+            ClosePlayback(true);
+        }
+        SetPlayState(psStop);
+        FStopEvent.SetEvent();
+        FinishPlayThreads(INFINITE_WAIT);
+        ReportError("SDL_CreateThread() failed.", true);
+        return false;
+    }
+    return true;
+}
+
+void TPlayerCore::DoFileOpen()
+{
+    TVideoState* is = FVideoState;
+    if (is && FOnFileOpen) {
+        const int64_t duration = is->IsImage2 ? 0 : is->Duration;
+        int32_t frameWidth = -1, frameHeight = -1;
+        if (const AVStream* st = is->video_st; st && st->codecpar->width > 0) {
+            frameWidth = st->codecpar->width;
+            frameHeight = st->codecpar->height;
+        }
+        FOnFileOpen(&Player, duration, frameWidth, frameHeight, Fscreen_width, Fscreen_height);
+    }
+    if (FScreenHandle != 0 && (Fscreen_width == 0 || Fscreen_height == 0)) {
+        int width = 0, height = 0;
+        std::string reason;
+        if (QueryScreenWindow(FScreenHandle, width, height, reason)) {
+            Fscreen_width = width;
+            Fscreen_height = height;
+        }
+    }
+}
+
+bool TPlayerCore::Stop(bool AWaitForStop)
+{
+    if (RefuseReentry("Stop"))
+        return false;
+    if (FVideoState.load()) {
+        // The owner's thread holds the lock while it touches the record, so
+        // that the play thread cannot free it meanwhile. The playback's own
+        // threads (a play limit ends the playback) need no lock: the record
+        // outlives them, and the play thread holds it already.
+        const bool owner = MainThread::IsMainThread();
+        if (!owner || LockData(INFINITE_WAIT)) {
+            if (TVideoState* is = FVideoState) {
+                if (is->paused) {
+                    ToggleStreamPause(is);
+                    Fstep = false;
+                }
+                PushQuitEvent(is);
+            }
+            if (owner)
+                UnlockData();
+        }
+        if (AWaitForStop)
+            WaitForStop();
+    }
+    if (AWaitForStop) {
+        // SDL is shut down here only when no play thread can be inside it.
+        if (FinishPlayThreads(PLAY_THREAD_END_TIMEOUT_MS) && sdlapi::SDL_Quit)
+            sdlapi::SDL_Quit();
+    }
+    return true;
+}
+
+void TPlayerCore::WaitForStop()
+{
+    TWaitScope scope(FWaitDepth);
+    const bool onMain = MainThread::IsMainThread();
+    int turns = 1;
+    for (;;) {
+        const bool ended = onMain ? MainThread::WaitDraining([this] { return FStopEvent.IsSet(); },
+                                                             std::chrono::milliseconds(100))
+                                  : FStopEvent.WaitFor(100) == TWaitResult::wrSignaled;
+        if (ended || !FVideoState.load())
+            return;
+        if (!LockData(100))
+            continue;
+        std::unique_lock<TMutex> lock(FDataLock, std::adopt_lock);
+        ++turns;
+        TVideoState* is = FVideoState;
+        if (!is)
+            return;
+        if ((turns > 10 && is->Reading == 1) || turns > 20) {
+            // The play thread has not taken the quit event: close the
+            // playback here, and let the play thread shut SDL down when it
+            // wakes (it may be inside SDL right now).
+            ClosePlayback(false);
+            PushQuitEvent(nullptr);
+            return;
+        }
+        PushQuitEvent(is);
+    }
+}
+
+bool TPlayerCore::FinishPlayThreads(uint32_t ATimeoutMs)
+{
+    if (FPlayThread) {
+        TWaitScope scope(FWaitDepth);
+        const auto timeout = ATimeoutMs == INFINITE_WAIT ? std::chrono::milliseconds::max()
+                                                         : std::chrono::milliseconds(ATimeoutMs);
+        const bool ended =
+            MainThread::IsMainThread()
+                ? MainThread::WaitDraining([this] { return FStopEvent.IsSet(); }, timeout)
+                : FStopEvent.WaitFor(ATimeoutMs) == TWaitResult::wrSignaled;
+        if (!ended)
+            return false;
+        JoinPlayerThread(*FPlayThread);
+        FPlayThread.reset();
+    }
+    if (FEventThread) {
+        // It ends once it has taken the final psStop (or quit) entry.
+        TWaitScope scope(FWaitDepth);
+        JoinPlayerThread(*FEventThread);
+        FEventThread.reset();
+    }
+    return true;
+}
+
+void TPlayerCore::ClosePlayback(bool AQuitSDL)
+{
+    if (FPlayback) {
+        CloseSession(FPlayback.get());
+        FVideoState = nullptr;
+        FPlayback.reset();
+        ResetPlayOptions();
+    }
+    if (AQuitSDL)
+        sdlapi::SDL_Quit();
+}

@@ -1,9 +1,0 @@
-#include "player/PlayerThreads.h"
-
-#include "player/FFPlay.h"
-
-TPlayThread::TPlayThread(TCustomPlayer* AOwner)
-    : TThread([AOwner](TThread&) { AOwner->PlayThreadExecute(); }) {}
-
-TEventThread::TEventThread(TCustomPlayer* AOwner)
-    : TThread([AOwner](TThread&) { AOwner->EventThreadExecute(); }) {}

@@ -1,0 +1,267 @@
+#include "player/audio/AudioOutput.h"
+
+#include <SDL/SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/runtime/FFmpegApi.h"
+#include "engine/runtime/FFmpegLogger.h"
+#include "engine/runtime/SDLApi.h"
+#include "platform/Format.h"
+#include "player/PlayerCore.h"
+#include "player/display/Clocks.h"
+
+namespace {
+
+// Measurements averaged before the first correction, and the difference
+// (seconds, signed) from which a measurement restarts the averaging.
+constexpr int32_t AUDIO_DIFF_AVG_NB = 20;
+constexpr double AV_NOSYNC_THRESHOLD = 10.0;
+// Bytes of silence played when no decoded block is at hand.
+constexpr uint32_t SILENCE_BLOCK_SIZE = 1024;
+
+const char* SampleFormatName(int AFormat)
+{
+    const char* name = ffapi::av_get_sample_fmt_name(static_cast<AVSampleFormat>(AFormat));
+    return name ? name : "none";
+}
+
+void LogDecodeFailure(PVideoState AState)
+{
+    GetFFLogger().Log(AState->Owner->Sender(), llInfo, "avcodec_decode_audio2() failed");
+}
+
+// Makes the converter for the frame's format, layout and rate, unless the
+// current one reads exactly that. False (reported) when none can be made.
+bool PrepareConverter(PVideoState AState, const AVFrame* AFrame)
+{
+    if (AState->reformat_ctx && AFrame->format == AState->audio_src_fmt &&
+        AFrame->sample_rate == AState->audio_src_rate &&
+        ffapi::av_channel_layout_compare(&AFrame->ch_layout, &AState->audio_src_layout.Layout) == 0)
+        return true;
+    AState->reformat_ctx.reset();
+    TAVChannelLayoutOwner in, out;
+    // A layout without channel order is taken as the usual one of its count.
+    if (AFrame->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
+        ffapi::av_channel_layout_default(&in.Layout, AFrame->ch_layout.nb_channels);
+    else
+        ffapi::av_channel_layout_copy(&in.Layout, &AFrame->ch_layout);
+    ffapi::av_channel_layout_default(&out.Layout, AState->audio_channels);
+    SwrContext* raw = nullptr;
+    const int err = ffapi::swr_alloc_set_opts2(
+        &raw, &out.Layout, AV_SAMPLE_FMT_S16, AState->audio_sample_rate, &in.Layout,
+        static_cast<AVSampleFormat>(AFrame->format), AFrame->sample_rate, 0, nullptr);
+    TSwrContextPtr converter(raw);
+    if (err < 0 || !converter || ffapi::swr_init(converter.get()) < 0) {
+        AState->Owner->ReportError(Format("Cannot convert %s sample format to %s sample format",
+                                          SampleFormatName(AFrame->format),
+                                          SampleFormatName(AV_SAMPLE_FMT_S16)),
+                                   false);
+        return false;
+    }
+    AState->reformat_ctx = std::move(converter);
+    AState->audio_src_fmt = AFrame->format;
+    AState->audio_src_rate = AFrame->sample_rate;
+    ffapi::av_channel_layout_uninit(&AState->audio_src_layout.Layout);
+    ffapi::av_channel_layout_copy(&AState->audio_src_layout.Layout, &AFrame->ch_layout);
+    return true;
+}
+
+// Puts the frame into audio_buf as signed 16-bit at the device's layout and
+// rate. Bytes, or -1 when the frame is dropped.
+int FrameToBlock(PVideoState AState, const AVFrame* AFrame)
+{
+    const int frameBytes = 2 * AState->audio_channels;
+    const int capacity = AUDIO_BUF_SIZE / frameBytes;
+    if (AFrame->format == AV_SAMPLE_FMT_S16 &&
+        AFrame->ch_layout.nb_channels == AState->audio_channels &&
+        AFrame->sample_rate == AState->audio_sample_rate) {
+        const int bytes = std::min(AFrame->nb_samples, capacity) * frameBytes;
+        std::memcpy(AState->audio_buf1, AFrame->data[0], bytes);
+        AState->audio_buf = AState->audio_buf1;
+        return bytes;
+    }
+    if (!PrepareConverter(AState, AFrame))
+        return -1;
+    uint8_t* out[1] = {AState->audio_buf2};
+    const int samples =
+        ffapi::swr_convert(AState->reformat_ctx.get(), out, capacity,
+                           const_cast<const uint8_t**>(AFrame->extended_data), AFrame->nb_samples);
+    if (samples < 0) {
+        AState->Owner->ReportError("av_audio_convert() failed", false);
+        return -1;
+    }
+    AState->audio_buf = AState->audio_buf2;
+    return samples * frameBytes;
+}
+
+}  // namespace
+
+int DecodeAudioFrame(PVideoState AState)
+{
+    PVideoState is = AState;
+    AVCodecContext* ctx = is->audio_ctx;
+    if (!ctx)
+        return -1;
+    AVPacket* pkt = is->audio_pkt.get();
+    AVFrame* frame = is->audio_frame.get();
+    for (;;) {
+        bool refused = false;
+        if (is->audio_pkt_pending) {
+            const int err = ffapi::avcodec_send_packet(ctx, pkt);
+            refused = err == AVERROR(EAGAIN);
+            if (!refused) {
+                // A failed packet is dropped; the next one decodes as usual.
+                if (err < 0 && err != AVERROR_EOF)
+                    LogDecodeFailure(is);
+                ffapi::av_packet_unref(pkt);
+                is->audio_pkt_pending = false;
+            }
+        }
+        const int got = ffapi::avcodec_receive_frame(ctx, frame);
+        if (got >= 0) {
+            const int bytes = FrameToBlock(is, frame);
+            ffapi::av_frame_unref(frame);
+            if (bytes <= 0)
+                continue;
+            is->audio_clock =
+                is->audio_clock +
+                static_cast<double>(bytes) / (2.0 * is->audio_channels * is->audio_sample_rate);
+            return bytes;
+        }
+        if (got == AVERROR_EOF) {
+            // Drained at the end of the input: make it take packets again.
+            ffapi::avcodec_flush_buffers(ctx);
+        } else if (got != AVERROR(EAGAIN) || refused) {
+            // A decoding error, or a decoder that neither takes nor gives:
+            // the rest of the packet is dropped.
+            LogDecodeFailure(is);
+            if (is->audio_pkt_pending) {
+                ffapi::av_packet_unref(pkt);
+                is->audio_pkt_pending = false;
+            }
+        }
+        if (is->audio_pkt_pending)
+            continue;
+
+        // While paused the callback plays silence and the clock stands.
+        if (is->paused)
+            return -1;
+        if (PacketQueueGet(is->audioq, pkt, 0) <= 0)
+            return -1;
+        if (pkt->data == is->Owner->Fflush_pkt.data) {
+            ffapi::avcodec_flush_buffers(ctx);
+            // A copy of the flush packet owns nothing: this only blanks it.
+            ffapi::av_packet_unref(pkt);
+            continue;
+        }
+        if (pkt->pts != AV_NOPTS_VALUE) {
+            const AVRational tb = is->audio_st.load()->time_base;
+            is->audio_clock = static_cast<double>(pkt->pts) * tb.num / tb.den;
+        }
+        is->audio_pkt_pending = true;
+    }
+}
+
+int CorrectAudioLength(PVideoState AState, uint8_t* ASamples, int ASize, double ADiff)
+{
+    PVideoState is = AState;
+    const int n = 2 * is->audio_channels;
+    if (ADiff >= AV_NOSYNC_THRESHOLD) {
+        is->audio_diff_avg_count = 0;
+        is->audio_diff_cum = 0;
+        return ASize;
+    }
+    is->audio_diff_cum = ADiff + is->audio_diff_avg_coef * is->audio_diff_cum;
+    if (is->audio_diff_avg_count < AUDIO_DIFF_AVG_NB) {
+        ++is->audio_diff_avg_count;
+        return ASize;
+    }
+    const double avg = is->audio_diff_cum * (1.0 - is->audio_diff_avg_coef);
+    if (std::fabs(avg) < is->audio_diff_threshold)
+        return ASize;
+
+    // Halves round to even (the default rounding mode).
+    int64_t wanted =
+        ASize + static_cast<int64_t>(std::nearbyint(ADiff * is->audio_sample_rate)) * n;
+    const int frames = ASize / n;
+    const int64_t lowest = static_cast<int64_t>(frames * 90 / 100) * n;
+    const int64_t highest = static_cast<int64_t>(frames * 110 / 100) * n;
+    if (wanted < lowest)
+        wanted = lowest;
+    else if (wanted > highest)
+        wanted = highest;
+    // A lengthened block must still fit its buffer.
+    wanted = std::min<int64_t>(wanted, AUDIO_BUF_SIZE / n * n);
+    if (wanted > ASize) {
+        const uint8_t* last = ASamples + ASize - n;
+        for (uint8_t* p = ASamples + ASize; p < ASamples + wanted; p += n)
+            std::memcpy(p, last, n);
+    }
+    return static_cast<int>(wanted);
+}
+
+int SyncAudioSamples(PVideoState AState, uint8_t* ASamples, int ASize)
+{
+    const bool follow = (AState->av_sync_type == AV_SYNC_VIDEO_MASTER && AState->video_st.load()) ||
+                        AState->av_sync_type == AV_SYNC_EXTERNAL_CLOCK;
+    if (!follow)
+        return ASize;
+    return CorrectAudioLength(AState, ASamples, ASize,
+                              GetAudioClock(AState) - GetMasterClock(AState));
+}
+
+void StoreDisplaySamples(PVideoState AState, const uint8_t* ASamples, int ASize)
+{
+    const auto* src = reinterpret_cast<const int16_t*>(ASamples);
+    int count = ASize / 2;
+    while (count > 0) {
+        int index = AState->sample_array_index;
+        const int piece = std::min(SAMPLE_ARRAY_SIZE - index, count);
+        std::memcpy(&AState->sample_array[index], src, piece * sizeof(int16_t));
+        src += piece;
+        index += piece;
+        if (index >= SAMPLE_ARRAY_SIZE)
+            index = 0;
+        AState->sample_array_index = index;
+        count -= piece;
+    }
+}
+
+void AudioCallback(void* AOpaque, uint8_t* AStream, int ALength)
+{
+    PVideoState is = static_cast<PVideoState>(AOpaque);
+    TPlayerCore* player = is->Owner;
+    player->Faudio_callback_time = ffapi::av_gettime();
+    while (ALength > 0) {
+        if (is->audio_buf_index >= static_cast<int32_t>(is->audio_buf_size)) {
+            int size = DecodeAudioFrame(is);
+            if (PacketQueueAborted(is->audioq))
+                return;
+            if (size < 0) {
+                is->audio_buf = is->audio_buf1;
+                std::memset(is->audio_buf1, 0, SILENCE_BLOCK_SIZE);
+                is->audio_buf_size = SILENCE_BLOCK_SIZE;
+            } else {
+                if (is->show_audio != 0)
+                    StoreDisplaySamples(is, is->audio_buf, size);
+                size = SyncAudioSamples(is, is->audio_buf, size);
+                is->audio_buf_size = static_cast<uint32_t>(size);
+            }
+            is->audio_buf_index = 0;
+        }
+        const int piece =
+            std::min(static_cast<int>(is->audio_buf_size) - is->audio_buf_index, ALength);
+        // SDL hands the callback a silent buffer: mixing into it at 128 is a copy.
+        if (player->FMute)
+            std::memset(AStream, 0, piece);
+        else
+            sdlapi::SDL_MixAudio(AStream, is->audio_buf + is->audio_buf_index, piece,
+                                 player->FAudioVolume);
+        ALength -= piece;
+        AStream += piece;
+        is->audio_buf_index = is->audio_buf_index + piece;
+    }
+}

@@ -1,0 +1,57 @@
+// A copy of the picture on the screen, as a BGR bitmap.
+#include <SDL/SDL.h>
+
+#include <mutex>
+
+#include "engine/runtime/SDLApi.h"
+#include "platform/Numbers.h"
+#include "player/PlayerCore.h"
+#include "player/video/OverlayPlanes.h"
+
+TBitmap* TCustomPlayer::CurrentFrame()
+{
+    int64_t pts;
+    return CurrentFrame(pts);
+}
+
+TBitmap* TCustomPlayer::CurrentFrame(int64_t& APTS)
+{
+    std::unique_ptr<TRGBConvertContext>& owned = FCore->FRGBContext;
+    if (!owned) {
+        owned = std::make_unique<TRGBConvertContext>();
+        ResetRGBConvertContext(*owned);
+    }
+    TRGBConvertContext& context = *owned;
+    if (!context.Bitmap)
+        context.Bitmap = std::make_unique<TBitmap>();
+    TBitmap& bitmap = *context.Bitmap;
+    TVideoState* is = FCore->FVideoState;
+    const AVCodecContext* decoder = is && is->video_st.load() ? is->video_ctx.load() : nullptr;
+    if (!decoder) {
+        bitmap.SetSize(0, 0);
+        APTS = -1;
+        return &bitmap;
+    }
+    bitmap.SetSize(decoder->width, decoder->height);  // black
+    // The play thread makes and frees overlays under the same lock.
+    std::lock_guard lock(is->pictq_mutex);
+    // Before the first drawing, the picture the display draws first. The
+    // entry at the read index of an empty queue may be half written.
+    const TVideoPicture* shown = is->pictq_drawn;
+    if (!shown && is->pictq_size > 0)
+        shown = &is->pictq[is->pictq_rindex];
+    if (!shown) {
+        APTS = -1;
+        return &bitmap;
+    }
+    const TVideoPicture& vp = *shown;
+    APTS = Round(vp.pts * 1000000.0) - is->StartTime;
+    if (SDL_Overlay* overlay = vp.overlay.get()) {
+        sdlapi::SDL_LockYUVOverlay(overlay);
+        const TAVPicture picture = OverlayPicture(*overlay);
+        if (!PictureToBitmap(context, picture, AV_PIX_FMT_YUV420P, vp.width, vp.height))
+            bitmap.SetSize(0, 0);
+        sdlapi::SDL_UnlockYUVOverlay(overlay);
+    }
+    return &bitmap;
+}

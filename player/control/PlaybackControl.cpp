@@ -1,0 +1,157 @@
+// The owner's control operations on the open playback: pause and step, the
+// audio display mode, stream choice, picture shape and the forced format.
+#include <string>
+
+#include "engine/runtime/FFmpegApi.h"
+#include "platform/Exceptions.h"
+#include "platform/Format.h"
+#include "platform/TextCodec.h"
+#include "player/PlayerCore.h"
+#include "player/control/PauseToggle.h"
+#include "player/demux/DemuxThread.h"
+#include "player/demux/StreamSwitch.h"
+
+namespace {
+
+// Media types of the stream index properties.
+constexpr int32_t MEDIA_VIDEO = 0;
+constexpr int32_t MEDIA_AUDIO = 1;
+constexpr int32_t MEDIA_SUBTITLE = 3;
+
+int32_t StreamIndexOf(const TPlayerCore& APlayer, const std::atomic<int32_t> TVideoState::*AField)
+{
+    const TVideoState* is = APlayer.FVideoState;
+    return is ? (is->*AField).load() : -1;
+}
+
+void SwitchTo(TPlayerCore& APlayer, const std::atomic<int32_t> TVideoState::*AField, int32_t AType,
+              int32_t AValue)
+{
+    TVideoState* is = APlayer.FVideoState;
+    if (!is || AValue == (is->*AField).load())
+        return;
+    // A refusal is reported by the switch itself.
+    SwitchStream(is, AType, AValue);
+}
+
+}  // namespace
+
+void TCustomPlayer::Pause()
+{
+    TVideoState* is = FCore->FVideoState;
+    if (!is || is->paused != 0)
+        return;
+    ToggleStreamPause(is);
+    FCore->Fstep = false;
+    FCore->SetPlayState(psPause);
+}
+
+void TCustomPlayer::Resume()
+{
+    TVideoState* is = FCore->FVideoState;
+    if (!is || is->paused == 0)
+        return;
+    ToggleStreamPause(is);
+    FCore->Fstep = false;
+    FCore->SetPlayState(psResume);
+}
+
+void TCustomPlayer::TogglePause()
+{
+    TVideoState* is = FCore->FVideoState;
+    if (!is)
+        return;
+    ToggleStreamPause(is);
+    FCore->Fstep = false;
+    FCore->SetPlayState(is->paused != 0 ? psPause : psResume);
+}
+
+void TCustomPlayer::StepToNextFrame()
+{
+    TVideoState* is = FCore->FVideoState;
+    if (!is)
+        return;
+    if (is->paused != 0)
+        ToggleStreamPause(is);
+    // A second step before the first has paused again reports nothing.
+    if (!FCore->Fstep.exchange(true))
+        FCore->SetPlayState(psStep);
+}
+
+void TCustomPlayer::ToggleAudioDisplay()
+{
+    TVideoState* is = FCore->FVideoState;
+    if (!is)
+        return;
+    is->show_audio = (is->show_audio + 1) % 3;
+    // Only the play thread draws on the surface.
+    is->clear_display = 1;
+}
+
+bool TCustomPlayer::Paused() const
+{
+    const TVideoState* is = FCore->FVideoState;
+    return !is || is->paused != 0;
+}
+
+int32_t TCustomPlayer::VideoStreamIndex() const
+{
+    return StreamIndexOf(*FCore, &TVideoState::video_stream);
+}
+int32_t TCustomPlayer::AudioStreamIndex() const
+{
+    return StreamIndexOf(*FCore, &TVideoState::audio_stream);
+}
+int32_t TCustomPlayer::SubtitleStreamIndex() const
+{
+    return StreamIndexOf(*FCore, &TVideoState::subtitle_stream);
+}
+
+void TCustomPlayer::SetVideoStreamIndex(int32_t AValue)
+{
+    SwitchTo(*FCore, &TVideoState::video_stream, MEDIA_VIDEO, AValue);
+}
+void TCustomPlayer::SetAudioStreamIndex(int32_t AValue)
+{
+    SwitchTo(*FCore, &TVideoState::audio_stream, MEDIA_AUDIO, AValue);
+}
+void TCustomPlayer::SetSubtitleStreamIndex(int32_t AValue)
+{
+    SwitchTo(*FCore, &TVideoState::subtitle_stream, MEDIA_SUBTITLE, AValue);
+}
+
+void TCustomPlayer::SetAspectRatio(float AValue)
+{
+    if (AValue == FCore->FAspectRatio)
+        return;
+    FCore->FAspectRatio = AValue;
+    // The play thread opens the surface anew in the new shape.
+    if (TVideoState* is = FCore->FVideoState)
+        PushReopenEvent(is);
+}
+
+void TCustomPlayer::SetShowAudio(TShowAudio AValue)
+{
+    FCore->FShowAudio = AValue;
+    TVideoState* is = FCore->FVideoState;
+    if (is && is->audio_st.load() && !FCore->Fdisplay_disable)
+        is->show_audio = AValue;
+}
+
+std::string TCustomPlayer::Format() const
+{
+    return FCore->Ffile_iformat ? FCore->Ffile_iformat->name : "";
+}
+
+void TCustomPlayer::SetFormat(const std::string& AValue)
+{
+    if (!AVLibLoaded()) {
+        FCore->ReportError("libav or libsdl not loaded.", true);
+        return;
+    }
+    const std::optional<std::string> name = Utf8ToLocale(AValue);
+    const AVInputFormat* format = name ? ffapi::av_find_input_format(name->c_str()) : nullptr;
+    if (!format)
+        throw Exception(::Format("Unknown input format: %s", AValue.c_str()));
+    FCore->Ffile_iformat = format;
+}

@@ -1,0 +1,391 @@
+#include "player/demux/DemuxThread.h"
+
+#include <SDL/SDL.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <thread>
+
+#include "engine/common/FFUtils.h"
+#include "engine/common/UnicodeProtocol.h"
+#include "engine/runtime/FFmpegApi.h"
+#include "engine/runtime/FFmpegLogger.h"
+#include "engine/runtime/SDLApi.h"
+#include "platform/Format.h"
+#include "platform/MainThread.h"
+#include "platform/TextCodec.h"
+#include "player/PlaybackSession.h"
+#include "player/PlayerCore.h"
+#include "player/demux/StreamDecoder.h"
+#include "player/demux/StreamSwitch.h"
+#include "player/display/PlayerSDL.h"
+
+namespace {
+
+// Queue limits of the read loop.
+constexpr int32_t MAX_QUEUE_SIZE = 15 * 1024 * 1024;
+constexpr int32_t MIN_AUDIOQ_SIZE = 20 * 16 * 1024;
+constexpr int32_t MIN_FRAMES = 5;
+
+void Sleep(int AMilliseconds)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(AMilliseconds));
+}
+
+// Makes a blocked read give up once the playback is being closed.
+int DemuxInterruptCallback(void* AOpaque)
+{
+    return static_cast<PVideoState>(AOpaque)->abort_request == 1 ? 1 : 0;
+}
+
+// The name handed to FFmpeg: an absolute path behind "file:", so that no
+// name can reach another protocol.
+std::string InputURL(const std::string& AFileName)
+{
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(AFileName, ec);
+    return "file:" + (ec ? AFileName : absolute.string());
+}
+
+void SendPacket(PVideoState AState, AVPacket* APacket)
+{
+    TPacketQueue* queue = nullptr;
+    if (APacket->stream_index == AState->audio_stream)
+        queue = &AState->audioq;
+    else if (APacket->stream_index == AState->video_stream)
+        queue = &AState->videoq;
+    else if (APacket->stream_index == AState->subtitle_stream)
+        queue = &AState->subtitleq;
+    if (!queue || PacketQueuePut(*queue, APacket, &AState->Owner->Fflush_pkt) < 0)
+        ffapi::av_packet_unref(APacket);
+}
+
+// Chooses at most one stream per type: the wanted one of its type, else the
+// one FFmpeg rates best. Returns the index or -1.
+int ChooseStream(AVFormatContext* AContext, AVMediaType AType, int AWanted)
+{
+    if (AWanted < 0) {
+        const int best = ffapi::av_find_best_stream(AContext, AType, -1, -1, nullptr, 0);
+        return best >= 0 ? best : -1;
+    }
+    int seen = 0;
+    for (unsigned i = 0; i < AContext->nb_streams; ++i)
+        if (AContext->streams[i]->codecpar->codec_type == AType && seen++ == AWanted)
+            return static_cast<int>(i);
+    return -1;
+}
+
+// Opens the input and the streams. 0 when opened, -1 when the thread fails
+// (the reason is in the player's LastErrMsg then).
+int OpenInput(PVideoState AState, TPlayerCore* APlayer, const std::string& AName)
+{
+    AVFormatContext* ic = ffapi::avformat_alloc_context();
+    if (!ic) {
+        APlayer->ReportError(AVErrorMessage(AName, AVERROR(ENOMEM)), true);
+        return -1;
+    }
+    ic->interrupt_callback.callback = DemuxInterruptCallback;
+    ic->interrupt_callback.opaque = AState;
+
+    AVDictionary* rawOptions = nullptr;
+    RestrictToLocalFiles(&rawOptions);
+    if (APlayer->Fframe_width > 0 && APlayer->Fframe_height > 0)
+        ffapi::av_dict_set(&rawOptions, "video_size",
+                           Format("%dx%d", APlayer->Fframe_width, APlayer->Fframe_height).c_str(),
+                           0);
+    if (APlayer->Fframe_pix_fmt >= 0)
+        ffapi::av_dict_set_int(&rawOptions, "pixel_format", APlayer->Fframe_pix_fmt, 0);
+    TAVDictionaryPtr options(rawOptions);
+
+    // On failure FFmpeg frees the context and clears the pointer.
+    AVDictionary* opts = options.release();
+    const int err =
+        ffapi::avformat_open_input(&ic, InputURL(AName).c_str(), AState->iformat, &opts);
+    options.reset(opts);
+    if (err < 0) {
+        APlayer->ReportError(AVErrorMessage(AName, err), true);
+        return -1;
+    }
+    AState->ic = ic;
+    if (APlayer->Fgenpts)
+        ic->flags |= AVFMT_FLAG_GENPTS;
+
+    if (ffapi::avformat_find_stream_info(ic, nullptr) < 0) {
+        APlayer->ReportError(Format("%s: could not find codec parameters", AName.c_str()), true);
+        return -1;
+    }
+    if (ic->pb)
+        ic->pb->eof_reached = 0;
+    if (APlayer->Fseek_by_bytes < 0)
+        APlayer->Fseek_by_bytes = (ic->iformat->flags & AVFMT_TS_DISCONT) ? 1 : 0;
+
+    // Single pictures open through the "*_pipe" demuxers as well as "image2".
+    const std::string format = ic->iformat->name;
+    AState->IsImage2 = format == "image2" ||
+                       (format.size() > 5 && format.compare(format.size() - 5, 5, "_pipe") == 0);
+    // No capture devices are opened here.
+    AState->IsDevice = 0;
+    AState->StartTime = ic->start_time != AV_NOPTS_VALUE ? ic->start_time : 0;
+    AState->Duration = ic->duration != AV_NOPTS_VALUE ? ic->duration : -1;
+
+    if (APlayer->Fstart_time != AV_NOPTS_VALUE) {
+        int64_t target = APlayer->Fstart_time;
+        if (ic->start_time != AV_NOPTS_VALUE)
+            target += ic->start_time;
+        if (ffapi::avformat_seek_file(ic, -1, INT64_MIN, target, INT64_MAX, 0) < 0)
+            APlayer->ReportError(Format("%s: could not seek to position %0.3f", AName.c_str(),
+                                        static_cast<double>(target) / 1000000),
+                                 false);
+    }
+
+    AState->stream_ctx.resize(ic->nb_streams);
+    for (unsigned i = 0; i < ic->nb_streams; ++i)
+        ic->streams[i]->discard = AVDISCARD_ALL;
+    const int audio =
+        APlayer->Faudio_disable
+            ? -1
+            : ChooseStream(ic, AVMEDIA_TYPE_AUDIO, APlayer->wanted_stream(AVMEDIA_TYPE_AUDIO));
+    const int video =
+        APlayer->Fvideo_disable
+            ? -1
+            : ChooseStream(ic, AVMEDIA_TYPE_VIDEO, APlayer->wanted_stream(AVMEDIA_TYPE_VIDEO));
+    const int subtitle = APlayer->Fvideo_disable
+                             ? -1
+                             : ChooseStream(ic, AVMEDIA_TYPE_SUBTITLE,
+                                            APlayer->wanted_stream(AVMEDIA_TYPE_SUBTITLE));
+
+    if (audio >= 0)
+        OpenStreamDecoder(AState, audio);
+    const int ret = video >= 0 ? OpenStreamDecoder(AState, video) : -1;
+    if (ret < 0 && !APlayer->Fdisplay_disable)
+        AState->show_audio = saRDFT;
+    if (subtitle >= 0)
+        OpenStreamDecoder(AState, subtitle);
+
+    if (AState->video_stream < 0 && AState->audio_stream < 0) {
+        APlayer->ReportError(Format("%s: could not open codecs, no stream to play.", AName.c_str()),
+                             true);
+        return -1;
+    }
+    return 0;
+}
+
+// Carries out the pending seek request; the queues of the open streams
+// start afresh with the flush packet when it succeeds.
+void CarryOutSeek(PVideoState AState, TPlayerCore* APlayer, const std::string& AName)
+{
+    AVFormatContext* ic = AState->ic;
+    const int64_t target = AState->seek_pos;
+    const int64_t rel = AState->seek_rel;
+    // A forward seek never lands at or before where it started, a backward
+    // one never at or after.
+    const int64_t lowest = rel > 0 ? target - rel + 2 : INT64_MIN;
+    const int64_t highest = rel < 0 ? target - rel - 2 : INT64_MAX;
+    int err = ffapi::avformat_seek_file(ic, -1, lowest, target, highest, AState->seek_flags);
+    if (err < 0)
+        err = ffapi::av_seek_frame(ic, -1, target, AState->seek_flags);
+    if (err < 0)
+        err = ffapi::av_seek_frame(ic, -1, target, AState->seek_flags ^ AVSEEK_FLAG_BACKWARD);
+    if (err < 0) {
+        APlayer->ReportError(Format("%s: error while seeking", AName.c_str()), false);
+        if (AState->video_stream >= 0)
+            APlayer->FPictEvent.SetEvent();
+    } else {
+        AVPacket* flush = &APlayer->Fflush_pkt;
+        if (AState->audio_stream >= 0) {
+            PacketQueueFlush(AState->audioq);
+            PacketQueuePut(AState->audioq, flush, flush);
+        }
+        if (AState->subtitle_stream >= 0) {
+            PacketQueueFlush(AState->subtitleq);
+            PacketQueuePut(AState->subtitleq, flush, flush);
+        }
+        if (AState->video_stream >= 0) {
+            AState->seek_flushed = 0;
+            PacketQueueFlush(AState->videoq);
+            PacketQueuePut(AState->videoq, flush, flush);
+            APlayer->FPictEvent.ResetEvent();
+        }
+    }
+    AState->ErrorEOF = 0;
+    AState->ReachEOF = 0;
+    AState->seek_req = 0;
+    AState->seek_done = 1;
+    // The first picture after the seek starts the external clock anew.
+    AState->external_clock_time = 0;
+    APlayer->FSeekEvent.SetEvent();
+    // With video the video decode thread ends the seek at its next picture.
+    if (AState->video_stream < 0)
+        APlayer->FSeeking = false;
+}
+
+// Answers a seek that can no longer be carried out (the input failed), so
+// that a caller waiting for it goes on.
+void RefuseSeek(PVideoState AState, TPlayerCore* APlayer)
+{
+    AState->seek_req = 0;
+    APlayer->FSeekEvent.SetEvent();
+    APlayer->FPictEvent.SetEvent();
+    APlayer->FSeeking = false;
+}
+
+// Queues an empty packet (end of input) for the stream: its decoder hands
+// out what it still holds.
+void PutEndOfInput(PVideoState AState, TPacketQueue& AQueue, int AStreamIndex, AVPacket* APacket)
+{
+    ffapi::av_packet_unref(APacket);
+    APacket->stream_index = AStreamIndex;
+    PacketQueuePut(AQueue, APacket, &AState->Owner->Fflush_pkt);
+}
+
+// Reads until the playback is closed.
+void ReadLoop(PVideoState AState, TPlayerCore* APlayer, const std::string& AName)
+{
+    TAVPacketPtr packet(ffapi::av_packet_alloc());
+    if (!packet)
+        return;
+    AVFormatContext* ic = AState->ic;
+    // Set when a read gives end of file, cleared by a seek. The I/O layer's
+    // own end flag comes too early: parsers still hold the last packets then.
+    bool eof = false;
+    while (AState->abort_request == 0) {
+        if (AState->paused != AState->last_paused) {
+            AState->last_paused = AState->paused;
+            if (AState->paused)
+                AState->read_pause_return = ffapi::av_read_pause(ic);
+            else
+                ffapi::av_read_play(ic);
+        }
+        if (AState->seek_req) {
+            CarryOutSeek(AState, APlayer, AName);
+            eof = false;
+        }
+        if (AState->switch_req)
+            CarryOutSwitch(AState);
+        const int32_t total = AState->audioq.size + AState->videoq.size + AState->subtitleq.size;
+        if (total > MAX_QUEUE_SIZE ||
+            ((AState->audioq.size > MIN_AUDIOQ_SIZE || AState->audio_stream < 0) &&
+             (AState->videoq.nb_packets > MIN_FRAMES || AState->video_stream < 0) &&
+             (AState->subtitleq.nb_packets > MIN_FRAMES || AState->subtitle_stream < 0))) {
+            Sleep(10);
+            continue;
+        }
+        if (eof) {
+            // One empty packet at a time: more would pile up while paused.
+            if (AState->video_stream >= 0 && AState->videoq.nb_packets == 0) {
+                PutEndOfInput(AState, AState->videoq, AState->video_stream, packet.get());
+                APlayer->FPictEvent.SetEvent();
+            }
+            Sleep(10);
+            if (AState->audioq.size + AState->videoq.size + AState->subtitleq.size == 0)
+                AState->ReachEOF = 1;
+            continue;
+        }
+        AState->Reading = 1;
+        const int err = ffapi::av_read_frame(ic, packet.get());
+        AState->Reading = 0;
+        if (AState->abort_request) {
+            ffapi::av_packet_unref(packet.get());
+            break;
+        }
+        if (err < 0) {
+            if (err == AVERROR(EAGAIN)) {
+                Sleep(10);
+                continue;
+            }
+            if (AState->video_stream >= 0)
+                APlayer->FPictEvent.SetEvent();
+            if (!AState->IsImage2 && !AState->ErrorEOF) {
+                AState->ErrorEOF = 1;
+                if (err == AVERROR_EOF)
+                    GetFFLogger().Log(APlayer->Sender(), llInfo,
+                                      Format("reach end of file: %s", AName.c_str()));
+                else
+                    APlayer->ReportError(
+                        Format("error #%d while reading file: %s", err, AName.c_str()), false);
+            }
+            if (err == AVERROR_EOF) {
+                eof = true;
+                // The audio decoder drains once per end of input.
+                if (AState->audio_stream >= 0)
+                    PutEndOfInput(AState, AState->audioq, AState->audio_stream, packet.get());
+            }
+            if (ic->pb && ic->pb->error)
+                break;
+            Sleep(100);
+            continue;
+        }
+        SendPacket(AState, packet.get());
+    }
+    // After a fatal I/O error the thread stays until the playback is closed,
+    // still answering stream switches.
+    while (AState->abort_request == 0) {
+        if (AState->switch_req)
+            CarryOutSwitch(AState);
+        if (AState->seek_req)
+            RefuseSeek(AState, APlayer);
+        Sleep(100);
+    }
+}
+
+}  // namespace
+
+int DemuxThread(PVideoState AState)
+{
+    PVideoState is = AState;
+    TPlayerCore* player = is->Owner;
+    const std::string name = Utf16ToUtf8(is->filename);
+    is->video_stream = is->audio_stream = is->subtitle_stream = -1;
+
+    const int ret = OpenInput(is, player, name);
+    if (ret == 0) {
+        is->Opened = 1;
+        ReadLoop(is, player, name);
+    }
+
+    if (is->Opened != 1)
+        is->Opened = -1;
+    // Nobody waits for a switch once the playback is closing.
+    is->switch_req = 0;
+    if (is->audio_stream >= 0)
+        CloseStreamDecoder(is, is->audio_stream);
+    if (is->video_stream >= 0)
+        CloseStreamDecoder(is, is->video_stream);
+    if (is->subtitle_stream >= 0)
+        CloseStreamDecoder(is, is->subtitle_stream);
+    if (is->Opened == 1) {
+        // The owner reads the prober on the main thread: unbind it there.
+        AVFormatContext* const ic = is->ic;
+        MainThread::Synchronize([player, ic] {
+            if (player->FAVProbe->FileHandle() == ic)
+                player->FAVProbe->SetFileHandle(nullptr);
+        });
+    }
+    if (AVFormatContext* ic = is->ic.exchange(nullptr))
+        ffapi::avformat_close_input(&ic);
+    if (ret != 0)
+        PushQuitEvent(is);
+    // The last access to the record when opening failed: OpenSession may
+    // free it from here on.
+    if (is->Opened == -1)
+        is->Opened = -2;
+    return 0;
+}
+
+void PushQuitEvent(PVideoState AState)
+{
+    SDL_Event event{};
+    event.type = FF_QUIT_EVENT;
+    event.user.data1 = AState;
+    sdlapi::SDL_PushEvent(&event);
+}
+
+void PushReopenEvent(PVideoState AState)
+{
+    SDL_Event event{};
+    event.type = FF_REOPEN_EVENT;
+    event.user.data1 = AState;
+    sdlapi::SDL_PushEvent(&event);
+}

@@ -1,0 +1,61 @@
+#include "player/display/Clocks.h"
+
+#include "engine/runtime/FFmpegApi.h"
+
+double GetAudioClock(PVideoState AState)
+{
+    double pts = AState->audio_clock;
+    // Bytes per second of what SDL plays: 16-bit samples, output channels.
+    const int bytesPerSec =
+        AState->audio_st.load() ? AState->audio_sample_rate * 2 * AState->audio_channels : 0;
+    if (bytesPerSec != 0) {
+        const double waiting =
+            static_cast<double>(AState->audio_buf_size) - AState->audio_buf_index;
+        pts -= waiting / bytesPerSec;
+    }
+    return pts;
+}
+
+double GetVideoClock(PVideoState AState)
+{
+    if (AState->paused)
+        return AState->video_current_pts;
+    const double drift = AState->video_current_pts_drift;
+    if (drift != 0.0)
+        return drift + ffapi::av_gettime() / 1000000.0;
+    return AState->StartTime / 1000000.0;
+}
+
+double GetExternalClock(PVideoState AState)
+{
+    return AState->external_clock + (ffapi::av_gettime() - AState->external_clock_time) * 0.000001;
+}
+
+double GetMasterClock(PVideoState AState)
+{
+    switch (AState->av_sync_type) {
+    case AV_SYNC_VIDEO_MASTER:
+        return AState->video_st.load() ? GetVideoClock(AState) : GetAudioClock(AState);
+    case AV_SYNC_AUDIO_MASTER:
+        return AState->audio_st.load() ? GetAudioClock(AState) : GetVideoClock(AState);
+    default:
+        return GetExternalClock(AState);
+    }
+}
+
+void StartExternalClock(PVideoState AState, double APts)
+{
+    AState->external_clock = APts;
+    AState->external_clock_time = ffapi::av_gettime();
+}
+
+bool ExternalClockStarted(PVideoState AState)
+{
+    return AState->external_clock_time != 0;
+}
+
+void FreezeExternalClock(PVideoState AState)
+{
+    if (ExternalClockStarted(AState))
+        StartExternalClock(AState, GetExternalClock(AState));
+}

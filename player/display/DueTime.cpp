@@ -1,0 +1,41 @@
+#include "player/display/DueTime.h"
+
+#include <cmath>
+
+#include "player/display/Clocks.h"
+
+bool VideoFollowsMaster(PVideoState AState)
+{
+    return (AState->av_sync_type == AV_SYNC_AUDIO_MASTER && AState->audio_st.load()) ||
+           AState->av_sync_type == AV_SYNC_EXTERNAL_CLOCK;
+}
+
+double AdvanceDueTime(PVideoState AState, double APts, double AClockDiff)
+{
+    double delay = APts - AState->frame_last_pts;
+    // A step that is no frame duration (a jump, a reset) repeats the last one.
+    if (delay <= 0.0 || delay >= NOSYNC_THRESHOLD)
+        delay = AState->frame_last_delay;
+    else
+        AState->frame_last_delay = delay;
+    AState->frame_last_pts = APts;
+
+    if (VideoFollowsMaster(AState)) {
+        const double threshold = SYNC_THRESHOLD >= delay ? SYNC_THRESHOLD : delay;
+        if (std::fabs(AClockDiff) < NOSYNC_THRESHOLD) {
+            if (AClockDiff <= -threshold)
+                delay = 0.0;  // behind: show at once
+            else if (AClockDiff >= threshold)
+                delay = 2.0 * delay;  // ahead: hold
+        }
+    }
+    AState->frame_timer += delay;
+    return AState->frame_timer;
+}
+
+double ComputeDueTime(PVideoState AState, double APts)
+{
+    const double diff =
+        VideoFollowsMaster(AState) ? GetVideoClock(AState) - GetMasterClock(AState) : 0.0;
+    return AdvanceDueTime(AState, APts, diff);
+}

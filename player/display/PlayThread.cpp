@@ -1,0 +1,107 @@
+// The play thread: it alone makes the video surface and draws, answering the
+// SDL events that SDL and the playback's threads post.
+#include <SDL/SDL.h>
+
+#include <exception>
+#include <thread>
+
+#include "engine/runtime/FFmpegLogger.h"
+#include "engine/runtime/SDLApi.h"
+#include "player/PlayerCore.h"
+#include "player/display/Display.h"
+#include "player/display/DisplayArea.h"
+#include "player/display/PlayerSDL.h"
+#include "player/video/VideoDecoder.h"
+
+namespace {
+
+// Signals the stop event however the thread body ends.
+class TSignalOnExit {
+public:
+    explicit TSignalOnExit(TEvent& AEvent) : FEvent(AEvent) {}
+    ~TSignalOnExit() { FEvent.SetEvent(); }
+    TSignalOnExit(const TSignalOnExit&) = delete;
+    TSignalOnExit& operator=(const TSignalOnExit&) = delete;
+
+private:
+    TEvent& FEvent;
+};
+
+}  // namespace
+
+void TPlayerCore::PlayThreadExecute()
+{
+    TSignalOnExit signal(FStopEvent);
+    SetPlayState(psPlay);
+    try {
+        EventLoop();
+    } catch (const std::exception& e) {
+        GetFFLogger().Log(Sender(), llFatal, std::string("PlayThread Exception: ") + e.what());
+        LockData(INFINITE_WAIT);
+        std::unique_lock<TMutex> lock(FDataLock, std::adopt_lock);
+        ClosePlayback(true);
+    }
+    SetPlayState(psStop);
+}
+
+void TPlayerCore::EventLoop()
+{
+    SDL_Event event;
+    for (;;) {
+        // Only a real event is handled: after SDL_Quit the wait fails at once
+        // and leaves the record as it was.
+        const bool got = sdlapi::SDL_WaitEvent(&event) == 1;
+        LockData(INFINITE_WAIT);
+        std::unique_lock<TMutex> lock(FDataLock, std::adopt_lock);
+        TVideoState* is = FVideoState;
+        if (!is) {
+            sdlapi::SDL_Quit();
+            return;
+        }
+        if (!got) {
+            lock.unlock();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            continue;
+        }
+        switch (event.type) {
+        case SDL_QUIT:
+        case FF_QUIT_EVENT:
+            ClosePlayback(true);
+            return;
+        case SDL_VIDEORESIZE:
+            Fscreen = sdlapi::SDL_SetVideoMode(event.resize.w, event.resize.h, 0,
+                                               PLAYER_RESIZE_VIDEO_FLAGS);
+            Fscreen_width = event.resize.w;
+            Fscreen_height = event.resize.h;
+            is->width = event.resize.w;
+            is->height = event.resize.h;
+            if (is->paused == 1)
+                RefreshVideo(is, false);
+            break;
+        case SDL_VIDEOEXPOSE:
+            if (is->paused == 1)
+                RefreshVideo(is, false);
+            else
+                UpdateDisplay(is);
+            break;
+        case FF_REOPEN_EVENT:
+            OpenVideoSurface(is, true);
+            UpdateDisplay(is);
+            break;
+        case FF_ALLOC_EVENT:
+            // The overlay is for the current playback, whoever asked.
+            OpenVideoSurface(is, false);
+            CreatePictureOverlay(is);
+            break;
+        case FF_REFRESH_EVENT:
+            BlankDisplayAreaIfAsked(this, is);
+            RefreshVideo(is, true);
+            // The next refresh event may be posted.
+            is->refresh = 0;
+            break;
+        default:
+            // Every other kind is dropped.
+            break;
+        }
+    }
+}

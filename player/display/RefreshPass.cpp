@@ -1,0 +1,124 @@
+// The refresh pass: takes the head picture of the queue once due, drops late
+// ones, and draws; play thread only.
+#include <SDL/SDL.h>
+
+#include "engine/runtime/FFmpegApi.h"
+#include "engine/runtime/SDLApi.h"
+#include "player/PlayerCore.h"
+#include "player/display/Clocks.h"
+#include "player/display/Display.h"
+#include "player/display/PictureRect.h"
+#include "player/display/RefreshDecision.h"
+#include "player/subtitle/SubtitleDisplay.h"
+
+namespace {
+
+// Takes the head picture off the queue and tells the decoder there is room.
+// A drawn head is kept whole in pictq_shown; its entry takes the old one.
+void AdvancePictureQueue(PVideoState AState)
+{
+    TVideoPicture& head = AState->pictq[AState->pictq_rindex];
+    AState->pictq_rindex = (AState->pictq_rindex + 1) % VIDEO_PICTURE_QUEUE_SIZE;
+    std::lock_guard lock(AState->pictq_mutex);
+    if (AState->pictq_drawn == &head) {
+        std::swap(head, AState->pictq_shown);
+        AState->pictq_drawn = &AState->pictq_shown;
+    }
+    --AState->pictq_size;
+    AState->pictq_cond.notify_one();
+}
+
+// The head picture becomes the one the display draws.
+void DrawHead(PVideoState AState)
+{
+    {
+        std::lock_guard lock(AState->pictq_mutex);
+        AState->pictq_drawn = &AState->pictq[AState->pictq_rindex];
+    }
+    UpdateDisplay(AState);
+}
+
+int32_t QueuedPictures(PVideoState AState)
+{
+    std::lock_guard lock(AState->pictq_mutex);
+    return AState->pictq_size;
+}
+
+}  // namespace
+
+void RefreshVideo(PVideoState AState, bool AConsume)
+{
+    PVideoState is = AState;
+    TPlayerCore* player = is->Owner;
+    bool forced = is->seek_done != 0;
+    bool undisturbed = true;
+    if (!is->video_st.load()) {
+        if (is->audio_st.load()) {
+            UpdateDisplay(is);
+            player->UpdatePosition();
+        }
+        return;
+    }
+    for (;;) {
+        if (is->seek_done)
+            forced = true;
+        const int32_t queued = QueuedPictures(is);
+        if (queued == 0) {
+            if (!AConsume)
+                UpdateDisplay(is);
+            break;
+        }
+        const double now = ffapi::av_gettime() / 1000000.0;
+        TVideoPicture& vp = is->pictq[is->pictq_rindex];
+        const TVideoPicture& other = is->pictq[(is->pictq_rindex + 1) % VIDEO_PICTURE_QUEUE_SIZE];
+        double due = 0.0, otherDue = 0.0;
+        {
+            std::lock_guard lock(is->pictq_mutex);
+            due = vp.due_time;
+            otherDue = other.due_time;
+        }
+        if (now < due)
+            return;
+        is->video_current_pts = vp.pts;
+        is->video_current_pts_drift = vp.pts - now;
+        is->video_current_pos = vp.pos;
+        if (!ExternalClockStarted(is))
+            StartExternalClock(is, vp.pts);
+        const double next = NextDueTime(queued, due, vp.pts, otherDue, is->video_clock);
+        const TRefreshAction action = DecideRefresh(
+            {now, due, next, queued, forced, player->Fframedrop != 0, is->IsDevice != 0});
+        if (IsLate(action))
+            is->skip_frames = is->skip_frames * SKIP_FRAMES_GROWTH;
+        if (action == TRefreshAction::raDrop) {
+            AdvancePictureQueue(is);
+            undisturbed = false;
+            continue;
+        }
+        RetireSubtitles(is);
+        DrawHead(is);
+        if (AConsume)
+            AdvancePictureQueue(is);
+        break;
+    }
+    if (undisturbed)
+        player->UpdatePosition();
+}
+
+void DisplayPicture(PVideoState AState)
+{
+    PVideoState is = AState;
+    TPlayerCore* player = is->Owner;
+    // Only the play thread changes pictq_drawn, so it reads it unlocked.
+    if (!is->pictq_drawn)
+        return;
+    const TVideoPicture& vp = *is->pictq_drawn;
+    if (!vp.overlay || !player->Fscreen)
+        return;
+    const AVRational sar = vp.pic_ref ? vp.pic_ref->sample_aspect_ratio : AVRational{0, 1};
+    const float ar = DisplayAspectRatio(player->FAspectRatio, is->width, is->height, sar.num,
+                                        sar.den, vp.width, vp.height);
+    const TPictureRect r = FitPictureRect(is->width, is->height, ar);
+    SDL_Rect rect{static_cast<Sint16>(is->xleft + r.x), static_cast<Sint16>(is->ytop + r.y),
+                  static_cast<Uint16>(r.w), static_cast<Uint16>(r.h)};
+    DisplayOverlayWithSubtitle(is, vp, rect);
+}

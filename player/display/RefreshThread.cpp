@@ -1,0 +1,32 @@
+#include <SDL/SDL.h>
+
+#include <chrono>
+#include <thread>
+
+#include "engine/runtime/SDLApi.h"
+#include "player/PlayerCore.h"
+#include "player/display/Display.h"
+#include "player/display/PlayerSDL.h"
+
+// SDL 1.2 polls its event queue every 10 ms, so the play thread sees a
+// refresh event up to 10 ms late whatever the period.
+int RefreshThread(PVideoState AState)
+{
+    SDL_Event event{};
+    event.type = FF_REFRESH_EVENT;
+    event.user.data1 = AState;
+    while (AState->abort_request != 1) {
+        // At most one refresh event is pending; the play thread clears the flag.
+        if (AState->refresh != 1 && !AState->Owner->FRefreshHeld) {
+            AState->refresh = 1;
+            // A full queue would leave the flag set for good: try again next tick.
+            if (sdlapi::SDL_PushEvent(&event) != 0)
+                AState->refresh = 0;
+        }
+        const int ms = AState->audio_st.load() && AState->show_audio != 0
+                           ? AState->Owner->Frdftspeed
+                           : REFRESH_PERIOD_MS;
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    }
+    return 0;
+}

@@ -1,0 +1,38 @@
+// Starting SDL on the owner's window. On X11 the window is named to SDL by
+// SDL_WINDOWID; the owner's widget keeps its input and tells SDL of resizes
+// and exposes itself, so no message routing is needed here.
+#include <SDL/SDL.h>
+
+#include <cstdlib>
+
+#include "engine/runtime/FFmpegApi.h"
+#include "engine/runtime/SDLApi.h"
+#include "platform/Format.h"
+#include "player/PlayerCore.h"
+#include "player/display/PlayerSDL.h"
+#include "player/display/ScreenWindowProbe.h"
+
+bool TPlayerCore::InitSDL(HWND AScreenHandle, std::string& AReason)
+{
+    if (AScreenHandle != 0) {
+        // A stale window passes SDL_Init and kills the process later, when
+        // the surface is made: refuse it now.
+        int width = 0, height = 0;
+        if (!QueryScreenWindow(AScreenHandle, width, height, AReason))
+            return false;
+        setenv("SDL_WINDOWID", ::Format("%lu", AScreenHandle).c_str(), 1);
+    }
+    const bool started = sdlapi::SDL_Init(PLAYER_SDL_INIT_FLAGS) == 0;
+    if (!started)
+        AReason = sdlapi::SDL_GetError();
+    if (AScreenHandle != 0) {
+        char name[257];
+        if (sdlapi::SDL_AudioDriverName(name, sizeof name))
+            ffapi::av_log(nullptr, AV_LOG_DEBUG, "using audio driver: %s\n", name);
+        if (sdlapi::SDL_VideoDriverName(name, sizeof name))
+            ffapi::av_log(nullptr, AV_LOG_DEBUG, "using video driver: %s\n", name);
+        // SDL reads it once in SDL_Init; it must not reach anything else.
+        unsetenv("SDL_WINDOWID");
+    }
+    return started;
+}

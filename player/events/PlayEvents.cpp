@@ -1,0 +1,76 @@
+#include "player/events/PlayEvents.h"
+
+#include "platform/MainThread.h"
+#include "player/PlayerCore.h"
+
+void TPlayEventRing::Push(const TPlayEventItem& AItem)
+{
+    std::lock_guard lock(FLock);
+    const int32_t newest = (Tailer + Capacity - 1) % Capacity;
+    if (Header == Tailer || Events[newest].Kind != AItem.Kind) {
+        Tailer = (Tailer + 1) % Capacity;
+        if (Tailer == Header)
+            Header = (Header + 1) % Capacity;
+    }
+    Events[(Tailer + Capacity - 1) % Capacity] = AItem;
+    FEvent.SetEvent();
+}
+
+TPlayEventItem TPlayEventRing::Pop()
+{
+    std::lock_guard lock(FLock);
+    TPlayEventItem item;
+    if (Header != Tailer) {
+        item = Events[Header];
+        Header = (Header + 1) % Capacity;
+    }
+    if (Header == Tailer)
+        FEvent.ResetEvent();
+    return item;
+}
+
+void TPlayerCore::SetPlayState(TPlayState AState)
+{
+    FState = AState;
+    if (FOnState.IsSet())
+        PushEvent({PLAY_EVENT_STATE, AState});
+    else if (AState == psStop)
+        PushEvent({PLAY_EVENT_QUIT, 0});  // ends the event thread
+}
+
+void TPlayerCore::DeliverPosition()
+{
+    if (const auto handler = FOnPosition.Get())
+        (*handler)(&Player, FEventPTS);
+}
+
+void TPlayerCore::DeliverState()
+{
+    if (const auto handler = FOnState.Get())
+        (*handler)(&Player, FEventState);
+}
+
+void TPlayerCore::EventThreadExecute()
+{
+    for (;;) {
+        const TPlayEventItem item = FPlayEvent.Pop();
+        if (item.Kind == PLAY_EVENT_POSITION) {
+            FEventPTS = item.Value;
+            if (FTriggerEventInMainThread)
+                MainThread::Synchronize([this] { DeliverPosition(); });
+            else
+                DeliverPosition();
+        } else if (item.Kind == PLAY_EVENT_STATE) {
+            FEventState = static_cast<TPlayState>(static_cast<int32_t>(item.Value));
+            if (FTriggerEventInMainThread)
+                MainThread::Synchronize([this] { DeliverState(); });
+            else
+                DeliverState();
+            if (FEventState == psStop)
+                return;
+        } else if (item.Kind == PLAY_EVENT_QUIT) {
+            return;
+        }
+        FPlayEvent.WaitPending();
+    }
+}

@@ -1,0 +1,47 @@
+// The player's position check: after refresh passes on the play thread, and
+// on the video decode thread at the end of its packets.
+#include "player/PlayerCore.h"
+#include "player/display/Clocks.h"
+#include "player/events/PositionReport.h"
+
+void TPlayerCore::UpdatePosition()
+{
+    TVideoState* is = FVideoState;
+    if (!is || is->IsImage2)
+        return;
+    TPositionInput in;
+    in.HasVideo = is->video_st.load() != nullptr;
+    in.HasAudio = is->audio_st.load() != nullptr;
+    if (!in.HasVideo && !in.HasAudio)
+        return;
+    in.Clock = in.HasVideo ? GetVideoClock(is) : GetAudioClock(is);
+    in.IsDevice = is->IsDevice != 0;
+    in.ReachEOF = is->ReachEOF == 1;
+    in.StartTime = is->StartTime;
+    in.Duration = is->Duration;
+    in.AudioDuration = is->AudioDuration;
+    in.PlayTime = FPlayTime;
+    in.PlayStart = Fstart_time;
+    in.Repeat = FRepeatType;
+    const TPositionOutcome out = CheckPosition(in, FLastPTS, is->EventEOF);
+    FCurrentPTS = out.Current;
+    if (out.Report) {
+        if (FOnPosition.IsSet())
+            PushEvent({PLAY_EVENT_POSITION, out.Position});
+    }
+    if (out.RaiseEnd)
+        SetPlayState(psEnd);
+    switch (out.Action) {
+    case TPlayLimitAction::Stop:
+        Stop(false);
+        break;
+    case TPlayLimitAction::SeekToStart:
+        Player.Seek(Fstart_time, TSeekFlags{}, false);
+        break;
+    case TPlayLimitAction::SeekToZero:
+        Player.Seek(int64_t{0}, TSeekFlags{TSeekFlag::sfAny}, false);
+        break;
+    case TPlayLimitAction::None:
+        break;
+    }
+}

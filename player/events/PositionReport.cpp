@@ -1,0 +1,86 @@
+#include "player/events/PositionReport.h"
+
+#include <cstdlib>
+
+extern "C" {
+#include <libavutil/avutil.h>
+}
+
+#include "platform/Numbers.h"
+
+namespace {
+
+int64_t ClockPosition(const TPositionInput& AInput)
+{
+    int64_t position = Round(AInput.Clock * 1000000.0) - AInput.StartTime;
+    // Audio that runs out before the container's end: the end has come.
+    if (!AInput.HasVideo && AInput.AudioDuration > 0 && position >= AInput.AudioDuration &&
+        AInput.Duration > position)
+        position = AInput.Duration;
+    return position;
+}
+
+// Records APosition as the last report when it is worth one; false when
+// it is not, or when another thread reported first.
+bool TakeReport(std::atomic<int64_t>& ALastPTS, int64_t APosition, bool AAtEnd)
+{
+    int64_t last = ALastPTS.load();
+    for (;;) {
+        // The exact end is reported once, however close the last report was.
+        const bool worth =
+            last == AV_NOPTS_VALUE ||
+            (AAtEnd ? last != APosition : std::llabs(APosition - last) > POSITION_REPORT_THRESHOLD);
+        if (!worth)
+            return false;
+        if (ALastPTS.compare_exchange_weak(last, APosition))
+            return true;
+    }
+}
+
+}  // namespace
+
+TPositionOutcome CheckPosition(const TPositionInput& AInput, std::atomic<int64_t>& ALastPTS,
+                               std::atomic<int32_t>& AEventEOF)
+{
+    TPositionOutcome out;
+    if (!AInput.HasVideo && !AInput.HasAudio)
+        return out;
+    out.Checked = true;
+    out.Current = ClockPosition(AInput);
+    out.Position = out.Current;
+    const bool atEnd = AInput.Duration > 0 && out.Position >= AInput.Duration;
+    if (atEnd)
+        out.Position = AInput.Duration;
+    out.Report = TakeReport(ALastPTS, out.Position, atEnd);
+
+    // A capture device never ends. With video the end is raised once, until
+    // the video decoder queues a picture again; audio alone raises it at
+    // every check until a seek (repeats collapse in the event ring).
+    if (!AInput.IsDevice && AInput.ReachEOF) {
+        if (AInput.HasVideo) {
+            int32_t expected = 0;
+            out.RaiseEnd = AEventEOF.compare_exchange_strong(expected, 1);
+        } else {
+            out.RaiseEnd = AEventEOF == 0;
+        }
+    }
+
+    if (AInput.PlayTime == AV_NOPTS_VALUE)
+        return out;
+    const int64_t limit =
+        AInput.PlayStart != AV_NOPTS_VALUE ? AInput.PlayStart + AInput.PlayTime : AInput.PlayTime;
+    if (out.Position < limit)
+        return out;
+    switch (AInput.Repeat) {
+    case rtStop:
+        out.Action = TPlayLimitAction::Stop;
+        break;
+    case rtLoop:
+        out.Action = AInput.PlayStart != AV_NOPTS_VALUE ? TPlayLimitAction::SeekToStart
+                                                        : TPlayLimitAction::SeekToZero;
+        break;
+    default:
+        break;
+    }
+    return out;
+}

@@ -1,0 +1,168 @@
+// The picture queue: filtered pictures copied into the YV12 overlays of its
+// two entries, which the play thread makes on request.
+#include <SDL/SDL.h>
+
+#include <algorithm>
+
+#include "engine/common/FFUtils.h"
+#include "engine/runtime/FFmpegApi.h"
+#include "engine/runtime/SDLApi.h"
+#include "player/PlayerCore.h"
+#include "player/display/DueTime.h"
+#include "player/display/PlayerSDL.h"
+#include "player/video/OverlayPlanes.h"
+#include "player/video/VideoDecoder.h"
+
+namespace {
+
+bool QueueAborted(PVideoState AState)
+{
+    return PacketQueueAborted(AState->videoq);
+}
+
+// The frame's planes, upside down when AFlip: each plane starts at its last
+// shown row and steps backwards. The frame itself is left alone.
+TAVPicture SourceView(const AVFrame& AFrame, int AHeight, bool AFlip)
+{
+    TAVPicture view;
+    for (int i = 0; i < 3; ++i) {
+        view.data[i] = AFrame.data[i];
+        view.linesize[i] = AFrame.linesize[i];
+        if (!AFlip)
+            continue;
+        const int lastRow = (i == 0 ? AHeight : AHeight / 2) - 1;
+        view.data[i] += static_cast<ptrdiff_t>(view.linesize[i]) * lastRow;
+        view.linesize[i] = -view.linesize[i];
+    }
+    return view;
+}
+
+// Asks the play thread for the entry's overlay and waits for it; false when
+// the queue was aborted meanwhile.
+bool RequestOverlay(PVideoState AState, TVideoPicture& APicture)
+{
+    {
+        std::lock_guard lock(AState->pictq_mutex);
+        APicture.overlay_ready = 0;
+    }
+    SDL_Event event{};
+    event.type = FF_ALLOC_EVENT;
+    event.user.data1 = AState;
+    sdlapi::SDL_PushEvent(&event);
+    std::unique_lock lock(AState->pictq_mutex);
+    AState->pictq_cond.wait(lock,
+                            [&] { return APicture.overlay_ready != 0 || QueueAborted(AState); });
+    return !QueueAborted(AState);
+}
+
+}  // namespace
+
+int SubmitPicture(PVideoState AState, AVFrame* AFrame, double APts, int64_t APos)
+{
+    PVideoState is = AState;
+    if (APts != 0)
+        is->video_clock = APts;
+    else
+        APts = is->video_clock;
+    double duration = is->video_frame_duration;
+    duration += AFrame->repeat_pict * (duration * 0.5);
+    is->video_clock += duration;
+    return EnqueuePicture(is, AFrame, APts, APos);
+}
+
+int EnqueuePicture(PVideoState AState, AVFrame* AFrame, double APts, int64_t APos)
+{
+    PVideoState is = AState;
+    TPlayerCore* player = is->Owner;
+    {
+        std::unique_lock lock(is->pictq_mutex);
+        // A full queue with no refresh pending: the display keeps up, so
+        // decimate less.
+        if (is->pictq_size >= VIDEO_PICTURE_QUEUE_SIZE && is->refresh != 1)
+            is->skip_frames = std::max(0.95f, is->skip_frames * 0.95f);
+        is->pictq_cond.wait(
+            lock, [is] { return is->pictq_size < VIDEO_PICTURE_QUEUE_SIZE || QueueAborted(is); });
+    }
+    if (QueueAborted(is))
+        return -1;
+
+    TVideoPicture& vp = is->pictq[is->pictq_windex];
+    // The overlay takes the filter output rounded down to even; the last
+    // column and row of an odd size are not shown.
+    const int width = AFrame->width & ~1;
+    const int height = AFrame->height & ~1;
+    if (!vp.overlay || vp.width != width || vp.height != height) {
+        is->out_width = AFrame->width;
+        is->out_height = AFrame->height;
+        if (!RequestOverlay(is, vp))
+            return -1;
+    }
+    if (!vp.overlay) {
+        // No overlay could be made: the picture is dropped.
+        ffapi::av_frame_unref(AFrame);
+        return 0;
+    }
+
+    if (!vp.pic_ref)
+        vp.pic_ref.reset(ffapi::av_frame_alloc());
+    if (vp.pic_ref) {
+        ffapi::av_frame_unref(vp.pic_ref.get());
+        ffapi::av_frame_move_ref(vp.pic_ref.get(), AFrame);
+    }
+    const AVFrame& picture = vp.pic_ref ? *vp.pic_ref : *AFrame;
+
+    sdlapi::SDL_LockYUVOverlay(vp.overlay.get());
+    TAVPicture destination = OverlayPicture(*vp.overlay);
+    TAVPicture source = SourceView(picture, vp.height, player->FVerticalFlip);
+    ffapi::av_image_copy(destination.data, destination.linesize,
+                         const_cast<const uint8_t**>(source.data), source.linesize,
+                         static_cast<AVPixelFormat>(vp.pix_fmt), vp.width, vp.height);
+    player->DoHook(source, destination, vp.pix_fmt, AV_PIX_FMT_YUV420P, vp.width, vp.height, APts,
+                   is->StartTime);
+    sdlapi::SDL_UnlockYUVOverlay(vp.overlay.get());
+    ffapi::av_frame_unref(AFrame);
+
+    vp.pts = APts;
+    vp.pos = APos;
+    is->pictq_windex = (is->pictq_windex + 1) % VIDEO_PICTURE_QUEUE_SIZE;
+    std::lock_guard lock(is->pictq_mutex);
+    vp.due_time = ComputeDueTime(is, vp.pts);
+    ++is->pictq_size;
+    // The display looks at the queue on each refresh: no signal here.
+    return 0;
+}
+
+void CreatePictureOverlay(PVideoState AState)
+{
+    PVideoState is = AState;
+    // Overlays are made and freed under the lock under which CurrentFrame
+    // copies them.
+    std::lock_guard lock(is->pictq_mutex);
+    TVideoPicture& vp = is->pictq[is->pictq_windex];
+    vp.overlay.reset();
+    if (vp.pic_ref)
+        ffapi::av_frame_unref(vp.pic_ref.get());
+    vp.width = is->out_width & ~1;
+    vp.height = is->out_height & ~1;
+    vp.pix_fmt = AV_PIX_FMT_YUV420P;
+    // SDL needs a surface and a size; without either the entry stays empty.
+    if (auto* screen = static_cast<SDL_Surface*>(is->Owner->Fscreen);
+        screen && vp.width > 0 && vp.height > 0)
+        vp.overlay.reset(
+            sdlapi::SDL_CreateYUVOverlay(vp.width, vp.height, SDL_YV12_OVERLAY, screen));
+    vp.overlay_ready = 1;
+    is->pictq_cond.notify_all();
+}
+
+void FreePictureQueue(PVideoState AState)
+{
+    std::lock_guard lock(AState->pictq_mutex);
+    AState->pictq_drawn = nullptr;
+    const auto release = [](TVideoPicture& APicture) {
+        APicture.overlay.reset();
+        APicture.pic_ref.reset();
+    };
+    for (TVideoPicture& vp : AState->pictq)
+        release(vp);
+    release(AState->pictq_shown);
+}

@@ -1,0 +1,264 @@
+// The video decode thread: decodes the packets of videoq and passes the
+// pictures through the playback's filter graph into the picture queue.
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "engine/hooks/VideoFilterGraph.h"
+#include "engine/runtime/FFmpegApi.h"
+#include "player/PlayerCore.h"
+#include "player/control/PauseToggle.h"
+#include "player/video/VideoDecoder.h"
+
+namespace {
+
+// What the thread keeps from one picture to the next.
+struct TVideoDecodeState {
+    TAVFramePtr decoded;   // the decoder's output
+    TAVFramePtr filtered;  // the filter graph's output
+    TAVPacketPtr packet;   // the packet last taken from videoq
+    TVideoFilterGraph graph;
+    TVideoFilterParams params;  // what the graph was built for
+};
+
+// Builds the graph for decoded pictures of the given size and format: the
+// owner's filter text between "in" and "out", YUV420P at the sink, times in
+// microseconds on both ends. 0, or -1 when it cannot be built.
+int ConfigureVideoFilters(PVideoState AState, TVideoDecodeState& ADecodeState, int AWidth,
+                          int AHeight, int APixFmt, AVRational ASampleAspect)
+{
+    TPlayerCore* player = AState->Owner;
+    TVideoFilterParams& params = ADecodeState.params;
+    params.InWidth = params.OutWidth = AWidth;
+    params.InHeight = params.OutHeight = AHeight;
+    params.InPixFmt = APixFmt;
+    params.InSampleAspect = ASampleAspect;
+    params.OutPixFmt = AV_PIX_FMT_YUV420P;
+    params.SwsFlags = player->Fsws_flags;
+    params.Filters = player->Fvfilters;
+    // The library logs its own complaints; the thread adds none.
+    if (ADecodeState.graph.ConfigureFilters(params) < 0)
+        return -1;
+    AState->out_width = ADecodeState.graph.OutputWidth();
+    AState->out_height = ADecodeState.graph.OutputHeight();
+    return 0;
+}
+
+bool GraphFits(const TVideoDecodeState& ADecodeState, const AVFrame& AFrame)
+{
+    return ADecodeState.graph.Configured() && AFrame.width == ADecodeState.params.InWidth &&
+           AFrame.height == ADecodeState.params.InHeight &&
+           AFrame.format == ADecodeState.params.InPixFmt;
+}
+
+// Takes the next filtered picture into ds.filtered, feeding the graph from
+// the decoder until one comes; its time in microseconds and the byte
+// position of its packet. 1, or -1 when none can be had (queue aborted or a
+// graph that fails).
+int TakeFilteredPicture(PVideoState AState, TVideoDecodeState& ADecodeState, int64_t& APts,
+                        int64_t& APos)
+{
+    const AVRational timeBase = AState->video_st.load()->time_base;
+    for (;;) {
+        if (ADecodeState.graph.GetFilteredVideoPicture(ADecodeState.filtered.get(), APts) == 1) {
+            APos = ADecodeState.filtered->pkt_pos;
+            return 1;
+        }
+        int64_t stamp = 0;
+        const int got =
+            DecodeVideoPacket(AState, ADecodeState.decoded.get(), stamp, ADecodeState.packet.get());
+        if (got < 0)
+            return -1;
+        if (got == 0)
+            continue;
+        AVFrame* frame = ADecodeState.decoded.get();
+        // A new size or format (a stream switch, a changing stream) needs a
+        // graph of its own.
+        if (!GraphFits(ADecodeState, *frame) &&
+            ConfigureVideoFilters(AState, ADecodeState, frame->width, frame->height, frame->format,
+                                  frame->sample_aspect_ratio) < 0) {
+            ffapi::av_frame_unref(frame);
+            return -1;
+        }
+        frame->pts = ffapi::av_rescale_q(stamp, timeBase, AV_TIME_BASE_Q);
+        frame->pkt_pos = ADecodeState.packet->pos;
+        const int sent = ADecodeState.graph.SendPicture(frame);
+        ffapi::av_frame_unref(frame);
+        if (sent < 0)
+            return -1;
+    }
+}
+
+void ResetAfterFlush(PVideoState AState)
+{
+    {
+        std::unique_lock lock(AState->pictq_mutex);
+        // Both queued pictures become due at once; go on once both are shown.
+        for (TVideoPicture& vp : AState->pictq)
+            vp.due_time = 0;
+        AState->pictq_cond.wait(lock, [AState] {
+            return AState->pictq_size == 0 || PacketQueueAborted(AState->videoq);
+        });
+    }
+    AState->video_current_pos = -1;
+    AState->last_dts_for_fault_detection = INT64_MIN;
+    AState->last_pts_for_fault_detection = INT64_MIN;
+    AState->frame_last_pts = static_cast<double>(AV_NOPTS_VALUE);
+    AState->frame_last_delay = 0;
+    AState->frame_timer = static_cast<double>(ffapi::av_gettime()) / 1000000.0;
+    AState->skip_frames = 1.0f;
+    AState->skip_frames_index = 0.0f;
+    AState->seek_flushed = 1;
+}
+
+// The decoder's next picture, if it has one ready.
+bool ReceivePicture(PVideoState AState, AVCodecContext* AContext, AVFrame* AFrame)
+{
+    AState->video_output_pending = ffapi::avcodec_receive_frame(AContext, AFrame) == 0;
+    return AState->video_output_pending;
+}
+
+}  // namespace
+
+int64_t ChooseVideoTimeStamp(int32_t ADecoderReorderPts, int64_t AReordered, int64_t ADts,
+                             int64_t AFaultyPts, int64_t AFaultyDts)
+{
+    if (AReordered != AV_NOPTS_VALUE &&
+        (ADecoderReorderPts == 1 || (ADecoderReorderPts != 0 && AFaultyPts < AFaultyDts) ||
+         ADts == AV_NOPTS_VALUE))
+        return AReordered;
+    if (ADts != AV_NOPTS_VALUE)
+        return ADts;
+    return 0;
+}
+
+void CountTimeStampFault(int64_t AStamp, int64_t& ALast, int64_t& AFaults)
+{
+    if (AStamp == AV_NOPTS_VALUE)
+        return;
+    if (AStamp <= ALast)
+        ++AFaults;
+    ALast = AStamp;
+}
+
+bool PassDecodedPicture(float& ASkipFramesIndex, float ASkipFrames)
+{
+    ASkipFramesIndex += 1.0f;
+    if (ASkipFramesIndex < ASkipFrames)
+        return false;
+    ASkipFramesIndex -= std::max(ASkipFrames, 1.0f);
+    return true;
+}
+
+int DecodeVideoPacket(PVideoState AState, AVFrame* AFrame, int64_t& APts, AVPacket* APacket)
+{
+    PVideoState is = AState;
+    TPlayerCore* player = is->Owner;
+    AVCodecContext* ctx = is->video_ctx;
+    // A packet may give more than one picture (the decoder's delayed ones at
+    // the end of input): those come out before the next packet goes in.
+    bool got = is->video_output_pending && ReceivePicture(is, ctx, AFrame);
+    if (!got) {
+        ffapi::av_packet_unref(APacket);
+        if (PacketQueueGet(is->videoq, APacket, 1) < 0)
+            return -1;
+        if (APacket->data == player->Fflush_pkt.data) {
+            ffapi::avcodec_flush_buffers(ctx);
+            is->video_output_pending = false;
+            is->video_drained = false;
+            // The flush packet's data is never released.
+            *APacket = AVPacket{};
+            ffapi::av_packet_unref(APacket);
+            ResetAfterFlush(is);
+            return 0;
+        }
+        if (!APacket->data && APacket->size == 0) {
+            // End of input: the decoder hands out what it holds, once.
+            if (!is->video_drained)
+                ffapi::avcodec_send_packet(ctx, nullptr);
+            is->video_drained = true;
+        } else {
+            // Errors are passed over: the packet gives no picture.
+            ffapi::avcodec_send_packet(ctx, APacket);
+        }
+        got = ReceivePicture(is, ctx, AFrame);
+        // The end of input gave no picture: the position check reports the
+        // end (once; a later picture clears EventEOF again).
+        if (!got && !APacket->data && APacket->size == 0 && is->EventEOF == 0)
+            player->UpdatePosition();
+    }
+    if (!got)
+        return 0;
+
+    // The decoder carries each packet's presentation stamp through its
+    // reordering (pts) and gives the decoding stamp of the packet that
+    // completed the picture (pkt_dts).
+    const int64_t dts = AFrame->pkt_dts;
+    const int64_t reordered = AFrame->pts;
+    CountTimeStampFault(dts, is->last_dts_for_fault_detection, is->faulty_dts);
+    CountTimeStampFault(reordered, is->last_pts_for_fault_detection, is->faulty_pts);
+    APts = ChooseVideoTimeStamp(player->Fdecoder_reorder_pts, reordered, dts, is->faulty_pts,
+                                is->faulty_dts);
+    if (PassDecodedPicture(is->skip_frames_index, is->skip_frames))
+        return 1;
+    ffapi::av_frame_unref(AFrame);
+    return 0;
+}
+
+int VideoDecodeThread(PVideoState AState)
+{
+    PVideoState is = AState;
+    TPlayerCore* player = is->Owner;
+    TVideoDecodeState ds;
+    ds.decoded.reset(ffapi::av_frame_alloc());
+    ds.filtered.reset(ffapi::av_frame_alloc());
+    ds.packet.reset(ffapi::av_packet_alloc());
+    if (!ds.decoded || !ds.filtered || !ds.packet)
+        return 0;
+    // Built at once when the decoder knows its pictures, so that a filter
+    // text the library rejects ends the thread before any picture.
+    if (const AVCodecContext* ctx = is->video_ctx;
+        ctx->width > 0 && ctx->height > 0 && ctx->pix_fmt != AV_PIX_FMT_NONE &&
+        ConfigureVideoFilters(is, ds, ctx->width, ctx->height, ctx->pix_fmt,
+                              ctx->sample_aspect_ratio) < 0)
+        return 0;
+
+    for (;;) {
+        // A seek while paused goes on only once the demux thread has queued
+        // its flush packet (seek_done): a packet from before the seek would
+        // give a picture that waits for room in the full queue, and the flush
+        // behind it would never make the queued pictures due.
+        while (is->paused != 0 && !PacketQueueAborted(is->videoq) &&
+               (is->seek_paused == 0 || is->seek_done == 0) && is->open_paused == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        int64_t pts = 0, pos = -1;
+        if (TakeFilteredPicture(is, ds, pts, pos) < 0)
+            break;
+        if (is->seek_done != 0 && is->seek_flushed != 0) {
+            is->seek_done = 0;
+            is->seek_paused = 0;
+        }
+        const double seconds =
+            pts == AV_NOPTS_VALUE ? 0.0 : static_cast<double>(pts) / AV_TIME_BASE;
+        if (SubmitPicture(is, ds.filtered.get(), seconds, pos) < 0)
+            break;
+        // Also after a picture dropped for want of an overlay.
+        player->FPictEvent.SetEvent();
+        is->EventEOF = 0;
+        if (player->FSeeking && is->seek_req == 0)
+            player->FSeeking = false;
+        if (is->open_paused != 0) {
+            if (is->open_paused < 2) {
+                ++is->open_paused;
+            } else {
+                is->open_paused = 0;
+                player->SetPlayState(psPause);
+            }
+        }
+        // A step pauses again after one picture.
+        if (player->Fstep)
+            if (TVideoState* current = player->FVideoState)
+                ToggleStreamPause(current);
+    }
+    return 0;
+}

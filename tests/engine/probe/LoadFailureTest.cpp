@@ -1,0 +1,74 @@
+// Opening files: what a bad, missing or unreadable input reports, forced
+// formats, and names with blanks, ":" and Chinese characters.
+
+#include <cerrno>
+
+#include "engine/common/FFUtils.h"
+#include "tests/engine/probe/ProberTestSupport.h"
+
+TEST(LoadFile, UnreadableInputsReportTheFileAndTheReason)
+{
+    const struct {
+        std::string Path;
+        int Error;
+    } cases[] = {
+        {ClipPath("text.avi"), AVERROR_INVALIDDATA},
+        {ClipPath("empty.avi"), AVERROR_INVALIDDATA},
+        {ClipPath("no such file.avi"), AVERROR(ENOENT)},
+        {ClipPath(""), AVERROR(EISDIR)},
+        // Refused whole rather than cut to a name that might exist.
+        {ClipPath(std::string(3000, 'a') + ".avi"), AVERROR(ENAMETOOLONG)},
+    };
+    TCustomAVProbe probe;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Path);
+        ASSERT_TRUE(probe.LoadFile(ClipPath("mpeg4_mp2.avi")));
+        TProberEnvironment::Log.Clear();
+        EXPECT_FALSE(probe.LoadFile(c.Path));
+        EXPECT_EQ(probe.LastErrMsg(), AVErrorMessage(c.Path, c.Error));
+        EXPECT_EQ(probe.StreamCount(), -1);
+        EXPECT_EQ(probe.FileHandle(), nullptr);
+        const std::vector<TLogInfo> lines = TProberEnvironment::Log.Lines();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].LogMsg, probe.LastErrMsg());
+        EXPECT_EQ(lines[0].LogLevel, llError);
+    }
+    EXPECT_EQ(AVErrorMessage(ClipPath("no such file.avi"), AVERROR(ENOENT)),
+              ClipPath("no such file.avi") + ": No such file or directory");
+}
+
+TEST(LoadFile, UnknownFormatNameClosesThePreviousFileSilently)
+{
+    TCustomAVProbe probe;
+    ASSERT_TRUE(probe.LoadFile(ClipPath("mpeg4_mp2.avi")));
+    TProberEnvironment::Log.Clear();
+    EXPECT_FALSE(probe.LoadFile(ClipPath("mpeg4_mp2.avi"), "nosuchformat"));
+    EXPECT_EQ(probe.LastErrMsg(), "Unknown input format: nosuchformat");
+    EXPECT_TRUE(TProberEnvironment::Log.Lines().empty());
+    EXPECT_EQ(probe.StreamCount(), -1);
+}
+
+TEST(LoadFile, ForcedFormatIsKeptAndSuccessKeepsTheLastMessage)
+{
+    TCustomAVProbe probe;
+    EXPECT_FALSE(probe.LoadFile(ClipPath("text.avi")));
+    const std::string failure = probe.LastErrMsg();
+    ASSERT_TRUE(probe.LoadFile(ClipPath("mpeg4_mp2.avi"), "avi"));
+    EXPECT_EQ(probe.ForceFormat(), "avi");
+    EXPECT_EQ(probe.LastErrMsg(), failure);
+    probe.CloseFile();
+    EXPECT_EQ(probe.ForceFormat(), "");
+}
+
+TEST(LoadFile, NamesWithBlanksColonsAndChineseOpen)
+{
+    for (const char* clip : {"中文 名字:1.avi", "空格 file.mp4"}) {
+        SCOPED_TRACE(clip);
+        TCustomAVProbe probe;
+        const std::string path = ClipPath(clip);
+        ASSERT_TRUE(probe.LoadFile(path)) << probe.LastErrMsg();
+        EXPECT_EQ(probe.FileName(), path);
+        EXPECT_EQ(probe.VideoStreamCount(), 1);
+        EXPECT_TRUE(probe.FileInfoText().starts_with("File Name: " + path + "\r\n"));
+    }
+}

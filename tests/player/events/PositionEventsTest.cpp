@@ -1,0 +1,111 @@
+// Position and end reports of real playbacks, and the play-time limit.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <mutex>
+#include <vector>
+
+#include "player/FFPlay.h"
+#include "tests/fixtures/Clips.h"
+#include "tests/player/support/PlayerTestSupport.h"
+#include "tests/player/support/SoundCapture.h"
+
+namespace {
+
+// Reports delivered on the event thread.
+class TReportLog {
+public:
+    explicit TReportLog(TCustomPlayer& APlayer)
+    {
+        APlayer.SetTriggerEventInMainThread(false);
+        APlayer.SetOnPosition([this](TCustomPlayer*, int64_t APts) {
+            std::lock_guard lock(FLock);
+            FPositions.push_back(APts);
+        });
+        APlayer.SetOnState([this](TCustomPlayer*, TPlayState AState) {
+            std::lock_guard lock(FLock);
+            FStates.push_back(AState);
+        });
+    }
+    std::vector<int64_t> Positions()
+    {
+        std::lock_guard lock(FLock);
+        return FPositions;
+    }
+    bool HasState(TPlayState AState)
+    {
+        std::lock_guard lock(FLock);
+        return std::find(FStates.begin(), FStates.end(), AState) != FStates.end();
+    }
+
+private:
+    std::mutex FLock;  // guards FPositions and FStates
+    std::vector<int64_t> FPositions;
+    std::vector<TPlayState> FStates;
+};
+
+TEST(PlayerPositionEvents, PlaybackReportsRisingPositionsUpToTheDurationAndEnds)
+{
+    LoadPlayerLibraries();
+    TScreenWindow screen;
+    for (const char* clip : {"pcm16_stereo.wav", "mpeg4_mp2.avi"}) {
+        SCOPED_TRACE(clip);
+        TFFPlayer player;
+        TReportLog log(player);
+        int64_t duration = 0;
+        player.SetOnFileOpen([&](TCustomPlayer*, int64_t ADuration, int32_t, int32_t, int32_t&,
+                                 int32_t&) { duration = ADuration; });
+        ASSERT_TRUE(player.Open(U16(ClipPath(clip)), screen.Handle(), false))
+            << player.LastErrMsg();
+        ASSERT_TRUE(WaitUntil([&] { return log.HasState(psEnd); }));
+        // The end comes once the input has drained; the last pictures and
+        // sound are still reported, near the duration and never past it.
+        EXPECT_TRUE(WaitUntil([&] { return log.Positions().back() > duration - 100000; }, 5000));
+        const std::vector<int64_t> positions = log.Positions();
+        ASSERT_GE(positions.size(), 3u);
+        for (size_t i = 1; i < positions.size(); ++i)
+            EXPECT_GT(positions[i], positions[i - 1]) << i;
+        EXPECT_LE(positions.back(), duration);
+        EXPECT_GE(player.CurrentPTS(), positions.back());
+        EXPECT_TRUE(player.Stop(true));
+    }
+}
+
+TEST(PlayerPositionEvents, PlayTimeStopsOrLoops)
+{
+    LoadPlayerLibraries();
+    TScreenWindow screen;
+    {
+        TFFPlayer player;
+        TReportLog log(player);
+        player.SetPlayTime(500000);
+        player.SetRepeatType(rtStop);
+        ASSERT_TRUE(player.Open(U16(ClipPath("pcm16_stereo.wav")), screen.Handle(), false))
+            << player.LastErrMsg();
+        ASSERT_TRUE(WaitUntil([&] { return log.HasState(psStop); }));
+        EXPECT_FALSE(log.HasState(psEnd));
+        EXPECT_LT(log.Positions().back(), 1000000);
+        EXPECT_TRUE(player.Stop(true));
+    }
+    {
+        TFFPlayer player;
+        TReportLog log(player);
+        player.SetPlayTime(500000);
+        player.SetRepeatType(rtLoop);
+        ASSERT_TRUE(player.Open(U16(ClipPath("pcm16_stereo.wav")), screen.Handle(), false))
+            << player.LastErrMsg();
+        // Back near the start after passing the limit, more than once.
+        int loops = 0;
+        ASSERT_TRUE(WaitUntil([&] {
+            const std::vector<int64_t> p = log.Positions();
+            loops = 0;
+            for (size_t i = 1; i < p.size(); ++i)
+                loops += p[i] < p[i - 1];
+            return loops >= 2;
+        }));
+        EXPECT_FALSE(log.HasState(psEnd));
+        EXPECT_TRUE(player.Stop(true));
+    }
+}
+
+}  // namespace

@@ -1,0 +1,194 @@
+// The position check: which positions are reported, the clamped end, the
+// end of the file raised once, and what the play-time limit asks for.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+extern "C" {
+#include <libavutil/avutil.h>
+}
+
+#include "player/events/PositionReport.h"
+
+namespace {
+
+TPositionInput VideoAt(double clock, int64_t duration = -1)
+{
+    TPositionInput in;
+    in.HasVideo = true;
+    in.Clock = clock;
+    in.Duration = duration;
+    in.PlayTime = AV_NOPTS_VALUE;
+    in.PlayStart = AV_NOPTS_VALUE;
+    return in;
+}
+
+TEST(PositionReport, ReportsOnlyChangesAboveTheThresholdAndTheExactEndOnce)
+{
+    struct Step {
+        double clock;
+        int64_t current;
+        bool report;
+        int64_t position;
+    };
+    struct Case {
+        const char* name;
+        int64_t duration;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"the first check always reports", -1, {{0.0, 0, true, 0}, {0.000001, 1, false, 1}}},
+        {"10,000 is not reported, 10,001 is",
+         -1,
+         {{1.0, 1000000, true, 1000000},
+          {1.01, 1010000, false, 1010000},
+          {1.010001, 1010001, true, 1010001}}},
+        {"backwards counts the same",
+         -1,
+         {{5.0, 5000000, true, 5000000}, {4.989999, 4989999, true, 4989999}}},
+        {"the end is clamped and reported once, right after a near report",
+         60000000,
+         {{59.995, 59995000, true, 59995000},
+          {60.004, 60004000, true, 60000000},
+          {60.030, 60030000, false, 60000000},
+          {61.0, 61000000, false, 60000000}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::atomic<int64_t> last{AV_NOPTS_VALUE};
+        std::atomic<int32_t> eventEOF{0};
+        for (const Step& s : c.steps) {
+            SCOPED_TRACE(s.clock);
+            const TPositionOutcome out =
+                CheckPosition(VideoAt(s.clock, c.duration), last, eventEOF);
+            ASSERT_TRUE(out.Checked);
+            EXPECT_EQ(out.Current, s.current);
+            EXPECT_EQ(out.Report, s.report);
+            EXPECT_EQ(out.Position, s.position);
+            if (s.report)
+                EXPECT_EQ(last.load(), s.position);
+        }
+    }
+}
+
+TEST(PositionReport, StartTimeIsSubtractedAndAudioThatEndsEarlyJumpsToTheEnd)
+{
+    std::atomic<int64_t> last{AV_NOPTS_VALUE};
+    std::atomic<int32_t> eventEOF{0};
+    TPositionInput in = VideoAt(3.0);
+    in.StartTime = 1000000;
+    EXPECT_EQ(CheckPosition(in, last, eventEOF).Current, 2000000);
+
+    struct Case {
+        double clock;
+        int64_t expected;
+    };
+    for (const Case& c : {Case{49.9, 49900000}, Case{50.0, 51000000}}) {
+        std::atomic<int64_t> audioLast{AV_NOPTS_VALUE};
+        TPositionInput audio = VideoAt(c.clock, 51000000);
+        audio.HasVideo = false;
+        audio.HasAudio = true;
+        audio.AudioDuration = 50000000;
+        const TPositionOutcome out = CheckPosition(audio, audioLast, eventEOF);
+        EXPECT_EQ(out.Current, c.expected) << c.clock;
+        EXPECT_EQ(out.Position, c.expected) << c.clock;
+    }
+
+    TPositionInput none = VideoAt(1.0);
+    none.HasVideo = false;
+    EXPECT_FALSE(CheckPosition(none, last, eventEOF).Checked);
+}
+
+TEST(PositionReport, EndOfFileIsRaisedOncePerEndWithVideoAndNeverForADevice)
+{
+    struct Case {
+        const char* name;
+        bool video, device, reachEOF;
+        std::vector<bool> raised;  // by successive checks
+    };
+    const Case cases[] = {
+        {"video: once", true, false, true, {true, false, false}},
+        {"audio only: at every check", false, false, true, {true, true}},
+        {"capture device: never", true, true, true, {false, false}},
+        {"input not drained: never", true, false, false, {false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::atomic<int64_t> last{AV_NOPTS_VALUE};
+        std::atomic<int32_t> eventEOF{0};
+        TPositionInput in = VideoAt(2.0, 2000000);
+        in.HasVideo = c.video;
+        in.HasAudio = !c.video;
+        in.IsDevice = c.device;
+        in.ReachEOF = c.reachEOF;
+        for (bool expected : c.raised)
+            EXPECT_EQ(CheckPosition(in, last, eventEOF).RaiseEnd, expected);
+    }
+}
+
+TEST(PositionReport, TwoThreadsCheckingTheSameEndRaiseAndReportItOnce)
+{
+    for (int round = 0; round < 200; ++round) {
+        std::atomic<int64_t> last{1990000};
+        std::atomic<int32_t> eventEOF{0};
+        TPositionInput in = VideoAt(2.004, 2000000);
+        in.ReachEOF = true;
+        std::atomic<int> go{0}, ends{0}, reports{0};
+        auto check = [&] {
+            go.fetch_add(1);
+            while (go.load() < 2) {
+            }
+            const TPositionOutcome out = CheckPosition(in, last, eventEOF);
+            ends += out.RaiseEnd;
+            reports += out.Report;
+        };
+        std::thread a(check), b(check);
+        a.join();
+        b.join();
+        ASSERT_EQ(ends.load(), 1) << round;
+        ASSERT_EQ(reports.load(), 1) << round;
+    }
+}
+
+TEST(PositionReport, PlayTimeLimitStopsOrLoopsByRepeatType)
+{
+    constexpr int64_t none = AV_NOPTS_VALUE;
+    struct Case {
+        const char* name;
+        int64_t playTime, start;
+        TRepeatType repeat;
+        double clock;
+        TPlayLimitAction action;
+    };
+    const Case cases[] = {
+        {"loop to the start position once past start + play time", 10000000, 5000000, rtLoop, 15.0,
+         TPlayLimitAction::SeekToStart},
+        {"below the limit nothing happens", 10000000, 5000000, rtLoop, 14.99,
+         TPlayLimitAction::None},
+        {"loop without a start position goes to 0", 10000000, none, rtLoop, 10.0,
+         TPlayLimitAction::SeekToZero},
+        {"stop", 10000000, none, rtStop, 12.0, TPlayLimitAction::Stop},
+        {"no repeat: playback goes on", 10000000, none, rtNone, 12.0, TPlayLimitAction::None},
+        {"no play time: the repeat type does nothing, also at the end", none, none, rtLoop, 20.0,
+         TPlayLimitAction::None},
+        {"the clamped position counts", 30000000, none, rtStop, 99.0, TPlayLimitAction::None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::atomic<int64_t> last{AV_NOPTS_VALUE};
+        std::atomic<int32_t> eventEOF{0};
+        TPositionInput in = VideoAt(c.clock, 20000000);
+        in.ReachEOF = true;
+        in.PlayTime = c.playTime;
+        in.PlayStart = c.start;
+        in.Repeat = c.repeat;
+        const TPositionOutcome out = CheckPosition(in, last, eventEOF);
+        EXPECT_EQ(out.Action, c.action);
+        if (c.clock >= 20.0)
+            EXPECT_TRUE(out.RaiseEnd);
+    }
+}
+
+}  // namespace
