@@ -18,8 +18,7 @@ const TSettingsRow* FindRow(std::span<const TSettingsRow> rows, int key)
 
 TCatalogueView::TCatalogueView(TPanel panel)
     : FPanel(panel), FCategories(panel == TPanel::Main ? MainCategories() : HiddenCategories())
-{
-}
+{}
 
 int TCatalogueView::CategoryNumber(int categoryPosition) const
 {
@@ -71,12 +70,18 @@ std::string_view TCatalogueView::ListName(TOptionListId id) const
     if (FPanel == TPanel::Hidden)
         return name;
     switch (id) {
-    case TOptionListId::R5: return "R4";
-    case TOptionListId::R6: return "R5";
-    case TOptionListId::R19: return "R6";
-    case TOptionListId::VB8: return "VB7";
-    case TOptionListId::FR5: return "FR4";
-    default: break;
+    case TOptionListId::R5:
+        return "R4";
+    case TOptionListId::R6:
+        return "R5";
+    case TOptionListId::R19:
+        return "R6";
+    case TOptionListId::VB8:
+        return "VB7";
+    case TOptionListId::FR5:
+        return "FR4";
+    default:
+        break;
     }
     // The main window's other lists keep their names; the lists it never
     // uses have none there.

@@ -39,15 +39,17 @@ void ApplySettingsRow(const TSettingsRow& row, TWorkingParameters& params)
     Assign(row.DisableVideo, params.Video_DisableVideo);
 }
 
-void ApplyEntrySettings(const TCatalogueView& view, int key, std::string_view outputFolder, bool overwrite,
-                        TWorkingParameters& params, const TFileExists& exists)
+void ApplyEntrySettings(const TCatalogueView& view, int key, std::string_view outputFolder,
+                        bool overwrite, TWorkingParameters& params, const TFileExists& exists)
 {
     if (view.ApplyMode() == TApplyMode::ResetFirst)
         ResetWorkingParameters(params);
     StoreCatalogueKey(key, params);
     if (const TSettingsRow* row = view.FindSettingsRow(key)) {
-        params.Video_OutPutFileName = OutputFileName(outputFolder, params.Video_AddFileName, row->OutputExt);
+        params.Video_OutPutFileName =
+            OutputFileName(outputFolder, params.Video_AddFileName, row->OutputExt);
         ApplySettingsRow(*row, params);
     }
-    params.Video_OutPutFileName = UniqueOutputFileName(outputFolder, params.Video_OutPutFileName, overwrite, exists);
+    params.Video_OutPutFileName =
+        UniqueOutputFileName(outputFolder, params.Video_OutPutFileName, overwrite, exists);
 }

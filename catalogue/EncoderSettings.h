@@ -18,5 +18,6 @@ void ApplySettingsRow(const TSettingsRow& row, TWorkingParameters& params);
 // the input (Video_AddFileName) in outputFolder with the row's extension, made
 // unique unless overwrite is on; a key without a row keeps the current output
 // name's file name and only moves it into outputFolder and numbers it.
-void ApplyEntrySettings(const TCatalogueView& view, int key, std::string_view outputFolder, bool overwrite,
-                        TWorkingParameters& params, const TFileExists& exists = FileExistsOnDisk);
+void ApplyEntrySettings(const TCatalogueView& view, int key, std::string_view outputFolder,
+                        bool overwrite, TWorkingParameters& params,
+                        const TFileExists& exists = FileExistsOnDisk);

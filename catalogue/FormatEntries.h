@@ -7,7 +7,7 @@
 
 // One item of a format combo.
 struct TFormatEntry {
-    int Key;  // catalogue key
+    int Key;                   // catalogue key
     std::string_view Title;    // name and output pattern, e.g. "... (*.mp3)"
     std::string_view Caption;  // description shown under the title
     int ImageIndex;

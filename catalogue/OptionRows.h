@@ -23,7 +23,10 @@ struct TOptionRow {
     // and are disabled after the fill.
     bool NoVideo;
 
-    const TOptionChoice& operator[](TOptionKind kind) const { return Choices[static_cast<int>(kind)]; }
+    const TOptionChoice& operator[](TOptionKind kind) const
+    {
+        return Choices[static_cast<int>(kind)];
+    }
 };
 
 // Every row, in key order.

@@ -63,7 +63,8 @@ int AudioBitrateFromText(std::string_view text)
     // digits, which makes it whole again, and read back as an integer.
     const double kilobits = StrToFloat(number);
     char buffer[64];
-    auto written = std::to_chars(buffer, buffer + sizeof buffer, kilobits * 1000, std::chars_format::general, 15);
+    auto written = std::to_chars(buffer, buffer + sizeof buffer, kilobits * 1000,
+                                 std::chars_format::general, 15);
     return StrToInt(std::string_view(buffer, written.ptr - buffer));
 }
 
@@ -71,16 +72,19 @@ void ReadOptionText(TOptionKind kind, std::string_view text, TWorkingParameters&
 {
     switch (kind) {
     case TOptionKind::Resolution:
-        params.Video_FrameSize = (text == "保持原分辨率" || text == "该格式无视频") ? std::string() : std::string(text);
+        params.Video_FrameSize =
+            (text == "保持原分辨率" || text == "该格式无视频") ? std::string() : std::string(text);
         break;
     case TOptionKind::FrameRate:
-        params.Video_FrameRate = (text == "保持原帧速率" || text == "无视频") ? std::string() : std::string(text);
+        params.Video_FrameRate =
+            (text == "保持原帧速率" || text == "无视频") ? std::string() : std::string(text);
         break;
     case TOptionKind::VideoBitrate:
         params.Video_VideoBitrate = VideoBitrateFromText(text);
         break;
     case TOptionKind::SampleRate:
-        params.Video_AudioSampleRate = text == "自动音频采样率" ? std::string("AUTO") : std::string(text);
+        params.Video_AudioSampleRate =
+            text == "自动音频采样率" ? std::string("AUTO") : std::string(text);
         break;
     case TOptionKind::AudioBitrate:
         params.Video_AudioBitrate = AudioBitrateFromText(text);
@@ -100,9 +104,10 @@ void ReadOptionText(TOptionKind kind, std::string_view text, TWorkingParameters&
     }
 }
 
-void ReadOptionTexts(const std::array<std::string, OptionKindCount>& texts, TWorkingParameters& params)
+void ReadOptionTexts(const std::array<std::string, OptionKindCount>& texts,
+                     TWorkingParameters& params)
 {
-    static constexpr TOptionKind Order[] = {TOptionKind::Resolution, TOptionKind::FrameRate,
+    static constexpr TOptionKind Order[] = {TOptionKind::Resolution,   TOptionKind::FrameRate,
                                             TOptionKind::VideoBitrate, TOptionKind::SampleRate,
                                             TOptionKind::AudioBitrate, TOptionKind::Shape};
     for (TOptionKind kind : Order)

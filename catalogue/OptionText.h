@@ -17,7 +17,8 @@ void ReadOptionText(TOptionKind kind, std::string_view text, TWorkingParameters&
 // Button13Click: all six lists, given by TOptionKind, in the order resolution,
 // frame rate, video bit rate, sample rate, audio bit rate, picture shape. A
 // failing text ends the reading; the fields read before it keep their values.
-void ReadOptionTexts(const std::array<std::string, OptionKindCount>& texts, TWorkingParameters& params);
+void ReadOptionTexts(const std::array<std::string, OptionKindCount>& texts,
+                     TWorkingParameters& params);
 
 // "816 kbps" -> 816000; "无视频" -> NotSetBitrate.
 int VideoBitrateFromText(std::string_view text);

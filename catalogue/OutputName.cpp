@@ -24,13 +24,14 @@ bool FileExistsOnDisk(const std::string& path)
     return !ec && std::filesystem::exists(status) && !std::filesystem::is_directory(status);
 }
 
-std::string OutputFileName(std::string_view folder, std::string_view inputPath, std::string_view ext)
+std::string OutputFileName(std::string_view folder, std::string_view inputPath,
+                           std::string_view ext)
 {
     return JoinFolder(folder, ChangeFileExt(ExtractFileName(inputPath), ext));
 }
 
-std::string UniqueOutputFileName(std::string_view folder, std::string_view outputName, bool overwrite,
-                                 const TFileExists& exists)
+std::string UniqueOutputFileName(std::string_view folder, std::string_view outputName,
+                                 bool overwrite, const TFileExists& exists)
 {
     const std::string name = ExtractFileName(outputName);
     const std::string ext = ExtractFileExt(name);

@@ -22,13 +22,13 @@ struct TWorkingParameters {
     std::string Video_FrameAspectRatio;  // "4:3", "16:9", "37:20", "47:20"; empty = keep
     std::string Video_VideoTag;          // four-character code
     std::string Video_VideoFilters;
-    std::string Video_FileFormat;        // container name; empty = guessed from the name
-    std::string Video_TargetType;        // "vcd", "svcd", "dvd" or empty
-    std::string Video_NormType;          // "PAL", "NTSC" or empty
+    std::string Video_FileFormat;  // container name; empty = guessed from the name
+    std::string Video_TargetType;  // "vcd", "svcd", "dvd" or empty
+    std::string Video_NormType;    // "PAL", "NTSC" or empty
     std::string Video_AudioVolume = "256";
     std::string Video_CopyTimestamp;
-    int Video_VideoBitrate = -1;         // bit/s; -1 and NotSetBitrate mean not set
-    int Video_AudioBitrate = -1;         // bit/s; -1, NotSetBitrate and -2000 mean not set
+    int Video_VideoBitrate = -1;  // bit/s; -1 and NotSetBitrate mean not set
+    int Video_AudioBitrate = -1;  // bit/s; -1, NotSetBitrate and -2000 mean not set
     int Video_TimeStart = -1;
     int Video_TimeLength = -1;
     bool Video_DisableVideo = false;

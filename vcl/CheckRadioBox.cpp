@@ -12,9 +12,8 @@ TbsSkinCheckRadioBox::TbsSkinCheckRadioBox(QWidget* parent, const QString& capti
     setText(caption);
     setCheckable(true);
     setAutoExclusive(false);
-    connect(this, &QAbstractButton::clicked, this, [this] {
-        GuardUserEvent([this] { SetChecked(FRadio ? true : !Checked()); });
-    });
+    connect(this, &QAbstractButton::clicked, this,
+            [this] { GuardUserEvent([this] { SetChecked(FRadio ? true : !Checked()); }); });
 }
 
 void TbsSkinCheckRadioBox::SetRadio(bool radio)
@@ -50,8 +49,8 @@ QSize TbsSkinCheckRadioBox::sizeHint() const
     option.initFrom(this);
     option.text = text();
     const QSize textSize = fontMetrics().size(Qt::TextShowMnemonic, text());
-    return style()->sizeFromContents(FRadio ? QStyle::CT_RadioButton : QStyle::CT_CheckBox,
-                                     &option, textSize, this);
+    return style()->sizeFromContents(FRadio ? QStyle::CT_RadioButton : QStyle::CT_CheckBox, &option,
+                                     textSize, this);
 }
 
 void TbsSkinCheckRadioBox::paintEvent(QPaintEvent*)

@@ -13,8 +13,7 @@
 class TbsSkinCheckRadioBox : public QAbstractButton {
     Q_OBJECT
 public:
-    explicit TbsSkinCheckRadioBox(QWidget* parent, const QString& caption = {},
-                                  bool radio = false);
+    explicit TbsSkinCheckRadioBox(QWidget* parent, const QString& caption = {}, bool radio = false);
 
     QString Caption() const { return text(); }
     void SetCaption(const QString& caption) { setText(caption); }
@@ -46,6 +45,5 @@ class TbsSkinGroupBox : public QGroupBox {
 public:
     explicit TbsSkinGroupBox(QWidget* parent, const QString& caption = {})
         : QGroupBox(caption, parent)
-    {
-    }
+    {}
 };

@@ -54,9 +54,8 @@ bool QuantizedPalette(const TBitmap& bitmap, TPalette& palette)
     palette.Colours.assign(MaxColours, GifColorType{0, 0, 0});
     palette.Indexes.assign(pixels, 0);
     if (GifQuantizeBuffer(static_cast<unsigned>(bitmap.Width()),
-                          static_cast<unsigned>(bitmap.Height()), &size, red.data(),
-                          green.data(), blue.data(), palette.Indexes.data(),
-                          palette.Colours.data()) == GIF_ERROR)
+                          static_cast<unsigned>(bitmap.Height()), &size, red.data(), green.data(),
+                          blue.data(), palette.Indexes.data(), palette.Colours.data()) == GIF_ERROR)
         return false;
     palette.Colours.resize(static_cast<size_t>(size));
     return true;
@@ -64,8 +63,8 @@ bool QuantizedPalette(const TBitmap& bitmap, TPalette& palette)
 
 int WriteToFile(GifFileType* gif, const GifByteType* data, int length)
 {
-    return static_cast<int>(std::fwrite(data, 1, static_cast<size_t>(length),
-                                        static_cast<FILE*>(gif->UserData)));
+    return static_cast<int>(
+        std::fwrite(data, 1, static_cast<size_t>(length), static_cast<FILE*>(gif->UserData)));
 }
 
 struct TGifCloser {

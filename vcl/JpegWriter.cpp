@@ -39,8 +39,8 @@ bool Encode(const TBitmap& bitmap, FILE* out, TJpegError& error)
     jpeg_set_quality(&info, 90, TRUE);
     jpeg_start_compress(&info, TRUE);
     while (info.next_scanline < info.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(bitmap.Bits() + static_cast<size_t>(info.next_scanline) *
-                                                                bitmap.BytesPerLine());
+        JSAMPROW row = const_cast<JSAMPROW>(
+            bitmap.Bits() + static_cast<size_t>(info.next_scanline) * bitmap.BytesPerLine());
         jpeg_write_scanlines(&info, &row, 1);
     }
     jpeg_finish_compress(&info);

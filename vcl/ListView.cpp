@@ -23,7 +23,8 @@ void TListItem::TSubItems::Clear()
     FOwner->Changed();
 }
 
-TListItem::TListItem() : QTreeWidgetItem(QTreeWidgetItem::UserType) {}
+TListItem::TListItem() : QTreeWidgetItem(QTreeWidgetItem::UserType)
+{}
 
 void TListItem::SetCaption(const QString& caption)
 {

@@ -132,7 +132,8 @@ TMenuItem* TMainMenu::Add(const QString& caption)
     return FItems.back().get();
 }
 
-TPopupMenu::TPopupMenu() : FMenu(std::make_unique<QMenu>()) {}
+TPopupMenu::TPopupMenu() : FMenu(std::make_unique<QMenu>())
+{}
 
 TPopupMenu::~TPopupMenu()
 {

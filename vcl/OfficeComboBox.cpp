@@ -19,8 +19,7 @@ class TOfficeItemDelegate : public QStyledItemDelegate {
 public:
     explicit TOfficeItemDelegate(TbsSkinOfficeComboBox* combo)
         : QStyledItemDelegate(combo), FCombo(combo)
-    {
-    }
+    {}
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override
@@ -36,16 +35,15 @@ public:
         if (FCombo->ShowItemImage()) {
             const QPixmap picture = FCombo->Image(index.data(ImageRole).toInt());
             if (!picture.isNull()) {
-                const QSize size = picture.size().scaled(area.height(), area.height(),
-                                                         Qt::KeepAspectRatio);
+                const QSize size =
+                    picture.size().scaled(area.height(), area.height(), Qt::KeepAspectRatio);
                 painter->drawPixmap(QRect(area.topLeft(), size), picture);
                 area.setLeft(area.left() + size.width() + Margin);
             }
         }
         painter->save();
-        painter->setPen(option.palette.color(option.state & QStyle::State_Selected
-                                                 ? QPalette::HighlightedText
-                                                 : QPalette::Text));
+        painter->setPen(option.palette.color(
+            option.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
         QString caption = index.data(CaptionRole).toString();
         if (FCombo->ShowItemTitle()) {
             QFont bold = option.font;

@@ -46,8 +46,8 @@ int TScriptedDialogs::MessageBox(QWidget*, const QString& text, const QString& c
     return mrOk;
 }
 
-std::optional<int> TScriptedDialogs::SelectSkin(QWidget*, const QString& title,
-                                                const QStringList&, int current)
+std::optional<int> TScriptedDialogs::SelectSkin(QWidget*, const QString& title, const QStringList&,
+                                                int current)
 {
     Calls.push_back({TKind::SelectSkin, title, {}, TMsgDlgType::mtInformation, false, current});
     return TakeAnswer(FSkin, "skin");

@@ -8,9 +8,9 @@
 namespace {
 struct TSkinColours {
     const char* Name;
-    const char* Window;     // form and panel background
-    const char* Text;       // text on the background
-    const char* Button;     // button face
+    const char* Window;  // form and panel background
+    const char* Text;    // text on the background
+    const char* Button;  // button face
     const char* ButtonText;
     const char* Field;      // lists, edits and combo fields
     const char* Highlight;  // selection
@@ -27,8 +27,7 @@ const std::array<TSkinColours, 7> Skins{{
     {"水星战甲", "#1a3336", "#d8f2f4", "#24707a", "#ffffff", "#ecf8f9", "#30b8c8"},
 }};
 
-const TSkinColours FixedSkin{"", "#30343a", "#f0f0f0", "#4a5058", "#ffffff", "#fafafa",
-                             "#3c8ce0"};
+const TSkinColours FixedSkin{"", "#30343a", "#f0f0f0", "#4a5058", "#ffffff", "#fafafa", "#3c8ce0"};
 
 QString StyleSheetOf(const TSkinColours& c)
 {

@@ -35,9 +35,8 @@ void TbsSkinSlider::FireMouse(const TMouseEvent& handler, QMouseEvent* event)
     if (!handler)
         return;
     const QPoint at = event->position().toPoint();
-    GuardUserEvent([&] {
-        handler(this, MouseButtonOf(*event), ShiftStateOf(*event), at.x(), at.y());
-    });
+    GuardUserEvent(
+        [&] { handler(this, MouseButtonOf(*event), ShiftStateOf(*event), at.x(), at.y()); });
 }
 
 int TbsSkinSlider::ValueAt(const QPoint& at) const
@@ -50,8 +49,7 @@ int TbsSkinSlider::ValueAt(const QPoint& at) const
         style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
     const int span = groove.width() - handle.width();
     const int offset = at.x() - groove.x() - handle.width() / 2;
-    return QStyle::sliderValueFromPosition(minimum(), maximum(), offset, span,
-                                           option.upsideDown);
+    return QStyle::sliderValueFromPosition(minimum(), maximum(), offset, span, option.upsideDown);
 }
 
 void TbsSkinSlider::mousePressEvent(QMouseEvent* event)

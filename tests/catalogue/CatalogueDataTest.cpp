@@ -36,7 +36,8 @@ TEST(CatalogueData, MainWindowCategoriesAndKeys)
         int Number;
         int Count;
     };
-    const Case cases[] = {{"常用音频", 1, 13}, {"常用视频", 0, 15}, {"MP4视频", 10, 5}, {"iPod视频", 3, 14}};
+    const Case cases[] = {
+        {"常用音频", 1, 13}, {"常用视频", 0, 15}, {"MP4视频", 10, 5}, {"iPod视频", 3, 14}};
     const TCatalogueView& view = MainCatalogue();
     ASSERT_EQ(view.Categories().size(), std::size(cases));
     size_t total = 0;
@@ -62,8 +63,9 @@ TEST(CatalogueData, MainWindowCategoriesAndKeys)
 
 TEST(CatalogueData, HiddenFormCategoriesAndKeys)
 {
-    const std::string_view captions[] = {"常用视频", "常用音频", "HD视频", "iPod视频", "iPhone视频", "PSP视频",
-                                         "3GP视频", "APPLE视频", "XboX视频", "PMP视频", "MP4视频", "Flash视频"};
+    const std::string_view captions[] = {"常用视频",   "常用音频", "HD视频",  "iPod视频",
+                                         "iPhone视频", "PSP视频",  "3GP视频", "APPLE视频",
+                                         "XboX视频",   "PMP视频",  "MP4视频", "Flash视频"};
     const int counts[] = {15, 13, 10, 14, 6, 5, 14, 5, 10, 8, 5, 4};
     const TCatalogueView& view = HiddenCatalogue();
     ASSERT_EQ(view.Categories().size(), 12u);
@@ -88,7 +90,8 @@ TEST(CatalogueData, HiddenFormCategoriesAndKeys)
     };
     EXPECT_EQ(images(1), Range(0, 13));
     EXPECT_EQ(images(5), (std::vector<int>{20, 21, 20, 21, 20}));
-    EXPECT_EQ(images(6), (std::vector<int>{20, 20, 21, 21, 20, 21, 20, 21, 21, 21, 21, 21, 21, 21}));
+    EXPECT_EQ(images(6),
+              (std::vector<int>{20, 20, 21, 21, 20, 21, 20, 21, 21, 21, 21, 21, 21, 21}));
     EXPECT_EQ(images(9), (std::vector<int>{22, 23, 24, 25, 26, 21, 21, 21}));
 }
 
@@ -107,7 +110,8 @@ TEST(CatalogueData, OddTitlesAndCaptionsStayAsWritten)
         EXPECT_EQ(hidden.FindEntry(key)->Title, title) << key;
 
     // Repeated titles are told apart by their captions.
-    const std::vector<std::vector<int>> repeats = {{300, 301}, {710, 713}, {901, 902}, {907, 908, 909}, {1003, 1004}};
+    const std::vector<std::vector<int>> repeats = {
+        {300, 301}, {710, 713}, {901, 902}, {907, 908, 909}, {1003, 1004}};
     for (const auto& keys : repeats)
         for (int key : keys)
             EXPECT_EQ(hidden.FindEntry(key)->Title, hidden.FindEntry(keys[0])->Title) << key;
@@ -130,15 +134,16 @@ TEST(CatalogueData, OptionListsHoldTheirItems)
         int Uses;
     };
     const Case cases[] = {
-        {"R1", 28, 20},  {"R2", 11, 5},   {"R3", 1, 16},    {"R4", 11, 10},  {"R5", 7, 11},  {"R6", 12, 9},
-        {"R7", 13, 4},   {"R8", 5, 5},    {"R9", 13, 9},    {"R10", 8, 1},   {"R11", 9, 3},  {"R12", 3, 2},
-        {"R13", 16, 1},  {"R14", 4, 1},   {"R15", 11, 2},   {"R16", 12, 1},  {"R17", 5, 4},  {"R18", 2, 4},
-        {"R19", 19, 1},  {"VB1", 8, 16},  {"VB2", 9, 2},    {"VB3", 9, 2},   {"VB4", 15, 8}, {"VB5", 9, 1},
-        {"VB6", 1, 16},  {"VB7", 8, 10},  {"VB8", 9, 43},   {"VB9", 7, 5},   {"VB10", 17, 6}, {"FR1", 12, 21},
-        {"FR2", 7, 8},   {"FR3", 1, 16},  {"FR4", 4, 10},   {"FR5", 10, 43}, {"FR6", 3, 5},  {"FR7", 8, 6},
-        {"AB1", 17, 45}, {"AB2", 6, 4},   {"AB3", 8, 2},    {"AB4", 5, 48},  {"AB5", 8, 5},  {"AB6", 9, 5},
-        {"SR1", 6, 41},  {"SR2", 1, 6},   {"SR3", 4, 48},   {"SR4", 7, 10},  {"SR5", 3, 4},  {"SC1", 5, 92},
-        {"SC2", 2, 1},   {"SC3", 1, 16},
+        {"R1", 28, 20}, {"R2", 11, 5},   {"R3", 1, 16},  {"R4", 11, 10},  {"R5", 7, 11},
+        {"R6", 12, 9},  {"R7", 13, 4},   {"R8", 5, 5},   {"R9", 13, 9},   {"R10", 8, 1},
+        {"R11", 9, 3},  {"R12", 3, 2},   {"R13", 16, 1}, {"R14", 4, 1},   {"R15", 11, 2},
+        {"R16", 12, 1}, {"R17", 5, 4},   {"R18", 2, 4},  {"R19", 19, 1},  {"VB1", 8, 16},
+        {"VB2", 9, 2},  {"VB3", 9, 2},   {"VB4", 15, 8}, {"VB5", 9, 1},   {"VB6", 1, 16},
+        {"VB7", 8, 10}, {"VB8", 9, 43},  {"VB9", 7, 5},  {"VB10", 17, 6}, {"FR1", 12, 21},
+        {"FR2", 7, 8},  {"FR3", 1, 16},  {"FR4", 4, 10}, {"FR5", 10, 43}, {"FR6", 3, 5},
+        {"FR7", 8, 6},  {"AB1", 17, 45}, {"AB2", 6, 4},  {"AB3", 8, 2},   {"AB4", 5, 48},
+        {"AB5", 8, 5},  {"AB6", 9, 5},   {"SR1", 6, 41}, {"SR2", 1, 6},   {"SR3", 4, 48},
+        {"SR4", 7, 10}, {"SR5", 3, 4},   {"SC1", 5, 92}, {"SC2", 2, 1},   {"SC3", 1, 16},
     };
     std::map<TOptionListId, int> uses;
     for (const TOptionRow& row : OptionRows())
@@ -177,7 +182,8 @@ TEST(CatalogueData, OptionRowsCoverEveryEntryWithDefaultsInRange)
                     const TOptionChoice& choice = row->Choices[kind];
                     EXPECT_EQ(static_cast<int>(choice.Items().Kind), kind) << entry.Key;
                     EXPECT_GE(choice.Default, 0) << entry.Key;
-                    EXPECT_LT(choice.Default, static_cast<int>(choice.Items().Items.size())) << entry.Key;
+                    EXPECT_LT(choice.Default, static_cast<int>(choice.Items().Items.size()))
+                        << entry.Key;
                     EXPECT_LT(choice.Default, 100) << entry.Key;
                 }
             }
@@ -228,7 +234,8 @@ TEST(CatalogueData, DefaultTextsOfNotableEntries)
     };
     for (const auto& [key, texts] : cases)
         for (int kind = 0; kind < OptionKindCount; ++kind)
-            EXPECT_EQ(FindOptionRow(key)->Choices[kind].DefaultText(), texts[kind]) << key << " list " << kind;
+            EXPECT_EQ(FindOptionRow(key)->Choices[kind].DefaultText(), texts[kind])
+                << key << " list " << kind;
     // Only 109 has the two-item shape list.
     for (const TOptionRow& row : OptionRows())
         EXPECT_EQ(row[TOptionKind::Shape].List == TOptionListId::SC2, row.Key == 109) << row.Key;
@@ -238,9 +245,11 @@ TEST(CatalogueData, MainWindowListNames)
 {
     const TCatalogueView& main = MainCatalogue();
     // The main window's 27 lists: five carry other names there.
-    const std::map<TOptionListId, std::string_view> renamed = {
-        {TOptionListId::R5, "R4"}, {TOptionListId::R6, "R5"}, {TOptionListId::R19, "R6"},
-        {TOptionListId::VB8, "VB7"}, {TOptionListId::FR5, "FR4"}};
+    const std::map<TOptionListId, std::string_view> renamed = {{TOptionListId::R5, "R4"},
+                                                               {TOptionListId::R6, "R5"},
+                                                               {TOptionListId::R19, "R6"},
+                                                               {TOptionListId::VB8, "VB7"},
+                                                               {TOptionListId::FR5, "FR4"}};
     int named = 0;
     for (const TOptionList& list : OptionLists()) {
         const std::string_view name = main.ListName(list.Id);
@@ -279,7 +288,7 @@ TEST(CatalogueData, ExtensionFromTitle)
         {"ALAC-Apple Lossless无损音频格式(*.alac) ", ".alac"},
         {"x(*.mpeg)", ".mpeg"},
         {"WAV - 波形音频格式(*.wav) ", "wav)"},  // the blank shifts the window
-        {"音频(*)", "音频(*"},                    // characters, not bytes
+        {"音频(*)", "音频(*"},                   // characters, not bytes
         {"ab)", "ab"},
     };
     for (const auto& [title, ext] : cases)

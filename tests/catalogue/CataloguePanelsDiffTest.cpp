@@ -26,8 +26,9 @@ TWorkingParameters SettingsOf(const TCatalogueView& view, int key)
 std::vector<std::string> Differences(const TWorkingParameters& a, const TWorkingParameters& b)
 {
     std::vector<std::string> fields;
-#define COMPARE(field) \
-    if (a.field != b.field) fields.push_back(#field)
+#define COMPARE(field)                                                                             \
+    if (a.field != b.field)                                                                        \
+    fields.push_back(#field)
     COMPARE(Video_FileExt);
     COMPARE(Video_VideoCodec);
     COMPARE(Video_AudioCodec);
@@ -68,7 +69,8 @@ TEST(CataloguePanels, EveryMainEntryIsAHiddenEntry)
         EXPECT_NE(HiddenCatalogue().FindEntry(key), nullptr) << key;
     // Category captions agree under the category number.
     for (const TCategoryItem& category : MainCatalogue().Categories())
-        EXPECT_EQ(HiddenCatalogue().Categories()[category.CategoryNumber].Caption, category.Caption);
+        EXPECT_EQ(HiddenCatalogue().Categories()[category.CategoryNumber].Caption,
+                  category.Caption);
 }
 
 TEST(CataloguePanels, SettingsDifferOnlyAt206And211And408)
@@ -84,16 +86,19 @@ TEST(CataloguePanels, SettingsDifferOnlyAt206And211And408)
         const TSettingsRow* hiddenRow = HiddenCatalogue().FindSettingsRow(key);
         ASSERT_TRUE(mainRow && hiddenRow) << key;
         EXPECT_EQ(mainRow->OutputExt, hiddenRow->OutputExt) << key;
-        auto fields = Differences(SettingsOf(MainCatalogue(), key), SettingsOf(HiddenCatalogue(), key));
+        auto fields =
+            Differences(SettingsOf(MainCatalogue(), key), SettingsOf(HiddenCatalogue(), key));
         if (!fields.empty())
             found[key] = std::move(fields);
     }
     EXPECT_EQ(found, expected);
 
-    const TWorkingParameters main206 = SettingsOf(MainCatalogue(), 206), hidden206 = SettingsOf(HiddenCatalogue(), 206);
+    const TWorkingParameters main206 = SettingsOf(MainCatalogue(), 206),
+                             hidden206 = SettingsOf(HiddenCatalogue(), 206);
     EXPECT_EQ(main206.Video_FileExt, ".ra");
     EXPECT_EQ(hidden206.Video_FileExt, ".rm");
-    const TWorkingParameters main211 = SettingsOf(MainCatalogue(), 211), hidden211 = SettingsOf(HiddenCatalogue(), 211);
+    const TWorkingParameters main211 = SettingsOf(MainCatalogue(), 211),
+                             hidden211 = SettingsOf(HiddenCatalogue(), 211);
     EXPECT_EQ(main211.Video_FileExt, ".m4a");
     EXPECT_EQ(main211.Video_AudioCodec, "");
     EXPECT_EQ(hidden211.Video_FileExt, ".alac");

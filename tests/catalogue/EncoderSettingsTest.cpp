@@ -30,7 +30,8 @@ TEST(WorkingParameters, ResetKeepsOnlyTheAddedFileAndTheKey)
     p.Video_AudioChannels = p.Video_AudioSampleRate = p.Video_FrameSize = p.Video_FrameRate = "x";
     p.Video_FrameAspectRatio = p.Video_VideoTag = p.Video_VideoFilters = p.Video_FileFormat = "x";
     p.Video_TargetType = p.Video_NormType = p.Video_AudioVolume = p.Video_CopyTimestamp = "x";
-    p.Video_VideoBitrate = p.Video_AudioBitrate = p.Video_TimeStart = p.Video_TimeLength = NotSetBitrate;
+    p.Video_VideoBitrate = p.Video_AudioBitrate = p.Video_TimeStart = p.Video_TimeLength =
+        NotSetBitrate;
     p.Video_DisableVideo = true;
     ResetWorkingParameters(p);
     TWorkingParameters expected;
@@ -55,8 +56,10 @@ TEST(EncoderSettings, MainWindowRows)
         bool NoVideo;
     };
     const Case cases[] = {
-        {100, ".avi", "mpeg4", "XVID", "25", "", "", 816000, "libmp3lame", "2", "44100", 128000, "", "", false},
-        {109, ".3gp", "mpeg4", "", "12", "176*144", "4:3", 128000, "libfaac", "1", "8000", 12000, "", "", false},
+        {100, ".avi", "mpeg4", "XVID", "25", "", "", 816000, "libmp3lame", "2", "44100", 128000, "",
+         "", false},
+        {109, ".3gp", "mpeg4", "", "12", "176*144", "4:3", 128000, "libfaac", "1", "8000", 12000,
+         "", "", false},
         {111, "", "", "", "", "", "", -1000, "", "", "", -1000, "dvd", "PAL", false},
         {113, "", "", "", "", "", "", -1000, "", "", "", -1000, "vcd", "PAL", false},
         {114, "", "rv20", "", "", "320*240", "", -1, "", "", "", -1, "", "", false},
@@ -64,9 +67,12 @@ TEST(EncoderSettings, MainWindowRows)
         {209, ".mp2", "", "", "", "", "", -1, "", "2", "44100", 128000, "", "", true},
         {211, ".m4a", "", "", "", "", "", -1, "", "2", "48000", 128000, "", "", true},
         {212, ".amr", "", "", "", "", "", -1, "libopencore_amrnb", "1", "8000", 7400, "", "", true},
-        {408, ".mp4", "libxvid", "", "25", "640*480", "", 768000, "libfaac", "2", "48000", 128000, "", "", false},
-        {411, ".mp4", "libxvid", "", "25", "640*480", "16:9", 1200000, "libfaac", "2", "48000", 128000, "", "", false},
-        {1103, ".mp4", "libx264", "", "25", "320*240", "", 1200000, "libfaac", "2", "44100", 128000, "", "", false},
+        {408, ".mp4", "libxvid", "", "25", "640*480", "", 768000, "libfaac", "2", "48000", 128000,
+         "", "", false},
+        {411, ".mp4", "libxvid", "", "25", "640*480", "16:9", 1200000, "libfaac", "2", "48000",
+         128000, "", "", false},
+        {1103, ".mp4", "libx264", "", "25", "320*240", "", 1200000, "libfaac", "2", "44100", 128000,
+         "", "", false},
     };
     for (const Case& c : cases) {
         // Start from another entry's values: the reset must clear them.

@@ -36,10 +36,12 @@ struct MediaLibraries {
         if (void* codec = dlopen("libavcodec.so.59", RTLD_NOW | RTLD_LOCAL)) {
             FindEncoderByName = reinterpret_cast<decltype(&avcodec_find_encoder_by_name)>(
                 dlsym(codec, "avcodec_find_encoder_by_name"));
-            FindEncoder = reinterpret_cast<decltype(&avcodec_find_encoder)>(dlsym(codec, "avcodec_find_encoder"));
+            FindEncoder = reinterpret_cast<decltype(&avcodec_find_encoder)>(
+                dlsym(codec, "avcodec_find_encoder"));
         }
         if (void* format = dlopen("libavformat.so.59", RTLD_NOW | RTLD_LOCAL))
-            GuessFormat = reinterpret_cast<decltype(&av_guess_format)>(dlsym(format, "av_guess_format"));
+            GuessFormat =
+                reinterpret_cast<decltype(&av_guess_format)>(dlsym(format, "av_guess_format"));
         if (const char* error = dlerror())
             Error = error;
     }
@@ -81,7 +83,8 @@ std::vector<std::string> Unresolved(const MediaLibraries& av, const TSettingsRow
     return missing;
 }
 
-std::map<int, std::vector<std::string>> UnresolvedEntries(const MediaLibraries& av, const TCatalogueView& view)
+std::map<int, std::vector<std::string>> UnresolvedEntries(const MediaLibraries& av,
+                                                          const TCatalogueView& view)
 {
     std::map<int, std::vector<std::string>> result;
     for (const TCategoryItem& category : view.Categories())

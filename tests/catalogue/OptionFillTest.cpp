@@ -14,8 +14,9 @@ TEST(OptionFill, StoresTheKeyAndClearsTheVideoFlagForAnyKey)
         bool HasRow;
     };
     const Case cases[] = {
-        {&HiddenCatalogue(), 100, true},  {&HiddenCatalogue(), 1203, true}, {&HiddenCatalogue(), 0, false},
-        {&HiddenCatalogue(), 213, false}, {&MainCatalogue(), 200, true},    {&MainCatalogue(), 300, false},
+        {&HiddenCatalogue(), 100, true}, {&HiddenCatalogue(), 1203, true},
+        {&HiddenCatalogue(), 0, false},  {&HiddenCatalogue(), 213, false},
+        {&MainCatalogue(), 200, true},   {&MainCatalogue(), 300, false},
     };
     for (const Case& c : cases) {
         TWorkingParameters p;

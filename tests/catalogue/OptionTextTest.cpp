@@ -1,7 +1,7 @@
 // Option combo texts into working parameters.
 
-#include "catalogue/OptionRows.h"
 #include "catalogue/OptionText.h"
+#include "catalogue/OptionRows.h"
 #include "platform/Exceptions.h"
 
 #include <gtest/gtest.h>
@@ -17,12 +17,18 @@ using K = TOptionKind;
 std::string FieldOf(K kind, const TWorkingParameters& p)
 {
     switch (kind) {
-    case K::Resolution: return p.Video_FrameSize;
-    case K::VideoBitrate: return std::to_string(p.Video_VideoBitrate);
-    case K::FrameRate: return p.Video_FrameRate;
-    case K::AudioBitrate: return std::to_string(p.Video_AudioBitrate);
-    case K::SampleRate: return p.Video_AudioSampleRate;
-    case K::Shape: return p.Video_FrameAspectRatio;
+    case K::Resolution:
+        return p.Video_FrameSize;
+    case K::VideoBitrate:
+        return std::to_string(p.Video_VideoBitrate);
+    case K::FrameRate:
+        return p.Video_FrameRate;
+    case K::AudioBitrate:
+        return std::to_string(p.Video_AudioBitrate);
+    case K::SampleRate:
+        return p.Video_AudioSampleRate;
+    case K::Shape:
+        return p.Video_FrameAspectRatio;
     }
     return {};
 }
@@ -64,7 +70,8 @@ const Case Cases[] = {
 TWorkingParameters Dirty()
 {
     TWorkingParameters p;
-    p.Video_FrameSize = p.Video_FrameRate = p.Video_AudioSampleRate = p.Video_FrameAspectRatio = "old";
+    p.Video_FrameSize = p.Video_FrameRate = p.Video_AudioSampleRate = p.Video_FrameAspectRatio =
+        "old";
     p.Video_VideoBitrate = p.Video_AudioBitrate = 7;
     return p;
 }
@@ -127,7 +134,8 @@ TEST(OptionText, BitRateTextsWithoutANumberAreRefused)
 TEST(OptionText, ReadingAllSixStopsAtTheFirstBadText)
 {
     TWorkingParameters p = Dirty();
-    std::array<std::string, OptionKindCount> texts = {"640*480", "816 kbps", "25.00", "bad", "44100", "普通视频4:3模式"};
+    std::array<std::string, OptionKindCount> texts = {"640*480", "816 kbps", "25.00",
+                                                      "bad",     "44100",    "普通视频4:3模式"};
     EXPECT_THROW(ReadOptionTexts(texts, p), EConvertError);
     // Order: resolution, frame rate, video bit rate, sample rate, audio bit rate, shape.
     EXPECT_EQ(p.Video_FrameSize, "640*480");

@@ -42,9 +42,9 @@ TEST_F(OutputNameTest, NameInFolderWithTheEntryExtension)
     };
     const Case cases[] = {
         {"/in/clip.final.avi", ".mp3", "clip.final.mp3"},  // only the last extension goes
-        {"/in/clip", ".asf", "clip.asf"},                   // no extension: appended
-        {"/in.d/clip", ".asf", "clip.asf"},                 // a dot in the folder is no extension
-        {"/in/a:b.avi", ".mp4", "a:b.mp4"},                 // ":" is an ordinary character
+        {"/in/clip", ".asf", "clip.asf"},                  // no extension: appended
+        {"/in.d/clip", ".asf", "clip.asf"},                // a dot in the folder is no extension
+        {"/in/a:b.avi", ".mp4", "a:b.mp4"},                // ":" is an ordinary character
         {"/in/视频 01.mkv", ".mp4", "视频 01.mp4"},
         {"clip.avi", ".mp4", "clip.mp4"},
     };
@@ -65,10 +65,16 @@ TEST_F(OutputNameTest, FirstFreeNumberWhenTheNameIsTaken)
     const Case cases[] = {
         {{}, {}, false, "clip.final.mp3"},
         {{"clip.final.mp3", "clip.final_1.mp3"}, {}, false, "clip.final_2.mp3"},
-        {{"clip.final.mp3", "clip.final_2.mp3"}, {}, false, "clip.final_1.mp3"},  // first free, not highest + 1
-        {{"clip.final_1.mp3"}, {}, false, "clip.final.mp3"},                     // the plain name is free
-        {{"clip.final.mp3", "clip.final_1.mp3"}, {}, true, "clip.final.mp3"},    // overwrite keeps the name
-        {{}, {"clip.final.mp3"}, false, "clip.final.mp3"},                       // folders do not count
+        {{"clip.final.mp3", "clip.final_2.mp3"},
+         {},
+         false,
+         "clip.final_1.mp3"},                                 // first free, not highest + 1
+        {{"clip.final_1.mp3"}, {}, false, "clip.final.mp3"},  // the plain name is free
+        {{"clip.final.mp3", "clip.final_1.mp3"},
+         {},
+         true,
+         "clip.final.mp3"},                                 // overwrite keeps the name
+        {{}, {"clip.final.mp3"}, false, "clip.final.mp3"},  // folders do not count
         {{"clip.final.mp3"}, {"clip.final_1.mp3"}, false, "clip.final_1.mp3"},
     };
     for (const Case& c : cases) {
@@ -97,7 +103,9 @@ TEST(OutputName, ExistenceCheckCanBeSupplied)
 {
     // Names claimed elsewhere (e.g. by other rows) count like files on disk.
     const std::vector<std::string> claimed = {"/out/a.mp4", "/out/a_1.mp4"};
-    auto taken = [&](const std::string& path) { return std::find(claimed.begin(), claimed.end(), path) != claimed.end(); };
+    auto taken = [&](const std::string& path) {
+        return std::find(claimed.begin(), claimed.end(), path) != claimed.end();
+    };
     EXPECT_EQ(UniqueOutputFileName("/out", "/x/a.mp4", false, taken), "/out/a_2.mp4");
 }
 

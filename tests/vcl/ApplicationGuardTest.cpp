@@ -24,10 +24,7 @@ const QString Title = QStringLiteral("Morvik全能音频格式转换器");
 
 class ApplicationGuard : public ::testing::Test {
 protected:
-    ApplicationGuard()
-    {
-        Application.SetTitle(Title);
-    }
+    ApplicationGuard() { Application.SetTitle(Title); }
     int argc = 0;
     TApplication Application{argc, nullptr};
     TScriptedDialogs Dialogs;
@@ -132,9 +129,9 @@ TEST_F(ApplicationGuard, FormsAreCreatedInOrderAndAnExceptionInOnCreateIsShown)
 
 TEST_F(ApplicationGuard, MessageBoxCarriesTheGivenCaptionAndType)
 {
-    EXPECT_EQ(Application.MessageBox("请先选择您需要删除的项目！", "提示",
-                                     TMsgDlgType::mtInformation),
-              mrOk);
+    EXPECT_EQ(
+        Application.MessageBox("请先选择您需要删除的项目！", "提示", TMsgDlgType::mtInformation),
+        mrOk);
     ASSERT_EQ(Dialogs.Messages().size(), 1u);
     EXPECT_EQ(Dialogs.Messages()[0].Title, "提示");
     EXPECT_EQ(Dialogs.Messages()[0].Type, TMsgDlgType::mtInformation);
@@ -143,9 +140,7 @@ TEST_F(ApplicationGuard, MessageBoxCarriesTheGivenCaptionAndType)
 TEST_F(ApplicationGuard, CallsQueuedByAWorkerRunInTheMessageLoop)
 {
     std::atomic<bool> ranOnMain{false};
-    std::thread worker([&] {
-        MainThread::Queue([&] { ranOnMain = MainThread::IsMainThread(); });
-    });
+    std::thread worker([&] { MainThread::Queue([&] { ranOnMain = MainThread::IsMainThread(); }); });
     worker.join();
     EXPECT_TRUE(QTest::qWaitFor([&] { return ranOnMain.load(); }, 5000));
 }

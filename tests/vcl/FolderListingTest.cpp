@@ -35,7 +35,8 @@ protected:
         address.sun_family = AF_UNIX;
         const QByteArray socketPath = QFile::encodeName(dir.filePath("socket.avi"));
         if (socketPath.size() < static_cast<qsizetype>(sizeof(address.sun_path))) {
-            memcpy(address.sun_path, socketPath.constData(), static_cast<size_t>(socketPath.size()));
+            memcpy(address.sun_path, socketPath.constData(),
+                   static_cast<size_t>(socketPath.size()));
             bind(socketFd, reinterpret_cast<sockaddr*>(&address), sizeof(address));
         }
     }
@@ -74,7 +75,8 @@ TEST_F(FolderListing, RegularFilesOnly)
         {dir.path(), "*.MP4", {"clip.mp4", "link.mp4"}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Names(c.Folder, c.Mask), c.Expected) << c.Folder.toStdString() << " " << c.Mask.toStdString();
+        EXPECT_EQ(Names(c.Folder, c.Mask), c.Expected)
+            << c.Folder.toStdString() << " " << c.Mask.toStdString();
 }
 
 TEST_F(FolderListing, MissingFolderGivesNoList)

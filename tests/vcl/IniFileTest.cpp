@@ -52,8 +52,8 @@ TEST_F(IniFile, ReadsWithoutCaseTrimmedAndWithTheMissingConvention)
         {"OutPath", "OutPath", "/home/u/Morvik视频软件/输出", "/home/u/Morvik视频软件/输出"},
         {"OUTPATH", "outpath", "/home/u/Morvik视频软件/输出", "/home/u/Morvik视频软件/输出"},
         {"Skin", "SetSkin", "Error", std::nullopt},        // stored "Error" counts as missing
-        {"Options", "Thread_Count", "", std::nullopt},      // empty counts as missing
-        {"Options", "After_Done", "Error", std::nullopt},   // a line without "="
+        {"Options", "Thread_Count", "", std::nullopt},     // empty counts as missing
+        {"Options", "After_Done", "Error", std::nullopt},  // a line without "="
         {"options", "show_preview", "1", "1"},
         {"Options", "Thread_Priority", "Error", std::nullopt},  // only the first section counts
         {"SnapShot", "Dir", "Error", std::nullopt},

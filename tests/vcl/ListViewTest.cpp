@@ -94,9 +94,7 @@ TEST_F(ListView, DeletingTheSelectedRowLeavesNoSelection)
         int Deleted;
         int SelectedAfter;
     } cases[] = {
-        {1, 1, -1},
-        {0, 0, -1},
-        {1, 0, 0},  // another row: the selection stays on its row
+        {1, 1, -1}, {0, 0, -1}, {1, 0, 0},  // another row: the selection stays on its row
     };
     for (const auto& c : cases) {
         while (list.Items().Count() < 3)

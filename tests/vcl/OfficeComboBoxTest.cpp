@@ -12,8 +12,12 @@ protected:
     OfficeComboBox()
     {
         form.Loaded();
-        combo.OnClick = [this](QObject*) { trace.push_back("click " + QString::number(combo.ItemIndex())); };
-        combo.OnChange = [this](QObject*) { trace.push_back("change " + QString::number(combo.ItemIndex())); };
+        combo.OnClick = [this](QObject*) {
+            trace.push_back("click " + QString::number(combo.ItemIndex()));
+        };
+        combo.OnChange = [this](QObject*) {
+            trace.push_back("change " + QString::number(combo.ItemIndex()));
+        };
     }
     void Fill(int count)
     {

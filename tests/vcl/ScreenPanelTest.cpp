@@ -7,8 +7,8 @@
 #include <SDL/SDL.h>
 #include <cstdlib>
 #include <dlfcn.h>
-#include <string>
 #include <gtest/gtest.h>
+#include <string>
 
 #include "vcl/Form.h"
 #include "vcl/ScreenPanel.h"

@@ -17,8 +17,8 @@ QColor ButtonFace(QWidget& button)
 
 TEST(Skins, SevenNamedSkinsByIndex)
 {
-    EXPECT_EQ(SkinNames(), QStringList({"土星战甲", "宇宙战甲", "星河战甲", "银河战甲",
-                                        "金星战甲", "火星战甲", "水星战甲"}));
+    EXPECT_EQ(SkinNames(), QStringList({"土星战甲", "宇宙战甲", "星河战甲", "银河战甲", "金星战甲",
+                                        "火星战甲", "水星战甲"}));
     QStringList sheets;
     for (int i = 0; i < SkinCount(); ++i) {
         EXPECT_FALSE(SkinStyleSheet(i).isEmpty()) << i;

@@ -31,8 +31,8 @@ TEST(Slider, MouseDownAndUpForEveryButton)
     for (const auto& [qt, expected] : buttons) {
         seen.clear();
         QTest::mouseClick(&slider, qt, {}, QPoint(120, 10));
-        EXPECT_EQ(seen, (std::vector<std::pair<char, TMouseButton>>{{'d', expected},
-                                                                   {'u', expected}}));
+        EXPECT_EQ(seen,
+                  (std::vector<std::pair<char, TMouseButton>>{{'d', expected}, {'u', expected}}));
     }
 }
 
