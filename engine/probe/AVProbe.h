@@ -244,6 +244,10 @@ private:
     TCodecContextPtr FCodec;  // decoder of FDecoderStream
     int FDecoderStream = -1;
     bool FDraining = false;  // the decoder was sent the end of input
+    // The first packet since the decoder opened or the file was sought came
+    // without a presentation stamp: the file keeps decoding stamps only.
+    bool FStampsChecked = false;
+    bool FDecodingStampsOnly = false;
     TRGBConvertContext FRGBContext{};
     int FSeekIndex = -1;
     int64_t FStartTime = -1;

@@ -54,7 +54,8 @@ std::vector<TStreamSpan> ReadSpans(const std::string& AAVName, const AVInputForm
 void TCustomAVProbe::MeasureEstimatedDuration(const std::string& AAVName)
 {
     AVFormatContext* ic = FFileHandle;
-    if (!ic || ic->duration_estimation_method != AVFMT_DURATION_FROM_BITRATE)
+    if (!ic || ic->duration_estimation_method != AVFMT_DURATION_FROM_BITRATE ||
+        ic->duration == AV_NOPTS_VALUE)
         return;
     const int64_t size = ic->pb ? ffapi::avio_size(ic->pb) : -1;
     std::vector<TStreamSpan> spans;

@@ -102,6 +102,7 @@ TEST_F(TaskFolders, StatisticsFilesOfTasksStartedInOneSecondDoNotMeet)
 
 TEST_F(TaskFolders, FirstPassLogsOfTasksAtOnceAreKeptApartAndAPrefixLinksTheSecondPass)
 {
+    fs::create_directory(folder / "tmp");
     TScopedEnv tmp("TMPDIR", InFolder("tmp"));
     const fs::path root = folder / "tmp" / ("morvik-passlog-" + std::to_string(geteuid()));
     const auto pass = [](int APass, const char* APrefix) {
