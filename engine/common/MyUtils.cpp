@@ -52,8 +52,8 @@ bool SameFile(const std::string& first, const std::string& second)
     namespace fs = std::filesystem;
     if (first.empty() || second.empty())
         return false;
-    struct stat a {
-    }, b{};
+    struct stat a {};
+    struct stat b {};
     if (::stat(first.c_str(), &a) == 0 && ::stat(second.c_str(), &b) == 0)
         return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
     std::error_code ec;

@@ -273,11 +273,18 @@ TEST(Handlers, StatisticsFileGoesToAPrivateFolder)
     TOptionsTranscoder ffmpeg;
     ffmpeg.SetOption("vstats", "");
     const std::string name = ffmpeg.State().Fvstats_filename;
-    const std::string folder = std::string(std::getenv("HOME")) + "/.local/state/Morvik/vstats";
-    ASSERT_EQ(name.substr(0, folder.size() + 8), folder + "/vstats_");
-    EXPECT_EQ(name.size(), folder.size() + std::string("/vstats_hhnnss.log").size());
-    const auto perms = std::filesystem::status(folder).permissions();
-    EXPECT_EQ(perms & std::filesystem::perms::all, std::filesystem::perms::owner_all);
+    // A folder of the task's own below the user's statistics folder.
+    const std::string root = std::string(std::getenv("HOME")) + "/.local/state/Morvik/vstats";
+    const std::filesystem::path path(name);
+    const std::string folder = path.parent_path().string();
+    EXPECT_EQ(path.parent_path().parent_path().string(), root);
+    EXPECT_TRUE(path.parent_path().filename().string().starts_with("task-")) << name;
+    EXPECT_TRUE(path.filename().string().starts_with("vstats_")) << name;
+    EXPECT_EQ(path.filename().string().size(), std::string("vstats_hhnnss.log").size());
+    for (const std::string& dir : {root, folder}) {
+        const auto perms = std::filesystem::status(dir).permissions();
+        EXPECT_EQ(perms & std::filesystem::perms::all, std::filesystem::perms::owner_all) << dir;
+    }
 
     ffmpeg.SetOption("vstats_file", "/tmp/stats.log");
     EXPECT_EQ(ffmpeg.State().Fvstats_filename, "/tmp/stats.log");
