@@ -45,8 +45,10 @@ endfunction()
 
 # Precompiled headers. Each header set under cmake/pch/ is compiled once, by
 # the first target that asks for it; later targets reuse that file, which
-# needs the same compile flags (-Winvalid-pch warns where they differ).
-option(MORVIK_PCH "Compile with precompiled headers" ON)
+# needs the same compile flags (-Winvalid-pch warns where they differ). Off by
+# default: with GCC 12 loading a compiled header (100 to 400 MB) costs about
+# as much CPU time as it saves, and more for the Qt set.
+option(MORVIK_PCH "Compile with precompiled headers" OFF)
 # ccache caches what is compiled with a precompiled header only when told to.
 if(MORVIK_PCH AND CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache$")
   set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env
