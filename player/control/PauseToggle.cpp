@@ -1,5 +1,7 @@
 #include "player/control/PauseToggle.h"
 
+#include <mutex>
+
 #include "engine/runtime/FFmpegApi.h"
 #include "player/PlayerCore.h"
 #include "player/display/Clocks.h"
@@ -36,7 +38,11 @@ void ToggleStreamPause(PVideoState AState)
     if (!owner->FVideoState.load())
         return;
     if (AState->paused) {
-        ResumeClocks(AState, [] { return ffapi::av_gettime(); });
+        {
+            // The decode thread moves frame_timer under the same lock.
+            std::lock_guard lock(AState->pictq_mutex);
+            ResumeClocks(AState, [] { return ffapi::av_gettime(); });
+        }
         AState->paused = 0;
         return;
     }
