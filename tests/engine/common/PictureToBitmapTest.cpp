@@ -133,14 +133,13 @@ TEST_F(PictureToBitmapTest, TheScalerWritesOnlyIntoTheBuffer)
                     const int linesize[4] = {FContext.RGBPicture.linesize[0]};
                     ffapi::sws_scale(FContext.toRGB_convert_ctx.get(), picture.data,
                                      picture.linesize, 0, height, data, linesize);
-                    const auto past = std::find_if(out.begin() + static_cast<ptrdiff_t>(bufSize),
-                                                   out.end(), [guard](uint8_t b) {
-                                                       return b != guard;
-                                                   });
-                    EXPECT_EQ(past, out.end())
-                        << ffapi::av_get_pix_fmt_name(format) << " " << width << "x" << height
-                        << ": written " << (past - out.begin()) - bufSize + 1
-                        << " bytes past the buffer";
+                    // How far past the buffer the last byte written lies.
+                    const auto last = std::find_if(out.rbegin(), out.rend(),
+                                                   [guard](uint8_t b) { return b != guard; });
+                    const ptrdiff_t past = out.rend() - last - static_cast<ptrdiff_t>(bufSize);
+                    EXPECT_LE(past, 0) << ffapi::av_get_pix_fmt_name(format) << " " << width
+                                       << "x" << height << ": written " << past
+                                       << " bytes past the buffer";
                 }
             }
 }
