@@ -109,7 +109,7 @@ TEST_F(PictureToBitmapTest, BufferGrowsAndIsKept)
 TEST_F(PictureToBitmapTest, TheScalerWritesOnlyIntoTheBuffer)
 {
     const int widths[] = {1, 2, 6, 8, 14, 24, 30, 320, 321, 360, 424, 856, 1000, 1080, 1928};
-    const AVPixelFormat formats[] = {AV_PIX_FMT_YUV420P, AV_PIX_FMT_YUV422P, AV_PIX_FMT_YUV444P,
+    const AVPixelFormat formats[] = {AV_PIX_FMT_YUV420P, AV_PIX_FMT_YUV422P,  AV_PIX_FMT_YUV444P,
                                      AV_PIX_FMT_NV12,    AV_PIX_FMT_YUVJ420P, AV_PIX_FMT_GRAY8,
                                      AV_PIX_FMT_RGB24,   AV_PIX_FMT_BGR24};
     constexpr size_t GuardBytes = 256;
@@ -137,9 +137,9 @@ TEST_F(PictureToBitmapTest, TheScalerWritesOnlyIntoTheBuffer)
                     const auto last = std::find_if(out.rbegin(), out.rend(),
                                                    [guard](uint8_t b) { return b != guard; });
                     const ptrdiff_t past = out.rend() - last - static_cast<ptrdiff_t>(bufSize);
-                    EXPECT_LE(past, 0) << ffapi::av_get_pix_fmt_name(format) << " " << width
-                                       << "x" << height << ": written " << past
-                                       << " bytes past the buffer";
+                    EXPECT_LE(past, 0)
+                        << ffapi::av_get_pix_fmt_name(format) << " " << width << "x" << height
+                        << ": written " << past << " bytes past the buffer";
                 }
             }
 }
