@@ -54,7 +54,7 @@ inline std::vector<THostileInput> HostileInputs()
     };
 }
 
-inline std::string RefusalText(const THostileInput& AInput)
+inline std::string RefusalText(const THostileInput& input)
 {
-    return AInput.Path + ": " + AInput.Refusal;
+    return input.Path + ": " + input.Refusal;
 }
