@@ -5,9 +5,29 @@
 #include "engine/common/FFUtils.h"
 #include "engine/common/MediaOwners.h"
 
+namespace {
+
+bool TooLarge(int width, int height)
+{
+    return width > MaxPictureSide || height > MaxPictureSide;
+}
+
+// The decoder's own allocation, for pictures within both sides.
+int LimitedGetBuffer(AVCodecContext* decoder, AVFrame* frame, int flags)
+{
+    if (decoder->codec_type == AVMEDIA_TYPE_VIDEO && TooLarge(decoder->width, decoder->height))
+        return AVERROR_PICTURE_TOO_LARGE;
+    return ffapi::avcodec_default_get_buffer2(decoder, frame, flags);
+}
+
+}  // namespace
+
 void LimitPictureSize(AVCodecContext* decoder)
 {
+    // The library refuses too many pixels as soon as a size is set; the
+    // sides are checked when a picture is to be allocated.
     decoder->max_pixels = MaxPicturePixels;
+    decoder->get_buffer2 = LimitedGetBuffer;
 }
 
 int FindStreamInfo(AVFormatContext* context)
@@ -29,8 +49,7 @@ int CheckPictureSizes(const AVFormatContext* context)
 {
     for (unsigned i = 0; i < context->nb_streams; ++i) {
         const AVCodecParameters* par = context->streams[i]->codecpar;
-        if (par->codec_type == AVMEDIA_TYPE_VIDEO &&
-            int64_t{par->width} * par->height > MaxPicturePixels)
+        if (par->codec_type == AVMEDIA_TYPE_VIDEO && TooLarge(par->width, par->height))
             return AVERROR_PICTURE_TOO_LARGE;
     }
     return 0;

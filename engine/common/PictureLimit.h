@@ -5,14 +5,16 @@
 
 #include "engine/runtime/FFmpegApi.h"
 
-// Pictures up to this many pixels (8192x8192) are decoded.
+// Pictures up to 8192 pixels wide and high are decoded.
 inline constexpr int MaxPictureSide = 8192;
 inline constexpr int64_t MaxPicturePixels = int64_t{MaxPictureSide} * MaxPictureSide;
 
-// Limits a decoder before it is opened.
+// Limits a decoder before it is opened: it refuses a larger picture before
+// it allocates one.
 void LimitPictureSize(AVCodecContext* decoder);
 
-// avformat_find_stream_info with the decoders it opens limited; its result.
+// avformat_find_stream_info with the decoders it opens limited (to as many
+// pixels, in any shape); its result.
 int FindStreamInfo(AVFormatContext* context);
 
 // AVERROR_PICTURE_TOO_LARGE when a video stream of the file declares a larger

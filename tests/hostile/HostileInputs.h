@@ -49,6 +49,8 @@ inline std::vector<THostileInput> HostileInputs()
         {"a sequence pattern in the name", ClipPath("img%d.png"), nullptr, 64, 48},
         {"a picture size the container claims", ClipPath("huge_size.webm"), PictureTooLarge},
         {"a picture size only the frame claims", ClipPath("huge_frame.webm"), nullptr, 0, 0},
+        {"a picture wider than the limit, within its pixels", ClipPath("wide_frame.webm"), nullptr,
+         0, 0},
         {"the unicode prefix", "unicode:utf8:" + ClipPath("mpeg4_mp2.avi"), nullptr, 320, 240},
         {"360 pixels wide", ClipPath("narrow_360x240.mp4"), nullptr, 360, 240},
     };
