@@ -56,6 +56,11 @@ inline constexpr int AVERROR_NOT_REGULAR_FILE = FFERRTAG('N', 'R', 'E', 'G');
 inline constexpr int AVERROR_READS_OTHER_FILES = FFERRTAG('O', 'T', 'H', 'F');
 inline constexpr int AVERROR_PICTURE_TOO_LARGE = FFERRTAG('P', 'I', 'C', 'L');
 
+// How late, in timeBase units, the stamps of a file that keeps decoding
+// stamps only (AVI numbers its packets from 0 in decoding order) are behind
+// a decoder that reorders hasBFrames pictures; 0 without a frame rate.
+int64_t DecodingStampDelay(int hasBFrames, AVRational frameRate, AVRational timeBase);
+
 // "<file name>: <text of the error code>".
 std::string AVErrorMessage(const std::string& fileName, int errorCode);
 
