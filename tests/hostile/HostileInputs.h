@@ -3,7 +3,9 @@
 // or is refused at once with a message.
 #pragma once
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -28,19 +30,33 @@ inline constexpr const char* ReadsOtherFiles =
     "The format reads other files by name and is not supported";
 inline constexpr const char* PictureTooLarge = "The picture is larger than 8192x8192";
 
-// A named pipe without a writer, made in the test's own HOME.
-inline std::string NamedPipe()
+// A named pipe made in the test's own HOME. With a writer, the pipe is held
+// open for writing with the start of an AVI file in it, and nothing follows:
+// a reader that got past opening it would wait for ever.
+inline std::string NamedPipe(const std::string& name, bool withWriter)
 {
-    const std::string path = std::string(std::getenv("HOME")) + "/pipe.avi";
+    const std::string path = std::string(std::getenv("HOME")) + "/" + name;
     if (::mkfifo(path.c_str(), 0600) != 0 && errno != EEXIST)
         throw std::runtime_error("mkfifo: " + std::string(std::strerror(errno)));
+    if (withWriter) {
+        // Open for reading as well, so that opening waits for no reader; kept
+        // open until the test ends.
+        static const int writer = [&path] {
+            const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+            if (fd < 0 || ::write(fd, "RIFF", 4) != 4)
+                throw std::runtime_error("pipe writer: " + std::string(std::strerror(errno)));
+            return fd;
+        }();
+        (void)writer;
+    }
     return path;
 }
 
 inline std::vector<THostileInput> HostileInputs()
 {
     return {
-        {"a named pipe", NamedPipe(), NotARegularFile},
+        {"a named pipe", NamedPipe("pipe.avi", false), NotARegularFile},
+        {"a named pipe whose writer stalls", NamedPipe("stalled.avi", true), NotARegularFile},
         {"a device", "/dev/zero", NotARegularFile},
         {"a folder", std::getenv("HOME"), NotARegularFile},
         {"a live playlist under another name", ClipPath("live_playlist.avi"), ReadsOtherFiles},
