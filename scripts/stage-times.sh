@@ -8,18 +8,21 @@
 stage_rows=()
 stage_script_start=$EPOCHREALTIME
 
-# Prints the user and system seconds of the shell's finished children.
-children_cpu_seconds() {
+# Sets stage_cpu to "USER SYSTEM": the seconds of the shell's finished
+# children. `times` must run in this shell, not in a command substitution,
+# whose subshell has no children of its own.
+stage_cpu=
+read_children_cpu() {
   local file
   file=$(mktemp)
-  times >"$file"  # a builtin with a redirection runs in this shell
-  awk 'NR == 2 {
+  times >"$file"
+  stage_cpu=$(awk 'NR == 2 {
          n = split($0, f, " ")
          for (i = 1; i <= 2; ++i) {
            split(f[i], p, "m"); sub("s", "", p[2]); s[i] = p[1] * 60 + p[2]
          }
          printf "%.3f %.3f\n", s[1], s[2]
-       }' "$file"
+       }' "$file")
   rm -f "$file"
 }
 
@@ -27,10 +30,12 @@ stage() {
   local name=$1
   shift
   local wall0=$EPOCHREALTIME cpu0 cpu1 rc=0
-  cpu0=$(children_cpu_seconds)
+  read_children_cpu
+  cpu0=$stage_cpu
   echo "=== stage $name: $*"
   "$@" || rc=$?
-  cpu1=$(children_cpu_seconds)
+  read_children_cpu
+  cpu1=$stage_cpu
   stage_rows+=("$name $wall0 $EPOCHREALTIME $cpu0 $cpu1 $rc")
   return "$rc"
 }
@@ -38,7 +43,8 @@ stage() {
 print_stage_times() {
   [ "${#stage_rows[@]}" -eq 0 ] && return 0
   local total_cpu
-  total_cpu=$(children_cpu_seconds)
+  read_children_cpu
+  total_cpu=$stage_cpu
   printf '%s\n' "${stage_rows[@]}" | awk -v start="$stage_script_start" -v end="$EPOCHREALTIME" \
     -v cpu="$total_cpu" '
     function mins(s) { return sprintf("%dm%04.1fs", int(s / 60), s - 60 * int(s / 60)) }
