@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
+#include <thread>
 
 #include "platform/MainThread.h"
 #include "tests/engine/transcoder/FakeTranscoder.h"
@@ -18,6 +20,18 @@ size_t ThreadCount()
     size_t count = 0;
     for ([[maybe_unused]] const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
         ++count;
+    return count;
+}
+
+// A joined thread can still be listed for a moment: waits up to five seconds
+// for the count to come down to ABaseline (a leaked thread never does).
+size_t ThreadCountSettledAt(size_t ABaseline)
+{
+    size_t count = ThreadCount();
+    for (int i = 0; i < 500 && count > ABaseline; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        count = ThreadCount();
+    }
     return count;
 }
 
@@ -70,7 +84,7 @@ TEST_F(ObjectLifetime, DestroyingTheObjectStopsAndJoinsItsWorker)
                 ASSERT_TRUE(terminations.WaitRaised());
             }
         }
-        EXPECT_EQ(ThreadCount(), baseline);
+        EXPECT_EQ(ThreadCountSettledAt(baseline), baseline);
         // every started job reported its end before the object went
         EXPECT_EQ(terminations.Count, state == TJobState::NeverStarted ? 0 : 1);
         EXPECT_FALSE(terminations.Finished);
@@ -100,7 +114,7 @@ TEST_F(ObjectLifetime, DestructorWaitsForATerminationStillUnderWay)
     }
     EXPECT_TRUE(done);
     releaser.join();
-    EXPECT_EQ(ThreadCount(), baseline);
+    EXPECT_EQ(ThreadCountSettledAt(baseline), baseline);
 }
 
 }  // namespace
