@@ -33,6 +33,7 @@ void TPlayerCore::PlayThreadExecute()
 {
     TSignalOnExit signal(FStopEvent);
     SetPlayState(psPlay);
+    ReportPauseOfSoundOpenedPaused();
     try {
         EventLoop();
     } catch (const std::exception& e) {
@@ -42,6 +43,17 @@ void TPlayerCore::PlayThreadExecute()
         ClosePlayback(true);
     }
     SetPlayState(psStop);
+}
+
+void TPlayerCore::ReportPauseOfSoundOpenedPaused()
+{
+    // With video the decode thread reports it once its first pictures are
+    // queued; without, nothing else would.
+    LockData(INFINITE_WAIT);
+    std::unique_lock<TMutex> lock(FDataLock, std::adopt_lock);
+    TVideoState* is = FVideoState;
+    if (is && !is->video_st.load() && is->open_paused.exchange(0) != 0)
+        SetPlayState(psPause);
 }
 
 void TPlayerCore::EventLoop()

@@ -57,17 +57,17 @@ bool RequestOverlay(PVideoState AState, TVideoPicture& APicture)
 
 }  // namespace
 
-int SubmitPicture(PVideoState AState, AVFrame* AFrame, double APts, int64_t APos)
+int SubmitPicture(PVideoState AState, AVFrame* AFrame, std::optional<double> APts, int64_t APos)
 {
     PVideoState is = AState;
-    if (APts != 0)
-        is->video_clock = APts;
-    else
-        APts = is->video_clock;
+    // A picture of time 0 has a time: only one without any takes the clock's.
+    if (APts)
+        is->video_clock = *APts;
+    const double pts = is->video_clock;
     double duration = is->video_frame_duration;
     duration += AFrame->repeat_pict * (duration * 0.5);
     is->video_clock += duration;
-    return EnqueuePicture(is, AFrame, APts, APos);
+    return EnqueuePicture(is, AFrame, pts, APos);
 }
 
 int EnqueuePicture(PVideoState AState, AVFrame* AFrame, double APts, int64_t APos)
