@@ -22,6 +22,7 @@ extern "C" {
 #include "platform/Thread.h"
 #include "player/PlayerTypes.h"
 #include "player/demux/PacketQueue.h"
+#include "player/display/PictureRect.h"
 #include "player/subtitle/SubtitleBlend.h"
 #include "player/subtitle/SubtitleQueue.h"
 
@@ -185,6 +186,11 @@ struct TVideoState {
     int32_t height = 0;
     int32_t xleft = 0;
     int32_t ytop = 0;
+    // Where the picture was last drawn in the display area, and whether the
+    // area around it is black on the screen; a new surface, a resize or an
+    // expose loses that. Play thread only.
+    TPictureRect picture_rect{0, 0, 0, 0};
+    bool bands_painted = false;
     std::atomic<int32_t> refresh{0};  // 1 while a refresh event is pending
 
     // Owner and playback bookkeeping. The player's settings and events are

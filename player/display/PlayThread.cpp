@@ -87,10 +87,13 @@ void TPlayerCore::EventLoop()
             Fscreen_height = event.resize.h;
             is->width = event.resize.w;
             is->height = event.resize.h;
+            is->bands_painted = false;
             if (is->paused == 1)
                 RefreshVideo(is, false);
             break;
         case SDL_VIDEOEXPOSE:
+            // The window's contents are lost, the bands with them.
+            is->bands_painted = false;
             if (is->paused == 1)
                 RefreshVideo(is, false);
             else

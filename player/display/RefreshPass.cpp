@@ -7,6 +7,7 @@
 #include "player/PlayerCore.h"
 #include "player/display/Clocks.h"
 #include "player/display/Display.h"
+#include "player/display/DisplayArea.h"
 #include "player/display/PictureRect.h"
 #include "player/display/RefreshDecision.h"
 #include "player/subtitle/SubtitleDisplay.h"
@@ -142,6 +143,7 @@ void DisplayPicture(PVideoState AState)
     const float ar = DisplayAspectRatio(player->FAspectRatio, is->width, is->height, sar.num,
                                         sar.den, vp.width, vp.height);
     const TPictureRect r = FitPictureRect(is->width, is->height, ar);
+    PaintBandsAround(player, is, r);
     SDL_Rect rect{static_cast<Sint16>(is->xleft + r.x), static_cast<Sint16>(is->ytop + r.y),
                   static_cast<Uint16>(r.w), static_cast<Uint16>(r.h)};
     DisplayOverlayWithSubtitle(is, vp, rect);
