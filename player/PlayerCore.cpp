@@ -210,9 +210,8 @@ bool TPlayerCore::Open(const std::u16string& AFileName, HWND AScreenHandle, bool
 
     Finput_filename = AFileName;
     FScreenHandle = AScreenHandle;
-    // The prober does not own the context: the demux thread unbinds it
-    // before it closes the input.
-    FAVProbe->SetFileHandle(FVideoState.load()->ic);
+    // The demux thread bound the prober to the context before its first
+    // read, and unbinds it before it closes the input.
     if (FTriggerEventInMainThread)
         MainThread::Synchronize([this] { DoFileOpen(); });
     else

@@ -84,6 +84,7 @@ struct TVideoState {
     // thread carries it out and clears switch_req.
     int32_t switch_type = 0;
     int32_t switch_index = -1;
+    const char* switch_refusal = nullptr;  // the demux thread's answer
     std::atomic<int32_t> switch_req{0};
 
     // Decoders: one owned codec context per stream of the input, by stream

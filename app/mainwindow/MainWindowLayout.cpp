@@ -465,6 +465,9 @@ void TForm1::BindHandlers()
     DURUR.SetOnTerminate([this](TCustomFFmpegVCL* sender, const TTerminateInfo& info) {
         DURURTerminate(sender, info);
     });
+    // A row's output name is provisional until Start decides every target
+    // and refuses collisions itself; each task still checks as it starts.
+    DURUR.SetCheckOtherTasks(false);
     FFPlayer.SetOnFileOpen([this](TCustomPlayer* sender, int64_t duration, int32_t width,
                                   int32_t height, int32_t& screenWidth, int32_t& screenHeight) {
         FFPlayerFileOpen(sender, duration, width, height, screenWidth, screenHeight);

@@ -42,6 +42,14 @@ int64_t FrameDuration(AVRational frameRate)
     return int64_t{1000000} * frameRate.den / frameRate.num;
 }
 
+int64_t DecodingStampDelay(int hasBFrames, AVRational frameRate, AVRational timeBase)
+{
+    if (hasBFrames <= 0 || frameRate.num <= 0 || frameRate.den <= 0 || timeBase.num <= 0 ||
+        timeBase.den <= 0)
+        return 0;
+    return ffapi::av_rescale_q(hasBFrames, av_inv_q(frameRate), timeBase);
+}
+
 namespace {
 
 // The texts are chosen by the error's symbol: several codes of other FFmpeg

@@ -49,6 +49,11 @@ std::string DurationToText(int64_t microseconds);
 // One frame of the rate in microseconds; 40000 when num or den is 0.
 int64_t FrameDuration(AVRational frameRate);
 
+// How late, in timeBase units, the stamps of a file that keeps decoding
+// stamps only (AVI numbers its packets from 0 in decoding order) are behind
+// a decoder that reorders hasBFrames pictures; 0 without a frame rate.
+int64_t DecodingStampDelay(int hasBFrames, AVRational frameRate, AVRational timeBase);
+
 // "<file name>: <text of the error code>".
 std::string AVErrorMessage(const std::string& fileName, int errorCode);
 

@@ -3,7 +3,9 @@
 #include <chrono>
 #include <cmath>
 #include <ctime>
+#include <filesystem>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 
 #include "platform/Format.h"
@@ -43,6 +45,23 @@ int64_t FileSizeByName(const std::string& fileName)
         return -1;
     // A folder entry has no size of its own, as in a directory listing.
     return S_ISDIR(st.st_mode) ? 0 : static_cast<int64_t>(st.st_size);
+}
+
+bool SameFile(const std::string& first, const std::string& second)
+{
+    namespace fs = std::filesystem;
+    if (first.empty() || second.empty())
+        return false;
+    struct stat a {};
+    struct stat b {};
+    if (::stat(first.c_str(), &a) == 0 && ::stat(second.c_str(), &b) == 0)
+        return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+    std::error_code ec;
+    const fs::path pathA = fs::weakly_canonical(fs::absolute(first, ec), ec);
+    if (ec)
+        return false;
+    const fs::path pathB = fs::weakly_canonical(fs::absolute(second, ec), ec);
+    return !ec && pathA == pathB;
 }
 
 std::string GetAppFileName()

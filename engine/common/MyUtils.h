@@ -1,6 +1,6 @@
 #pragma once
-// General helpers of the engine: texts of sizes, file sizes, the program's own
-// path, local times, and handing work to the main thread.
+// General helpers of the engine: texts of sizes, file sizes and identity, the
+// program's own path, local times, and handing work to the main thread.
 
 #include <cstdint>
 #include <functional>
@@ -21,6 +21,11 @@ void SplitFirst(std::string& text, std::string_view separator, bool remove, std:
 
 // Size in bytes of an existing file or folder entry; -1 when there is none.
 int64_t FileSizeByName(const std::string& fileName);
+
+// Both names lead to one file: the same file on disk when both exist (also
+// through links), else the same absolute path once links in it are resolved.
+// An empty name matches nothing.
+bool SameFile(const std::string& first, const std::string& second);
 
 // The running program's file, and its folder with a trailing "/".
 std::string GetAppFileName();

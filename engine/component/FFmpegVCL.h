@@ -74,6 +74,12 @@ public:
     // opens only when the job runs.
     void HoldStream(TAVStream& AStream);
 
+    // The names of the files opened for the task, as given. Written only
+    // while the component is not working, so other tasks' workers may read
+    // them; they outlive the job's clean-up.
+    const std::vector<std::string>& InputNames() const { return FInputNames; }
+    const std::vector<std::string>& OutputNames() const { return FOutputNames; }
+
     // The option setters of the transcoder, for the translation of records
     // (FFmpegVCLTaskOptions.cpp).
     void SetOption(const std::string& AName, const std::string& AValue) override;
@@ -100,6 +106,8 @@ private:
     std::vector<std::unique_ptr<TInputOptions>> FInputOptions;
     std::vector<std::unique_ptr<TOutputOptions>> FOutputOptions;
     std::vector<std::unique_ptr<TAVStreamRegistration>> FStreamRegistrations;
+    std::vector<std::string> FInputNames;
+    std::vector<std::string> FOutputNames;
 };
 
 // --- FFmpegVCLList.cpp ---
@@ -234,6 +242,12 @@ public:
     void SetVerbose(int AValue) { FVerbose = AValue; }
     bool Terminated() const { return FTerminated; }
     bool Working() const { return FWorking; }
+    // SetOutputFile refuses an output that is another task's input or output
+    // (on by default). A caller whose output names are provisional until it
+    // decides them before Start turns it off; every task still checks its
+    // outputs against the other tasks' files when it starts.
+    bool CheckOtherTasks() const { return FCheckOtherTasks; }
+    void SetCheckOtherTasks(bool AValue) { FCheckOtherTasks = AValue; }
 
     // Events; each may be set or cleared from any thread at any time.
     void SetOnCustomHook(TCustomHookEvent AValue) { FOnCustomHook.Set(std::move(AValue)); }
@@ -265,6 +279,10 @@ private:
     void SetLastErrMsg(const std::string& AValue);
     // FFmpegVCLTasks.cpp.
     bool OpenInput(TFFmpeg& ATask, const std::string& AFileName, PInputOptions AOptions);
+    // FFmpegVCLSharedFiles.cpp: why AFileName may not be an output of ATask
+    // (it is another task's input or output), naming both files; empty when
+    // it may.
+    std::string OtherTaskRefusal(const TFFmpeg& ATask, const std::string& AFileName) const;
     // FFmpegVCLRun.cpp.
     void StartNextTask();
     void WaitForStops();
@@ -284,6 +302,7 @@ private:
     std::atomic<TThreadPriority> FThreadPriority{TThreadPriority::tpNormal};
     std::atomic<bool> FTriggerEventInMainThread{true};
     std::atomic<int> FVerbose{1};
+    std::atomic<bool> FCheckOtherTasks{true};
 
     THandlerSlot<TCustomHookEvent> FOnCustomHook;
     THandlerSlot<TPreviewBitmapEvent> FOnPreviewBitmap;

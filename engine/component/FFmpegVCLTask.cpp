@@ -144,6 +144,7 @@ bool TFFmpeg::OpenTaskInput(const std::string& AFileName)
     const int index = nb_input_files();
     if (!OpenInputFile(AFileName))
         return false;
+    FInputNames.push_back(AFileName);
     // A fake input has no context to describe.
     if (AVFormatContext* context = Finput_files[index].Context)
         GetAVProbe(index).SetFileHandle(context);
@@ -163,5 +164,8 @@ void TFFmpeg::BeforeInputClose(int AFileIndex)
 
 bool TFFmpeg::OpenTaskOutput(const std::string& AFileName, bool AJoin)
 {
-    return OpenOutputFile(AFileName, AJoin);
+    if (!OpenOutputFile(AFileName, AJoin))
+        return false;
+    FOutputNames.push_back(AFileName);
+    return true;
 }

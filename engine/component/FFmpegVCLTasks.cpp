@@ -49,6 +49,9 @@ int TCustomFFmpegVCL::AddTask(const std::string& AFileName, PInputOptions AOptio
                        ACurrentDuration, ATotalDuration);
         };
         task->OnTerminate = [this](TCustomFFmpeg* Sender) { DoTerminate(Sender); };
+        task->OnCheckOutput = [this, owner = task.get()](const std::string& AOutput) {
+            return OtherTaskRefusal(*owner, AOutput);
+        };
         return FFFmpegList.Add(std::move(task));
     } catch (const std::exception& e) {
         SetLastErrMsg(e.what());
@@ -107,6 +110,14 @@ bool TCustomFFmpegVCL::SetOutputFile(int ATaskIndex, const std::string& AFileNam
         return false;
     }
     const int index = task.nb_output_files();
+    if (FCheckOtherTasks) {
+        const std::string refusal = OtherTaskRefusal(task, AFileName);
+        if (!refusal.empty()) {
+            SetLastErrMsg(refusal);
+            task.ResetOutputOptions(index);
+            return false;
+        }
+    }
     try {
         std::optional<TStreamOptionList> streams;
         if (AOptions) {

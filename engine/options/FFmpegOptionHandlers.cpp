@@ -1,9 +1,6 @@
 // The option handlers that parse structured values, check limits or look
 // names up in the libraries, and write the transcoder's pending state.
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 
@@ -11,8 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <filesystem>
 
+#include "engine/common/PrivateFolders.h"
 #include "engine/options/Presets.h"
 #include "engine/runtime/FFmpegApi.h"
 #include "engine/runtime/FFmpegLogger.h"
@@ -27,8 +24,10 @@ extern "C" {
 
 namespace {
 
-// Capacities of the per-file tables (the stream limit of one file).
-constexpr int MaxStreams = 20;
+// The stream indexes options may name per file: as many streams as the
+// demuxers accept by default (their max_streams), since a file is no longer
+// limited to 20.
+constexpr int MaxStreams = 1000;
 constexpr int MaxHookArgs = 64;
 constexpr int MatrixSize = 64;
 
@@ -66,34 +65,6 @@ const char* MediaKindName(int AMediaType)
     default:
         return "subtitle";
     }
-}
-
-// A folder only the user can enter, made with its missing parents.
-std::string PrivateFolder(const std::string& APath)
-{
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    fs::create_directories(APath, ec);
-    struct stat info {};
-    if (lstat(APath.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != geteuid())
-        throw FFmpegException("Cannot create the private folder " + APath);
-    chmod(APath.c_str(), S_IRWXU);
-    return APath;
-}
-
-// The user's own folder for statistics files: under XDG_STATE_HOME, else
-// under ~/.local/state.
-std::string StatisticsFolder()
-{
-    const char* state = std::getenv("XDG_STATE_HOME");
-    std::string base;
-    if (state && state[0] == '/')
-        base = state;
-    else if (const char* home = std::getenv("HOME"); home && home[0] == '/')
-        base = std::string(home) + "/.local/state";
-    else
-        throw FFmpegException("No home folder for the statistics file");
-    return PrivateFolder(base + "/Morvik/vstats");
 }
 
 }  // namespace
@@ -458,7 +429,17 @@ void TCustomFFmpeg::SetVideoStatsFile()
     localtime_r(&now, &local);
     char stamp[16];
     std::strftime(stamp, sizeof stamp, "%H%M%S", &local);
-    Fvstats_filename = Format("%s/vstats_%s.log", StatisticsFolder().c_str(), stamp);
+    // A folder of the task's own: tasks started in the same second never
+    // share a name.
+    if (FStatsFolder.empty()) {
+        const std::string root = StatisticsRoot();
+        if (root.empty())
+            throw FFmpegException("No private folder for the statistics file");
+        FStatsFolder = NewPrivateFolder(root, "task-");
+        if (FStatsFolder.empty())
+            throw FFmpegException("Cannot create the private folder in " + root);
+    }
+    Fvstats_filename = Format("%s/vstats_%s.log", FStatsFolder.c_str(), stamp);
 }
 
 void TCustomFFmpeg::AddBitstreamFilter(const std::string& AName, const std::string& AValue)

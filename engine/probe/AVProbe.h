@@ -184,6 +184,9 @@ protected:
 
 private:
     void CopyFileInfo();
+    // In AVProbeDuration.cpp: a duration the library only estimated from a
+    // bit rate is measured on a second opening of AAVName, or made unknown.
+    void MeasureEstimatedDuration(const std::string& AAVName);
     // In AVProbeText.cpp.
     static std::string DescribeFile(AVFormatContext* AContext, const TFileCopy& AInfo,
                                     int64_t AFileSize);
@@ -241,6 +244,10 @@ private:
     TCodecContextPtr FCodec;  // decoder of FDecoderStream
     int FDecoderStream = -1;
     bool FDraining = false;  // the decoder was sent the end of input
+    // The first packet since the decoder opened or the file was sought came
+    // without a presentation stamp: the file keeps decoding stamps only.
+    bool FStampsChecked = false;
+    bool FDecodingStampsOnly = false;
     TRGBConvertContext FRGBContext{};
     int FSeekIndex = -1;
     int64_t FStartTime = -1;

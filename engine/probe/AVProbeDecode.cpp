@@ -143,6 +143,7 @@ bool TAVProbe::Seek(int64_t APTS, TSeekFlags ASeekFlags)
     if (FCodec) {
         ffapi::avcodec_flush_buffers(FCodec.get());
         FDraining = false;
+        FStampsChecked = false;
     }
     FEOF = false;
     ResetFrame();
@@ -242,6 +243,7 @@ AVCodecContext* TAVProbe::OpenDecoder(int AStreamIndex)
     FCodec = std::move(codec);
     FDecoderStream = AStreamIndex;
     FDraining = false;
+    FStampsChecked = false;
     return FCodec.get();
 }
 
@@ -285,8 +287,12 @@ bool TAVProbe::Decode(int AStreamIndex)
             continue;
         }
         // A packet that fails to decode is dropped and reading goes on.
-        if (FPacket->stream_index == i)
+        if (FPacket->stream_index == i) {
+            if (!FStampsChecked)
+                FDecodingStampsOnly = FPacket->pts == AV_NOPTS_VALUE;
+            FStampsChecked = true;
             ffapi::avcodec_send_packet(codec, FPacket.get());
+        }
         ffapi::av_packet_unref(FPacket.get());
     }
     ReportError(AV_LOG_INFO, "stream eof reached.");
@@ -311,9 +317,17 @@ void TAVProbe::StoreFrame(int64_t AReadPosition)
                                ? static_cast<TPictureType>(f->pict_type)
                                : ptUnknown;
 
+    // A file that keeps decoding stamps only (AVI) numbers its packets from
+    // 0 in decoding order: behind a reordering decoder every stamp is
+    // has_b_frames pictures late. The pictures the decoder still held at
+    // the end come with none and follow the previous one.
     int64_t t = f->pts != AV_NOPTS_VALUE ? f->pts : f->pkt_dts;
+    if (t != AV_NOPTS_VALUE && FDecodingStampsOnly && FCodec)
+        t -= DecodingStampDelay(FCodec->has_b_frames, st.FrameRate, st.TimeBase);
     if (t == AV_NOPTS_VALUE) {
-        FPicture.PTS = AV_NOPTS_VALUE;
+        FPicture.PTS = FLastPTS != AV_NOPTS_VALUE && FDraining
+                           ? FLastPTS + StreamFrameDuration(FDecodeIndex)
+                           : AV_NOPTS_VALUE;
     } else {
         if (st.StartTime != AV_NOPTS_VALUE)
             t -= st.StartTime;

@@ -134,6 +134,7 @@ bool TCustomAVProbe::LoadFile(const std::string& AFileName, const std::string& A
         CloseFile();
         return false;
     }
+    MeasureEstimatedDuration(*avName);
     UpdateFileInfo();
     FForceFormat = AFormatName;
     return true;

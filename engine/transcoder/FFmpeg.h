@@ -264,7 +264,9 @@ struct TTranscoderState {
     TVideoHooks FFirstHook;
 
     // transcode
-    // Where two-pass logs go; empty: a private folder of the user's own.
+    // Where two-pass logs go; empty: with a log prefix named, the user's
+    // private pass-log folder (the prefix links the passes of a conversion
+    // run as two tasks), else a private folder of the task's own.
     std::string Fpass_log_folder;
     std::vector<uint8_t> Fsubtitle_out;  // encoded subtitles, made on first use
 };
@@ -342,6 +344,10 @@ public:
     TPreviewBitmapEvent OnPreviewBitmap;
     TProgressEvent OnProgress;
     TNotifyEvent OnTerminate;
+    // Asked on the worker just before an output file is opened for writing:
+    // a refusal text, or empty to go on. The owner of several transcoders
+    // keeps one from writing over another's files with it.
+    std::function<std::string(const std::string& AFileName)> OnCheckOutput;
 
     // --- options/FFmpegOptions.cpp: the option vocabulary ---
 
@@ -531,6 +537,10 @@ protected:
     // writes no file; 0 or a negative AVERROR with FLastErrMsg set.
     int OpenOutputIO(int AIndex);
     TFileStreams& OutputStreams(int AFileIndex);
+    // The encoder of AFormat's own subtitle codec when it can encode the
+    // inputs' first subtitle track (text and bitmap do not mix); else null,
+    // with a log line saying the track is left out.
+    const AVCodec* DefaultSubtitleEncoder(const AVOutputFormat* AFormat, bool AFirstFileOnly);
 
     // --- transcoder/FFmpegOutputStreams.cpp: the streams of an output file ---
 
@@ -592,6 +602,11 @@ protected:
     // through (preview window, preview bitmap).
     TPreProcessStage FPreProcess{this};
     TPostHookStage FPostHookStage{this};
+
+    // This object's own folders for two-pass logs and statistics files,
+    // made on first use; the pass-log one goes with the object.
+    std::string FPassLogFolder;
+    std::string FStatsFolder;
 
     bool FJoinMode = false;
     int64_t FTotalOutputDuration = -1;

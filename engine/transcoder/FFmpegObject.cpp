@@ -69,6 +69,11 @@ TCustomFFmpeg::~TCustomFFmpeg()
     } catch (const std::exception& e) {
         NoteFatal(e.what());
     }
+    // No other task can read a log of this one's own folder.
+    if (!FPassLogFolder.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(FPassLogFolder, ec);
+    }
 }
 
 void TCustomFFmpeg::InitDefaults()

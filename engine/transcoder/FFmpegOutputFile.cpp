@@ -5,30 +5,17 @@
 
 #include "engine/transcoder/FFmpeg.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <ctime>
-#include <filesystem>
-#include <system_error>
 
+#include "engine/common/MyUtils.h"
 #include "engine/common/UnicodeProtocol.h"
 #include "engine/runtime/FFmpegApi.h"
+#include "engine/runtime/FFmpegLogger.h"
 #include "platform/Format.h"
 
 namespace {
-
-// The same file on disk; a name that cannot be resolved matches nothing.
-bool SameFile(const std::string& AFirst, const std::string& ASecond)
-{
-    namespace fs = std::filesystem;
-    if (AFirst.empty() || ASecond.empty())
-        return false;
-    std::error_code ec;
-    const fs::path a = fs::weakly_canonical(fs::absolute(AFirst, ec), ec);
-    if (ec)
-        return false;
-    const fs::path b = fs::weakly_canonical(fs::absolute(ASecond, ec), ec);
-    return !ec && a == b;
-}
 
 // "creation_time" as muxers read it, from seconds since 1970.
 std::string CreationTime(int64_t ASeconds)
@@ -121,6 +108,12 @@ int TCustomFFmpeg::OpenOutputFile(const std::string& AFileName, bool AJoin)
     useVideo = useVideo && !Fvideo_disable;
     useAudio = useAudio && !Faudio_disable;
     useSubtitle = useSubtitle && !Fsubtitle_disable;
+    if (useSubtitle && !Fsubtitle_stream_copy && Fsubtitle_codec_name.empty()) {
+        const AVCodec* encoder = DefaultSubtitleEncoder(format, AJoin);
+        useSubtitle = encoder != nullptr;
+        if (encoder)
+            Fsubtitle_codec_name = encoder->name;
+    }
 
     auto streams = std::make_shared<TFileStreams>();
     struct TStep {
@@ -190,6 +183,33 @@ int TCustomFFmpeg::OpenOutputFile(const std::string& AFileName, bool AJoin)
     return Fnb_output_files;
 }
 
+const AVCodec* TCustomFFmpeg::DefaultSubtitleEncoder(const AVOutputFormat* AFormat,
+                                                     bool AFirstFileOnly)
+{
+    const AVCodecParameters* input = nullptr;
+    const int files = AFirstFileOnly ? std::min(1, Fnb_input_files) : Fnb_input_files;
+    for (int i = 0; i < files && !input; ++i)
+        if (const AVFormatContext* ctx = Finput_files[i].Context)
+            for (unsigned j = 0; j < ctx->nb_streams && !input; ++j)
+                if (ctx->streams[j]->codecpar->codec_type == AVMEDIA_TYPE_SUBTITLE)
+                    input = ctx->streams[j]->codecpar;
+    const AVCodec* encoder = ffapi::avcodec_find_encoder(AFormat->subtitle_codec);
+    if (!input)
+        return encoder;
+    // Text and bitmap subtitles do not convert into each other.
+    constexpr int kinds = AV_CODEC_PROP_TEXT_SUB | AV_CODEC_PROP_BITMAP_SUB;
+    const AVCodecDescriptor* from = ffapi::avcodec_descriptor_get(input->codec_id);
+    const AVCodecDescriptor* to = encoder ? ffapi::avcodec_descriptor_get(encoder->id) : nullptr;
+    if (from && to && (from->props & to->props & kinds) != 0)
+        return encoder;
+    const AVCodecDescriptor* wanted = ffapi::avcodec_descriptor_get(AFormat->subtitle_codec);
+    GetFFLogger().Log(this, llInfo,
+                      Format("The subtitle track is left out: %s cannot take %s subtitles into %s",
+                             AFormat->name, from ? from->name : "these",
+                             wanted ? wanted->name : "its subtitle codec"));
+    return nullptr;
+}
+
 int TCustomFFmpeg::OpenOutputIO(int AIndex)
 {
     if (AIndex < 0 || AIndex >= Fnb_output_files || !Foutput_files[AIndex].Context)
@@ -205,6 +225,13 @@ int TCustomFFmpeg::OpenOutputIO(int AIndex)
             FLastErrMsg = Format("%s: the output file is also an input file", fileName.c_str());
             return AVERROR(EINVAL);
         }
+    if (OnCheckOutput) {
+        const std::string refusal = OnCheckOutput(fileName);
+        if (!refusal.empty()) {
+            FLastErrMsg = refusal;
+            return AVERROR(EINVAL);
+        }
+    }
     const int ret = OpenAVOutput(&ctx->pb, ctx->url, AVIO_FLAG_WRITE);
     if (ret < 0) {
         FLastErrMsg = AVErrorMessage(fileName, ret);

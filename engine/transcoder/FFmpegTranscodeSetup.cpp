@@ -17,6 +17,7 @@
 #include <mutex>
 #include <utility>
 
+#include "engine/common/PrivateFolders.h"
 #include "engine/runtime/EngineStartup.h"
 #include "engine/runtime/FFmpegApi.h"
 #include "engine/runtime/FFmpegLogger.h"
@@ -83,24 +84,17 @@ void CopyEncoderConfiguration(AVCodecContext* ADest, const AVCodecContext* ASour
     }
 }
 
-// The folder two-pass logs are kept in: one of this user's own that nobody
-// else can read or replace.
-std::string PrivateLogFolder(const std::string& AAsked)
+// What the encoder tells the muxer beside its parameters: its rate limits
+// above all, from which an MPEG program stream sizes its mux rate.
+void CopyCodedSideData(AVStream* AStream, const AVCodecContext* AEncoder)
 {
-    namespace fs = std::filesystem;
-    std::string folder = AAsked;
-    if (folder.empty()) {
-        const char* tmp = std::getenv("TMPDIR");
-        folder = Format("%s/morvik-passlog-%u", tmp && *tmp ? tmp : "/tmp",
-                        static_cast<unsigned>(getuid()));
+    for (int i = 0; i < AEncoder->nb_coded_side_data; ++i) {
+        const AVPacketSideData& data = AEncoder->coded_side_data[i];
+        uint8_t* copy = ffapi::av_stream_new_side_data(AStream, data.type, data.size);
+        if (!copy)
+            throw FFmpegException("av_mallocz fail");
+        std::memcpy(copy, data.data, data.size);
     }
-    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-        return {};
-    struct stat info {};
-    if (lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != getuid() ||
-        (info.st_mode & 077) != 0)
-        return {};
-    return folder;
 }
 
 }  // namespace
@@ -258,6 +252,7 @@ void TCustomFFmpeg::TranscodeSetup(TTranscodeTables& ATables)
                     ost.file_index, ost.index, MediaTypeName(ost.rec->codec->codec_type).c_str()),
                 false);
             ffapi::avcodec_parameters_from_context(ost.st->codecpar, ost.enc->ctx.get());
+            CopyCodedSideData(ost.st, ost.enc->ctx.get());
             ost.st->time_base = ost.enc->ctx->time_base;
             Fextra_size += ost.enc->ctx->extradata_size;
         } else
@@ -526,7 +521,16 @@ void TCustomFFmpeg::OpenPassLog(TAVOutputStream& AOst, int AIndex)
 {
     std::string base = Fpass_logfilename_prefix.empty() ? "ffmpeg2pass" : Fpass_logfilename_prefix;
     base = std::filesystem::path(base).filename().string();
-    const std::string folder = PrivateLogFolder(Fpass_log_folder);
+    std::string folder;
+    if (!Fpass_log_folder.empty())
+        folder = PrivateFolder(Fpass_log_folder);
+    else if (!Fpass_logfilename_prefix.empty())
+        folder = PassLogRoot();
+    else {
+        if (FPassLogFolder.empty())
+            FPassLogFolder = NewPrivateFolder(PassLogRoot(), "task-");
+        folder = FPassLogFolder;
+    }
     std::string name = Format("%s/%s-%d.log", folder.c_str(), base.c_str(), AIndex);
     if (name.size() > 1023)
         name.resize(1023);

@@ -347,6 +347,12 @@ int DemuxThread(PVideoState AState)
 
     const int ret = OpenInput(is, player, name);
     if (ret == 0) {
+        // The owner's prober copies the stream list before the first read:
+        // an MPEG-TS file adds streams while it is read, here.
+        AVFormatContext* const ic = is->ic;
+        const auto bind = [player, ic] { player->FAVProbe->SetFileHandle(ic); };
+        if (!MainThread::Synchronize(bind))
+            bind();
         is->Opened = 1;
         ReadLoop(is, player, name);
     }

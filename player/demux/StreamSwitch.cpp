@@ -57,17 +57,12 @@ bool SwitchStream(PVideoState AState, int32_t AType, int32_t AIndex)
     std::unique_lock<TMutex> lock(player->FDataLock, std::adopt_lock);
     if (player->FVideoState.load() != AState || !AState->ic.load())
         return false;
-    if (const char* refusal = CheckSwitch(AState, AType, AIndex)) {
-        player->ReportError(refusal, true);
-        return false;
-    }
-    if (AIndex == CurrentStream(AState, AType))
-        return true;
-
-    // The demux thread routes the packets and owns the queues: the switch
-    // is carried out there, between two reads, like a seek.
+    // The demux thread owns the stream list (an MPEG-TS file adds streams
+    // while it is read) and the queues: the switch is checked and carried
+    // out there, between two reads, like a seek.
     AState->switch_type = AType;
     AState->switch_index = AIndex;
+    AState->switch_refusal = nullptr;
     AState->switch_req = 1;
     const auto switched = [AState] { return AState->switch_req == 0; };
     if (MainThread::IsMainThread()) {
@@ -79,15 +74,22 @@ bool SwitchStream(PVideoState AState, int32_t AType, int32_t AIndex)
     } else
         while (!switched())
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (const char* refusal = AState->switch_refusal) {
+        player->ReportError(refusal, true);
+        return false;
+    }
     return true;
 }
 
 void CarryOutSwitch(PVideoState AState)
 {
     const int32_t current = CurrentStream(AState, AState->switch_type);
-    if (current >= 0)
-        CloseStreamDecoder(AState, current);
-    if (AState->switch_index >= 0)
-        OpenStreamDecoder(AState, AState->switch_index);
+    AState->switch_refusal = CheckSwitch(AState, AState->switch_type, AState->switch_index);
+    if (!AState->switch_refusal && AState->switch_index != current) {
+        if (current >= 0)
+            CloseStreamDecoder(AState, current);
+        if (AState->switch_index >= 0)
+            OpenStreamDecoder(AState, AState->switch_index);
+    }
     AState->switch_req = 0;
 }

@@ -44,9 +44,10 @@ inline TListItem* AppendAddedRow(TForm1& window, const std::string& input, int t
 // The same with a task of its own on a generated clip, as an add leaves it.
 inline void AppendRowWithTask(TForm1& window, const std::string& input)
 {
-    if (!window.DURUR.AVLibLoaded())
+    if (!window.DURUR.AVLibLoaded()) {
         ASSERT_TRUE(window.DURUR.LoadAVLib(ProgramFolder() + "/LibAV"))
             << window.DURUR.LastErrMsg();
+    }
     TInputOptions options;
     InitInputOptions(options);
     const int task = window.DURUR.AddTask(ClipPath("mpeg4_mp2.avi"), &options);

@@ -105,15 +105,17 @@ TEST_F(OptionStore, RefusesUnknownNamesAndBadValues)
         ErrorLines::Take();
         const bool expected = std::string(c.name) == "preset";
         EXPECT_EQ(SetFFOption(FOptions, c.name, c.value), expected) << c.name << "=" << c.value;
-        if (!expected)
+        if (!expected) {
             EXPECT_TRUE(FOptions.opt_names.empty()) << c.name;
+        }
         // Exactly the one line, or none; checking a value logs nothing else.
         const std::vector<std::string> lines = ErrorLines::Take();
         ASSERT_EQ(lines.size(), c.logged ? 1u : 0u)
             << c.name << "=" << c.value << ": " << (lines.empty() ? "" : lines[0]);
-        if (c.logged)
+        if (c.logged) {
             EXPECT_EQ(lines[0], "Invalid value \"" + std::string(c.value) + "\" for option \"" +
                                     c.name + "\"\n");
+        }
     }
 }
 

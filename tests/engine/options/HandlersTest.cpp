@@ -181,18 +181,18 @@ TEST(Handlers, StreamMapsAndScales)
                                     c.map.sync_stream_index}))
             << c.value;
     }
-    // The tables hold 20 stream maps and one metadata map per file.
-    for (int i = 4; i < 20; ++i)
+    // The tables hold 1000 stream maps and one metadata map per file.
+    for (int i = 4; i < 1000; ++i)
         ffmpeg.SetOption("map", "0:0");
     EXPECT_EQ(Raised<FFmpegException>([&] { ffmpeg.SetOption("map", "0:0"); }),
-              "Too many stream maps: at most 20");
+              "Too many stream maps: at most 1000");
     ffmpeg.SetOption("map_meta_data", "0:1");
     EXPECT_EQ(ffmpeg.State().Fmeta_data_maps.back().in_file, 1);
     EXPECT_EQ(Raised<FFmpegException>([&] { ffmpeg.SetOption("map_meta_data", "0:0"); }),
               "Too many metadata maps: at most 1");
 
-    EXPECT_EQ(Raised<FFmpegException>([&] { ffmpeg.SetOption("itsscale", "20:2"); }),
-              "stream index over MAX_STREAMS(20)");
+    EXPECT_EQ(Raised<FFmpegException>([&] { ffmpeg.SetOption("itsscale", "1000:2"); }),
+              "stream index over MAX_STREAMS(1000)");
     ffmpeg.SetOption("itsscale", "3:0.5");
     EXPECT_DOUBLE_EQ(ffmpeg.InputTsScale(0, 3), 0.5);
     // Once every input of the table is open, no row is left.
@@ -211,12 +211,12 @@ TEST(Handlers, MetadataAndStreamIds)
                   "Invalid value \"" + std::string(value) +
                       "\" for option \"streamid\", required syntax is \"index:value\"");
     EXPECT_THROW(ffmpeg.SetOption("streamid", "a:5"), EConvertError);
-    for (const char* value : {"20:1", "-1:1"})
+    for (const char* value : {"1000:1", "-1:1"})
         EXPECT_THROW(ffmpeg.SetOption("streamid", value), FFmpegException) << value;
     ffmpeg.SetOption("streamid", "1:301");
-    ffmpeg.SetOption("streamid", "19:7");
+    ffmpeg.SetOption("streamid", "999:7");
     EXPECT_EQ(ffmpeg.StreamIdFor(1), 301);
-    EXPECT_EQ(ffmpeg.StreamIdFor(19), 7);
+    EXPECT_EQ(ffmpeg.StreamIdFor(999), 7);
     EXPECT_EQ(ffmpeg.StreamIdFor(0), 0);
 }
 
@@ -273,11 +273,18 @@ TEST(Handlers, StatisticsFileGoesToAPrivateFolder)
     TOptionsTranscoder ffmpeg;
     ffmpeg.SetOption("vstats", "");
     const std::string name = ffmpeg.State().Fvstats_filename;
-    const std::string folder = std::string(std::getenv("HOME")) + "/.local/state/Morvik/vstats";
-    ASSERT_EQ(name.substr(0, folder.size() + 8), folder + "/vstats_");
-    EXPECT_EQ(name.size(), folder.size() + std::string("/vstats_hhnnss.log").size());
-    const auto perms = std::filesystem::status(folder).permissions();
-    EXPECT_EQ(perms & std::filesystem::perms::all, std::filesystem::perms::owner_all);
+    // A folder of the task's own below the user's statistics folder.
+    const std::string root = std::string(std::getenv("HOME")) + "/.local/state/Morvik/vstats";
+    const std::filesystem::path path(name);
+    const std::string folder = path.parent_path().string();
+    EXPECT_EQ(path.parent_path().parent_path().string(), root);
+    EXPECT_TRUE(path.parent_path().filename().string().starts_with("task-")) << name;
+    EXPECT_TRUE(path.filename().string().starts_with("vstats_")) << name;
+    EXPECT_EQ(path.filename().string().size(), std::string("vstats_hhnnss.log").size());
+    for (const std::string& dir : {root, folder}) {
+        const auto perms = std::filesystem::status(dir).permissions();
+        EXPECT_EQ(perms & std::filesystem::perms::all, std::filesystem::perms::owner_all) << dir;
+    }
 
     ffmpeg.SetOption("vstats_file", "/tmp/stats.log");
     EXPECT_EQ(ffmpeg.State().Fvstats_filename, "/tmp/stats.log");

@@ -116,16 +116,15 @@ TEST(KeyFrameStep, AfterTheEndThePreviousKeyFrameIsFoundFromTheLastTime)
     EXPECT_EQ(FrameNumber(probe), *std::prev(std::lower_bound(keys.begin(), keys.end(), 49)));
 }
 
-TEST(KeyFrameStep, NoEarlierKeyFrameEndsTheSearchWithItsMessage)
+TEST(KeyFrameStep, FromTheFirstPictureThePreviousKeyFrameIsTheFirstPicture)
 {
-    // AVI keeps no presentation times: with B-frames its first picture is
-    // timed one frame late, so no picture lies before it.
+    // AVI keeps no presentation times; with B-frames its first picture is
+    // still timed at 0, so the search ends on it.
     TAVProbe probe;
     ASSERT_TRUE(probe.LoadFile(ClipPath("mpeg4_bframes.avi")));
     ASSERT_TRUE(probe.Decode(-1));
     ASSERT_EQ(FrameNumber(probe), 0);
-    ASSERT_GT(probe.FrameInfo().PTS, 0);
-    EXPECT_FALSE(probe.DecodePreviousKeyFrame(-1));
-    EXPECT_TRUE(probe.LastErrMsg().starts_with("Could not seek to the previous key-frame. "))
-        << probe.LastErrMsg();
+    ASSERT_EQ(probe.FrameInfo().PTS, 0);
+    EXPECT_TRUE(probe.DecodePreviousKeyFrame(-1)) << probe.LastErrMsg();
+    EXPECT_EQ(FrameNumber(probe), 0);
 }

@@ -1,0 +1,77 @@
+// Durations the library only guessed from a bit rate. A raw MPEG video
+// stream whose header marks a variable rate claims 104857600 bit/s, which
+// makes a 4-second file last 0.039 s: such a duration is measured by reading
+// the packets to the end, or reported unknown.
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "engine/probe/AVProbe.h"
+
+namespace {
+
+// Larger files are not read whole while the caller waits.
+constexpr int64_t MaxMeasuredSize = int64_t(1) << 30;
+
+struct TStreamSpan {
+    int64_t First = AV_NOPTS_VALUE;  // stream time base
+    int64_t End = AV_NOPTS_VALUE;
+};
+
+// The time span of every stream, from the time stamps of all its packets;
+// empty when the file cannot be read again.
+std::vector<TStreamSpan> ReadSpans(const std::string& AAVName, const AVInputFormat* AFormat)
+{
+    AVFormatContext* raw = ffapi::avformat_alloc_context();
+    if (!raw || OpenAVInput(&raw, AAVName, AFormat, nullptr) < 0)
+        return {};
+    std::unique_ptr<AVFormatContext, TAVInputCloser> ic(raw);
+    if (ffapi::avformat_find_stream_info(raw, nullptr) < 0)
+        return {};
+    TAVPacketPtr packet(ffapi::av_packet_alloc());
+    if (!packet)
+        return {};
+    std::vector<TStreamSpan> spans(raw->nb_streams);
+    while (ffapi::av_read_frame(raw, packet.get()) >= 0) {
+        const AVPacket& p = *packet;
+        const int64_t start = p.pts != AV_NOPTS_VALUE ? p.pts : p.dts;
+        if (p.stream_index >= 0 && start != AV_NOPTS_VALUE) {
+            if (static_cast<size_t>(p.stream_index) >= spans.size())
+                spans.resize(p.stream_index + 1);
+            TStreamSpan& span = spans[p.stream_index];
+            const int64_t end = start + std::max<int64_t>(p.duration, 0);
+            span.First = span.First == AV_NOPTS_VALUE ? start : std::min(span.First, start);
+            span.End = span.End == AV_NOPTS_VALUE ? end : std::max(span.End, end);
+        }
+        ffapi::av_packet_unref(packet.get());
+    }
+    return spans;
+}
+
+}  // namespace
+
+void TCustomAVProbe::MeasureEstimatedDuration(const std::string& AAVName)
+{
+    AVFormatContext* ic = FFileHandle;
+    if (!ic || ic->duration_estimation_method != AVFMT_DURATION_FROM_BITRATE ||
+        ic->duration == AV_NOPTS_VALUE)
+        return;
+    const int64_t size = ic->pb ? ffapi::avio_size(ic->pb) : -1;
+    std::vector<TStreamSpan> spans;
+    if (size >= 0 && size <= MaxMeasuredSize)
+        spans = ReadSpans(AAVName, ic->iformat);
+    int64_t longest = AV_NOPTS_VALUE;
+    for (unsigned i = 0; i < ic->nb_streams; ++i) {
+        AVStream* st = ic->streams[i];
+        const TStreamSpan span = i < spans.size() ? spans[i] : TStreamSpan{};
+        if (span.First == AV_NOPTS_VALUE || span.End <= span.First) {
+            st->duration = AV_NOPTS_VALUE;
+            continue;
+        }
+        st->duration = span.End - span.First;
+        longest =
+            std::max(longest, ffapi::av_rescale_q(st->duration, st->time_base, AV_TIME_BASE_Q));
+    }
+    ic->duration = longest;
+}
