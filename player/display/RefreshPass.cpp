@@ -44,9 +44,10 @@ void DrawHead(PVideoState AState)
     UpdateDisplay(AState);
 }
 
-// Shows the head picture: the video clock takes its time, and with AConsume
-// it leaves the queue.
-void ShowHead(PVideoState AState, double ANow, bool AConsume)
+// The video clock takes the time of the head picture, shown or dropped late:
+// a clock left behind by dropped pictures would have the decoder queue every
+// following picture as behind, due at once, and the pass drop them all.
+void TakeHeadTime(PVideoState AState, double ANow)
 {
     const TVideoPicture& vp = AState->pictq[AState->pictq_rindex];
     AState->video_current_pts = vp.pts;
@@ -54,6 +55,13 @@ void ShowHead(PVideoState AState, double ANow, bool AConsume)
     AState->video_current_pos = vp.pos;
     if (!ExternalClockStarted(AState))
         StartExternalClock(AState, vp.pts);
+}
+
+// Shows the head picture: the video clock takes its time, and with AConsume
+// it leaves the queue.
+void ShowHead(PVideoState AState, double ANow, bool AConsume)
+{
+    TakeHeadTime(AState, ANow);
     RetireSubtitles(AState);
     DrawHead(AState);
     if (AConsume)
@@ -118,6 +126,9 @@ void RefreshVideo(PVideoState AState, bool AConsume)
         if (IsLate(action))
             is->skip_frames = is->skip_frames * SKIP_FRAMES_GROWTH;
         if (action == TRefreshAction::raDrop) {
+            // A forced drop is of the position before a seek.
+            if (!forced)
+                TakeHeadTime(is, now);
             AdvancePictureQueue(is, false);
             undisturbed = false;
             continue;

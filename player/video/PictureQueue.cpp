@@ -126,7 +126,7 @@ int EnqueuePicture(PVideoState AState, AVFrame* AFrame, double APts, int64_t APo
     vp.pos = APos;
     is->pictq_windex = (is->pictq_windex + 1) % VIDEO_PICTURE_QUEUE_SIZE;
     std::lock_guard lock(is->pictq_mutex);
-    vp.due_time = ComputeDueTime(is, vp.pts);
+    vp.due_time = ComputeDueTime(is, vp.pts, ffapi::av_gettime() / 1000000.0);
     ++is->pictq_size;
     // The display looks at the queue on each refresh: no signal here.
     return 0;
