@@ -51,7 +51,7 @@ TEST(PlayerOpenPaused, ShowsTheFirstPictureAndReportsThePause)
         EXPECT_TRUE(WaitUntil(
             [&] {
                 return FrameNumberOf(*player.CurrentFrame(pts)) == 0 &&
-                       PanelFrame(screen, 4.0f / 3.0f) == 0;
+                       PanelFrame(screen.Panel(), 4.0f / 3.0f) == 0;
             },
             5000))
             << pts;
@@ -59,7 +59,7 @@ TEST(PlayerOpenPaused, ShowsTheFirstPictureAndReportsThePause)
         WaitUntil([] { return false; }, 300);
         EXPECT_EQ(FrameNumberOf(*player.CurrentFrame(pts)), 0);
         EXPECT_EQ(pts, 0);
-        EXPECT_EQ(PanelFrame(screen, 4.0f / 3.0f), 0);
+        EXPECT_EQ(PanelFrame(screen.Panel(), 4.0f / 3.0f), 0);
         EXPECT_EQ(states.Count(psPause), 1u);
         EXPECT_TRUE(player.Paused());
         EXPECT_TRUE(player.Stop(true));

@@ -38,8 +38,8 @@ bool ShowsPictureWithBlackBands(TScreenWindow& AScreen)
     return WaitUntil(
         [&] {
             QCoreApplication::processEvents();
-            const QImage shot = PanelShot(AScreen);
-            return PanelFrame(AScreen, PictureAspect) >= 0 && BandsAreBlack(shot);
+            const QImage shot = PanelShot(AScreen.Panel());
+            return PanelFrame(AScreen.Panel(), PictureAspect) >= 0 && BandsAreBlack(shot);
         },
         5000);
 }
@@ -58,7 +58,7 @@ TEST(PlayerResizeBands, TheBandsBesideThePictureAreBlackAfterAResize)
             << player.LastErrMsg();
         // As the window does: the panel hands its resizes to SDL.
         screen.Panel().SetSdlActive(true);
-        ASSERT_TRUE(WaitUntil([&] { return PanelFrame(screen, PictureAspect) >= 0; }));
+        ASSERT_TRUE(WaitUntil([&] { return PanelFrame(screen.Panel(), PictureAspect) >= 0; }));
         screen.Panel().resize(480, 240);
         EXPECT_TRUE(ShowsPictureWithBlackBands(screen));
         // And once more the other way: bands above and below.

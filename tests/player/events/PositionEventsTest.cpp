@@ -142,7 +142,7 @@ TEST(PlayerPositionEvents, AtTheEndTheWindowsSeekToTheStartAndPauseShowPictureZe
                 const int frame = FrameNumberOf(*player.CurrentFrame(pts));
                 return player.Paused() && pts == 0 && frame == 0 && !positions.empty() &&
                        positions.back() == 0 && player.CurrentPTS() == 0 &&
-                       PanelFrame(screen, 4.0f / 3.0f) == 0;
+                       PanelFrame(screen.Panel(), 4.0f / 3.0f) == 0;
             },
             5000))
             << "pts " << pts << ", position " << player.CurrentPTS();

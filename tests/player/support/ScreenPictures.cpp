@@ -32,15 +32,14 @@ int FrameAt(int64_t APts)
     return static_cast<int>(Round(APts / 40000.0));
 }
 
-QImage PanelShot(TScreenWindow& AScreen)
+QImage PanelShot(TScreenPanel& APanel)
 {
-    TScreenPanel& panel = AScreen.Panel();
-    return panel.screen()->grabWindow(panel.WindowHandle()).toImage();
+    return APanel.screen()->grabWindow(APanel.WindowHandle()).toImage();
 }
 
-int PanelFrame(TScreenWindow& AScreen, float AAspect)
+int PanelFrame(TScreenPanel& APanel, float AAspect)
 {
-    const QImage shot = PanelShot(AScreen);
+    const QImage shot = PanelShot(APanel);
     if (shot.isNull())
         return -1;
     const TPictureRect r = FitPictureRect(shot.width(), shot.height(), AAspect);

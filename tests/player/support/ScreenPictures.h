@@ -1,14 +1,14 @@
 #pragma once
 // The frame numbers drawn into the clips' pictures, read from the player's
-// CurrentFrame and from what the X server shows in the panel.
+// CurrentFrame and from what the X server shows in a preview panel; shared
+// by the player's tests and the window's.
 
 #include <QImage>
 
 #include <cstdint>
 
 #include "platform/Bitmap.h"
-#include "player/FFPlay.h"
-#include "tests/player/support/PlayerTestSupport.h"
+#include "vcl/ScreenPanel.h"
 
 // The frame number in the picture, -1 when none is readable.
 int FrameNumberOf(const TBitmap& ABitmap);
@@ -17,7 +17,7 @@ int FrameNumberOf(const QImage& AImage);
 int FrameAt(int64_t APts);
 
 // What the X server shows in the panel.
-QImage PanelShot(TScreenWindow& AScreen);
+QImage PanelShot(TScreenPanel& APanel);
 // The frame number shown in the panel, read where the player centres a
 // picture of AAspect (width to height); -1 when none is readable.
-int PanelFrame(TScreenWindow& AScreen, float AAspect);
+int PanelFrame(TScreenPanel& APanel, float AAspect);
