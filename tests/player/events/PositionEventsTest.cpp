@@ -109,6 +109,11 @@ TEST(PlayerPositionEvents, TheEndIsReportedOnceAfterTheLastPicture)
         EXPECT_EQ(log.CountState(psEnd), 1u);
         if (c.lastPicture > 0) {
             EXPECT_NEAR(shownAtEnd, c.lastPicture, 0.001);
+            // The last picture stays on the screen, with its time.
+            int64_t pts = -1;
+            const int frame = FrameNumberOf(*player.CurrentFrame(pts));
+            EXPECT_EQ(pts, static_cast<int64_t>(c.lastPicture * 1000000 + 0.5));
+            EXPECT_EQ(frame, FrameAt(pts));
         }
         EXPECT_TRUE(player.Stop(true));
     }
