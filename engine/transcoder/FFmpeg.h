@@ -525,6 +525,9 @@ protected:
     // False with FLastErrMsg set when the converter's libraries are not
     // loaded: no file can be opened then.
     bool LibrariesReady();
+    // The interrupt callback of the inputs (AOpaque is the transcoder): 1
+    // once a stop was asked for, so that a waiting demuxer gives up.
+    static int StopRequested(void* AOpaque);
     // Which media kinds the open inputs (or only the first) contain.
     void check_audio_video_sub_inputs(bool& AHasVideo, bool& AHasAudio, bool AFirstFileOnly,
                                       bool& AHasSubtitle) const;

@@ -7,6 +7,7 @@
 #include <string>
 #include <system_error>
 
+#include "engine/common/PictureLimit.h"
 #include "engine/runtime/EngineStartup.h"
 #include "engine/runtime/FFmpegApi.h"
 #include "engine/runtime/SDLApi.h"
@@ -50,6 +51,7 @@ void ApplyDecoderSettings(AVCodecContext* AContext, const TPlayerCore* APlayer)
     AContext->err_recognition = ErrorRecognitionFlags(APlayer->Ferror_recognition);
     AContext->error_concealment = APlayer->Ferror_concealment;
     AContext->thread_count = 1;
+    LimitPictureSize(AContext);
 }
 
 // The decoder context of the stream, opened; null when it cannot be.
