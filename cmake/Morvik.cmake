@@ -42,3 +42,31 @@ function(morvik_add_subfolders)
     endif()
   endforeach()
 endfunction()
+
+# Precompiled headers. Each header set under cmake/pch/ is compiled once, by
+# the first target that asks for it; later targets reuse that file, which
+# needs the same compile flags (-Winvalid-pch warns where they differ). Off by
+# default: with GCC 12 loading a compiled header (100 to 400 MB) costs about
+# as much CPU time as it saves, and more for the Qt set.
+option(MORVIK_PCH "Compile with precompiled headers" OFF)
+# ccache caches what is compiled with a precompiled header only when told to.
+if(MORVIK_PCH AND CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache$")
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env
+    CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+    ${CMAKE_CXX_COMPILER_LAUNCHER})
+endif()
+
+# morvik_precompiled_headers(<target> <set>): <target> uses cmake/pch/<set>.h.
+function(morvik_precompiled_headers target set)
+  if(NOT MORVIK_PCH)
+    return()
+  endif()
+  get_property(owner GLOBAL PROPERTY MORVIK_PCH_OWNER_${set})
+  if(owner)
+    target_precompile_headers(${target} REUSE_FROM ${owner})
+  else()
+    target_precompile_headers(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/${set}.h)
+    set_property(GLOBAL PROPERTY MORVIK_PCH_OWNER_${set} ${target})
+  endif()
+  target_compile_options(${target} PRIVATE -Winvalid-pch)
+endfunction()

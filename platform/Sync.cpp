@@ -41,3 +41,44 @@ bool TEvent::IsSet() const
     std::lock_guard<std::mutex> lock(FLock);
     return FSignaled;
 }
+
+bool TMutex::Enter()
+{
+    const std::thread::id self = std::this_thread::get_id();
+    if (FDepth > 0 && FOwner != self)
+        return false;
+    FOwner = self;
+    ++FDepth;
+    return true;
+}
+
+void TMutex::lock()
+{
+    std::unique_lock<std::mutex> lock(FLock);
+    FReleased.wait(lock, [this] { return Enter(); });
+}
+
+bool TMutex::try_lock()
+{
+    std::lock_guard<std::mutex> lock(FLock);
+    return Enter();
+}
+
+bool TMutex::TryLockUntil(std::chrono::steady_clock::time_point ADeadline)
+{
+    std::unique_lock<std::mutex> lock(FLock);
+    return FReleased.wait_until(lock, ADeadline, [this] { return Enter(); });
+}
+
+void TMutex::unlock()
+{
+    {
+        std::lock_guard<std::mutex> lock(FLock);
+        if (FDepth == 0 || FOwner != std::this_thread::get_id())
+            return;  // not held by this thread: nothing to release
+        if (--FDepth > 0)
+            return;
+        FOwner = std::thread::id();
+    }
+    FReleased.notify_one();
+}

@@ -5,12 +5,39 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <thread>
 
 // A recursive lock, entered and left by the same thread.
 using TCriticalSection = std::recursive_mutex;
 
-// A recursive lock with timed waits (the Windows mutex).
-using TMutex = std::recursive_timed_mutex;
+// A recursive lock with timed waits (the Windows mutex). Built on a plain
+// mutex and a condition rather than std::recursive_timed_mutex, whose timed
+// lock the thread sanitizer cannot see.
+class TMutex {
+public:
+    TMutex() = default;
+    TMutex(const TMutex&) = delete;
+    TMutex& operator=(const TMutex&) = delete;
+
+    void lock();
+    bool try_lock();
+    template <class Rep, class Period>
+    bool try_lock_for(const std::chrono::duration<Rep, Period>& ATimeout)
+    {
+        return TryLockUntil(std::chrono::steady_clock::now() + ATimeout);
+    }
+    void unlock();
+
+private:
+    bool TryLockUntil(std::chrono::steady_clock::time_point ADeadline);
+    // True when the calling thread may enter now; the caller holds FLock.
+    bool Enter();
+
+    std::mutex FLock;  // guards FOwner and FDepth
+    std::condition_variable FReleased;
+    std::thread::id FOwner;
+    unsigned FDepth = 0;
+};
 
 enum class TWaitResult { wrSignaled, wrTimeout };
 

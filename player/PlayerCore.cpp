@@ -252,7 +252,11 @@ void TPlayerCore::DoFileOpen()
             frameWidth = st->codecpar->width;
             frameHeight = st->codecpar->height;
         }
-        FOnFileOpen(&Player, duration, frameWidth, frameHeight, Fscreen_width, Fscreen_height);
+        // The handler may set the screen size.
+        int32_t screenWidth = Fscreen_width, screenHeight = Fscreen_height;
+        FOnFileOpen(&Player, duration, frameWidth, frameHeight, screenWidth, screenHeight);
+        Fscreen_width = screenWidth;
+        Fscreen_height = screenHeight;
     }
     if (FScreenHandle != 0 && (Fscreen_width == 0 || Fscreen_height == 0)) {
         int width = 0, height = 0;

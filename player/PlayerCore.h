@@ -112,7 +112,8 @@ struct TPlayerCore {
     const AVInputFormat* Ffile_iformat = nullptr;
     std::u16string Finput_filename;
     int32_t Ffs_screen_width = 0, Ffs_screen_height = 0;
-    int32_t Fscreen_width = 0, Fscreen_height = 0;
+    // Set by the play thread on a resize, read by any thread.
+    std::atomic<int32_t> Fscreen_width{0}, Fscreen_height{0};
     int32_t Fframe_width = 0, Fframe_height = 0;
     int32_t Fframe_pix_fmt = -1;
     bool Faudio_disable = false;

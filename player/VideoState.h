@@ -74,7 +74,7 @@ struct TVideoState {
     int32_t seek_flags = 0;
     int64_t seek_pos = 0;
     int64_t seek_rel = 0;
-    int32_t read_pause_return = 0;
+    std::atomic<int32_t> read_pause_return{0};  // set by the demux thread, read by the pause toggle
     // The open demuxer context: owned by the demux thread, which closes it
     // before it ends; null before the input is open and after it is closed.
     std::atomic<AVFormatContext*> ic{nullptr};
@@ -175,7 +175,9 @@ struct TVideoState {
     int64_t faulty_dts = 0;
     int64_t last_pts_for_fault_detection = INT64_MIN;
     int64_t last_dts_for_fault_detection = INT64_MIN;
-    double video_clock = 0.0;           // seconds: the time a picture without one gets
+    // Seconds: the time a picture without one gets; set by the decode thread,
+    // read by the display.
+    std::atomic<double> video_clock{0.0};
     double video_frame_duration = 0.0;  // seconds of one picture; 0 when unknown
     // Due-time bookkeeping (wall-clock and stream seconds).
     double frame_timer = 0.0;

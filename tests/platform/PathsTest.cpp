@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <string.h>
 #include <unistd.h>
 
 #include "platform/Paths.h"
@@ -12,7 +14,7 @@ TEST(Paths, ProgramFolderIsTheFolderOfThisExecutable)
     ASSERT_FALSE(folder.empty());
     EXPECT_EQ(folder.front(), '/');
     EXPECT_NE(folder.back(), '/');
-    const std::string self = folder + "/platform_Paths";
+    const std::string self = folder + "/" + basename(program_invocation_name);
     EXPECT_EQ(access(self.c_str(), X_OK), 0) << self;
 }
 

@@ -2,6 +2,7 @@
 // termination notifications and clearing the tasks from the final one.
 
 #include <map>
+#include <memory>
 
 #include "tests/engine/component/FakeTasks.h"
 
@@ -124,22 +125,23 @@ TEST(ComponentQueue, CallerModeRunsInOrderAndClearingInsideTheHandlerIsRefused)
 TEST(ComponentQueue, FinalNotificationComesLastUnderAnAdversarialOrder)
 {
     TTerminateLog log;
-    TFakeComponent component;
+    auto component = std::make_unique<TFakeComponent>();
     log.Extra = [](const TTerminateInfo& AInfo) {
         if (AInfo.TaskIndex == 0 || AInfo.TaskIndex == 1)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
     };
-    log.Attach(component);
-    ASSERT_EQ(component.AddReadyTask("t0"), 0);
-    ASSERT_EQ(component.AddTask("no-output.avi"), 1);  // fails to start
+    log.Attach(*component);
+    ASSERT_EQ(component->AddReadyTask("t0"), 0);
+    ASSERT_EQ(component->AddTask("no-output.avi"), 1);  // fails to start
     for (int i = 2; i < 8; ++i)
-        ASSERT_EQ(component.AddReadyTask(Format("t%d", i)), i);
-    ASSERT_EQ(component.AddTask("no-output-last.avi"), 8);
+        ASSERT_EQ(component->AddReadyTask(Format("t%d", i)), i);
+    ASSERT_EQ(component->AddTask("no-output-last.avi"), 8);
 
-    component.Start(4);
+    component->Start(4);
     ASSERT_TRUE(log.WaitFinal());
-    // Nothing may follow the final notification.
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // Nothing may follow the final notification: the component delivers
+    // whatever was posted before its destructor returns.
+    component.reset();
 
     const auto infos = log.Take();
     ASSERT_EQ(infos.size(), 10u);

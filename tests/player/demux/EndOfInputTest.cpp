@@ -37,7 +37,7 @@ TEST(PlayerEndOfInput, LoggedOnceAndASeekToTheStartPlaysTheClipAgain)
     ASSERT_TRUE(ResumeWhenBuffered(player));
     ASSERT_TRUE(WaitPlayedOut(player));
     // The demux thread goes on passing the end: still one line.
-    WaitUntil([] { return false; }, 300);
+    RunCallsFor(300);
     EXPECT_EQ(CountLines(TakeLoggedLines(llInfo), endLine), 1u);
     EXPECT_EQ(is->ReachEOF, 1);
     EXPECT_EQ(is->ErrorEOF, 1);
@@ -74,7 +74,7 @@ TEST(PlayerEndOfInput, EmptyPicturePacketsDoNotPileUpAtTheEnd)
     ASSERT_TRUE(WaitUntil([is] { return is->ErrorEOF == 1; }));
     const int32_t atEnd = is->videoq.nb_packets;
     // The demux thread passes the end every 10 ms meanwhile.
-    WaitUntil([] { return false; }, 300);
+    RunCallsFor(300);
     EXPECT_LE(is->videoq.nb_packets, std::max(atEnd, 1));
     EXPECT_TRUE(player.Stop(true));
 }
@@ -103,7 +103,7 @@ TEST(PlayerEndOfInput, EveryInputIsReadUntilTheDemuxerSaysEndOfFile)
             return CountLines(lines, endLine) >= 1;
         };
         EXPECT_TRUE(WaitUntil(collect));
-        WaitUntil([] { return false; }, 100);
+        RunCallsFor(100);
         collect();
         EXPECT_EQ(CountLines(lines, endLine), 1u);
         EXPECT_TRUE(player.Stop(true));

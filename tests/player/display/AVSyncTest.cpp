@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <mutex>
 #include <thread>
 
@@ -92,6 +93,7 @@ TSyncRun PlayAndMeasure(const char* AClip, HWND AScreen)
 TEST(PlayerAVSync, PictureFollowsSoundWithinATenthOfASecond)
 {
     LoadPlayerLibraries();
+    setenv("SDL_DISKAUDIODELAY", "20", 1);  // one 1024-sample block per 20 ms, about real time
     for (const char* clip : {"mpeg4_mp2.avi", "h264_aac.mp4"}) {
         SCOPED_TRACE(clip);
         TScreenWindow window;

@@ -158,8 +158,10 @@ TEST_F(SubtitleQueueTest, ClosingTheStreamEndsAThreadThatWaitsForRoom)
 
 TEST_F(SubtitleQueueTest, PausedWaitsUnlessASeekWasMadeWhilePaused)
 {
-    OpenDecoder(ffapi::avcodec_find_decoder(AV_CODEC_ID_DVD_SUBTITLE));
+    // Paused before the thread starts: started first, it could already wait
+    // for a packet and take it before it looks at the pause.
     FState.paused = 1;
+    OpenDecoder(ffapi::avcodec_find_decoder(AV_CODEC_ID_DVD_SUBTITLE));
     Put(FPackets[0].get(), FPackets[0]->pts);
     Settle();
     EXPECT_EQ(FState.subtitleq.nb_packets, 1);

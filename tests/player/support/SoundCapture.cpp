@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <thread>
 
 #include "platform/MainThread.h"
@@ -84,7 +85,14 @@ std::vector<int16_t> WavAs16Bit(const std::string& APath, TWavSamples AKind)
 
 bool WaitUntil(const std::function<bool()>& ADone, int ATimeoutMs)
 {
-    return MainThread::WaitDraining(ADone, std::chrono::milliseconds(ATimeoutMs));
+    if (!MainThread::WaitDraining(ADone, std::chrono::milliseconds(ATimeoutMs)))
+        throw std::runtime_error("a wait timed out after " + std::to_string(ATimeoutMs) + " ms");
+    return true;
+}
+
+void RunCallsFor(int AMs)
+{
+    MainThread::WaitDraining([] { return false; }, std::chrono::milliseconds(AMs));
 }
 
 bool WaitPlayedOut(TCustomPlayer& APlayer, int APasses)

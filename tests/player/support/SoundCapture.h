@@ -21,9 +21,12 @@ enum class TWavSamples { S16, U8, F32 };
 // The clip's data chunk as the player's 16-bit samples, channels interleaved.
 std::vector<int16_t> WavAs16Bit(const std::string& APath, TWavSamples AKind);
 
-// Waits (keeping the main thread's call queue running) until ADone holds;
-// false after ATimeoutMs.
+// Waits (keeping the main thread's call queue running) until ADone holds.
+// After ATimeoutMs it throws, which fails the test at the wait that failed.
 bool WaitUntil(const std::function<bool()>& ADone, int ATimeoutMs = 30000);
+// Keeps the main thread's call queue running for AMs: for checks that nothing
+// more happens where the player offers no event to wait for.
+void RunCallsFor(int AMs);
 // Waits until the open playback has reached the end of its input with every
 // queue drained and the sound device has asked for APasses more blocks.
 bool WaitPlayedOut(TCustomPlayer& APlayer, int APasses = 10);

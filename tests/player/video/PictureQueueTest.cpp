@@ -122,7 +122,7 @@ TEST(PlayerPictureQueue, OpenedPausedQueuesTwoPicturesReportsPauseOnceAndWaits)
 
     // Shown and freed: nothing more is decoded while paused.
     EXPECT_EQ(FrameNumbers(TakePictures(is, 2)), Counting(2));
-    WaitUntil([] { return false; }, 300);
+    RunCallsFor(300);
     EXPECT_EQ(QueuedPictures(is), 0);
     EXPECT_EQ(pauses, 1);
 
@@ -161,7 +161,7 @@ TEST(PlayerPictureQueue, SeekWhilePausedShowsQueuedPicturesAtOnceThenOneFromTheN
     EXPECT_EQ(is->seek_paused, 0);
     EXPECT_EQ(is->seek_done, 0);
     // Still paused: exactly one picture from the new position.
-    WaitUntil([] { return false; }, 300);
+    RunCallsFor(300);
     EXPECT_EQ(QueuedPictures(is), 0);
     EXPECT_EQ(pauses, 1);
     EXPECT_TRUE(player.Stop(true));
@@ -177,7 +177,7 @@ TEST(PlayerPictureQueue, SeekWhilePausedDecodesNothingUntilTheDemuxerHasFlushed)
     // open: a packet from before the seek must stay in the queue, since its
     // picture could only wait for room behind the two queued ones.
     is->seek_paused = 1;
-    WaitUntil([] { return false; }, 300);
+    RunCallsFor(300);
     RequestSeekTo(player, 0, -1000000);
     ASSERT_TRUE(WaitUntil([is] {
         std::lock_guard lock(is->pictq_mutex);
