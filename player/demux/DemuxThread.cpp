@@ -22,6 +22,7 @@
 #include "player/demux/StreamDecoder.h"
 #include "player/demux/StreamSwitch.h"
 #include "player/display/PlayerSDL.h"
+#include "player/video/SeekPictureEvent.h"
 
 namespace {
 
@@ -194,14 +195,17 @@ void CarryOutSeek(PVideoState AState, TPlayerCore* APlayer, const std::string& A
             PacketQueuePut(AState->subtitleq, flush, flush);
         }
         if (AState->video_stream >= 0) {
-            AState->seek_flushed = 0;
             PacketQueueFlush(AState->videoq);
+            // No picture of the old position is left to be taken: from here
+            // only pictures after the flush count for a waiting seek.
+            ExpectSeekPicture(AState);
             PacketQueuePut(AState->videoq, flush, flush);
-            APlayer->FPictEvent.ResetEvent();
         }
     }
     AState->ErrorEOF = 0;
     AState->ReachEOF = 0;
+    // A new stretch of the input, with an end of its own.
+    ++AState->seek_serial;
     AState->seek_req = 0;
     AState->seek_done = 1;
     // The first picture after the seek starts the external clock anew.
@@ -265,10 +269,10 @@ void ReadLoop(PVideoState AState, TPlayerCore* APlayer, const std::string& AName
         }
         if (eof) {
             // One empty packet at a time: more would pile up while paused.
-            if (AState->video_stream >= 0 && AState->videoq.nb_packets == 0) {
+            // The video decoder hands out what it still holds and then says
+            // that no more pictures come.
+            if (AState->video_stream >= 0 && AState->videoq.nb_packets == 0)
                 PutEndOfInput(AState, AState->videoq, AState->video_stream, packet.get());
-                APlayer->FPictEvent.SetEvent();
-            }
             Sleep(10);
             if (AState->audioq.size + AState->videoq.size + AState->subtitleq.size == 0)
                 AState->ReachEOF = 1;
@@ -286,7 +290,9 @@ void ReadLoop(PVideoState AState, TPlayerCore* APlayer, const std::string& AName
                 Sleep(10);
                 continue;
             }
-            if (AState->video_stream >= 0)
+            // The end of the file still gives the pictures the decoder holds;
+            // after any other failure no picture may come.
+            if (AState->video_stream >= 0 && err != AVERROR_EOF)
                 APlayer->FPictEvent.SetEvent();
             if (!AState->IsImage2 && !AState->ErrorEOF) {
                 AState->ErrorEOF = 1;

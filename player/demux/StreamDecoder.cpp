@@ -14,6 +14,7 @@
 #include "player/PlaybackSession.h"
 #include "player/PlayerCore.h"
 #include "player/audio/AudioOutput.h"
+#include "player/video/SeekPictureEvent.h"
 #include "player/video/VideoDecoder.h"
 
 namespace {
@@ -130,6 +131,8 @@ void StartVideo(PVideoState AState, int AIndex, AVStream* AStream, AVCodecContex
     AState->video_frame_duration = rate.num > 0 && rate.den > 0 ? 1.0 / av_q2d(rate) : 0.0;
     AState->video_output_pending = false;
     AState->video_drained = false;
+    AState->video_ended = 0;
+    AState->video_decoder_done = 0;
     PacketQueueInit(AState->videoq);
     // The thread starts from the state a flush leaves.
     PacketQueuePut(AState->videoq, &AState->Owner->Fflush_pkt, &AState->Owner->Fflush_pkt);
@@ -141,6 +144,8 @@ void StartVideo(PVideoState AState, int AIndex, AVStream* AStream, AVCodecContex
     } catch (const std::system_error&) {
         // Without the thread the playback shows no pictures.
         AState->video_tid.reset();
+        AState->video_ended = 1;
+        SignalSeekPicture(AState, true);
         AState->Owner->ReportError("SDL_CreateThread() failed.", false);
     }
 }
