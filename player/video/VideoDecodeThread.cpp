@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "engine/common/FFUtils.h"
 #include "engine/hooks/VideoFilterGraph.h"
 #include "engine/runtime/FFmpegApi.h"
 #include "player/PlayerCore.h"
@@ -169,6 +170,7 @@ int DecodeVideoPacket(PVideoState AState, AVFrame* AFrame, int64_t& APts, AVPack
             ffapi::avcodec_flush_buffers(ctx);
             is->video_output_pending = false;
             is->video_drained = false;
+            is->video_stamps_checked = false;
             // The flush packet's data is never released.
             *APacket = AVPacket{};
             ffapi::av_packet_unref(APacket);
@@ -181,6 +183,9 @@ int DecodeVideoPacket(PVideoState AState, AVFrame* AFrame, int64_t& APts, AVPack
                 ffapi::avcodec_send_packet(ctx, nullptr);
             is->video_drained = true;
         } else {
+            if (!is->video_stamps_checked)
+                is->video_decoding_stamps_only = APacket->pts == AV_NOPTS_VALUE;
+            is->video_stamps_checked = true;
             // Errors are passed over: the packet gives no picture.
             ffapi::avcodec_send_packet(ctx, APacket);
         }
@@ -206,6 +211,13 @@ int DecodeVideoPacket(PVideoState AState, AVFrame* AFrame, int64_t& APts, AVPack
     CountTimeStampFault(reordered, is->last_pts_for_fault_detection, is->faulty_pts);
     APts = ChooseVideoTimeStamp(player->Fdecoder_reorder_pts, reordered, dts, is->faulty_pts,
                                 is->faulty_dts);
+    // A file that keeps decoding stamps only (AVI) numbers its packets in
+    // decoding order: behind a reordering decoder each stamp is has_b_frames
+    // pictures late.
+    if (is->video_decoding_stamps_only && (reordered != AV_NOPTS_VALUE || dts != AV_NOPTS_VALUE)) {
+        const AVStream* stream = is->video_st.load();
+        APts -= DecodingStampDelay(ctx->has_b_frames, stream->r_frame_rate, stream->time_base);
+    }
     if (PassDecodedPicture(is->skip_frames_index, is->skip_frames))
         return 1;
     ffapi::av_frame_unref(AFrame);
