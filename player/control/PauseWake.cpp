@@ -44,6 +44,7 @@ void WakePausedThreads(PVideoState AState)
 
 bool PausedDisplayIdle(PVideoState AState)
 {
-    return AState->paused != 0 && AState->show_while_paused == 0 && AState->seek_done == 0 &&
+    const bool seeking = AState->seek_done != 0 && AState->video_st.load();
+    return AState->paused != 0 && AState->show_while_paused == 0 && !seeking &&
            AState->clear_display == 0 && !(AState->audio_st.load() && AState->show_audio != 0);
 }
