@@ -122,8 +122,9 @@ void RefreshVideo(PVideoState AState, bool AConsume)
         if (now < due)
             return;
         const double next = NextDueTime(queued, due, vp.pts, otherDue, is->video_clock);
+        const bool last = queued == 1 && is->video_ended != 0;
         const TRefreshAction action = DecideRefresh(
-            {now, due, next, queued, forced, player->Fframedrop != 0, is->IsDevice != 0});
+            {now, due, next, queued, forced, player->Fframedrop != 0, is->IsDevice != 0, last});
         if (IsLate(action))
             is->skip_frames = is->skip_frames * SKIP_FRAMES_GROWTH;
         if (action == TRefreshAction::raDrop) {
