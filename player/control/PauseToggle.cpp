@@ -4,6 +4,7 @@
 
 #include "engine/runtime/FFmpegApi.h"
 #include "player/PlayerCore.h"
+#include "player/control/PauseWake.h"
 #include "player/display/Clocks.h"
 
 namespace {
@@ -58,6 +59,7 @@ void ToggleStreamPause(PVideoState AState)
             ResumeClocks(AState, [] { return ffapi::av_gettime(); });
         }
         AState->paused = 0;
+        WakePausedThreads(AState);
         return;
     }
     if (AState->video_stream >= 0) {

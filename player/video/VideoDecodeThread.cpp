@@ -1,16 +1,15 @@
 // The video decode thread: decodes the packets of videoq and passes the
 // pictures through the playback's filter graph into the picture queue.
 #include <algorithm>
-#include <chrono>
 #include <mutex>
 #include <optional>
-#include <thread>
 
 #include "engine/common/FFUtils.h"
 #include "engine/hooks/VideoFilterGraph.h"
 #include "engine/runtime/FFmpegApi.h"
 #include "player/PlayerCore.h"
 #include "player/control/PauseToggle.h"
+#include "player/control/PauseWake.h"
 #include "player/video/SeekPictureEvent.h"
 #include "player/video/VideoDecoder.h"
 
@@ -120,6 +119,7 @@ void ResetAfterFlush(PVideoState AState)
     AState->pictq_drawn_stale = AState->pictq_drawn != nullptr;
     AState->show_while_paused = 1;
     AState->seek_flushed = 1;
+    WakePausedThreads(AState);
 }
 
 // The decoder's next picture, if it has one ready.
@@ -256,9 +256,13 @@ void DecodePictures(PVideoState AState)
         // its flush packet (seek_done): a packet from before the seek would
         // give a picture that waits for room in the full queue, and the flush
         // behind it would never make the queued pictures due.
-        while (is->paused != 0 && !PacketQueueAborted(is->videoq) &&
-               (is->seek_paused == 0 || is->seek_done == 0) && is->open_paused == 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        for (;;) {
+            const uint64_t seen = PauseWakeCount(is);
+            if (is->paused == 0 || PacketQueueAborted(is->videoq) ||
+                (is->seek_paused != 0 && is->seek_done != 0) || is->open_paused != 0)
+                break;
+            WaitForPauseWake(is, seen);
+        }
         int64_t pts = 0, pos = -1;
         if (TakeFilteredPicture(is, ds, pts, pos) < 0)
             break;
@@ -289,6 +293,7 @@ void DecodePictures(PVideoState AState)
                     current->show_while_paused = 1;
                 }
                 ToggleStreamPause(current);
+                WakePausedThreads(current);
             }
     }
 }
