@@ -53,11 +53,7 @@ void ToggleStreamPause(PVideoState AState)
     if (!owner->FVideoState.load())
         return;
     if (AState->paused) {
-        {
-            // The decode thread moves frame_timer under the same lock.
-            std::lock_guard lock(AState->pictq_mutex);
-            ResumeClocks(AState, [] { return ffapi::av_gettime(); });
-        }
+        ResumeClocks(AState, [] { return ffapi::av_gettime(); });
         AState->paused = 0;
         WakePausedThreads(AState);
         return;

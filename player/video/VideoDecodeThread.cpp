@@ -1,7 +1,6 @@
 // The video decode thread: decodes the packets of videoq and passes the
 // pictures through the playback's filter graph into the picture queue.
 #include <algorithm>
-#include <mutex>
 #include <optional>
 
 #include "engine/common/FFUtils.h"
@@ -106,11 +105,7 @@ void ResetAfterFlush(PVideoState AState)
     AState->last_pts_for_fault_detection = INT64_MIN;
     AState->frame_last_pts = static_cast<double>(AV_NOPTS_VALUE);
     AState->frame_last_delay = 0;
-    {
-        // The pause toggle moves frame_timer under the same lock.
-        std::lock_guard lock(AState->pictq_mutex);
-        AState->frame_timer = static_cast<double>(ffapi::av_gettime()) / 1000000.0;
-    }
+    AState->frame_timer = static_cast<double>(ffapi::av_gettime()) / 1000000.0;
     AState->skip_frames = 1.0f;
     AState->skip_frames_index = 0.0f;
     AState->video_ended = 0;
