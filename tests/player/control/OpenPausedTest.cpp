@@ -56,7 +56,7 @@ TEST(PlayerOpenPaused, ShowsTheFirstPictureAndReportsThePause)
             5000))
             << pts;
         // Paused, it stays there.
-        WaitUntil([] { return false; }, 300);
+        RunCallsFor(300);
         EXPECT_EQ(FrameNumberOf(*player.CurrentFrame(pts)), 0);
         EXPECT_EQ(pts, 0);
         EXPECT_EQ(PanelFrame(screen.Panel(), 4.0f / 3.0f), 0);

@@ -105,7 +105,7 @@ TEST(PlayerPositionEvents, TheEndIsReportedOnceAfterTheLastPicture)
             << player.LastErrMsg();
         ASSERT_TRUE(WaitUntil([&] { return log.HasState(psEnd); }));
         // The playback stays at its end: nothing more to report.
-        WaitUntil([] { return false; }, 1000);
+        RunCallsFor(1000);
         EXPECT_EQ(log.CountState(psEnd), 1u);
         if (c.lastPicture > 0) {
             EXPECT_NEAR(shownAtEnd, c.lastPicture, 0.001);
@@ -152,7 +152,7 @@ TEST(PlayerPositionEvents, AtTheEndTheWindowsSeekToTheStartAndPauseShowPictureZe
             5000))
             << "pts " << pts << ", position " << player.CurrentPTS();
         // And there it stays.
-        WaitUntil([] { return false; }, 500);
+        RunCallsFor(500);
         EXPECT_EQ(ends, 1);
         EXPECT_EQ(FrameNumberOf(*player.CurrentFrame(pts)), 0);
         EXPECT_EQ(pts, 0);
