@@ -208,7 +208,9 @@ struct TVideoState {
     std::atomic<int32_t> Opened{0};
     int64_t StartTime = 0;  // microseconds; 0 when the input gives none
     int64_t Duration = -1;  // microseconds; -1 when the input gives none
-    int64_t AudioDuration = -1;
+    // Microseconds; -1 when unknown. Cleared by the demux thread as it closes
+    // the sound while the video decode thread still reports positions.
+    std::atomic<int64_t> AudioDuration{-1};
     int32_t IsImage2 = 0;
     int32_t IsDevice = 0;
     std::atomic<int32_t> ErrorEOF{0};

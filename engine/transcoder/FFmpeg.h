@@ -660,6 +660,9 @@ private:
     template <class TStep>
     void Guarded(TStep&& AStep);
     void CloseCodecs(TCodecList& AList);
+    // Waits for the worker's last access to the object, unless none exists or
+    // this is the worker; false then.
+    bool WaitWorkerEnd();
     // Joins a worker that has signalled its end (never the calling thread).
     void JoinWorker();
     void JoinTerminateThread();

@@ -152,8 +152,12 @@ void TCustomFFmpeg::Stop(bool AWaitFor)
 {
     FBroken = true;
     TThread* worker = FThread;
-    if (!worker)
+    if (!worker) {
+        // The job may be ending: its termination runs after FThread is cleared.
+        if (AWaitFor)
+            WaitWorkerEnd();
         return;
+    }
     {
         std::lock_guard lock(FPauseLock);
         FPauseGate.SetEvent();
@@ -215,12 +219,18 @@ void TCustomFFmpeg::EndJob()
     JoinTerminateThread();
 }
 
-void TCustomFFmpeg::JoinWorker()
+bool TCustomFFmpeg::WaitWorkerEnd()
 {
     if (!FWorker || FWorker->ThreadID() == gettid())
-        return;
+        return false;
     WaitSignalled(FStopEvent);
-    FWorker.reset();
+    return true;
+}
+
+void TCustomFFmpeg::JoinWorker()
+{
+    if (WaitWorkerEnd())
+        FWorker.reset();
 }
 
 void TCustomFFmpeg::JoinTerminateThread()

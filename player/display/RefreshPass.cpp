@@ -20,9 +20,9 @@ namespace {
 // still show.
 void AdvancePictureQueue(PVideoState AState, bool AShown)
 {
+    std::lock_guard lock(AState->pictq_mutex);
     TVideoPicture& head = AState->pictq[AState->pictq_rindex];
     AState->pictq_rindex = (AState->pictq_rindex + 1) % VIDEO_PICTURE_QUEUE_SIZE;
-    std::lock_guard lock(AState->pictq_mutex);
     if (AState->pictq_drawn == &head) {
         std::swap(head, AState->pictq_shown);
         AState->pictq_drawn = &AState->pictq_shown;
