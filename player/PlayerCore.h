@@ -148,8 +148,9 @@ struct TPlayerCore {
     std::atomic<bool> FMute{false};
     // Microseconds (av_gettime) at which the audio callback last started.
     std::atomic<int64_t> Faudio_callback_time{0};
-    int64_t FPlayTime = AV_NOPTS_VALUE;
-    TRepeatType FRepeatType = rtStop;
+    // Set by the owner at any time, read by the position check.
+    std::atomic<int64_t> FPlayTime{AV_NOPTS_VALUE};
+    std::atomic<TRepeatType> FRepeatType{rtStop};
     std::atomic<bool> FVerticalFlip{false};
     TAudioDriver FAudioDriver = adDefault;
     TVideoDriver FVideoDriver = vdDefault;
