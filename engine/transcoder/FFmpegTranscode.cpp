@@ -46,6 +46,7 @@ void TCustomFFmpeg::Transcode()
             F.FPostHookStage.ResetPostHookContext();
         }
     } hooks{*this};
+    ReopenInputFiles();
     TranscodeSetup(T);
     TranscodeLoop(T);
     TranscodeEnd(T);
