@@ -286,7 +286,8 @@ private:
     // it may.
     std::string OtherTaskRefusal(const TFFmpeg& ATask, const std::string& AFileName) const;
     // FFmpegVCLRun.cpp.
-    void StartNextTask();
+    // AEnding: the worker thread that is ending and starts it (0: none).
+    void StartNextTask(pid_t AEnding = 0);
     void WaitForStops();
     // FFmpegVCLEvents.cpp.
     void DoQueueTerminated();

@@ -334,6 +334,12 @@ public:
     // Holds the worker at its next pause point, where it holds no lock.
     void Pause();
     void Resume();
+    // The calling thread is the worker of this object's job.
+    bool OnOwnWorker() const;
+    // The next worker started waits until thread ATid has ended, at most a
+    // tenth of a second: a worker started by one that is ending takes over
+    // its memory.
+    void Follow(pid_t ATid) { FPredecessor = ATid; }
 
     // --- transcoder/FFmpegInputFile.cpp, transcoder/FFmpegOutputFile.cpp ---
 
@@ -698,8 +704,9 @@ private:
     TEvent FStopEvent{true, true};
     TEvent FTermEvent{true, true};
 
-    std::mutex FPauseLock;          // guards the state of FPauseGate against Stop
-    TEvent FPauseGate{true, true};  // signalled while the worker may run
+    std::atomic<pid_t> FPredecessor{0};  // see Follow
+    std::mutex FPauseLock;               // guards the state of FPauseGate against Stop
+    TEvent FPauseGate{true, true};       // signalled while the worker may run
 
     // The threads come last, so that they are joined before anything they
     // touch is destroyed.
