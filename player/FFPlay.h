@@ -144,11 +144,11 @@ public:
     void SetFormat(const std::string& AValue);
     // --- control/CurrentFrame.cpp ---
 
-    // The picture on the screen (before the first drawing, the first one
-    // queued), converted to BGR, and its time in microseconds from the start
-    // of the file (-1 and an empty bitmap with nothing open or no video; -1
-    // and a black bitmap before any picture). The bitmap is the player's,
-    // the same on every call; the next call overwrites it.
+    // The picture on the screen (before the first drawing, and after a seek
+    // until its first picture is drawn, the one queued next), converted to BGR, and its time in
+    // microseconds from the start of the file (-1 and an empty bitmap with nothing open or no
+    // video; -1 and a black bitmap before any picture). The bitmap is the player's, the same on
+    // every call; the next call overwrites it.
     TBitmap* CurrentFrame();
     TBitmap* CurrentFrame(int64_t& APTS);
     // --- control/SeekOperations.cpp ---

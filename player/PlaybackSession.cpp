@@ -6,6 +6,7 @@
 #include <system_error>
 #include <thread>
 
+#include "engine/runtime/FFmpegApi.h"
 #include "platform/Exceptions.h"
 #include "platform/MainThread.h"
 #include "player/PlayerCore.h"
@@ -64,6 +65,7 @@ bool OpenSession(TPlayerCore* APlayer, const std::u16string& AFileName,
     if (APaused) {
         is->paused = 1;
         is->open_paused = 1;
+        is->pause_time = ffapi::av_gettime() / 1000000.0;
         APlayer->Fstep = false;
     }
     // A shortened name would open another file: such a name is refused.

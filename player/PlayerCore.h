@@ -73,6 +73,8 @@ struct TPlayerCore {
     // --- display/PlayThread.cpp: the play thread ---
 
     void PlayThreadExecute();
+    // A file without video opened paused reports its pause after psPlay.
+    void ReportPauseOfSoundOpenedPaused();
     void EventLoop();
 
     // --- events/PlayEvents.cpp: state and position reports ---

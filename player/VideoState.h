@@ -22,6 +22,7 @@ extern "C" {
 #include "platform/Thread.h"
 #include "player/PlayerTypes.h"
 #include "player/demux/PacketQueue.h"
+#include "player/display/PictureRect.h"
 #include "player/subtitle/SubtitleBlend.h"
 #include "player/subtitle/SubtitleQueue.h"
 
@@ -186,6 +187,11 @@ struct TVideoState {
     int32_t height = 0;
     int32_t xleft = 0;
     int32_t ytop = 0;
+    // Where the picture was last drawn in the display area, and whether the
+    // area around it is black on the screen; a new surface, a resize or an
+    // expose loses that. Play thread only.
+    TPictureRect picture_rect{0, 0, 0, 0};
+    bool bands_painted = false;
     std::atomic<int32_t> refresh{0};  // 1 while a refresh event is pending
 
     // Owner and playback bookkeeping. The player's settings and events are
@@ -200,8 +206,19 @@ struct TVideoState {
     int32_t IsImage2 = 0;
     int32_t IsDevice = 0;
     std::atomic<int32_t> ErrorEOF{0};
-    std::atomic<int32_t> EventEOF{0};
+    // The end is reported once per reaching it: EventEOF holds the latest
+    // seek_serial whose stretch's end has been reported (-1 before any).
+    std::atomic<int32_t> EventEOF{-1};
     std::atomic<int32_t> ReachEOF{0};
+    // Seeks carried out so far (demux thread): a new stretch of the input.
+    std::atomic<int32_t> seek_serial{0};
+    // The decoders have handed out the last of the input (set at the end of
+    // the input, cleared by a flush).
+    std::atomic<int32_t> video_ended{0};
+    std::atomic<int32_t> audio_ended{0};
+    // The video decode thread has stopped: no picture will come any more.
+    // Changed under pictq_mutex, where the picture event is set and reset.
+    std::atomic<int32_t> video_decoder_done{0};
     std::atomic<int32_t> Reading{0};  // 1 while the demux thread is inside a read
     std::atomic<int32_t> open_paused{0};
     std::atomic<int32_t> seek_paused{0};
@@ -241,6 +258,15 @@ struct TVideoState {
     // drawing); both are guarded by pictq_mutex.
     TVideoPicture pictq_shown;
     const TVideoPicture* pictq_drawn = nullptr;
+    // The drawn picture is from before the last flush (a seek): the first
+    // picture queued after it stands for the playback's picture now.
+    bool pictq_drawn_stale = false;
+    // Pictures the display may still take while paused: the first one after
+    // a flush (the open, a seek) and the next one of a step. A pause holds
+    // every other picture until the playback resumes.
+    std::atomic<int32_t> show_while_paused{0};
+    // Wall-clock seconds at which the playback was last paused.
+    std::atomic<double> pause_time{0.0};
 };
 
 using PVideoState = TVideoState*;

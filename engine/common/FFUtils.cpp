@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/common/PictureLimit.h"
 #include "platform/Format.h"
 
 int SeekFlagsToAVFlags(TSeekFlags flags)
@@ -52,6 +53,8 @@ int64_t DecodingStampDelay(int hasBFrames, AVRational frameRate, AVRational time
 
 namespace {
 
+static_assert(MaxPictureSide == 8192, "the text of AVERROR_PICTURE_TOO_LARGE names the limit");
+
 // The texts are chosen by the error's symbol: several codes of other FFmpeg
 // generations share a text with their present form.
 const char* ErrorText(int code)
@@ -78,6 +81,14 @@ const char* ErrorText(int code)
         return "Unsupported network protocol";
     case AVERROR_PATCHWELCOME:
         return "Not yet implemented in FFmpeg";
+    case AVERROR_EXIT:
+        return "Immediate exit requested";
+    case AVERROR_NOT_REGULAR_FILE:
+        return "Not a regular file";
+    case AVERROR_READS_OTHER_FILES:
+        return "The format reads other files by name and is not supported";
+    case AVERROR_PICTURE_TOO_LARGE:
+        return "The picture is larger than 8192x8192";
     default:
         return nullptr;
     }
@@ -198,6 +209,15 @@ void ResetRGBConvertContext(TRGBConvertContext& context)
     context.RGBPictureRef = {};
 }
 
+namespace {
+
+// The scaler's writes: rows in whole blocks of this many pixels, and room for
+// one vector after the last row.
+constexpr int ScalerBlockPixels = 16;
+constexpr int ScalerTailBytes = 64;
+
+}  // namespace
+
 bool PictureToBitmap(TRGBConvertContext& context, const TAVPicture& picture, int pixFmt, int width,
                      int height)
 {
@@ -216,9 +236,14 @@ bool PictureToBitmap(TRGBConvertContext& context, const TAVPicture& picture, int
         // The scaler aborts the process on a format it does not know.
         if (!ffapi::sws_isSupportedInput(static_cast<AVPixelFormat>(pixFmt)))
             return false;
-        const int needed = ffapi::av_image_get_buffer_size(context.RGBPixFmt, width, height, 1);
-        if (needed < 0)
+        // libswscale's SIMD code writes whole blocks of 16 pixels to each row,
+        // up to 45 bytes past a row of the picture's own length: the rows
+        // are laid out for a width rounded up to whole blocks.
+        const int rowWidth = FFALIGN(width, ScalerBlockPixels);
+        const int rows = ffapi::av_image_get_buffer_size(context.RGBPixFmt, rowWidth, height, 1);
+        if (rows < 0)
             return false;
+        const int needed = rows + ScalerTailBytes;
         if (!context.RGBBuf || context.RGBBufSize < needed) {
             context.RGBBuf.reset();
             context.RGBBufSize = 0;
@@ -229,7 +254,7 @@ bool PictureToBitmap(TRGBConvertContext& context, const TAVPicture& picture, int
             context.RGBBufSize = needed;
         }
         ffapi::av_image_fill_arrays(context.RGBPicture.data, context.RGBPicture.linesize,
-                                    context.RGBBuf.get(), context.RGBPixFmt, width, height, 1);
+                                    context.RGBBuf.get(), context.RGBPixFmt, rowWidth, height, 1);
         // The cached-context call frees the old scaler whenever it does not return it.
         context.toRGB_convert_ctx.reset(ffapi::sws_getCachedContext(
             context.toRGB_convert_ctx.release(), width, height, static_cast<AVPixelFormat>(pixFmt),

@@ -49,6 +49,13 @@ std::string DurationToText(int64_t microseconds);
 // One frame of the rate in microseconds; 40000 when num or den is 0.
 int64_t FrameDuration(AVRational frameRate);
 
+// The engine's own refusals of an input, as error codes that AVErrorMessage
+// knows: anything but a regular file, a format that reads other files by
+// name, and a picture larger than the decoders accept.
+inline constexpr int AVERROR_NOT_REGULAR_FILE = FFERRTAG('N', 'R', 'E', 'G');
+inline constexpr int AVERROR_READS_OTHER_FILES = FFERRTAG('O', 'T', 'H', 'F');
+inline constexpr int AVERROR_PICTURE_TOO_LARGE = FFERRTAG('P', 'I', 'C', 'L');
+
 // How late, in timeBase units, the stamps of a file that keeps decoding
 // stamps only (AVI numbers its packets from 0 in decoding order) are behind
 // a decoder that reorders hasBFrames pictures; 0 without a frame rate.
@@ -87,6 +94,8 @@ struct TRGBConvertContext {
     std::unique_ptr<TBitmap> Bitmap;
     TAVBuffer RGBBuf;
     int RGBBufSize = 0;
+    // The scaler's output laid over RGBBuf: its rows are longer than the
+    // picture's, with room for what the scaler writes past a row's end.
     TAVPicture RGBPicture;
     // The picture last copied into Bitmap: RGBPicture, or the caller's planes
     // when they could be copied directly. Empty until the first copy.

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "engine/common/InputRule.h"
 #include "platform/TextCodec.h"
 
 namespace {
@@ -42,25 +43,25 @@ bool StartsWith(std::string_view text, std::string_view prefix)
 constexpr std::string_view FilePrefix = "file:";
 constexpr std::string_view StreamPrefix = "stream:";
 
-// A local file opened by its UTF-8 path.
-class TUnicodeFile final : public TAVStream {
+// A local file opened by its path.
+class TLocalFile final : public TAVStream {
 public:
-    explicit TUnicodeFile(int fd) : FFd(fd) {}
-    ~TUnicodeFile() override { ::close(FFd); }
+    explicit TLocalFile(int fd) : FFd(fd) {}
+    ~TLocalFile() override { ::close(FFd); }
 
     // AVIO_FLAG_READ_WRITE and AVIO_FLAG_WRITE create or empty the file;
-    // reading needs an existing one.
+    // reading needs an existing regular file.
     static int Open(const std::string& path, int avioFlags, std::unique_ptr<TAVStream>& file)
     {
-        int mode = O_RDONLY;
-        if ((avioFlags & AVIO_FLAG_READ_WRITE) == AVIO_FLAG_READ_WRITE)
-            mode = O_RDWR | O_CREAT | O_TRUNC;
-        else if (avioFlags & AVIO_FLAG_WRITE)
-            mode = O_WRONLY | O_CREAT | O_TRUNC;
+        if (!(avioFlags & AVIO_FLAG_WRITE))
+            return OpenForReading(path, file);
+        const int mode = (avioFlags & AVIO_FLAG_READ_WRITE) == AVIO_FLAG_READ_WRITE
+                             ? O_RDWR | O_CREAT | O_TRUNC
+                             : O_WRONLY | O_CREAT | O_TRUNC;
         const int fd = ::open(path.c_str(), mode | O_CLOEXEC, 0666);
         if (fd < 0)
             return AVERROR(ENOENT);
-        file = std::make_unique<TUnicodeFile>(fd);
+        file = std::make_unique<TLocalFile>(fd);
         return 0;
     }
 
@@ -94,6 +95,23 @@ public:
     }
 
 private:
+    // Opening does not wait for a pipe's writer; what is not a regular file
+    // is closed again at once.
+    static int OpenForReading(const std::string& path, std::unique_ptr<TAVStream>& file)
+    {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            return AVERROR(errno);
+        auto opened = std::make_unique<TLocalFile>(fd);
+        if (const int err = CheckRegularFile(fd); err < 0)
+            return err;
+        const int flags = ::fcntl(fd, F_GETFL);
+        if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0)
+            return AVERROR(errno);
+        file = std::move(opened);
+        return 0;
+    }
+
     const int FFd;
 };
 
@@ -151,6 +169,19 @@ bool NeedsOurIO(std::string_view avName)
     return IsUnicodeURL(avName) || StartsWith(avName, StreamPrefix);
 }
 
+// Inputs read through our I/O: local files by either name, and registered
+// streams. Any other name is left to the library, whose whitelist refuses it.
+bool ReadsThroughOurIO(std::string_view avName)
+{
+    return NeedsOurIO(avName) || StartsWith(avName, FilePrefix);
+}
+
+// The path of a local file's name.
+std::string LocalPath(const std::string& avName)
+{
+    return IsUnicodeURL(avName) ? UnicodeURLToFileName(avName) : avName.substr(FilePrefix.size());
+}
+
 constexpr int IOBufferSize = 32768;
 
 void FreeOurIO(AVIOContext** pb)
@@ -164,12 +195,12 @@ void FreeOurIO(AVIOContext** pb)
     ffapi::avio_context_free(pb);
 }
 
-// An AVIOContext over the unicode file or the registered stream of the name.
+// An AVIOContext over the local file or the registered stream of the name.
 int OpenOurIO(AVIOContext** pb, const std::string& avName, int avioFlags)
 {
     auto binding = std::make_unique<TIOBinding>();
-    if (IsUnicodeURL(avName)) {
-        const int err = TUnicodeFile::Open(UnicodeURLToFileName(avName), avioFlags, binding->Owned);
+    if (!StartsWith(avName, StreamPrefix)) {
+        const int err = TLocalFile::Open(LocalPath(avName), avioFlags, binding->Owned);
         if (err < 0)
             return err;
         binding->Stream = binding->Owned.get();
@@ -276,29 +307,38 @@ void UnregisterAVStream(TAVStream& stream)
 }
 
 int OpenAVInput(AVFormatContext** context, const std::string& avName, const AVInputFormat* format,
-                AVDictionary** options)
+                AVDictionary** options, const AVIOInterruptCB* interrupt)
 {
     TAVDictionaryOwner local;
     AVDictionary** opts = options ? options : &local.Dict;
     RestrictToLocalFiles(opts);
-    if (!NeedsOurIO(avName))
+    if (!*context)
+        *context = ffapi::avformat_alloc_context();
+    if (!*context)
+        return AVERROR(ENOMEM);
+    AVFormatContext* ctx = *context;
+    if (interrupt)
+        ctx->interrupt_callback = *interrupt;
+    if (!ReadsThroughOurIO(avName))
         return ffapi::avformat_open_input(context, avName.c_str(), format, opts);
 
+    // The context's own options (probe sizes among them) count from here on.
+    int err = ffapi::av_opt_set_dict(ctx, opts);
     AVIOContext* pb = nullptr;
-    const int err = OpenOurIO(&pb, avName, AVIO_FLAG_READ);
+    if (err >= 0)
+        err = OpenOurIO(&pb, avName, AVIO_FLAG_READ);
+    if (err >= 0)
+        err = ChooseInputFormat(pb, avName, ctx, &format, opts);
     if (err < 0) {
-        ffapi::avformat_free_context(*context);
+        if (pb)
+            FreeOurIO(&pb);
+        ffapi::avformat_free_context(ctx);
         *context = nullptr;
         return err;
     }
-    if (!*context)
-        *context = ffapi::avformat_alloc_context();
-    if (!*context) {
-        FreeOurIO(&pb);
-        return AVERROR(ENOMEM);
-    }
-    (*context)->pb = pb;
-    (*context)->flags |= AVFMT_FLAG_CUSTOM_IO;
+    ctx->pb = pb;
+    ctx->flags |= AVFMT_FLAG_CUSTOM_IO;
+    ctx->io_open = RefuseOtherFiles;
     const int result = ffapi::avformat_open_input(context, avName.c_str(), format, opts);
     if (result < 0)
         FreeOurIO(&pb);  // the library frees the context but leaves custom I/O alone

@@ -1,14 +1,13 @@
 #pragma once
-// File names as FFmpeg is given them, and the I/O behind the names it cannot
-// open itself.
+// File names as FFmpeg is given them, and the I/O behind them.
 //
 // A local file reaches FFmpeg as "file:" and its absolute path. A name that
 // the process locale's character set cannot hold reaches it as
 // "unicode:utf8:" and the absolute path, and a "stream:" name refers to a
 // registered TAVStream; FFmpeg cannot register protocols, so these two are
-// served through an AVIOContext of ours. Open and close every name that
-// ToAVFileName gives with the functions below, and only "file" is on the
-// protocol whitelist: no name can open the network.
+// served through an AVIOContext of ours, as every input is. Open and close
+// every name that ToAVFileName gives with the functions below, and only
+// "file" is on the protocol whitelist: no name can open the network.
 
 #include <cstdint>
 #include <optional>
@@ -82,10 +81,13 @@ private:
 };
 
 // avformat_open_input for a name from ToAVFileName (with the "file"
-// whitelist). *context may be null or a context from avformat_alloc_context;
-// on failure it is freed and null, as avformat_open_input does.
+// whitelist), under the rule of InputRule.h: a local name reads the one
+// regular file it names and nothing else. *context may be null or a context
+// from avformat_alloc_context; on failure it is freed and null, as
+// avformat_open_input does. The interrupt callback, when given, lets a
+// blocked demuxer give up.
 int OpenAVInput(AVFormatContext** context, const std::string& avName, const AVInputFormat* format,
-                AVDictionary** options);
+                AVDictionary** options, const AVIOInterruptCB* interrupt = nullptr);
 // Closes an input opened with OpenAVInput, and our I/O behind it.
 void CloseAVInput(AVFormatContext** context);
 using TAVInputCloser = TFreeByAddress<CloseAVInput>;

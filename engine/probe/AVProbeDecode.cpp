@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "engine/common/PictureLimit.h"
 #include "engine/probe/AVProbe.h"
 #include "engine/runtime/EngineStartup.h"
 #include "engine/runtime/FFmpegLogger.h"
@@ -233,6 +234,7 @@ AVCodecContext* TAVProbe::OpenDecoder(int AStreamIndex)
                   ffapi::avcodec_parameters_to_context(codec.get(), par) >= 0;
     if (opened) {
         codec->pkt_timebase = st->time_base;
+        LimitPictureSize(codec.get());
         opened = ffapi::avcodec_open2(codec.get(), decoder, nullptr) >= 0;
     }
     if (!opened) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "engine/common/MyUtils.h"
+#include "engine/common/PictureLimit.h"
 #include "engine/common/UnicodeProtocol.h"
 #include "engine/probe/AVProbe.h"
 #include "engine/runtime/FFmpegLoader.h"
@@ -129,7 +130,12 @@ bool TCustomAVProbe::LoadFile(const std::string& AFileName, const std::string& A
     FOwnedHandle.reset(context);
     FFileHandle = context;
 
-    if (ffapi::avformat_find_stream_info(context, nullptr) < 0) {
+    if (const int err = CheckPictureSizes(context); err < 0) {
+        ReportError(AV_LOG_ERROR, AVErrorMessage(AFileName, err));
+        CloseFile();
+        return false;
+    }
+    if (FindStreamInfo(context) < 0) {
         FLastErrMsg = Format("%s: could not find codec parameters", AFileName.c_str());
         CloseFile();
         return false;

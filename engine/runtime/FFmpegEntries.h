@@ -155,6 +155,7 @@
     F(av_muxer_iterate)                                                                            \
     F(av_new_program)                                                                              \
     F(av_pkt_dump_log2)                                                                            \
+    F(av_probe_input_buffer2)                                                                      \
     F(av_probe_input_format)                                                                       \
     F(av_read_frame)                                                                               \
     F(av_read_pause)                                                                               \

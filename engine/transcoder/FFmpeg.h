@@ -542,6 +542,9 @@ protected:
     // False with FLastErrMsg set when the converter's libraries are not
     // loaded: no file can be opened then.
     bool LibrariesReady();
+    // The interrupt callback of the inputs (AOpaque is the transcoder): 1
+    // once a stop was asked for, so that a waiting demuxer gives up.
+    static int StopRequested(void* AOpaque);
     // Which media kinds the open inputs (or only the first) contain.
     void check_audio_video_sub_inputs(bool& AHasVideo, bool& AHasAudio, bool AFirstFileOnly,
                                       bool& AHasSubtitle) const;
@@ -552,8 +555,9 @@ protected:
 
     // Opens every input that was let go of, as it was opened before; raises
     // FFmpegException with the usual message when one cannot be opened or no
-    // longer holds the streams it was probed with.
-    void ReopenInputFiles();
+    // longer holds the streams it was probed with. False when a stop came
+    // meanwhile.
+    bool ReopenInputFiles();
     // Closes the demuxer of input AFileIndex and what it reads through.
     void CloseInputContext(int AFileIndex);
 

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <mutex>
 
+#include "engine/common/PictureLimit.h"
 #include "engine/common/UnicodeProtocol.h"
 #include "engine/runtime/EngineStartup.h"
 #include "engine/runtime/FFmpegApi.h"
@@ -34,6 +35,11 @@ void SetDictionaryInt(AVDictionary** ADict, const char* AName, int64_t AValue)
 }
 
 }  // namespace
+
+int TCustomFFmpeg::StopRequested(void* AOpaque)
+{
+    return static_cast<const TCustomFFmpeg*>(AOpaque)->FBroken ? 1 : 0;
+}
 
 bool TCustomFFmpeg::LibrariesReady()
 {
@@ -116,7 +122,9 @@ bool TCustomFFmpeg::OpenInputFile(const std::string& AFileName)
     // from the options: it is given a copy.
     TAVDictionaryOwner given;
     ffapi::av_dict_copy(&given.Dict, options, 0);
-    const int ret = OpenAVInput(&ctx, *avName, forced, &given.Dict);
+    // A demuxer that waits (for a stalled source, say) gives up on Stop.
+    const AVIOInterruptCB interrupt{StopRequested, this};
+    const int ret = OpenAVInput(&ctx, *avName, forced, &given.Dict, &interrupt);
     if (ret < 0) {
         FLastErrMsg = AVErrorMessage(AFileName, ret);
         return false;
@@ -132,9 +140,13 @@ bool TCustomFFmpeg::OpenInputFile(const std::string& AFileName)
         Fopt_programid = 0;
     }
 
+    if (const int err = CheckPictureSizes(ctx); err < 0) {
+        FLastErrMsg = AVErrorMessage(AFileName, err);
+        return false;
+    }
     {
         std::lock_guard lock(GlobalCodecLock());
-        if (ffapi::avformat_find_stream_info(ctx, nullptr) < 0 && Fverbose >= 0) {
+        if (FindStreamInfo(ctx) < 0 && Fverbose >= 0) {
             FLastErrMsg = Format("%s: could not find codec parameters", AFileName.c_str());
             GetFFLogger().Log(this, llVerbose, FLastErrMsg);
             return false;
@@ -209,6 +221,7 @@ bool TCustomFFmpeg::OpenInputFile(const std::string& AFileName)
                            kind | AV_OPT_FLAG_DECODING_PARAM);
             ffapi::av_opt_set_dict2(codec, &item->Options.Dict, AV_OPT_SEARCH_CHILDREN);
         }
+        LimitPictureSize(codec);
 
         switch (par->codec_type) {
         case AVMEDIA_TYPE_VIDEO: {

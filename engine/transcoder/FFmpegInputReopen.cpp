@@ -7,6 +7,7 @@
 
 #include <mutex>
 
+#include "engine/common/PictureLimit.h"
 #include "engine/common/UnicodeProtocol.h"
 #include "engine/runtime/EngineStartup.h"
 #include "engine/runtime/FFmpegApi.h"
@@ -64,8 +65,10 @@ bool TCustomFFmpeg::CloseInputUntilStart(int AFileIndex)
     return true;
 }
 
-void TCustomFFmpeg::ReopenInputFiles()
+bool TCustomFFmpeg::ReopenInputFiles()
 {
+    // A demuxer that waits gives up on Stop, as when the file was added.
+    const AVIOInterruptCB interrupt{StopRequested, this};
     for (int i = 0; i < Fnb_input_files; ++i) {
         TMediaFile& file = Finput_files[i];
         if (!file.Parked)
@@ -76,12 +79,18 @@ void TCustomFFmpeg::ReopenInputFiles()
             throw FFmpegException("avformat_alloc_context failed");
         TAVDictionaryOwner options;
         ffapi::av_dict_copy(&options.Dict, opening.Options.Dict, 0);
-        const int ret = OpenAVInput(&ctx, opening.AVName, opening.Format, &options.Dict);
+        const int ret =
+            OpenAVInput(&ctx, opening.AVName, opening.Format, &options.Dict, &interrupt);
+        // A stop is not a failure.
+        if (FBroken)
+            return false;
         if (ret < 0)
             throw FFmpegException(AVErrorMessage(file.FileName, ret));
         std::unique_ptr<AVFormatContext, TAVInputCloser> owner(ctx);
         if (opening.ProgramId != 0 && !SelectProgram(ctx, opening.ProgramId))
             throw FFmpegException("Specified program id not found");
+        if (const int err = CheckPictureSizes(ctx); err < 0)
+            throw FFmpegException(AVErrorMessage(file.FileName, err));
 
         const AVFormatContext* standIn = file.Context;
         // A file whose header tells what the probe learnt takes the probe's
@@ -90,9 +99,12 @@ void TCustomFFmpeg::ReopenInputFiles()
             TakeProbedDescription(ctx, standIn);
         } else {
             std::lock_guard lock(GlobalCodecLock());
-            if (ffapi::avformat_find_stream_info(ctx, nullptr) < 0)
+            if (FindStreamInfo(ctx) < 0) {
+                if (FBroken)
+                    return false;
                 throw FFmpegException(
                     Format("%s: could not find codec parameters", file.FileName.c_str()));
+            }
         }
         if (!SameStreams(ctx, standIn))
             throw FFmpegException(
@@ -113,4 +125,5 @@ void TCustomFFmpeg::ReopenInputFiles()
         file.ReleaseIO = InputIORelease(file.Context);
         file.Parked = false;
     }
+    return true;
 }

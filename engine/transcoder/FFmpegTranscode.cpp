@@ -46,7 +46,8 @@ void TCustomFFmpeg::Transcode()
             F.FPostHookStage.ResetPostHookContext();
         }
     } hooks{*this};
-    ReopenInputFiles();
+    if (!ReopenInputFiles())
+        return;
     TranscodeSetup(T);
     TranscodeLoop(T);
     TranscodeEnd(T);

@@ -97,6 +97,16 @@ int FrameToBlock(PVideoState AState, const AVFrame* AFrame)
     return samples * frameBytes;
 }
 
+// Without pictures to start it, the external clock starts with the sound:
+// at the time of the block about to be played (ASize bytes, decoded last).
+void StartExternalClockWithSound(PVideoState AState, int ASize)
+{
+    if (AState->video_st.load() || ExternalClockStarted(AState))
+        return;
+    const double bytesPerSecond = 2.0 * AState->audio_channels * AState->audio_sample_rate;
+    StartExternalClock(AState, AState->audio_clock - ASize / bytesPerSecond);
+}
+
 }  // namespace
 
 int DecodeAudioFrame(PVideoState AState)
@@ -132,7 +142,9 @@ int DecodeAudioFrame(PVideoState AState)
             return bytes;
         }
         if (got == AVERROR_EOF) {
-            // Drained at the end of the input: make it take packets again.
+            // Drained at the end of the input: everything has been handed
+            // over. Make it take packets again.
+            is->audio_ended = 1;
             ffapi::avcodec_flush_buffers(ctx);
         } else if (got != AVERROR(EAGAIN) || refused) {
             // A decoding error, or a decoder that neither takes nor gives:
@@ -155,6 +167,11 @@ int DecodeAudioFrame(PVideoState AState)
             ffapi::avcodec_flush_buffers(ctx);
             // A copy of the flush packet owns nothing: this only blanks it.
             ffapi::av_packet_unref(pkt);
+            is->audio_ended = 0;
+            // Without pictures the sound starts the external clock: anew
+            // with the first block of the new position.
+            if (!is->video_st.load())
+                is->external_clock_time = 0;
             continue;
         }
         if (pkt->pts != AV_NOPTS_VALUE) {
@@ -247,6 +264,7 @@ void AudioCallback(void* AOpaque, uint8_t* AStream, int ALength)
             } else {
                 if (is->show_audio != 0)
                     StoreDisplaySamples(is, is->audio_buf, size);
+                StartExternalClockWithSound(is, size);
                 size = SyncAudioSamples(is, is->audio_buf, size);
                 is->audio_buf_size = static_cast<uint32_t>(size);
             }

@@ -35,10 +35,11 @@ TBitmap* TCustomPlayer::CurrentFrame(int64_t& APTS)
     bitmap.SetSize(decoder->width, decoder->height);  // black
     // The play thread makes and frees overlays under the same lock.
     std::lock_guard lock(is->pictq_mutex);
-    // Before the first drawing, the picture the display draws first. The
-    // entry at the read index of an empty queue may be half written.
+    // Before the first drawing, and after a seek before its first picture
+    // is drawn, the picture the display draws next. The entry at the read
+    // index of an empty queue may be half written.
     const TVideoPicture* shown = is->pictq_drawn;
-    if (!shown && is->pictq_size > 0)
+    if ((!shown || is->pictq_drawn_stale) && is->pictq_size > 0)
         shown = &is->pictq[is->pictq_rindex];
     if (!shown) {
         APTS = -1;

@@ -1,5 +1,7 @@
 #include "player/control/PauseToggle.h"
 
+#include <mutex>
+
 #include "engine/runtime/FFmpegApi.h"
 #include "player/PlayerCore.h"
 #include "player/display/Clocks.h"
@@ -19,11 +21,25 @@ void WaitOrSet(TEvent& AEvent)
 void ResumeClocks(PVideoState AState, const std::function<int64_t()>& ANow)
 {
     const auto seconds = [&ANow] { return ANow() / 1000000.0; };
-    AState->frame_timer += seconds() + AState->video_current_pts_drift - AState->video_current_pts;
-    // A demuxer that cannot pause went on reading: the picture keeps its time.
-    if (AState->read_pause_return != AVERROR(ENOSYS))
-        AState->video_current_pts = AState->video_current_pts_drift + seconds();
-    AState->video_current_pts_drift = AState->video_current_pts - seconds();
+    // A shown picture (the video clock runs) stood since it was shown; before
+    // the first one the pause itself is the time that went by.
+    const bool shown = AState->video_current_pts_drift != 0.0;
+    const double passed =
+        shown ? seconds() + AState->video_current_pts_drift - AState->video_current_pts
+              : seconds() - AState->pause_time;
+    {
+        // The pictures the pause held are due as long after it as before.
+        std::lock_guard lock(AState->pictq_mutex);
+        AState->frame_timer += passed;
+        for (int32_t i = 0; i < AState->pictq_size; ++i)
+            AState->pictq[(AState->pictq_rindex + i) % VIDEO_PICTURE_QUEUE_SIZE].due_time += passed;
+    }
+    if (shown) {
+        // A demuxer that cannot pause went on reading: the picture keeps its time.
+        if (AState->read_pause_return != AVERROR(ENOSYS))
+            AState->video_current_pts = AState->video_current_pts_drift + seconds();
+        AState->video_current_pts_drift = AState->video_current_pts - seconds();
+    }
     // The external clock stood still over the pause.
     if (ExternalClockStarted(AState))
         AState->external_clock_time = ANow();
@@ -46,5 +62,6 @@ void ToggleStreamPause(PVideoState AState)
             return;
     }
     FreezeExternalClock(AState);
+    AState->pause_time = ffapi::av_gettime() / 1000000.0;
     AState->paused = 1;
 }

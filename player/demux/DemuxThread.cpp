@@ -4,11 +4,12 @@
 
 #include <chrono>
 #include <cstring>
-#include <filesystem>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "engine/common/FFUtils.h"
+#include "engine/common/PictureLimit.h"
 #include "engine/common/UnicodeProtocol.h"
 #include "engine/runtime/FFmpegApi.h"
 #include "engine/runtime/FFmpegLogger.h"
@@ -21,6 +22,7 @@
 #include "player/demux/StreamDecoder.h"
 #include "player/demux/StreamSwitch.h"
 #include "player/display/PlayerSDL.h"
+#include "player/video/SeekPictureEvent.h"
 
 namespace {
 
@@ -38,15 +40,6 @@ void Sleep(int AMilliseconds)
 int DemuxInterruptCallback(void* AOpaque)
 {
     return static_cast<PVideoState>(AOpaque)->abort_request == 1 ? 1 : 0;
-}
-
-// The name handed to FFmpeg: an absolute path behind "file:", so that no
-// name can reach another protocol.
-std::string InputURL(const std::string& AFileName)
-{
-    std::error_code ec;
-    const std::filesystem::path absolute = std::filesystem::absolute(AFileName, ec);
-    return "file:" + (ec ? AFileName : absolute.string());
 }
 
 void SendPacket(PVideoState AState, AVPacket* APacket)
@@ -81,29 +74,24 @@ int ChooseStream(AVFormatContext* AContext, AVMediaType AType, int AWanted)
 // (the reason is in the player's LastErrMsg then).
 int OpenInput(PVideoState AState, TPlayerCore* APlayer, const std::string& AName)
 {
-    AVFormatContext* ic = ffapi::avformat_alloc_context();
-    if (!ic) {
-        APlayer->ReportError(AVErrorMessage(AName, AVERROR(ENOMEM)), true);
+    // A name too long to hand over whole is refused, never cut.
+    const std::optional<std::string> avName = ToAVFileName(AName);
+    if (!avName) {
+        APlayer->ReportError(AVErrorMessage(AName, AVERROR(ENAMETOOLONG)), true);
         return -1;
     }
-    ic->interrupt_callback.callback = DemuxInterruptCallback;
-    ic->interrupt_callback.opaque = AState;
-
-    AVDictionary* rawOptions = nullptr;
-    RestrictToLocalFiles(&rawOptions);
+    TAVDictionaryOwner options;
     if (APlayer->Fframe_width > 0 && APlayer->Fframe_height > 0)
-        ffapi::av_dict_set(&rawOptions, "video_size",
+        ffapi::av_dict_set(&options.Dict, "video_size",
                            Format("%dx%d", APlayer->Fframe_width, APlayer->Fframe_height).c_str(),
                            0);
     if (APlayer->Fframe_pix_fmt >= 0)
-        ffapi::av_dict_set_int(&rawOptions, "pixel_format", APlayer->Fframe_pix_fmt, 0);
-    TAVDictionaryPtr options(rawOptions);
+        ffapi::av_dict_set_int(&options.Dict, "pixel_format", APlayer->Fframe_pix_fmt, 0);
 
-    // On failure FFmpeg frees the context and clears the pointer.
-    AVDictionary* opts = options.release();
-    const int err =
-        ffapi::avformat_open_input(&ic, InputURL(AName).c_str(), AState->iformat, &opts);
-    options.reset(opts);
+    // On failure the opener frees the context and clears the pointer.
+    AVFormatContext* ic = nullptr;
+    const AVIOInterruptCB interrupt{DemuxInterruptCallback, AState};
+    const int err = OpenAVInput(&ic, *avName, AState->iformat, &options.Dict, &interrupt);
     if (err < 0) {
         APlayer->ReportError(AVErrorMessage(AName, err), true);
         return -1;
@@ -112,7 +100,11 @@ int OpenInput(PVideoState AState, TPlayerCore* APlayer, const std::string& AName
     if (APlayer->Fgenpts)
         ic->flags |= AVFMT_FLAG_GENPTS;
 
-    if (ffapi::avformat_find_stream_info(ic, nullptr) < 0) {
+    if (const int tooLarge = CheckPictureSizes(ic); tooLarge < 0) {
+        APlayer->ReportError(AVErrorMessage(AName, tooLarge), true);
+        return -1;
+    }
+    if (FindStreamInfo(ic) < 0) {
         APlayer->ReportError(Format("%s: could not find codec parameters", AName.c_str()), true);
         return -1;
     }
@@ -203,14 +195,17 @@ void CarryOutSeek(PVideoState AState, TPlayerCore* APlayer, const std::string& A
             PacketQueuePut(AState->subtitleq, flush, flush);
         }
         if (AState->video_stream >= 0) {
-            AState->seek_flushed = 0;
             PacketQueueFlush(AState->videoq);
+            // No picture of the old position is left to be taken: from here
+            // only pictures after the flush count for a waiting seek.
+            ExpectSeekPicture(AState);
             PacketQueuePut(AState->videoq, flush, flush);
-            APlayer->FPictEvent.ResetEvent();
         }
     }
     AState->ErrorEOF = 0;
     AState->ReachEOF = 0;
+    // A new stretch of the input, with an end of its own.
+    ++AState->seek_serial;
     AState->seek_req = 0;
     AState->seek_done = 1;
     // The first picture after the seek starts the external clock anew.
@@ -274,10 +269,10 @@ void ReadLoop(PVideoState AState, TPlayerCore* APlayer, const std::string& AName
         }
         if (eof) {
             // One empty packet at a time: more would pile up while paused.
-            if (AState->video_stream >= 0 && AState->videoq.nb_packets == 0) {
+            // The video decoder hands out what it still holds and then says
+            // that no more pictures come.
+            if (AState->video_stream >= 0 && AState->videoq.nb_packets == 0)
                 PutEndOfInput(AState, AState->videoq, AState->video_stream, packet.get());
-                APlayer->FPictEvent.SetEvent();
-            }
             Sleep(10);
             if (AState->audioq.size + AState->videoq.size + AState->subtitleq.size == 0)
                 AState->ReachEOF = 1;
@@ -295,7 +290,9 @@ void ReadLoop(PVideoState AState, TPlayerCore* APlayer, const std::string& AName
                 Sleep(10);
                 continue;
             }
-            if (AState->video_stream >= 0)
+            // The end of the file still gives the pictures the decoder holds;
+            // after any other failure no picture may come.
+            if (AState->video_stream >= 0 && err != AVERROR_EOF)
                 APlayer->FPictEvent.SetEvent();
             if (!AState->IsImage2 && !AState->ErrorEOF) {
                 AState->ErrorEOF = 1;
@@ -370,7 +367,7 @@ int DemuxThread(PVideoState AState)
         });
     }
     if (AVFormatContext* ic = is->ic.exchange(nullptr))
-        ffapi::avformat_close_input(&ic);
+        CloseAVInput(&ic);
     if (ret != 0)
         PushQuitEvent(is);
     // The last access to the record when opening failed: OpenSession may

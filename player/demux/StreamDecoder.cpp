@@ -7,12 +7,14 @@
 #include <string>
 #include <system_error>
 
+#include "engine/common/PictureLimit.h"
 #include "engine/runtime/EngineStartup.h"
 #include "engine/runtime/FFmpegApi.h"
 #include "engine/runtime/SDLApi.h"
 #include "player/PlaybackSession.h"
 #include "player/PlayerCore.h"
 #include "player/audio/AudioOutput.h"
+#include "player/video/SeekPictureEvent.h"
 #include "player/video/VideoDecoder.h"
 
 namespace {
@@ -49,6 +51,7 @@ void ApplyDecoderSettings(AVCodecContext* AContext, const TPlayerCore* APlayer)
     AContext->err_recognition = ErrorRecognitionFlags(APlayer->Ferror_recognition);
     AContext->error_concealment = APlayer->Ferror_concealment;
     AContext->thread_count = 1;
+    LimitPictureSize(AContext);
 }
 
 // The decoder context of the stream, opened; null when it cannot be.
@@ -128,6 +131,8 @@ void StartVideo(PVideoState AState, int AIndex, AVStream* AStream, AVCodecContex
     AState->video_frame_duration = rate.num > 0 && rate.den > 0 ? 1.0 / av_q2d(rate) : 0.0;
     AState->video_output_pending = false;
     AState->video_drained = false;
+    AState->video_ended = 0;
+    AState->video_decoder_done = 0;
     PacketQueueInit(AState->videoq);
     // The thread starts from the state a flush leaves.
     PacketQueuePut(AState->videoq, &AState->Owner->Fflush_pkt, &AState->Owner->Fflush_pkt);
@@ -139,6 +144,8 @@ void StartVideo(PVideoState AState, int AIndex, AVStream* AStream, AVCodecContex
     } catch (const std::system_error&) {
         // Without the thread the playback shows no pictures.
         AState->video_tid.reset();
+        AState->video_ended = 1;
+        SignalSeekPicture(AState, true);
         AState->Owner->ReportError("SDL_CreateThread() failed.", false);
     }
 }

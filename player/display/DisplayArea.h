@@ -1,8 +1,9 @@
 #pragma once
-// Blanking the playback's display area on the play thread, which alone draws
-// on the SDL surface.
+// Blanking the playback's display area, whole or around the picture, on the
+// play thread, which alone draws on the SDL surface.
 
 #include "player/VideoState.h"
+#include "player/display/PictureRect.h"
 
 struct TPlayerCore;
 
@@ -10,3 +11,8 @@ struct TPlayerCore;
 // Without a surface (display disabled, or not yet opened) only the request
 // is taken. Play thread only.
 void BlankDisplayAreaIfAsked(TPlayerCore* APlayer, PVideoState AState);
+
+// Paints the display area around ARect (the picture's place in it) black,
+// when the picture has moved or changed size, or the screen has lost the
+// bands (bands_painted cleared). Play thread only.
+void PaintBandsAround(TPlayerCore* APlayer, PVideoState AState, const TPictureRect& ARect);

@@ -10,7 +10,7 @@ bool VideoFollowsMaster(PVideoState AState)
            AState->av_sync_type == AV_SYNC_EXTERNAL_CLOCK;
 }
 
-double AdvanceDueTime(PVideoState AState, double APts, double AClockDiff)
+double AdvanceDueTime(PVideoState AState, double APts, double AClockDiff, double ANow)
 {
     double delay = APts - AState->frame_last_pts;
     // A step that is no frame duration (a jump, a reset) repeats the last one.
@@ -30,12 +30,15 @@ double AdvanceDueTime(PVideoState AState, double APts, double AClockDiff)
         }
     }
     AState->frame_timer += delay;
+    // A video behind the master keeps its past due times to catch up.
+    if (delay > 0.0 && ANow - AState->frame_timer > LATE_TIMER_RESTART)
+        AState->frame_timer = ANow;
     return AState->frame_timer;
 }
 
-double ComputeDueTime(PVideoState AState, double APts)
+double ComputeDueTime(PVideoState AState, double APts, double ANow)
 {
     const double diff =
         VideoFollowsMaster(AState) ? GetVideoClock(AState) - GetMasterClock(AState) : 0.0;
-    return AdvanceDueTime(AState, APts, diff);
+    return AdvanceDueTime(AState, APts, diff, ANow);
 }

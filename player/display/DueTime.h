@@ -10,14 +10,20 @@ inline constexpr double NOSYNC_THRESHOLD = 10.0;
 // The smallest difference between the clocks that is corrected.
 inline constexpr double SYNC_THRESHOLD = 0.01;
 
+// A picture due this far before the moment it is queued came late (a slow
+// start, a decoder or a display held up): the timing starts again from that
+// moment, or every later picture would be due at once and run ahead of the
+// master clock.
+inline constexpr double LATE_TIMER_RESTART = 0.1;
+
 // True when the pictures follow another clock than their own.
 bool VideoFollowsMaster(PVideoState AState);
 
-// Moves the picture timing on by the picture of time APts and returns its
-// due time. AClockDiff (video clock less master clock, seconds) is used only
-// when the video follows the master.
-double AdvanceDueTime(PVideoState AState, double APts, double AClockDiff);
+// Moves the picture timing on by the picture of time APts, queued at wall
+// clock ANow (seconds), and returns its due time. AClockDiff (video clock
+// less master clock, seconds) is used only when the video follows the master.
+double AdvanceDueTime(PVideoState AState, double APts, double AClockDiff, double ANow);
 
-// The due time, in wall-clock seconds, of a picture of time APts. Called by
-// the video decode thread with the picture queue's lock held.
-double ComputeDueTime(PVideoState AState, double APts);
+// The due time, in wall-clock seconds, of a picture of time APts queued at
+// ANow. Called by the video decode thread with the picture queue's lock held.
+double ComputeDueTime(PVideoState AState, double APts, double ANow);

@@ -33,6 +33,7 @@ void TPlayerCore::PlayThreadExecute()
 {
     TSignalOnExit signal(FStopEvent);
     SetPlayState(psPlay);
+    ReportPauseOfSoundOpenedPaused();
     try {
         EventLoop();
     } catch (const std::exception& e) {
@@ -42,6 +43,17 @@ void TPlayerCore::PlayThreadExecute()
         ClosePlayback(true);
     }
     SetPlayState(psStop);
+}
+
+void TPlayerCore::ReportPauseOfSoundOpenedPaused()
+{
+    // With video the decode thread reports it once its first pictures are
+    // queued; without, nothing else would.
+    LockData(INFINITE_WAIT);
+    std::unique_lock<TMutex> lock(FDataLock, std::adopt_lock);
+    TVideoState* is = FVideoState;
+    if (is && !is->video_st.load() && is->open_paused.exchange(0) != 0)
+        SetPlayState(psPause);
 }
 
 void TPlayerCore::EventLoop()
@@ -75,10 +87,13 @@ void TPlayerCore::EventLoop()
             Fscreen_height = event.resize.h;
             is->width = event.resize.w;
             is->height = event.resize.h;
+            is->bands_painted = false;
             if (is->paused == 1)
                 RefreshVideo(is, false);
             break;
         case SDL_VIDEOEXPOSE:
+            // The window's contents are lost, the bands with them.
+            is->bands_painted = false;
             if (is->paused == 1)
                 RefreshVideo(is, false);
             else

@@ -7,6 +7,7 @@
 #include "player/PlayerCore.h"
 #include "player/display/Clocks.h"
 #include "player/display/Display.h"
+#include "player/display/DisplayArea.h"
 #include "player/display/PictureRect.h"
 #include "player/display/RefreshDecision.h"
 #include "player/subtitle/SubtitleDisplay.h"
@@ -15,7 +16,9 @@ namespace {
 
 // Takes the head picture off the queue and tells the decoder there is room.
 // A drawn head is kept whole in pictq_shown; its entry takes the old one.
-void AdvancePictureQueue(PVideoState AState)
+// AShown: the head was drawn (not dropped), which uses up what a pause may
+// still show.
+void AdvancePictureQueue(PVideoState AState, bool AShown)
 {
     TVideoPicture& head = AState->pictq[AState->pictq_rindex];
     AState->pictq_rindex = (AState->pictq_rindex + 1) % VIDEO_PICTURE_QUEUE_SIZE;
@@ -24,6 +27,8 @@ void AdvancePictureQueue(PVideoState AState)
         std::swap(head, AState->pictq_shown);
         AState->pictq_drawn = &AState->pictq_shown;
     }
+    if (AShown && AState->show_while_paused > 0)
+        --AState->show_while_paused;
     --AState->pictq_size;
     AState->pictq_cond.notify_one();
 }
@@ -34,8 +39,33 @@ void DrawHead(PVideoState AState)
     {
         std::lock_guard lock(AState->pictq_mutex);
         AState->pictq_drawn = &AState->pictq[AState->pictq_rindex];
+        AState->pictq_drawn_stale = false;
     }
     UpdateDisplay(AState);
+}
+
+// The video clock takes the time of the head picture, shown or dropped late:
+// a clock left behind by dropped pictures would have the decoder queue every
+// following picture as behind, due at once, and the pass drop them all.
+void TakeHeadTime(PVideoState AState, double ANow)
+{
+    const TVideoPicture& vp = AState->pictq[AState->pictq_rindex];
+    AState->video_current_pts = vp.pts;
+    AState->video_current_pts_drift = vp.pts - ANow;
+    AState->video_current_pos = vp.pos;
+    if (!ExternalClockStarted(AState))
+        StartExternalClock(AState, vp.pts);
+}
+
+// Shows the head picture: the video clock takes its time, and with AConsume
+// it leaves the queue.
+void ShowHead(PVideoState AState, double ANow, bool AConsume)
+{
+    TakeHeadTime(AState, ANow);
+    RetireSubtitles(AState);
+    DrawHead(AState);
+    if (AConsume)
+        AdvancePictureQueue(AState, true);
 }
 
 int32_t QueuedPictures(PVideoState AState)
@@ -50,7 +80,6 @@ void RefreshVideo(PVideoState AState, bool AConsume)
 {
     PVideoState is = AState;
     TPlayerCore* player = is->Owner;
-    bool forced = is->seek_done != 0;
     bool undisturbed = true;
     if (!is->video_st.load()) {
         if (is->audio_st.load()) {
@@ -60,15 +89,27 @@ void RefreshVideo(PVideoState AState, bool AConsume)
         return;
     }
     for (;;) {
-        if (is->seek_done)
-            forced = true;
         const int32_t queued = QueuedPictures(is);
+        // Pictures queued before the decoder took a seek's flush are of the
+        // old position: they go unseen. Read after the count, so that no
+        // picture of the new position can be among the counted ones.
+        const bool forced = is->seek_done != 0 && is->seek_flushed == 0;
         if (queued == 0) {
             if (!AConsume)
                 UpdateDisplay(is);
             break;
         }
         const double now = ffapi::av_gettime() / 1000000.0;
+        if (!forced && is->paused != 0) {
+            // A pause holds the picture on the screen. It shows at once (a
+            // paused display keeps no time) only the first picture of a new
+            // position and the picture of a step.
+            if (is->show_while_paused > 0)
+                ShowHead(is, now, AConsume);
+            else if (!AConsume)
+                UpdateDisplay(is);
+            break;
+        }
         TVideoPicture& vp = is->pictq[is->pictq_rindex];
         const TVideoPicture& other = is->pictq[(is->pictq_rindex + 1) % VIDEO_PICTURE_QUEUE_SIZE];
         double due = 0.0, otherDue = 0.0;
@@ -79,25 +120,20 @@ void RefreshVideo(PVideoState AState, bool AConsume)
         }
         if (now < due)
             return;
-        is->video_current_pts = vp.pts;
-        is->video_current_pts_drift = vp.pts - now;
-        is->video_current_pos = vp.pos;
-        if (!ExternalClockStarted(is))
-            StartExternalClock(is, vp.pts);
         const double next = NextDueTime(queued, due, vp.pts, otherDue, is->video_clock);
         const TRefreshAction action = DecideRefresh(
             {now, due, next, queued, forced, player->Fframedrop != 0, is->IsDevice != 0});
         if (IsLate(action))
             is->skip_frames = is->skip_frames * SKIP_FRAMES_GROWTH;
         if (action == TRefreshAction::raDrop) {
-            AdvancePictureQueue(is);
+            // A forced drop is of the position before a seek.
+            if (!forced)
+                TakeHeadTime(is, now);
+            AdvancePictureQueue(is, false);
             undisturbed = false;
             continue;
         }
-        RetireSubtitles(is);
-        DrawHead(is);
-        if (AConsume)
-            AdvancePictureQueue(is);
+        ShowHead(is, now, AConsume);
         break;
     }
     if (undisturbed)
@@ -118,6 +154,7 @@ void DisplayPicture(PVideoState AState)
     const float ar = DisplayAspectRatio(player->FAspectRatio, is->width, is->height, sar.num,
                                         sar.den, vp.width, vp.height);
     const TPictureRect r = FitPictureRect(is->width, is->height, ar);
+    PaintBandsAround(player, is, r);
     SDL_Rect rect{static_cast<Sint16>(is->xleft + r.x), static_cast<Sint16>(is->ytop + r.y),
                   static_cast<Uint16>(r.w), static_cast<Uint16>(r.h)};
     DisplayOverlayWithSubtitle(is, vp, rect);

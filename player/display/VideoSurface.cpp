@@ -32,6 +32,7 @@ int OpenVideoSurface(PVideoState AState, bool AForce)
         sdlapi::SDL_WM_SetCaption("FFPlayer", "FFPlayer");
     AState->width = screen->w;
     AState->height = screen->h;
+    AState->bands_painted = false;
     return 0;
 }
 

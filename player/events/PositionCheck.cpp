@@ -4,19 +4,37 @@
 #include "player/display/Clocks.h"
 #include "player/events/PositionReport.h"
 
+namespace {
+
+// The input has ended and every queue has drained; with video its last
+// picture has been shown, without it the last sound has been handed over.
+bool EndReached(PVideoState AState)
+{
+    if (AState->ReachEOF != 1)
+        return false;
+    if (!AState->video_st.load())
+        return AState->audio_ended != 0;
+    std::lock_guard lock(AState->pictq_mutex);
+    return AState->video_ended != 0 && AState->pictq_size == 0;
+}
+
+}  // namespace
+
 void TPlayerCore::UpdatePosition()
 {
     TVideoState* is = FVideoState;
     if (!is || is->IsImage2)
         return;
     TPositionInput in;
+    // First: a seek after this makes whatever is read below an old stretch.
+    in.EndSerial = is->seek_serial;
     in.HasVideo = is->video_st.load() != nullptr;
     in.HasAudio = is->audio_st.load() != nullptr;
     if (!in.HasVideo && !in.HasAudio)
         return;
     in.Clock = in.HasVideo ? GetVideoClock(is) : GetAudioClock(is);
     in.IsDevice = is->IsDevice != 0;
-    in.ReachEOF = is->ReachEOF == 1;
+    in.EndReached = EndReached(is);
     in.StartTime = is->StartTime;
     in.Duration = is->Duration;
     in.AudioDuration = is->AudioDuration;

@@ -53,16 +53,12 @@ TPositionOutcome CheckPosition(const TPositionInput& AInput, std::atomic<int64_t
         out.Position = AInput.Duration;
     out.Report = TakeReport(ALastPTS, out.Position, atEnd);
 
-    // A capture device never ends. With video the end is raised once, until
-    // the video decoder queues a picture again; audio alone raises it at
-    // every check until a seek (repeats collapse in the event ring).
-    if (!AInput.IsDevice && AInput.ReachEOF) {
-        if (AInput.HasVideo) {
-            int32_t expected = 0;
-            out.RaiseEnd = AEventEOF.compare_exchange_strong(expected, 1);
-        } else {
-            out.RaiseEnd = AEventEOF == 0;
-        }
+    // A capture device never ends. Any other input ends once per stretch:
+    // a seek starts a new one.
+    if (!AInput.IsDevice && AInput.EndReached) {
+        int32_t raised = AEventEOF.load();
+        while (raised < AInput.EndSerial && !out.RaiseEnd)
+            out.RaiseEnd = AEventEOF.compare_exchange_weak(raised, AInput.EndSerial);
     }
 
     if (AInput.PlayTime == AV_NOPTS_VALUE)

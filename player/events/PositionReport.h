@@ -17,7 +17,11 @@ struct TPositionInput {
     bool HasVideo = false;
     bool HasAudio = false;
     bool IsDevice = false;
-    bool ReachEOF = false;
+    // The input has ended and its last picture has been shown (its last
+    // sound handed over, without video), in the stretch of the input since
+    // seek EndSerial.
+    bool EndReached = false;
+    int32_t EndSerial = 0;
     // Seconds of stream time: the video clock with a video stream, else the
     // audio clock.
     double Clock = 0.0;
@@ -44,8 +48,8 @@ struct TPositionOutcome {
 };
 
 // ALastPTS: the position last reported, AV_NOPTS_VALUE before the first.
-// AEventEOF: 1 once the end has been raised for a playback with video (the
-// video decoder clears it at its next picture). Each end is raised once per
-// playback with video, however many threads check at the same time.
+// AEventEOF: the latest EndSerial whose end has been raised (-1 before any).
+// Each end is raised once per stretch of the input, however many threads
+// check at the same time; a late check of an earlier stretch raises nothing.
 TPositionOutcome CheckPosition(const TPositionInput& AInput, std::atomic<int64_t>& ALastPTS,
                                std::atomic<int32_t>& AEventEOF);

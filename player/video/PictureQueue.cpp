@@ -57,17 +57,17 @@ bool RequestOverlay(PVideoState AState, TVideoPicture& APicture)
 
 }  // namespace
 
-int SubmitPicture(PVideoState AState, AVFrame* AFrame, double APts, int64_t APos)
+int SubmitPicture(PVideoState AState, AVFrame* AFrame, std::optional<double> APts, int64_t APos)
 {
     PVideoState is = AState;
-    if (APts != 0)
-        is->video_clock = APts;
-    else
-        APts = is->video_clock;
+    // A picture of time 0 has a time: only one without any takes the clock's.
+    if (APts)
+        is->video_clock = *APts;
+    const double pts = is->video_clock;
     double duration = is->video_frame_duration;
     duration += AFrame->repeat_pict * (duration * 0.5);
     is->video_clock += duration;
-    return EnqueuePicture(is, AFrame, APts, APos);
+    return EnqueuePicture(is, AFrame, pts, APos);
 }
 
 int EnqueuePicture(PVideoState AState, AVFrame* AFrame, double APts, int64_t APos)
@@ -126,7 +126,7 @@ int EnqueuePicture(PVideoState AState, AVFrame* AFrame, double APts, int64_t APo
     vp.pos = APos;
     is->pictq_windex = (is->pictq_windex + 1) % VIDEO_PICTURE_QUEUE_SIZE;
     std::lock_guard lock(is->pictq_mutex);
-    vp.due_time = ComputeDueTime(is, vp.pts);
+    vp.due_time = ComputeDueTime(is, vp.pts, ffapi::av_gettime() / 1000000.0);
     ++is->pictq_size;
     // The display looks at the queue on each refresh: no signal here.
     return 0;

@@ -2,12 +2,14 @@
 // pictures through the playback's filter graph into the picture queue.
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <thread>
 
 #include "engine/hooks/VideoFilterGraph.h"
 #include "engine/runtime/FFmpegApi.h"
 #include "player/PlayerCore.h"
 #include "player/control/PauseToggle.h"
+#include "player/video/SeekPictureEvent.h"
 #include "player/video/VideoDecoder.h"
 
 namespace {
@@ -80,7 +82,8 @@ int TakeFilteredPicture(PVideoState AState, TVideoDecodeState& ADecodeState, int
             ffapi::av_frame_unref(frame);
             return -1;
         }
-        frame->pts = ffapi::av_rescale_q(stamp, timeBase, AV_TIME_BASE_Q);
+        frame->pts = stamp == AV_NOPTS_VALUE ? AV_NOPTS_VALUE
+                                             : ffapi::av_rescale_q(stamp, timeBase, AV_TIME_BASE_Q);
         frame->pkt_pos = ADecodeState.packet->pos;
         const int sent = ADecodeState.graph.SendPicture(frame);
         ffapi::av_frame_unref(frame);
@@ -91,15 +94,12 @@ int TakeFilteredPicture(PVideoState AState, TVideoDecodeState& ADecodeState, int
 
 void ResetAfterFlush(PVideoState AState)
 {
-    {
-        std::unique_lock lock(AState->pictq_mutex);
-        // Both queued pictures become due at once; go on once both are shown.
-        for (TVideoPicture& vp : AState->pictq)
-            vp.due_time = 0;
-        AState->pictq_cond.wait(lock, [AState] {
-            return AState->pictq_size == 0 || PacketQueueAborted(AState->videoq);
-        });
-    }
+    std::unique_lock lock(AState->pictq_mutex);
+    // Both queued pictures become due at once; go on once both are shown.
+    for (TVideoPicture& vp : AState->pictq)
+        vp.due_time = 0;
+    AState->pictq_cond.wait(
+        lock, [AState] { return AState->pictq_size == 0 || PacketQueueAborted(AState->videoq); });
     AState->video_current_pos = -1;
     AState->last_dts_for_fault_detection = INT64_MIN;
     AState->last_pts_for_fault_detection = INT64_MIN;
@@ -108,6 +108,11 @@ void ResetAfterFlush(PVideoState AState)
     AState->frame_timer = static_cast<double>(ffapi::av_gettime()) / 1000000.0;
     AState->skip_frames = 1.0f;
     AState->skip_frames_index = 0.0f;
+    AState->video_ended = 0;
+    // The picture on the screen is of the old position now, and the first
+    // picture of the new one is shown also while paused.
+    AState->pictq_drawn_stale = AState->pictq_drawn != nullptr;
+    AState->show_while_paused = 1;
     AState->seek_flushed = 1;
 }
 
@@ -127,9 +132,7 @@ int64_t ChooseVideoTimeStamp(int32_t ADecoderReorderPts, int64_t AReordered, int
         (ADecoderReorderPts == 1 || (ADecoderReorderPts != 0 && AFaultyPts < AFaultyDts) ||
          ADts == AV_NOPTS_VALUE))
         return AReordered;
-    if (ADts != AV_NOPTS_VALUE)
-        return ADts;
-    return 0;
+    return ADts;
 }
 
 void CountTimeStampFault(int64_t AStamp, int64_t& ALast, int64_t& AFaults)
@@ -182,10 +185,14 @@ int DecodeVideoPacket(PVideoState AState, AVFrame* AFrame, int64_t& APts, AVPack
             ffapi::avcodec_send_packet(ctx, APacket);
         }
         got = ReceivePicture(is, ctx, AFrame);
-        // The end of input gave no picture: the position check reports the
-        // end (once; a later picture clears EventEOF again).
-        if (!got && !APacket->data && APacket->size == 0 && is->EventEOF == 0)
+        if (!got && !APacket->data && APacket->size == 0) {
+            // The end of input gave no picture: the decoder has handed out
+            // its last one. No picture comes for a waiting seek, and the
+            // position check may report the end once it has been shown.
+            is->video_ended = 1;
+            SignalSeekPicture(is);
             player->UpdatePosition();
+        }
     }
     if (!got)
         return 0;
@@ -205,7 +212,11 @@ int DecodeVideoPacket(PVideoState AState, AVFrame* AFrame, int64_t& APts, AVPack
     return 0;
 }
 
-int VideoDecodeThread(PVideoState AState)
+namespace {
+
+// Decodes and queues pictures until the queue is aborted or the filter graph
+// fails.
+void DecodePictures(PVideoState AState)
 {
     PVideoState is = AState;
     TPlayerCore* player = is->Owner;
@@ -214,14 +225,14 @@ int VideoDecodeThread(PVideoState AState)
     ds.filtered.reset(ffapi::av_frame_alloc());
     ds.packet.reset(ffapi::av_packet_alloc());
     if (!ds.decoded || !ds.filtered || !ds.packet)
-        return 0;
+        return;
     // Built at once when the decoder knows its pictures, so that a filter
     // text the library rejects ends the thread before any picture.
     if (const AVCodecContext* ctx = is->video_ctx;
         ctx->width > 0 && ctx->height > 0 && ctx->pix_fmt != AV_PIX_FMT_NONE &&
         ConfigureVideoFilters(is, ds, ctx->width, ctx->height, ctx->pix_fmt,
                               ctx->sample_aspect_ratio) < 0)
-        return 0;
+        return;
 
     for (;;) {
         // A seek while paused goes on only once the demux thread has queued
@@ -238,15 +249,13 @@ int VideoDecodeThread(PVideoState AState)
             is->seek_done = 0;
             is->seek_paused = 0;
         }
-        const double seconds =
-            pts == AV_NOPTS_VALUE ? 0.0 : static_cast<double>(pts) / AV_TIME_BASE;
+        std::optional<double> seconds;
+        if (pts != AV_NOPTS_VALUE)
+            seconds = static_cast<double>(pts) / AV_TIME_BASE;
         if (SubmitPicture(is, ds.filtered.get(), seconds, pos) < 0)
             break;
         // Also after a picture dropped for want of an overlay.
-        player->FPictEvent.SetEvent();
-        is->EventEOF = 0;
-        if (player->FSeeking && is->seek_req == 0)
-            player->FSeeking = false;
+        SignalSeekPicture(is);
         if (is->open_paused != 0) {
             if (is->open_paused < 2) {
                 ++is->open_paused;
@@ -255,10 +264,25 @@ int VideoDecodeThread(PVideoState AState)
                 player->SetPlayState(psPause);
             }
         }
-        // A step pauses again after one picture.
+        // A step pauses again after one picture, which is shown.
         if (player->Fstep)
-            if (TVideoState* current = player->FVideoState)
+            if (TVideoState* current = player->FVideoState) {
+                {
+                    std::lock_guard lock(current->pictq_mutex);
+                    current->show_while_paused = 1;
+                }
                 ToggleStreamPause(current);
+            }
     }
+}
+
+}  // namespace
+
+int VideoDecodeThread(PVideoState AState)
+{
+    DecodePictures(AState);
+    // No more pictures: nobody waits for one, and the end can be reported.
+    AState->video_ended = 1;
+    SignalSeekPicture(AState, true);
     return 0;
 }

@@ -5,6 +5,7 @@
 // thread makes for a queue entry.
 
 #include <cstdint>
+#include <optional>
 
 #include "player/VideoState.h"
 
@@ -24,7 +25,8 @@ int DecodeVideoPacket(PVideoState AState, AVFrame* AFrame, int64_t& APts, AVPack
 // The time stamp a decoded picture gets: the decoder's reordered stamp
 // (AReordered) with ADecoderReorderPts 1, the packet's decoding stamp (ADts)
 // with 0, and otherwise whichever of the two has had fewer faults (the
-// reordered one also when the packet has none); 0 when neither is set.
+// reordered one also when the packet has none); AV_NOPTS_VALUE when neither
+// is set.
 int64_t ChooseVideoTimeStamp(int32_t ADecoderReorderPts, int64_t AReordered, int64_t ADts,
                              int64_t AFaultyPts, int64_t AFaultyDts);
 // Counts AStamp as faulty when it does not increase on ALast; unset stamps
@@ -36,9 +38,9 @@ bool PassDecodedPicture(float& ASkipFramesIndex, float ASkipFrames);
 
 // --- PictureQueue.cpp: the picture queue ---
 
-// Keeps the video clock and queues the filtered picture (APts in seconds,
-// 0 for none). -1 when the queue was aborted, else 0.
-int SubmitPicture(PVideoState AState, AVFrame* AFrame, double APts, int64_t APos);
+// Keeps the video clock and queues the filtered picture (APts in seconds;
+// without one it gets the clock's). -1 when the queue was aborted, else 0.
+int SubmitPicture(PVideoState AState, AVFrame* AFrame, std::optional<double> APts, int64_t APos);
 int EnqueuePicture(PVideoState AState, AVFrame* AFrame, double APts, int64_t APos);
 // Makes the overlay of the entry at pictq_windex at the filter output's even
 // size (play thread, on the allocation event).

@@ -40,6 +40,8 @@ if [ "$xvfb" = 1 ]; then
   num=$(tr -dc '0-9' < "$fdfile")
   if [ -z "$num" ]; then echo "run-test: Xvfb gave no display" >&2; exit 1; fi
   export DISPLAY=:$num
+  # Tests that time what they show can tell when the server was held back.
+  export MORVIK_XSERVER_PID=$xpid
   export QT_QPA_PLATFORM=xcb
 else
   unset DISPLAY

@@ -10,25 +10,20 @@ namespace {
 
 using PreviewPlayback = PreviewTest;
 
-// The clips run at 25 pictures a second.
-int FrameAt(int64_t APTS)
-{
-    return static_cast<int>((APTS + 20000) / 40000);
-}
-
 TEST_F(PreviewPlayback, OpeningShowsTheFirstPicturePaused)
 {
     w.Preview("mpeg4_mp2.avi");
     EXPECT_TRUE(form.Panel6->SdlActive());
     ASSERT_TRUE(w.WaitFirstPicture()) << form.mmoLog->Text().toStdString();
-    // The player lets the first pictures through before its pause holds, so
-    // a paused open may rest on picture 1 or 2 (its own tests allow 80 ms).
+    // A paused open shows its first picture and holds it.
     int64_t pts = -1;
-    const int frame = w.ShownFrame(pts);
-    EXPECT_LE(pts, 80000);
-    EXPECT_EQ(frame, FrameAt(pts));
-    // The X server shows the same picture in the panel.
-    EXPECT_TRUE(WaitFor([&] { return w.PanelFrame() == frame; }));
+    EXPECT_EQ(w.ShownFrame(pts), 0);
+    EXPECT_EQ(pts, 0);
+    // The X server shows the same picture in the panel, and keeps it.
+    EXPECT_TRUE(WaitFor([&] { return w.PanelFrame() == 0; }));
+    WaitFor([] { return false; }, 300);
+    EXPECT_EQ(w.PanelFrame(), 0);
+    EXPECT_EQ(w.ShownFrame(pts), 0);
     EXPECT_TRUE(form.FFPlayer.Paused());
 
     EXPECT_TRUE(w.LoggedPart(QStringLiteral(", frame size: 320x240")));
@@ -37,7 +32,7 @@ TEST_F(PreviewPlayback, OpeningShowsTheFirstPicturePaused)
     // "0.0" until the first position report.
     EXPECT_LE(form.Label3->Caption().toDouble(), pts / 1000000.0);
     EXPECT_EQ(form.bsSkinSlider1->MaxValue(), 241);
-    EXPECT_LE(form.bsSkinSlider1->Value(), *SliderValueAt(pts, form.FDuration, 241));
+    EXPECT_EQ(form.bsSkinSlider1->Value(), 0);
     EXPECT_EQ(form.bsSkinSlider1->Increment(), 5);
     // One stream of each: listed, nothing to choose.
     EXPECT_EQ(form.cboVideo->Text(), QStringLiteral("Video#0"));

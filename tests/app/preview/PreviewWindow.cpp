@@ -1,16 +1,12 @@
 #include "tests/app/preview/PreviewWindow.h"
 
-#include <QScreen>
 #include <QTest>
 #include <cstdlib>
-#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "platform/Paths.h"
-#include "player/display/PictureRect.h"
 #include "tests/fixtures/Clips.h"
-#include "vcl/BitmapView.h"
 
 TPreviewPanelWindow::TPreviewPanelWindow()
 {
@@ -66,26 +62,21 @@ bool TPreviewPanelWindow::LoggedPart(const QString& APart) const
 
 int TPreviewPanelWindow::ShownFrame(int64_t& APTS)
 {
-    const TBitmap& frame = *FForm->FFPlayer.CurrentFrame(APTS);
-    return frame.Empty() ? -1 : FrameNumberOf(BitmapImage(frame));
+    return FrameNumberOf(*FForm->FFPlayer.CurrentFrame(APTS));
 }
 
 QImage TPreviewPanelWindow::PanelShot()
 {
-    TScreenPanel* panel = FForm->Panel6;
-    return panel->screen()->grabWindow(panel->WindowHandle()).toImage();
+    return ::PanelShot(*FForm->Panel6);
 }
 
 int TPreviewPanelWindow::PanelFrame()
 {
-    const QImage shot = PanelShot();
     const TBitmap& frame = *FForm->FFPlayer.CurrentFrame();
-    if (shot.isNull() || frame.Empty())
+    if (frame.Empty())
         return -1;
     // The picture keeps its shape inside the panel, centred.
-    const TPictureRect r = FitPictureRect(shot.width(), shot.height(),
-                                          static_cast<float>(frame.Width()) / frame.Height());
-    return FrameNumberOf(shot.copy(r.x, r.y, r.w, r.h));
+    return ::PanelFrame(*FForm->Panel6, static_cast<float>(frame.Width()) / frame.Height());
 }
 
 void PreviewTest::OpenPaused(const std::string& AClip)
@@ -106,19 +97,6 @@ std::string SoundFile(const std::string& AName)
     const std::string path = std::string(std::getenv("HOME")) + "/" + AName;
     setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
     return path;
-}
-
-int FrameNumberOf(const QImage& AImage)
-{
-    // The pattern is grey, so green follows luma.
-    const QImage image = AImage.convertToFormat(QImage::Format_RGB888);
-    std::vector<uint8_t> luma(static_cast<size_t>(image.width()) * image.height());
-    for (int row = 0; row < image.height(); ++row) {
-        const uchar* line = image.constScanLine(row);
-        for (int x = 0; x < image.width(); ++x)
-            luma[static_cast<size_t>(row) * image.width() + x] = line[x * 3 + 1];
-    }
-    return FrameNumberFromLuma(luma.data(), image.width(), image.width(), image.height());
 }
 
 void DragSliderTo(TForm1& AForm, int AX)

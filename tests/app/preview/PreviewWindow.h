@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "app/mainwindow/MainWindow.h"
+#include "tests/player/support/ScreenPictures.h"
 #include "vcl/RecordingSystemActions.h"
 #include "vcl/ScriptedDialogs.h"
 
@@ -67,7 +68,5 @@ bool WaitFor(const std::function<bool()>& ADone, int ATimeoutMs = 30000);
 // Points SDL's disk sound driver (read when the device opens) at a new file
 // in $HOME; returns its path.
 std::string SoundFile(const std::string& AName);
-// The frame number drawn into a picture (-1 when none can be read).
-int FrameNumberOf(const QImage& AImage);
 // The mouse on the slider: press at AX, release there.
 void DragSliderTo(TForm1& AForm, int AX);

@@ -2,7 +2,6 @@
 // row's choices and opens the clip in the panel, paused on its first picture.
 #include <gtest/gtest.h>
 
-#include "app/preview/PreviewPosition.h"
 #include "tests/app/preview/PreviewWindow.h"
 #include "tests/fixtures/Clips.h"
 
@@ -25,14 +24,13 @@ TEST_F(PreviewRowSelection, AnAddedClipIsSelectedAndShownPausedOnItsFirstPicture
     EXPECT_TRUE(form.Panel6->SdlActive());
 
     ASSERT_TRUE(w.WaitFirstPicture()) << form.mmoLog->Text().toStdString();
-    // As for any paused open, the pause may hold on picture 1 or 2.
+    // As for any paused open, the first picture, held.
     int64_t pts = -1;
-    const int frame = w.ShownFrame(pts);
-    EXPECT_LE(pts, 80000);
-    EXPECT_EQ(frame, static_cast<int>((pts + 20000) / 40000));
-    EXPECT_TRUE(WaitFor([&] { return w.PanelFrame() == frame; }));
+    EXPECT_EQ(w.ShownFrame(pts), 0);
+    EXPECT_EQ(pts, 0);
+    EXPECT_TRUE(WaitFor([&] { return w.PanelFrame() == 0; }));
     EXPECT_TRUE(form.FFPlayer.Paused());
-    EXPECT_LE(form.bsSkinSlider1->Value(), *SliderValueAt(pts, form.FDuration, 241));
+    EXPECT_EQ(form.bsSkinSlider1->Value(), 0);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-// Names the file protocol cannot take open through our own I/O: names the
-// locale cannot hold ("unicode:utf8:") and registered streams ("stream:").
-// Nothing but local files can be opened.
+// Inputs open through our own I/O: local files by either name ("file:" or,
+// when the locale cannot hold the name, "unicode:utf8:") and registered
+// streams ("stream:"). Nothing but local files can be opened.
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/common/FFUtils.h"
@@ -93,10 +94,52 @@ TEST_F(PictureToBitmapTest, BufferGrowsAndIsKept)
 {
     const TestBGRPicture small(15, 10, 45), large(31, 20, 93);
     ASSERT_TRUE(PictureToBitmap(FContext, small.Picture, AV_PIX_FMT_BGR24, 15, 10));
-    EXPECT_EQ(FContext.RGBBufSize, 15 * 10 * 3);
+    EXPECT_GE(FContext.RGBBufSize, 15 * 10 * 3);
     ASSERT_TRUE(PictureToBitmap(FContext, large.Picture, AV_PIX_FMT_BGR24, 31, 20));
-    EXPECT_EQ(FContext.RGBBufSize, 31 * 20 * 3);
+    const int grown = FContext.RGBBufSize;
+    EXPECT_GE(grown, 31 * 20 * 3);
     ASSERT_TRUE(PictureToBitmap(FContext, small.Picture, AV_PIX_FMT_BGR24, 15, 10));
-    EXPECT_EQ(FContext.RGBBufSize, 31 * 20 * 3);
+    EXPECT_EQ(FContext.RGBBufSize, grown);
     EXPECT_EQ(FContext.Bitmap->Width(), 15);
+}
+
+// libswscale is not built with the sanitizers: what it writes is checked with
+// guard bytes. The context's scaler writes the same picture again into a copy
+// of the context's layout followed by guards, which must stay untouched.
+TEST_F(PictureToBitmapTest, TheScalerWritesOnlyIntoTheBuffer)
+{
+    const int widths[] = {1, 2, 6, 8, 14, 24, 30, 320, 321, 360, 424, 856, 1000, 1080, 1928};
+    const AVPixelFormat formats[] = {AV_PIX_FMT_YUV420P, AV_PIX_FMT_YUV422P,  AV_PIX_FMT_YUV444P,
+                                     AV_PIX_FMT_NV12,    AV_PIX_FMT_YUVJ420P, AV_PIX_FMT_GRAY8,
+                                     AV_PIX_FMT_RGB24,   AV_PIX_FMT_BGR24};
+    constexpr size_t GuardBytes = 256;
+    for (const AVPixelFormat format : formats)
+        for (const int height : {240, 241})
+            for (const int width : widths) {
+                ResetRGBConvertContext(FContext);
+                // Planes of exactly the picture's size, as an overlay's are.
+                const int size = ffapi::av_image_get_buffer_size(format, width, height, 1);
+                std::vector<uint8_t> planes(static_cast<size_t>(size), 0x80);
+                TAVPicture picture;
+                ffapi::av_image_fill_arrays(picture.data, picture.linesize, planes.data(), format,
+                                            width, height, 1);
+                ASSERT_TRUE(PictureToBitmap(FContext, picture, format, width, height));
+                if (!FContext.toRGB_convert_ctx)
+                    continue;  // copied directly
+                const auto bufSize = static_cast<size_t>(FContext.RGBBufSize);
+                for (const uint8_t guard : {uint8_t{0x00}, uint8_t{0xFF}}) {
+                    std::vector<uint8_t> out(bufSize + GuardBytes, guard);
+                    uint8_t* data[4] = {out.data()};
+                    const int linesize[4] = {FContext.RGBPicture.linesize[0]};
+                    ffapi::sws_scale(FContext.toRGB_convert_ctx.get(), picture.data,
+                                     picture.linesize, 0, height, data, linesize);
+                    // How far past the buffer the last byte written lies.
+                    const auto last = std::find_if(out.rbegin(), out.rend(),
+                                                   [guard](uint8_t b) { return b != guard; });
+                    const ptrdiff_t past = out.rend() - last - static_cast<ptrdiff_t>(bufSize);
+                    EXPECT_LE(past, 0)
+                        << ffapi::av_get_pix_fmt_name(format) << " " << width << "x" << height
+                        << ": written " << past << " bytes past the buffer";
+                }
+            }
 }

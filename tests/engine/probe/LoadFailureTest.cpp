@@ -15,7 +15,7 @@ TEST(LoadFile, UnreadableInputsReportTheFileAndTheReason)
         {ClipPath("text.avi"), AVERROR_INVALIDDATA},
         {ClipPath("empty.avi"), AVERROR_INVALIDDATA},
         {ClipPath("no such file.avi"), AVERROR(ENOENT)},
-        {ClipPath(""), AVERROR(EISDIR)},
+        {ClipPath(""), AVERROR_NOT_REGULAR_FILE},  // a folder
         // Refused whole rather than cut to a name that might exist.
         {ClipPath(std::string(3000, 'a') + ".avi"), AVERROR(ENAMETOOLONG)},
     };

@@ -189,3 +189,16 @@ TEST(InputFile, ANameTooLongIsRefusedNotCut)
 }
 
 }  // namespace
+
+// A demuxer that waits (for a live playlist's next segment, say) asks the
+// input's interrupt callback, which gives up once a stop was asked for.
+TEST(InputFile, AnInputGivesUpWaitingOnStop)
+{
+    TFilesTranscoder ffmpeg;
+    ASSERT_TRUE(ffmpeg.OpenInputFile(ClipPath("mpeg4_mp2.avi"))) << ffmpeg.LastErrMsg();
+    const AVIOInterruptCB& interrupt = ffmpeg.Input(0)->interrupt_callback;
+    ASSERT_NE(interrupt.callback, nullptr);
+    EXPECT_EQ(interrupt.callback(interrupt.opaque), 0);
+    ffmpeg.Stop(false);
+    EXPECT_EQ(interrupt.callback(interrupt.opaque), 1);
+}

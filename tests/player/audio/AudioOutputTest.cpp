@@ -23,11 +23,13 @@ struct PlayedClip {
 };
 
 // Plays the clip to its end into a file of SDL's disk driver.
-PlayedClip Play(const char* AClip, int AVolume, bool AMute)
+PlayedClip Play(const char* AClip, int AVolume, bool AMute,
+                Tav_sync_type ASync = AV_SYNC_AUDIO_MASTER)
 {
     PlayedClip played;
     TScreenWindow screen;
     TFFPlayer player;
+    player.Setav_sync_type(ASync);
     player.SetAudioVolume(AVolume);
     player.SetMute(AMute);
     const std::string file = DirectSoundTo(std::string(AClip) + ".raw");
@@ -94,6 +96,24 @@ TEST(PlayerAudioOutput, VolumeZeroAndMuteGiveSilenceWhilePlaying)
         EXPECT_GE(played.sound.size(), clipSamples);
         EXPECT_EQ(FirstSound(played.sound), played.sound.size());
     }
+}
+
+TEST(PlayerAudioOutput, SoundAloneFollowingTheExternalClockKeepsItsLength)
+{
+    LoadPlayerLibraries();
+    const std::vector<int16_t> ref = WavAs16Bit(ClipPath("pcm16_stereo.wav"), TWavSamples::S16);
+    const PlayedClip played = Play("pcm16_stereo.wav", 128, false, AV_SYNC_EXTERNAL_CLOCK);
+    // The sound plays at the clock's pace: nothing of it is cut away (the
+    // device takes blocks at about real time, so hardly anything needs
+    // correcting).
+    const size_t first = FirstSound(played.sound);
+    size_t last = played.sound.size();
+    while (last > first && played.sound[last - 1] == 0)
+        --last;
+    const double heard = static_cast<double>(last - first);
+    const double clip = static_cast<double>(ref.size() - FirstSound(ref));
+    EXPECT_NEAR(heard / clip, 1.0, 0.03);
+    EXPECT_TRUE(TakeLoggedErrors().empty());
 }
 
 TEST(PlayerAudioOutput, SixChannelsAreMixedDownToStereo)

@@ -1,12 +1,14 @@
 // Opening and stopping playbacks: repeated open/stop, open over a running
 // playback, destroying an open player, and calls from inside the player's
 // own waits.
+#include <SDL/SDL.h>
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/runtime/SDLApi.h"
 #include "player/FFPlay.h"
 #include "tests/fixtures/Clips.h"
 #include "tests/player/support/PlayerTestSupport.h"
@@ -55,6 +57,8 @@ TEST(PlayerOpenStop, TwentyOpensAndStopsInARow)
         ASSERT_TRUE(player.Open(file, screen.Handle(), i % 2 == 1)) << player.LastErrMsg();
         EXPECT_EQ(player.FileName(), file);
         EXPECT_EQ(player.ScreenHandle(), screen.Handle());
+        // SDL's timer thread would wake every millisecond for nothing.
+        EXPECT_EQ(sdlapi::SDL_WasInit(SDL_INIT_TIMER), 0u);
         ASSERT_EQ(opened.size(), 1u);
         EXPECT_NEAR(opened[0].duration, 2000000, 100000);
         EXPECT_EQ(opened[0].streams, c.width > 0 ? 2 : 1);

@@ -13,22 +13,10 @@
 #include "player/PlayerCore.h"
 #include "tests/fixtures/Clips.h"
 #include "tests/player/support/PlayerTestSupport.h"
+#include "tests/player/support/ScreenPictures.h"
 #include "tests/player/support/SoundCapture.h"
 
 namespace {
-
-// The frame number drawn into the picture, read from the green channel
-// (the pattern is grey, so green follows luma).
-int FrameNumberOf(const TBitmap& ABitmap)
-{
-    std::vector<uint8_t> luma(static_cast<size_t>(ABitmap.Width()) * ABitmap.Height());
-    for (int row = 0; row < ABitmap.Height(); ++row) {
-        const uint8_t* line = ABitmap.ScanLine(row);
-        for (int x = 0; x < ABitmap.Width(); ++x)
-            luma[row * ABitmap.Width() + x] = line[x * 3 + 1];
-    }
-    return FrameNumberFromLuma(luma.data(), ABitmap.Width(), ABitmap.Width(), ABitmap.Height());
-}
 
 TEST(PlayerCurrentFrame, NothingOpenGivesTheSameEmptyBitmap)
 {
@@ -68,12 +56,6 @@ TEST(PlayerCurrentFrame, ThePictureQueuedFirstWithItsTime)
     EXPECT_TRUE(frame->Empty());
     EXPECT_EQ(pts, -1);
     EXPECT_TRUE(TakeLoggedErrors().empty());
-}
-
-// The picture's time in frames of 40 ms; the clips are 25 frames a second.
-int FrameAt(int64_t APts)
-{
-    return static_cast<int>(Round(APts / 40000.0));
 }
 
 TEST(PlayerCurrentFrame, AfterAPausedSeekThePictureOfTheNewPosition)

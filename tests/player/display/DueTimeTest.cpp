@@ -43,7 +43,7 @@ TEST(PlayerDueTime, NominalDelayIsThePtsStepWithinZeroAndTenSeconds)
         SCOPED_TRACE(c.pts);
         // Following the video's own clock: no correction whatever the difference.
         auto is = Record(AV_SYNC_VIDEO_MASTER, true);
-        EXPECT_NEAR(AdvanceDueTime(is.get(), c.pts, -5.0), c.due, 1e-9);
+        EXPECT_NEAR(AdvanceDueTime(is.get(), c.pts, -5.0, 100.0), c.due, 1e-9);
         EXPECT_NEAR(is->frame_timer, c.due, 1e-9);
         EXPECT_NEAR(is->frame_last_delay, c.lastDelay, 1e-9);
         EXPECT_EQ(is->frame_last_pts, c.pts);
@@ -84,7 +84,30 @@ TEST(PlayerDueTime, VideoFollowsTheMasterClockWithinTheThreshold)
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.sync << " pts " << c.pts << " diff " << c.diff);
         auto is = Record(c.sync, c.audio);
-        EXPECT_NEAR(AdvanceDueTime(is.get(), c.pts, c.diff), 100.0 + c.delay, 1e-9);
+        EXPECT_NEAR(AdvanceDueTime(is.get(), c.pts, c.diff, 100.0), 100.0 + c.delay, 1e-9);
+    }
+}
+
+TEST(PlayerDueTime, TimingLateByMoreThanATenthStartsAgainUnlessCatchingUp)
+{
+    // The last picture was due at 100 s; the next one (40 ms on) is queued
+    // at ANow.
+    const struct {
+        double now;
+        double diff;  // video clock less master clock
+        double due;
+    } cases[] = {
+        {100.14, 0.0, 100.04},  // 0.1 s late: kept
+        {100.15, 0.0, 100.15},  // later: due when queued, the next 40 ms on
+        {100.5, 0.05, 100.5},   // ahead, held, and still late
+        {100.5, -0.05, 100.0},  // behind: its past due time catches up
+        {99.0, 0.0, 100.04},    // queued ahead of time
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "now " << c.now << " diff " << c.diff);
+        auto is = Record(AV_SYNC_AUDIO_MASTER, true);
+        EXPECT_NEAR(AdvanceDueTime(is.get(), 1.04, c.diff, c.now), c.due, 1e-9);
+        EXPECT_NEAR(is->frame_timer, c.due, 1e-9);
     }
 }
 
@@ -105,7 +128,7 @@ TEST(PlayerDueTime, ComputeDueTimeTakesVideoClockLessMasterClock)
         is->paused = 1;
         is->video_current_pts = c.videoPts;
         is->audio_clock = c.audioClock;
-        EXPECT_NEAR(ComputeDueTime(is.get(), 1.04), c.due, 1e-9);
+        EXPECT_NEAR(ComputeDueTime(is.get(), 1.04, 100.0), c.due, 1e-9);
     }
 }
 

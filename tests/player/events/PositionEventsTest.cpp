@@ -2,12 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <vector>
 
 #include "player/FFPlay.h"
+#include "player/PlayerCore.h"
 #include "tests/fixtures/Clips.h"
 #include "tests/player/support/PlayerTestSupport.h"
+#include "tests/player/support/ScreenPictures.h"
 #include "tests/player/support/SoundCapture.h"
 
 namespace {
@@ -22,20 +25,23 @@ public:
             std::lock_guard lock(FLock);
             FPositions.push_back(APts);
         });
-        APlayer.SetOnState([this](TCustomPlayer*, TPlayState AState) {
-            std::lock_guard lock(FLock);
-            FStates.push_back(AState);
-        });
+        APlayer.SetOnState([this](TCustomPlayer*, TPlayState AState) { AddState(AState); });
+    }
+    void AddState(TPlayState AState)
+    {
+        std::lock_guard lock(FLock);
+        FStates.push_back(AState);
     }
     std::vector<int64_t> Positions()
     {
         std::lock_guard lock(FLock);
         return FPositions;
     }
-    bool HasState(TPlayState AState)
+    bool HasState(TPlayState AState) { return CountState(AState) > 0; }
+    size_t CountState(TPlayState AState)
     {
         std::lock_guard lock(FLock);
-        return std::find(FStates.begin(), FStates.end(), AState) != FStates.end();
+        return std::count(FStates.begin(), FStates.end(), AState);
     }
 
 private:
@@ -67,6 +73,89 @@ TEST(PlayerPositionEvents, PlaybackReportsRisingPositionsUpToTheDurationAndEnds)
             EXPECT_GT(positions[i], positions[i - 1]) << i;
         EXPECT_LE(positions.back(), duration);
         EXPECT_GE(player.CurrentPTS(), positions.back());
+        EXPECT_TRUE(player.Stop(true));
+    }
+}
+
+TEST(PlayerPositionEvents, TheEndIsReportedOnceAfterTheLastPicture)
+{
+    LoadPlayerLibraries();
+    TScreenWindow screen;
+    const struct {
+        const char* clip;
+        double lastPicture;  // seconds; 0 without video
+    } cases[] = {
+        {"h264_long_gop.mp4", 3.96},
+        {"mpeg4_mp2.avi", 1.96},
+        {"pcm16_stereo.wav", 0},
+        {"tagged.mp3", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.clip);
+        TFFPlayer player;
+        TReportLog log(player);
+        // The picture on the screen when the end is reported.
+        std::atomic<double> shownAtEnd{-1.0};
+        player.SetOnState([&](TCustomPlayer*, TPlayState AState) {
+            log.AddState(AState);
+            if (AState == psEnd && shownAtEnd < 0)
+                shownAtEnd = PlayerCoreOf(player).FVideoState.load()->video_current_pts.load();
+        });
+        ASSERT_TRUE(player.Open(U16(ClipPath(c.clip)), screen.Handle(), false))
+            << player.LastErrMsg();
+        ASSERT_TRUE(WaitUntil([&] { return log.HasState(psEnd); }));
+        // The playback stays at its end: nothing more to report.
+        WaitUntil([] { return false; }, 1000);
+        EXPECT_EQ(log.CountState(psEnd), 1u);
+        if (c.lastPicture > 0) {
+            EXPECT_NEAR(shownAtEnd, c.lastPicture, 0.001);
+            // The last picture stays on the screen, with its time.
+            int64_t pts = -1;
+            const int frame = FrameNumberOf(*player.CurrentFrame(pts));
+            EXPECT_EQ(pts, static_cast<int64_t>(c.lastPicture * 1000000 + 0.5));
+            EXPECT_EQ(frame, FrameAt(pts));
+        }
+        EXPECT_TRUE(player.Stop(true));
+    }
+}
+
+TEST(PlayerPositionEvents, AtTheEndTheWindowsSeekToTheStartAndPauseShowPictureZero)
+{
+    LoadPlayerLibraries();
+    TScreenWindow screen;
+    for (const char* clip : {"h264_long_gop.mp4", "mpeg4_mp2.avi"}) {
+        SCOPED_TRACE(clip);
+        TFFPlayer player;
+        // As the window does, on the main thread.
+        std::vector<int64_t> positions;
+        int ends = 0;
+        player.SetOnPosition([&](TCustomPlayer*, int64_t APts) { positions.push_back(APts); });
+        player.SetOnState([&](TCustomPlayer*, TPlayState AState) {
+            if (AState != psEnd)
+                return;
+            ++ends;
+            positions.clear();
+            player.Seek(int64_t{0}, TSeekFlags{TSeekFlag::sfAny}, false);
+            player.Pause();
+        });
+        ASSERT_TRUE(player.Open(U16(ClipPath(clip)), screen.Handle(), false))
+            << player.LastErrMsg();
+        ASSERT_TRUE(WaitUntil([&] { return ends > 0; }));
+        int64_t pts = -1;
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                const int frame = FrameNumberOf(*player.CurrentFrame(pts));
+                return player.Paused() && pts == 0 && frame == 0 && !positions.empty() &&
+                       positions.back() == 0 && player.CurrentPTS() == 0 &&
+                       PanelFrame(screen.Panel(), 4.0f / 3.0f) == 0;
+            },
+            5000))
+            << "pts " << pts << ", position " << player.CurrentPTS();
+        // And there it stays.
+        WaitUntil([] { return false; }, 500);
+        EXPECT_EQ(ends, 1);
+        EXPECT_EQ(FrameNumberOf(*player.CurrentFrame(pts)), 0);
+        EXPECT_EQ(pts, 0);
         EXPECT_TRUE(player.Stop(true));
     }
 }

@@ -58,7 +58,7 @@ TEST(PositionReport, ReportsOnlyChangesAboveTheThresholdAndTheExactEndOnce)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::atomic<int64_t> last{AV_NOPTS_VALUE};
-        std::atomic<int32_t> eventEOF{0};
+        std::atomic<int32_t> eventEOF{-1};
         for (const Step& s : c.steps) {
             SCOPED_TRACE(s.clock);
             const TPositionOutcome out =
@@ -76,7 +76,7 @@ TEST(PositionReport, ReportsOnlyChangesAboveTheThresholdAndTheExactEndOnce)
 TEST(PositionReport, StartTimeIsSubtractedAndAudioThatEndsEarlyJumpsToTheEnd)
 {
     std::atomic<int64_t> last{AV_NOPTS_VALUE};
-    std::atomic<int32_t> eventEOF{0};
+    std::atomic<int32_t> eventEOF{-1};
     TPositionInput in = VideoAt(3.0);
     in.StartTime = 1000000;
     EXPECT_EQ(CheckPosition(in, last, eventEOF).Current, 2000000);
@@ -101,30 +101,45 @@ TEST(PositionReport, StartTimeIsSubtractedAndAudioThatEndsEarlyJumpsToTheEnd)
     EXPECT_FALSE(CheckPosition(none, last, eventEOF).Checked);
 }
 
-TEST(PositionReport, EndOfFileIsRaisedOncePerEndWithVideoAndNeverForADevice)
+TEST(PositionReport, TheEndIsRaisedOncePerStretchOfTheInputAndNeverForADevice)
 {
+    struct Check {
+        bool endReached;
+        int32_t serial;  // seeks carried out before the check
+        bool raised;
+    };
     struct Case {
         const char* name;
-        bool video, device, reachEOF;
-        std::vector<bool> raised;  // by successive checks
+        bool video, device;
+        std::vector<Check> checks;
     };
     const Case cases[] = {
-        {"video: once", true, false, true, {true, false, false}},
-        {"audio only: at every check", false, false, true, {true, true}},
-        {"capture device: never", true, true, true, {false, false}},
-        {"input not drained: never", true, false, false, {false}},
+        {"video: once", true, false, {{true, 0, true}, {true, 0, false}, {true, 0, false}}},
+        {"sound alone: once", false, false, {{true, 0, true}, {true, 0, false}}},
+        {"again after a seek",
+         true,
+         false,
+         {{true, 0, true}, {false, 1, false}, {true, 1, true}, {true, 1, false}}},
+        {"a late check of an earlier stretch raises nothing",
+         false,
+         false,
+         {{true, 3, true}, {true, 2, false}, {true, 3, false}}},
+        {"capture device: never", true, true, {{true, 0, false}, {true, 0, false}}},
+        {"not at the end: never", true, false, {{false, 0, false}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::atomic<int64_t> last{AV_NOPTS_VALUE};
-        std::atomic<int32_t> eventEOF{0};
+        std::atomic<int32_t> eventEOF{-1};
         TPositionInput in = VideoAt(2.0, 2000000);
         in.HasVideo = c.video;
         in.HasAudio = !c.video;
         in.IsDevice = c.device;
-        in.ReachEOF = c.reachEOF;
-        for (bool expected : c.raised)
-            EXPECT_EQ(CheckPosition(in, last, eventEOF).RaiseEnd, expected);
+        for (const Check& check : c.checks) {
+            in.EndReached = check.endReached;
+            in.EndSerial = check.serial;
+            EXPECT_EQ(CheckPosition(in, last, eventEOF).RaiseEnd, check.raised);
+        }
     }
 }
 
@@ -132,9 +147,9 @@ TEST(PositionReport, TwoThreadsCheckingTheSameEndRaiseAndReportItOnce)
 {
     for (int round = 0; round < 200; ++round) {
         std::atomic<int64_t> last{1990000};
-        std::atomic<int32_t> eventEOF{0};
+        std::atomic<int32_t> eventEOF{-1};
         TPositionInput in = VideoAt(2.004, 2000000);
-        in.ReachEOF = true;
+        in.EndReached = true;
         std::atomic<int> go{0}, ends{0}, reports{0};
         auto check = [&] {
             go.fetch_add(1);
@@ -178,9 +193,9 @@ TEST(PositionReport, PlayTimeLimitStopsOrLoopsByRepeatType)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::atomic<int64_t> last{AV_NOPTS_VALUE};
-        std::atomic<int32_t> eventEOF{0};
+        std::atomic<int32_t> eventEOF{-1};
         TPositionInput in = VideoAt(c.clock, 20000000);
-        in.ReachEOF = true;
+        in.EndReached = true;
         in.PlayTime = c.playTime;
         in.PlayStart = c.start;
         in.Repeat = c.repeat;

@@ -25,11 +25,11 @@ TEST(VideoTimeStamp, ChoiceFollowsTheReorderSettingAndTheFaultCounts)
         // 1: the decoder's reordered stamp whenever it has one.
         {1, 40, 30, 5, 0, 40},
         {1, NONE, 30, 0, 0, 30},
-        {1, NONE, NONE, 0, 0, 0},
+        {1, NONE, NONE, 0, 0, NONE},
         // 0: the packet's decoding stamp, the reordered one only without it.
         {0, 40, 30, 0, 5, 30},
         {0, 40, NONE, 0, 0, 40},
-        {0, NONE, NONE, 0, 0, 0},
+        {0, NONE, NONE, 0, 0, NONE},
         // Any other value: the stamp with fewer faults; a tie keeps the
         // decoding stamp.
         {-1, 40, 30, 0, 0, 30},

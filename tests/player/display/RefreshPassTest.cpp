@@ -1,0 +1,47 @@
+// The refresh pass on a record of a player, without a running playback:
+// pictures dropped for lateness.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/runtime/FFmpegApi.h"
+#include "player/FFPlay.h"
+#include "player/PlayerCore.h"
+#include "player/display/Display.h"
+#include "tests/player/display/EngineEnvironment.h"
+
+namespace {
+
+const testing::Environment* const Environment =
+    testing::AddGlobalTestEnvironment(new TDisplayTestEnvironment(ConverterLibraries));
+
+// Stands for the video stream: only its presence is looked at.
+AVStream VideoStream{};
+
+TEST(PlayerRefreshPass, PicturesDroppedLateMoveTheVideoClockOn)
+{
+    // Two queued pictures, both due long ago: both are dropped. The clock
+    // must pass them, or the decoder would queue every following picture as
+    // behind, due at once, and the video would run far ahead of the sound.
+    TFFPlayer player;
+    auto is = std::make_unique<TVideoState>();
+    is->Owner = &PlayerCoreOf(player);
+    is->video_st = &VideoStream;
+    is->external_clock_time = 1;  // started
+    is->video_current_pts = 0.5;
+    const double now = ffapi::av_gettime() / 1000000.0;
+    is->pictq[0].pts = 1.0;
+    is->pictq[0].due_time = now - 2.0;
+    is->pictq[1].pts = 1.04;
+    is->pictq[1].due_time = now - 1.96;
+    is->pictq_size = 2;
+    is->video_clock = 1.08;  // the decoder's next picture
+
+    RefreshVideo(is.get(), true);
+    EXPECT_EQ(is->pictq_size, 0);
+    EXPECT_EQ(is->video_current_pts, 1.04);
+    EXPECT_NEAR(is->video_current_pts_drift + now, 1.04, 0.5);
+    EXPECT_GT(is->skip_frames, 1.0f);
+}
+
+}  // namespace
