@@ -1,5 +1,7 @@
 #include "bench/convert/ComponentRun.h"
 
+#include <chrono>
+
 #include "engine/runtime/EngineStartup.h"
 #include "platform/MainThread.h"
 
@@ -58,7 +60,10 @@ bool TBenchComponent::AddTask(const std::string& AInput, const std::string& AOut
 bool TBenchComponent::Run(int AThreads, std::string& AError)
 {
     FComponent.Start(AThreads);
-    MainThread::WaitDraining([this] { return FFinalSeen; });
+    // The main thread sleeps until a call is handed to it, as an event loop
+    // does, and runs the calls: the reports, and at last the queue's end.
+    while (!FFinalSeen)
+        MainThread::CheckSynchronize(std::chrono::seconds(1));
     std::lock_guard guard(FLock);
     AError = FFailure;
     return FFailure.empty();
