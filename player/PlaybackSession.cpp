@@ -10,6 +10,7 @@
 #include "platform/Exceptions.h"
 #include "platform/MainThread.h"
 #include "player/PlayerCore.h"
+#include "player/control/PauseWake.h"
 #include "player/demux/DemuxThread.h"
 #include "player/display/Display.h"
 #include "player/video/VideoDecoder.h"
@@ -112,6 +113,7 @@ bool OpenSession(TPlayerCore* APlayer, const std::u16string& AFileName,
 void CloseSession(PVideoState AState)
 {
     AState->abort_request = 1;
+    WakePausedThreads(AState);
     if (AState->parse_tid)
         JoinPlayerThread(*AState->parse_tid);
     if (AState->refresh_tid)

@@ -7,6 +7,7 @@
 // PlayerCoreOf.
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -184,6 +185,13 @@ struct TPlayerCore {
     TEvent FPictEvent{true, true};
     // Signalled while no play thread runs.
     TEvent FStopEvent{true, true};
+    // Threads with nothing to do over a pause wait on FPauseWake until
+    // FPauseWakeCount moves (control/PauseWake.h); the count is guarded by
+    // FPauseWakeLock. The player's, so that the play thread may wait on it
+    // without holding a record.
+    std::mutex FPauseWakeLock;
+    std::condition_variable FPauseWake;
+    uint64_t FPauseWakeCount = 0;
     TPlayEventRing FPlayEvent;
 
     // The threads of the current playback, joined on the owner's thread.

@@ -151,6 +151,10 @@ struct TVideoState {
     // Decoder state between packets; video decode thread only.
     bool video_output_pending = false;  // the decoder may hold more pictures
     bool video_drained = false;         // the end of input has been sent
+    // The stream keeps decoding stamps only (AVI): judged on the first
+    // packet after a flush.
+    bool video_stamps_checked = false;
+    bool video_decoding_stamps_only = false;
     // The picture queue. pictq_mutex guards pictq_size, every entry's
     // overlay_ready and due_time, and the waits on pictq_cond.
     TVideoPicture pictq[VIDEO_PICTURE_QUEUE_SIZE];

@@ -4,6 +4,7 @@
 
 #include "engine/runtime/FFmpegApi.h"
 #include "player/PlayerCore.h"
+#include "player/control/PauseWake.h"
 #include "player/display/Clocks.h"
 
 namespace {
@@ -54,6 +55,7 @@ void ToggleStreamPause(PVideoState AState)
     if (AState->paused) {
         ResumeClocks(AState, [] { return ffapi::av_gettime(); });
         AState->paused = 0;
+        WakePausedThreads(AState);
         return;
     }
     if (AState->video_stream >= 0) {

@@ -8,6 +8,7 @@
 #include "platform/TextCodec.h"
 #include "player/PlayerCore.h"
 #include "player/control/PauseToggle.h"
+#include "player/control/PauseWake.h"
 #include "player/demux/DemuxThread.h"
 #include "player/demux/StreamSwitch.h"
 
@@ -41,8 +42,9 @@ void TCustomPlayer::Pause()
     TVideoState* is = FCore->FVideoState;
     if (!is || is->paused != 0)
         return;
-    ToggleStreamPause(is);
+    // First: a step's picture decoded meanwhile would toggle the pause again.
     FCore->Fstep = false;
+    ToggleStreamPause(is);
     FCore->SetPlayState(psPause);
 }
 
@@ -51,8 +53,8 @@ void TCustomPlayer::Resume()
     TVideoState* is = FCore->FVideoState;
     if (!is || is->paused == 0)
         return;
-    ToggleStreamPause(is);
     FCore->Fstep = false;
+    ToggleStreamPause(is);
     FCore->SetPlayState(psResume);
 }
 
@@ -61,8 +63,8 @@ void TCustomPlayer::TogglePause()
     TVideoState* is = FCore->FVideoState;
     if (!is)
         return;
-    ToggleStreamPause(is);
     FCore->Fstep = false;
+    ToggleStreamPause(is);
     FCore->SetPlayState(is->paused != 0 ? psPause : psResume);
 }
 
@@ -86,6 +88,7 @@ void TCustomPlayer::ToggleAudioDisplay()
     is->show_audio = (is->show_audio + 1) % 3;
     // Only the play thread draws on the surface.
     is->clear_display = 1;
+    WakePausedThreads(is);
 }
 
 bool TCustomPlayer::Paused() const
@@ -134,8 +137,10 @@ void TCustomPlayer::SetShowAudio(TShowAudio AValue)
 {
     FCore->FShowAudio = AValue;
     TVideoState* is = FCore->FVideoState;
-    if (is && is->audio_st.load() && !FCore->Fdisplay_disable)
+    if (is && is->audio_st.load() && !FCore->Fdisplay_disable) {
         is->show_audio = AValue;
+        WakePausedThreads(is);
+    }
 }
 
 std::string TCustomPlayer::Format() const

@@ -3,6 +3,7 @@
 #include "engine/common/MyUtils.h"
 #include "platform/MainThread.h"
 #include "player/PlayerCore.h"
+#include "player/control/PauseWake.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ void RequestSeek(PVideoState AState, int64_t APos, int64_t ARel, TSeekFlags AFla
     owner->FSeekEvent.ResetEvent();
     // Last: the demux thread polls it and then reads the fields above.
     AState->seek_req = 1;
+    WakePausedThreads(AState);
     if (!AWait)
         return;
     const bool video = AState->video_stream >= 0;

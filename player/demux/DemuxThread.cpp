@@ -19,6 +19,7 @@
 #include "platform/TextCodec.h"
 #include "player/PlaybackSession.h"
 #include "player/PlayerCore.h"
+#include "player/control/PauseWake.h"
 #include "player/demux/StreamDecoder.h"
 #include "player/demux/StreamSwitch.h"
 #include "player/display/PlayerSDL.h"
@@ -34,6 +35,17 @@ constexpr int32_t MIN_FRAMES = 5;
 void Sleep(int AMilliseconds)
 {
     std::this_thread::sleep_for(std::chrono::milliseconds(AMilliseconds));
+}
+
+// Nothing to read for now (full queues, or the end of the input): a short
+// sleep while playing; paused, until something changes (ASeen: the wake
+// count read at the top of the pass).
+void WaitForRoom(PVideoState AState, uint64_t ASeen)
+{
+    if (AState->paused != 0)
+        WaitForPauseWake(AState, ASeen);
+    else
+        Sleep(10);
 }
 
 // Makes a blocked read give up once the playback is being closed.
@@ -208,6 +220,7 @@ void CarryOutSeek(PVideoState AState, TPlayerCore* APlayer, const std::string& A
     ++AState->seek_serial;
     AState->seek_req = 0;
     AState->seek_done = 1;
+    WakePausedThreads(AState);
     // The first picture after the seek starts the external clock anew.
     AState->external_clock_time = 0;
     APlayer->FSeekEvent.SetEvent();
@@ -246,6 +259,7 @@ void ReadLoop(PVideoState AState, TPlayerCore* APlayer, const std::string& AName
     // own end flag comes too early: parsers still hold the last packets then.
     bool eof = false;
     while (AState->abort_request == 0) {
+        const uint64_t seen = PauseWakeCount(AState);
         if (AState->paused != AState->last_paused) {
             AState->last_paused = AState->paused;
             if (AState->paused)
@@ -264,7 +278,7 @@ void ReadLoop(PVideoState AState, TPlayerCore* APlayer, const std::string& AName
             ((AState->audioq.size > MIN_AUDIOQ_SIZE || AState->audio_stream < 0) &&
              (AState->videoq.nb_packets > MIN_FRAMES || AState->video_stream < 0) &&
              (AState->subtitleq.nb_packets > MIN_FRAMES || AState->subtitle_stream < 0))) {
-            Sleep(10);
+            WaitForRoom(AState, seen);
             continue;
         }
         if (eof) {
@@ -273,7 +287,7 @@ void ReadLoop(PVideoState AState, TPlayerCore* APlayer, const std::string& AName
             // that no more pictures come.
             if (AState->video_stream >= 0 && AState->videoq.nb_packets == 0)
                 PutEndOfInput(AState, AState->videoq, AState->video_stream, packet.get());
-            Sleep(10);
+            WaitForRoom(AState, seen);
             if (AState->audioq.size + AState->videoq.size + AState->subtitleq.size == 0)
                 AState->ReachEOF = 1;
             continue;
@@ -383,6 +397,8 @@ void PushQuitEvent(PVideoState AState)
     event.type = FF_QUIT_EVENT;
     event.user.data1 = AState;
     sdlapi::SDL_PushEvent(&event);
+    if (AState)
+        WakePausedThreads(AState);
 }
 
 void PushReopenEvent(PVideoState AState)
@@ -391,4 +407,5 @@ void PushReopenEvent(PVideoState AState)
     event.type = FF_REOPEN_EVENT;
     event.user.data1 = AState;
     sdlapi::SDL_PushEvent(&event);
+    WakePausedThreads(AState);
 }

@@ -14,6 +14,7 @@
 #include "player/PlaybackSession.h"
 #include "player/PlayerCore.h"
 #include "player/audio/AudioOutput.h"
+#include "player/control/PauseWake.h"
 #include "player/video/SeekPictureEvent.h"
 #include "player/video/VideoDecoder.h"
 
@@ -157,6 +158,7 @@ void StopVideo(PVideoState AState)
         std::lock_guard lock(AState->pictq_mutex);
         AState->pictq_cond.notify_all();
     }
+    WakePausedThreads(AState);
     if (AState->video_tid)
         JoinPlayerThread(*AState->video_tid);
     AState->video_tid.reset();

@@ -6,6 +6,7 @@
 
 #include "platform/MainThread.h"
 #include "player/PlayerCore.h"
+#include "player/control/PauseWake.h"
 #include "player/demux/StreamDecoder.h"
 
 namespace {
@@ -64,6 +65,7 @@ bool SwitchStream(PVideoState AState, int32_t AType, int32_t AIndex)
     AState->switch_index = AIndex;
     AState->switch_refusal = nullptr;
     AState->switch_req = 1;
+    WakePausedThreads(AState);
     const auto switched = [AState] { return AState->switch_req == 0; };
     if (MainThread::IsMainThread()) {
         // Open and Stop refuse to run from calls drained meanwhile: they

@@ -2,12 +2,14 @@
 // SDL events that SDL and the playback's threads post.
 #include <SDL/SDL.h>
 
+#include <chrono>
 #include <exception>
 #include <thread>
 
 #include "engine/runtime/FFmpegLogger.h"
 #include "engine/runtime/SDLApi.h"
 #include "player/PlayerCore.h"
+#include "player/control/PauseWake.h"
 #include "player/display/Display.h"
 #include "player/display/DisplayArea.h"
 #include "player/display/PlayerSDL.h"
@@ -26,6 +28,39 @@ public:
 private:
     TEvent& FEvent;
 };
+
+// Paused with nothing to show: the play thread need not look for events at
+// once. ASeen takes the wake count, read under the lock that keeps the
+// record alive.
+bool PlaybackIdle(TPlayerCore& APlayer, uint64_t& ASeen)
+{
+    APlayer.LockData(INFINITE_WAIT);
+    std::unique_lock<TMutex> lock(APlayer.FDataLock, std::adopt_lock);
+    ASeen = PauseWakeCount(APlayer);
+    TVideoState* is = APlayer.FVideoState;
+    return is && PausedDisplayIdle(is);
+}
+
+// SDL_WaitEvent, which looks for events every 10 ms, except that a playback
+// paused with nothing to show looks only every PAUSED_WAIT_MS for SDL's own
+// events (expose, resize): the player's own events wake it at once. 1 with
+// an event, 0 once SDL's event queue is gone (SDL shut down).
+int WaitForEvent(TPlayerCore& APlayer, SDL_Event& AEvent)
+{
+    for (;;) {
+        uint64_t seen = 0;
+        const bool idle = PlaybackIdle(APlayer, seen);
+        if (sdlapi::SDL_PollEvent(&AEvent) == 1)
+            return 1;
+        // Asks without taking: -1 once the queue is gone.
+        if (sdlapi::SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_ALLEVENTS) < 0)
+            return 0;
+        if (idle)
+            WaitForPauseWake(APlayer, seen);
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
 
 }  // namespace
 
@@ -62,7 +97,7 @@ void TPlayerCore::EventLoop()
     for (;;) {
         // Only a real event is handled: after SDL_Quit the wait fails at once
         // and leaves the record as it was.
-        const bool got = sdlapi::SDL_WaitEvent(&event) == 1;
+        const bool got = WaitForEvent(*this, event) == 1;
         LockData(INFINITE_WAIT);
         std::unique_lock<TMutex> lock(FDataLock, std::adopt_lock);
         TVideoState* is = FVideoState;

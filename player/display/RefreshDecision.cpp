@@ -18,7 +18,8 @@ TRefreshAction DecideRefresh(const TRefreshHead& AHead)
     if (AHead.Now < AHead.DueTime)
         return TRefreshAction::raWait;
     if (AHead.Forced || (AHead.FrameDrop && AHead.Now > AHead.NextDue && !AHead.IsDevice)) {
-        if (AHead.Forced || AHead.Queued > 1 || AHead.Now > AHead.NextDue + LATE_PICTURE_LIMIT)
+        if (AHead.Forced || AHead.Queued > 1 ||
+            (AHead.Now > AHead.NextDue + LATE_PICTURE_LIMIT && !AHead.Last))
             return TRefreshAction::raDrop;
         return TRefreshAction::raShowLate;
     }

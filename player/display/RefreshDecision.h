@@ -24,6 +24,9 @@ struct TRefreshHead {
     bool Forced;     // a seek was carried out since the last shown picture
     bool FrameDrop;  // the player may drop late pictures
     bool IsDevice;   // a capture device: its pictures are never dropped
+    // The head is the input's last picture (the decoder has handed out all
+    // it holds): however late, it is shown, for nothing follows it.
+    bool Last = false;
 };
 
 // The due time of the picture after the head: the other queued entry's, or,

@@ -44,9 +44,7 @@ void DrawHead(PVideoState AState)
     UpdateDisplay(AState);
 }
 
-// The video clock takes the time of the head picture, shown or dropped late:
-// a clock left behind by dropped pictures would have the decoder queue every
-// following picture as behind, due at once, and the pass drop them all.
+// The video clock takes the time of the head picture.
 void TakeHeadTime(PVideoState AState, double ANow)
 {
     const TVideoPicture& vp = AState->pictq[AState->pictq_rindex];
@@ -104,9 +102,12 @@ void RefreshVideo(PVideoState AState, bool AConsume)
             // A pause holds the picture on the screen. It shows at once (a
             // paused display keeps no time) only the first picture of a new
             // position and the picture of a step.
-            if (is->show_while_paused > 0)
+            if (is->show_while_paused > 0) {
                 ShowHead(is, now, AConsume);
-            else if (!AConsume)
+                // Reported even after the pictures a seek dropped: no later
+                // pass reports while the pause holds it.
+                undisturbed = true;
+            } else if (!AConsume)
                 UpdateDisplay(is);
             break;
         }
@@ -121,13 +122,17 @@ void RefreshVideo(PVideoState AState, bool AConsume)
         if (now < due)
             return;
         const double next = NextDueTime(queued, due, vp.pts, otherDue, is->video_clock);
+        const bool last = queued == 1 && is->video_ended != 0;
         const TRefreshAction action = DecideRefresh(
-            {now, due, next, queued, forced, player->Fframedrop != 0, is->IsDevice != 0});
+            {now, due, next, queued, forced, player->Fframedrop != 0, is->IsDevice != 0, last});
         if (IsLate(action))
             is->skip_frames = is->skip_frames * SKIP_FRAMES_GROWTH;
         if (action == TRefreshAction::raDrop) {
-            // A forced drop is of the position before a seek.
-            if (!forced)
+            // The clock passes a picture dropped for lateness (never going
+            // back): a clock left behind would have the decoder queue every
+            // following picture as behind, due at once, and the pass drop
+            // them all. A forced drop is of the position before a seek.
+            if (!forced && vp.pts > GetVideoClock(is))
                 TakeHeadTime(is, now);
             AdvancePictureQueue(is, false);
             undisturbed = false;

@@ -5,6 +5,7 @@
 
 #include "engine/runtime/SDLApi.h"
 #include "player/PlayerCore.h"
+#include "player/control/PauseWake.h"
 #include "player/display/Display.h"
 #include "player/display/PlayerSDL.h"
 
@@ -16,6 +17,11 @@ int RefreshThread(PVideoState AState)
     event.type = FF_REFRESH_EVENT;
     event.user.data1 = AState;
     while (AState->abort_request != 1) {
+        const uint64_t seen = PauseWakeCount(AState);
+        if (PausedDisplayIdle(AState)) {
+            WaitForPauseWake(AState, seen);
+            continue;
+        }
         // At most one refresh event is pending; the play thread clears the flag.
         if (AState->refresh != 1 && !AState->Owner->FRefreshHeld) {
             AState->refresh = 1;

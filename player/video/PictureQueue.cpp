@@ -8,6 +8,7 @@
 #include "engine/runtime/FFmpegApi.h"
 #include "engine/runtime/SDLApi.h"
 #include "player/PlayerCore.h"
+#include "player/control/PauseWake.h"
 #include "player/display/DueTime.h"
 #include "player/display/PlayerSDL.h"
 #include "player/video/OverlayPlanes.h"
@@ -49,6 +50,7 @@ bool RequestOverlay(PVideoState AState, TVideoPicture& APicture)
     event.type = FF_ALLOC_EVENT;
     event.user.data1 = AState;
     sdlapi::SDL_PushEvent(&event);
+    WakePausedThreads(AState);
     std::unique_lock lock(AState->pictq_mutex);
     AState->pictq_cond.wait(lock,
                             [&] { return APicture.overlay_ready != 0 || QueueAborted(AState); });

@@ -1,14 +1,14 @@
 // The video decode thread: decodes the packets of videoq and passes the
 // pictures through the playback's filter graph into the picture queue.
 #include <algorithm>
-#include <chrono>
 #include <optional>
-#include <thread>
 
+#include "engine/common/FFUtils.h"
 #include "engine/hooks/VideoFilterGraph.h"
 #include "engine/runtime/FFmpegApi.h"
 #include "player/PlayerCore.h"
 #include "player/control/PauseToggle.h"
+#include "player/control/PauseWake.h"
 #include "player/video/SeekPictureEvent.h"
 #include "player/video/VideoDecoder.h"
 
@@ -114,6 +114,7 @@ void ResetAfterFlush(PVideoState AState)
     AState->pictq_drawn_stale = AState->pictq_drawn != nullptr;
     AState->show_while_paused = 1;
     AState->seek_flushed = 1;
+    WakePausedThreads(AState);
 }
 
 // The decoder's next picture, if it has one ready.
@@ -169,6 +170,7 @@ int DecodeVideoPacket(PVideoState AState, AVFrame* AFrame, int64_t& APts, AVPack
             ffapi::avcodec_flush_buffers(ctx);
             is->video_output_pending = false;
             is->video_drained = false;
+            is->video_stamps_checked = false;
             // The flush packet's data is never released.
             *APacket = AVPacket{};
             ffapi::av_packet_unref(APacket);
@@ -181,6 +183,9 @@ int DecodeVideoPacket(PVideoState AState, AVFrame* AFrame, int64_t& APts, AVPack
                 ffapi::avcodec_send_packet(ctx, nullptr);
             is->video_drained = true;
         } else {
+            if (!is->video_stamps_checked)
+                is->video_decoding_stamps_only = APacket->pts == AV_NOPTS_VALUE;
+            is->video_stamps_checked = true;
             // Errors are passed over: the packet gives no picture.
             ffapi::avcodec_send_packet(ctx, APacket);
         }
@@ -206,6 +211,13 @@ int DecodeVideoPacket(PVideoState AState, AVFrame* AFrame, int64_t& APts, AVPack
     CountTimeStampFault(reordered, is->last_pts_for_fault_detection, is->faulty_pts);
     APts = ChooseVideoTimeStamp(player->Fdecoder_reorder_pts, reordered, dts, is->faulty_pts,
                                 is->faulty_dts);
+    // A file that keeps decoding stamps only (AVI) numbers its packets in
+    // decoding order: behind a reordering decoder each stamp is has_b_frames
+    // pictures late.
+    if (is->video_decoding_stamps_only && (reordered != AV_NOPTS_VALUE || dts != AV_NOPTS_VALUE)) {
+        const AVStream* stream = is->video_st.load();
+        APts -= DecodingStampDelay(ctx->has_b_frames, stream->r_frame_rate, stream->time_base);
+    }
     if (PassDecodedPicture(is->skip_frames_index, is->skip_frames))
         return 1;
     ffapi::av_frame_unref(AFrame);
@@ -239,9 +251,13 @@ void DecodePictures(PVideoState AState)
         // its flush packet (seek_done): a packet from before the seek would
         // give a picture that waits for room in the full queue, and the flush
         // behind it would never make the queued pictures due.
-        while (is->paused != 0 && !PacketQueueAborted(is->videoq) &&
-               (is->seek_paused == 0 || is->seek_done == 0) && is->open_paused == 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        for (;;) {
+            const uint64_t seen = PauseWakeCount(is);
+            if (is->paused == 0 || PacketQueueAborted(is->videoq) ||
+                (is->seek_paused != 0 && is->seek_done != 0) || is->open_paused != 0)
+                break;
+            WaitForPauseWake(is, seen);
+        }
         int64_t pts = 0, pos = -1;
         if (TakeFilteredPicture(is, ds, pts, pos) < 0)
             break;
@@ -272,6 +288,7 @@ void DecodePictures(PVideoState AState)
                     current->show_while_paused = 1;
                 }
                 ToggleStreamPause(current);
+                WakePausedThreads(current);
             }
     }
 }

@@ -1,6 +1,6 @@
-// A clip played under Xvfb keeps its picture and its sound in step: the
-// picture on screen stays within 0.1 s of the audio clock (the sound that
-// reached the device) over the clip's length.
+// A clip played under Xvfb keeps its picture and its sound in step: each
+// picture is shown within 0.1 s of the audio clock (the sound that reached
+// the device) at that moment, over the clip's length.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -8,8 +8,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <map>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "engine/runtime/FFmpegApi.h"
 #include "player/FFPlay.h"
@@ -23,28 +25,78 @@
 namespace {
 
 // A loaded machine can hold a thread of the playback back (it stands ready
-// to run without a processor), and the disk driver's sound with it. The
+// to run without a processor), the X server, or the disk driver's sound. A
 // picture is then late or early whatever the player does; the player closes
-// such a gap over the next pictures, one picture's time at a time. Samples
-// in that stretch measure the machine, not the player.
+// such a gap over the next pictures, one picture's time at a time. Pictures
+// shown in that stretch measure the machine, not the player.
 constexpr double kHeldBack = 0.03;
-// Time to settle after being held back: the queued pictures' due times were
-// fixed before, and each picture closes 40 ms of the gap in 80 ms.
-double SettleTime(double AHeldBack)
+// The clocks are read this often.
+constexpr double kSampleInterval = 0.02;
+
+// Wall-clock seconds in which pictures shown measure the machine.
+struct TDisturbance {
+    double from, to;
+};
+
+// A thread held back for ASeconds, seen at AWall: it stood still from before
+// the last reading on (a wait shows only once the thread runs again), and
+// the playback settles afterwards: the queued pictures' due times were fixed
+// before, and each picture closes 40 ms of the gap in 80 ms.
+TDisturbance HeldBackAt(double AWall, double ASeconds)
 {
-    return 0.2 + 2.0 * AHeldBack;
+    return {AWall - ASeconds - kSampleInterval, AWall + 0.2 + 2.0 * ASeconds};
 }
 
 struct TSyncRun {
     bool opened = false;
-    int samples = 0;
-    // Seconds between the time of the picture on screen and the audio clock.
+    int pictures = 0;
+    // Seconds between a picture's time and the audio clock when it was shown.
     double worst = 0.0;
+};
+
+// What one run read: the audio clock over the wall clock, and when each
+// picture was shown (its time to the wall clock of its showing).
+struct TReadings {
+    std::vector<std::pair<double, double>> audio;  // wall, audio clock
+    std::map<double, double> shown;                // picture time, wall
+    std::vector<TDisturbance> disturbances;
+
+    // The audio clock at AWall, between the two readings around it.
+    double AudioAt(double AWall) const
+    {
+        const auto after =
+            std::lower_bound(audio.begin(), audio.end(), std::make_pair(AWall, -1e9));
+        const auto before = after - 1;
+        const double share = (AWall - before->first) / (after->first - before->first);
+        return before->second + share * (after->second - before->second);
+    }
+
+    // The pictures shown outside every disturbance, past the opening
+    // buffers, while the sound played.
+    TSyncRun Undisturbed() const
+    {
+        TSyncRun run;
+        run.opened = true;
+        for (const auto& [pts, wall] : shown) {
+            if (audio.size() < 2 || wall <= audio.front().first || wall >= audio.back().first)
+                continue;
+            const double sound = AudioAt(wall);
+            if (sound < 0.2 || sound > 1.8)
+                continue;
+            const bool disturbed = std::any_of(
+                disturbances.begin(), disturbances.end(),
+                [wall](const TDisturbance& d) { return wall >= d.from && wall <= d.to; });
+            if (disturbed)
+                continue;
+            run.worst = std::max(run.worst, std::fabs(pts - sound));
+            ++run.pictures;
+        }
+        return run;
+    }
 };
 
 TSyncRun PlayAndMeasure(const char* AClip, HWND AScreen)
 {
-    TSyncRun run;
     TRunQueueWait waits;
     waits.LongestSinceLast();
     TFFPlayer player;
@@ -53,17 +105,19 @@ TSyncRun PlayAndMeasure(const char* AClip, HWND AScreen)
     TPlayerCore& core = PlayerCoreOf(player);
     TVideoState* is = core.FVideoState;
     if (!is)
-        return run;
-    run.opened = true;
-    double audio = 0.0, settledAt = 0.0;
-    const auto heldBack = [&](double AWall, double ASeconds) {
+        return {};
+    TReadings readings;
+    const auto heldBack = [&readings](double AWall, double ASeconds) {
         if (ASeconds > kHeldBack)
-            settledAt = std::max(settledAt, AWall + SettleTime(ASeconds));
+            readings.disturbances.push_back(HeldBackAt(AWall, ASeconds));
     };
+    double audio = 0.0, measured = 0.0;
     // Until the sound has played 1.8 s of the 2 s clip (or a generous limit
-    // passes): the last pictures outlast the sound.
+    // passes): the last pictures outlast the sound. Waits go on being read a
+    // while longer: a thread still held back shows its wait only once it runs.
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (audio < 1.8 && std::chrono::steady_clock::now() < limit) {
+    while ((measured == 0.0 || ffapi::av_gettime() / 1000000.0 < measured + 0.5) &&
+           std::chrono::steady_clock::now() < limit) {
         QCoreApplication::processEvents();
         const double waited = waits.LongestSinceLast();
         {
@@ -76,17 +130,17 @@ TSyncRun PlayAndMeasure(const char* AClip, HWND AScreen)
             // processor or for the disk).
             if (const int64_t asked = core.Faudio_callback_time; asked != 0)
                 heldBack(wall, wall - asked / 1000000.0 - 0.023);
-            // From the first shown picture, past the opening buffers.
-            if (is->video_current_pts_drift != 0.0 && audio > 0.2 && audio < 1.8 &&
-                wall >= settledAt) {
-                run.worst = std::max(run.worst, std::fabs(is->video_current_pts - audio));
-                ++run.samples;
-            }
+            readings.audio.emplace_back(wall, audio);
+            // The picture on screen, shown when the clock's drift was taken.
+            if (const double drift = is->video_current_pts_drift; drift != 0.0)
+                readings.shown.emplace(is->video_current_pts.load(), is->video_current_pts - drift);
+            if (audio >= 1.8 && measured == 0.0)
+                measured = wall;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::this_thread::sleep_for(std::chrono::duration<double>(kSampleInterval));
     }
     EXPECT_TRUE(player.Stop(true));
-    return run;
+    return readings.Undisturbed();
 }
 
 TEST(PlayerAVSync, PictureFollowsSoundWithinATenthOfASecond)
@@ -100,11 +154,11 @@ TEST(PlayerAVSync, PictureFollowsSoundWithinATenthOfASecond)
         TSyncRun run;
         for (int attempt = 0; attempt < 6; ++attempt) {
             run = PlayAndMeasure(clip, window.Handle());
-            if (!run.opened || run.samples > 20)
+            if (!run.opened || run.pictures > 20)
                 break;
         }
-        EXPECT_GT(run.samples, 20);
-        EXPECT_LT(run.worst, 0.1) << run.samples << " samples";
+        EXPECT_GT(run.pictures, 20);
+        EXPECT_LT(run.worst, 0.1) << run.pictures << " pictures";
     }
 }
 

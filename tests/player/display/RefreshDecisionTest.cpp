@@ -15,7 +15,7 @@ TEST(PlayerRefreshDecision, HeadPictureIsWaitedForDroppedOrShown)
         TRefreshHead head;
         TRefreshAction action;
     } cases[] = {
-        // Now, Due, NextDue, Queued, Forced, FrameDrop, IsDevice
+        // Now, Due, NextDue, Queued, Forced, FrameDrop, IsDevice, Last
         {"not due", {9.99, 10.0, 10.04, 2, false, true, false}, raWait},
         {"not due, even right after a seek", {9.99, 10.0, 10.04, 2, true, true, false}, raWait},
         {"due", {10.0, 10.0, 10.04, 2, false, true, false}, raShow},
@@ -23,6 +23,10 @@ TEST(PlayerRefreshDecision, HeadPictureIsWaitedForDroppedOrShown)
         {"late with another queued", {10.05, 10.0, 10.04, 2, false, true, false}, raDrop},
         {"late alone, within 0.5 s", {10.54, 10.0, 10.04, 1, false, true, false}, raShowLate},
         {"late alone, beyond 0.5 s", {10.55, 10.0, 10.04, 1, false, true, false}, raDrop},
+        {"the last picture, beyond 0.5 s",
+         {10.55, 10.0, 10.04, 1, false, true, false, true},
+         raShowLate},
+        {"the last picture after a seek", {10.0, 10.0, 10.04, 1, true, true, false, true}, raDrop},
         {"forced after a seek", {10.0, 10.0, 10.04, 1, true, true, false}, raDrop},
         {"forced without frame dropping", {10.0, 10.0, 10.04, 1, true, false, false}, raDrop},
         {"forced from a device", {10.0, 10.0, 10.04, 1, true, false, true}, raDrop},

@@ -208,15 +208,13 @@ TEST(PlayerPictureQueue, ReorderingAndRawDecodersGiveTheSamePicturesInOrder)
         EXPECT_EQ(FrameNumbers(taken[i]), Counting(Frames));
     }
     // AVI keeps decoding stamps only, and the reordering decoder hands each
-    // picture out one packet late: its times may start later, but both step
-    // evenly by one frame, in display order.
+    // picture out one packet late: each picture is still timed by its own
+    // place, the frame number drawn into it.
     for (const std::vector<TTakenPicture>& pictures : taken)
-        for (size_t i = 1; i < pictures.size(); ++i) {
-            SCOPED_TRACE(i);
-            EXPECT_NEAR(pictures[i].Pts - pictures[i - 1].Pts, 1.0 / 25, 1e-9);
+        for (const TTakenPicture& picture : pictures) {
+            SCOPED_TRACE(picture.Frame);
+            EXPECT_NEAR(picture.Pts, picture.Frame / 25.0, 1e-9);
         }
-    ASSERT_FALSE(taken[1].empty());
-    EXPECT_DOUBLE_EQ(taken[1][0].Pts, 0.0);
     EXPECT_TRUE(TakeLoggedErrors().empty());
 }
 

@@ -1,0 +1,50 @@
+#include "player/control/PauseWake.h"
+
+#include <chrono>
+#include <mutex>
+
+#include "player/PlayerCore.h"
+
+uint64_t PauseWakeCount(TPlayerCore& APlayer)
+{
+    std::lock_guard lock(APlayer.FPauseWakeLock);
+    return APlayer.FPauseWakeCount;
+}
+
+void WaitForPauseWake(TPlayerCore& APlayer, uint64_t ASeen, int AMaxMs)
+{
+    std::unique_lock lock(APlayer.FPauseWakeLock);
+    APlayer.FPauseWake.wait_for(lock, std::chrono::milliseconds(AMaxMs),
+                                [&APlayer, ASeen] { return APlayer.FPauseWakeCount != ASeen; });
+}
+
+void WakePausedThreads(TPlayerCore& APlayer)
+{
+    {
+        std::lock_guard lock(APlayer.FPauseWakeLock);
+        ++APlayer.FPauseWakeCount;
+    }
+    APlayer.FPauseWake.notify_all();
+}
+
+uint64_t PauseWakeCount(PVideoState AState)
+{
+    return PauseWakeCount(*AState->Owner);
+}
+
+void WaitForPauseWake(PVideoState AState, uint64_t ASeen, int AMaxMs)
+{
+    WaitForPauseWake(*AState->Owner, ASeen, AMaxMs);
+}
+
+void WakePausedThreads(PVideoState AState)
+{
+    WakePausedThreads(*AState->Owner);
+}
+
+bool PausedDisplayIdle(PVideoState AState)
+{
+    const bool seeking = AState->seek_done != 0 && AState->video_st.load();
+    return AState->paused != 0 && AState->show_while_paused == 0 && !seeking &&
+           AState->clear_display == 0 && !(AState->audio_st.load() && AState->show_audio != 0);
+}
