@@ -53,22 +53,32 @@ struct TSettings {
 struct TChildResult {
     bool Ok = false;
     double Seconds = 0;
-    long BaseKiB = 0;  // resident memory once the libraries were loaded
+    double AddSeconds = 0;  // of Seconds, adding the tasks before the start
+    long BaseKiB = 0;       // resident memory once the libraries were loaded
     char Error[512] = {};
 };
 
 struct TMeasure {
     bool Ok = false;
     double Seconds = 0;
+    double AddSeconds = 0;
     long PeakKiB = 0;
     long BaseKiB = 0;
     uintmax_t OutputBytes = 0;
     std::string Error;
 };
 
+// The last argument receives the time spent adding the files before the
+// conversion starts (the reference has no such step).
 using TConvert =
     std::function<bool(const std::vector<std::string>&, const std::vector<std::string>&,
-                       const TBenchTarget&, int, std::string&)>;
+                       const TBenchTarget&, int, std::string&, double&)>;
+
+bool ReferenceRun(const std::vector<std::string>& AInputs, const std::vector<std::string>& AOutputs,
+                  const TBenchTarget& ATarget, int AThreads, std::string& AError, double&)
+{
+    return ConvertWithReference(AInputs, AOutputs, ATarget, AThreads, AError);
+}
 
 std::vector<int> DefaultThreads()
 {
@@ -111,6 +121,37 @@ bool ParseArguments(int argc, char** argv, TSettings& ASettings)
            ASettings.Queue >= 0;
 }
 
+// Makes clips with AMake in a child process first, so that the encoders'
+// memory stays out of this process and of the children forked from it to
+// measure; then calls it here, where it finds the clips made. Throws
+// std::runtime_error when they cannot be made.
+template <class TMake>
+auto MadeInChild(TMake&& AMake) -> decltype(AMake())
+{
+    struct TMade {
+        bool Ok = false;
+        char Error[512] = {};
+    } made;
+    rusage usage{};
+    const bool reported = RunInChild(
+        [&] {
+            TMade child;
+            try {
+                AMake();
+                child.Ok = true;
+            } catch (const std::exception& e) {
+                std::snprintf(child.Error, sizeof child.Error, "%s", e.what());
+            }
+            return child;
+        },
+        made, usage);
+    if (!reported)
+        throw std::runtime_error("the process making them ended without a result");
+    if (!made.Ok)
+        throw std::runtime_error(made.Error);
+    return AMake();
+}
+
 // Runs AConvert in a child process and measures it there.
 TMeasure MeasureInChild(const TConvert& AConvert, const std::vector<std::string>& AInputs,
                         const std::vector<std::string>& AOutputs, const TBenchTarget& ATarget,
@@ -128,7 +169,7 @@ TMeasure MeasureInChild(const TConvert& AConvert, const std::vector<std::string>
                     throw std::runtime_error(error);
                 child.BaseKiB = StatusKiB("VmRSS");
                 const auto start = std::chrono::steady_clock::now();
-                child.Ok = AConvert(AInputs, AOutputs, ATarget, AThreads, error);
+                child.Ok = AConvert(AInputs, AOutputs, ATarget, AThreads, error, child.AddSeconds);
                 child.Seconds =
                     std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
                 std::snprintf(child.Error, sizeof child.Error, "%s", error.c_str());
@@ -144,6 +185,7 @@ TMeasure MeasureInChild(const TConvert& AConvert, const std::vector<std::string>
     }
     measure.Ok = result.Ok;
     measure.Seconds = result.Seconds;
+    measure.AddSeconds = result.AddSeconds;
     measure.Error = result.Error;
     measure.PeakKiB = usage.ru_maxrss;
     measure.BaseKiB = result.BaseKiB;
@@ -190,8 +232,7 @@ void MeasurePair(const TSettings& ASettings, const std::vector<std::string>& AIn
                  MeasureInChild(ConvertWithComponent, AInputs, ours, ATarget, AThreads, true),
                  first);
         KeepBest(AReference,
-                 MeasureInChild(ConvertWithReference, AInputs, reference, ATarget, AThreads, false),
-                 first);
+                 MeasureInChild(ReferenceRun, AInputs, reference, ATarget, AThreads, false), first);
     }
 }
 
@@ -223,7 +264,8 @@ bool PrintQueueRow(const TSettings& ASettings, const TBenchTarget& ATarget, int 
     const std::string folder = ASettings.Work + "/queue/" + size;
     std::vector<std::string> inputs;
     try {
-        const std::string clip = MakeBenchClip(ASettings.Work + "/clips", AWidth, AHeight, 1);
+        const std::string clip = MadeInChild(
+            [&] { return MakeBenchClip(ASettings.Work + "/clips", AWidth, AHeight, 1); });
         inputs = QueueNames(folder + "/in", clip, ASettings.Queue);
     } catch (const std::exception& e) {
         std::printf("%9s | cannot make the clips: %s\n", size.c_str(), e.what());
@@ -270,7 +312,9 @@ int main(int argc, char** argv)
                 settings.Seconds, BenchWidth, BenchHeight, BenchFrameRate, settings.Work.c_str());
     std::vector<std::string> inputs;
     try {
-        inputs = MakeBenchClips(settings.Work + "/clips", settings.Clips, settings.Seconds);
+        inputs = MadeInChild([&] {
+            return MakeBenchClips(settings.Work + "/clips", settings.Clips, settings.Seconds);
+        });
     } catch (const std::exception& e) {
         std::fprintf(stderr, "cannot make the clips: %s\n", e.what());
         return 1;
@@ -283,9 +327,10 @@ int main(int argc, char** argv)
         std::printf("\n%s (video %lld b/s, audio %lld b/s)\n", target.Name,
                     static_cast<long long>(target.VideoBitrate),
                     static_cast<long long>(target.AudioBitrate));
-        std::printf("%7s | %7s %7s %7s %8s %7s %8s %7s | %8s %8s %7s %8s %7s | %6s %6s\n",
-                    "threads", "wall s", "fps", "x real", "peak MiB", "+MiB", "out KiB", "scaling",
-                    "ref wall", "ref MiB", "ref +MiB", "ref KiB", "scaling", "ratio", "+MiB");
+        std::printf("%7s | %7s %6s %7s %7s %8s %7s %8s %7s | %8s %8s %7s %8s %7s | %6s %6s\n",
+                    "threads", "wall s", "add s", "fps", "x real", "peak MiB", "+MiB", "out KiB",
+                    "scaling", "ref wall", "ref MiB", "ref +MiB", "ref KiB", "scaling", "ratio",
+                    "+MiB");
         double oneThreadSeconds = 0;
         double refOneThreadSeconds = 0;
         for (int threads : settings.Threads) {
@@ -308,9 +353,9 @@ int main(int argc, char** argv)
             };
             const double added = (ours.PeakKiB - ours.BaseKiB) / 1024.0;
             const double refAdded = (ref.PeakKiB - ref.BaseKiB) / 1024.0;
-            std::printf("%7d | %7.2f %7.1f %7.2f %8.1f %7.1f %8ju %7.2f | %8.2f %8.1f %8.1f %8ju "
-                        "%7.2f | %6.3f %6.3f\n",
-                        threads, ours.Seconds, fps, mediaSeconds / ours.Seconds,
+            std::printf("%7d | %7.2f %6.3f %7.1f %7.2f %8.1f %7.1f %8ju %7.2f | %8.2f %8.1f %8.1f "
+                        "%8ju %7.2f | %6.3f %6.3f\n",
+                        threads, ours.Seconds, ours.AddSeconds, fps, mediaSeconds / ours.Seconds,
                         ours.PeakKiB / 1024.0, added, ours.OutputBytes / 1024,
                         scaling(oneThreadSeconds, ours.Seconds), ref.Seconds, ref.PeakKiB / 1024.0,
                         refAdded, ref.OutputBytes / 1024, scaling(refOneThreadSeconds, ref.Seconds),
@@ -318,7 +363,10 @@ int main(int argc, char** argv)
             std::fflush(stdout);
         }
     }
-    std::printf("\nratio: our wall time / the reference loop's wall time (below 1: faster).\n"
+    std::printf("\nwall s: from the first file added to the queue's end; add s: of it, adding the"
+                " files\n(each probed on the main thread, before the start), which the reference"
+                " does on its\nworkers as it opens them.\n"
+                "ratio: our wall time / the reference loop's wall time (below 1: faster).\n"
                 "peak MiB: the process's peak resident memory; +MiB: what the conversion adds"
                 " to it once\nthe libraries are loaded (ours load the component's whole set,"
                 " the reference links what\nit uses); the last column is our +MiB / the"

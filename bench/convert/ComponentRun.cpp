@@ -71,11 +71,13 @@ bool TBenchComponent::Run(int AThreads, std::string& AError)
 
 bool ConvertWithComponent(const std::vector<std::string>& AInputs,
                           const std::vector<std::string>& AOutputs, const TBenchTarget& ATarget,
-                          int AThreads, std::string& AError)
+                          int AThreads, std::string& AError, double& AAddSeconds)
 {
+    const auto start = std::chrono::steady_clock::now();
     TBenchComponent component;
     for (size_t i = 0; i < AInputs.size(); ++i)
         if (!component.AddTask(AInputs[i], AOutputs[i], ATarget, AError))
             return false;
+    AAddSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return component.Run(AThreads, AError);
 }

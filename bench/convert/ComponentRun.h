@@ -41,7 +41,8 @@ private:
 };
 
 // Converts every input into AOutputs (same order) on AThreads workers; false
-// with the reason in AError when a task did not finish.
+// with the reason in AError when a task did not finish. AAddSeconds: how long
+// adding the tasks took, before the start.
 bool ConvertWithComponent(const std::vector<std::string>& AInputs,
                           const std::vector<std::string>& AOutputs, const TBenchTarget& ATarget,
-                          int AThreads, std::string& AError);
+                          int AThreads, std::string& AError, double& AAddSeconds);
