@@ -327,10 +327,10 @@ int main(int argc, char** argv)
         std::printf("\n%s (video %lld b/s, audio %lld b/s)\n", target.Name,
                     static_cast<long long>(target.VideoBitrate),
                     static_cast<long long>(target.AudioBitrate));
-        std::printf("%7s | %7s %6s %7s %7s %8s %7s %8s %7s | %8s %8s %7s %8s %7s | %6s %6s\n",
+        std::printf("%7s | %7s %6s %7s %7s %8s %7s %8s %7s | %8s %8s %7s %8s %7s | %6s %6s %6s\n",
                     "threads", "wall s", "add s", "fps", "x real", "peak MiB", "+MiB", "out KiB",
                     "scaling", "ref wall", "ref MiB", "ref +MiB", "ref KiB", "scaling", "ratio",
-                    "+MiB");
+                    "start", "+MiB");
         double oneThreadSeconds = 0;
         double refOneThreadSeconds = 0;
         for (int threads : settings.Threads) {
@@ -354,19 +354,21 @@ int main(int argc, char** argv)
             const double added = (ours.PeakKiB - ours.BaseKiB) / 1024.0;
             const double refAdded = (ref.PeakKiB - ref.BaseKiB) / 1024.0;
             std::printf("%7d | %7.2f %6.3f %7.1f %7.2f %8.1f %7.1f %8ju %7.2f | %8.2f %8.1f %8.1f "
-                        "%8ju %7.2f | %6.3f %6.3f\n",
+                        "%8ju %7.2f | %6.3f %6.3f %6.3f\n",
                         threads, ours.Seconds, ours.AddSeconds, fps, mediaSeconds / ours.Seconds,
                         ours.PeakKiB / 1024.0, added, ours.OutputBytes / 1024,
                         scaling(oneThreadSeconds, ours.Seconds), ref.Seconds, ref.PeakKiB / 1024.0,
                         refAdded, ref.OutputBytes / 1024, scaling(refOneThreadSeconds, ref.Seconds),
-                        ours.Seconds / ref.Seconds, refAdded > 0 ? added / refAdded : 0.0);
+                        ours.Seconds / ref.Seconds, (ours.Seconds - ours.AddSeconds) / ref.Seconds,
+                        refAdded > 0 ? added / refAdded : 0.0);
             std::fflush(stdout);
         }
     }
     std::printf("\nwall s: from the first file added to the queue's end; add s: of it, adding the"
                 " files\n(each probed on the main thread, before the start), which the reference"
                 " does on its\nworkers as it opens them.\n"
-                "ratio: our wall time / the reference loop's wall time (below 1: faster).\n"
+                "ratio: our wall time / the reference loop's wall time (below 1: faster); start:"
+                " the same\nwithout add s, from the start to the queue's end.\n"
                 "peak MiB: the process's peak resident memory; +MiB: what the conversion adds"
                 " to it once\nthe libraries are loaded (ours load the component's whole set,"
                 " the reference links what\nit uses); the last column is our +MiB / the"
