@@ -2,6 +2,7 @@
 // A worker thread created suspended, started by Resume and always joined.
 
 #include <atomic>
+#include <chrono>
 #include <exception>
 #include <functional>
 #include <string>
@@ -11,6 +12,10 @@
 #include "platform/Sync.h"
 
 enum class TThreadPriority { tpIdle, tpLowest, tpLower, tpNormal };
+
+// Returns once the kernel thread tid of this process has ended (true), or
+// when limit has passed (false).
+bool WaitForThreadEnd(pid_t tid, std::chrono::milliseconds limit);
 
 class TThread {
 public:

@@ -7,3 +7,7 @@
 // Writes ACount clips of ASeconds seconds into AFolder (a clip already there
 // with the right name is kept) and returns their paths.
 std::vector<std::string> MakeBenchClips(const std::string& AFolder, int ACount, int ASeconds);
+
+// Writes one clip of ASeconds seconds and AWidth x AHeight pictures into
+// AFolder (kept when it is there already) and returns its path.
+std::string MakeBenchClip(const std::string& AFolder, int AWidth, int AHeight, int ASeconds);

@@ -1,19 +1,16 @@
 // Conversion benchmark: converts generated clips through the conversion
 // component and through the reference loop at several thread counts and
 // prints wall time, frames per second, real-time factor, peak memory and the
-// ratio of the two wall times.
+// ratio of the two wall times; then queues many files at once in the
+// component and prints the memory and open descriptors of the queue.
 //
 // Usage: convert_bench [--clips N] [--seconds S] [--threads 1,2,4,...]
-//                      [--repeat R] [--work DIR]
+//                      [--repeat R] [--queue N] [--work DIR]
 //
 // Each measurement runs in a child process of its own, so that its peak
 // memory (ru_maxrss) is its own. Each is repeated R times, the component and
 // the reference in turn, and the shortest wall time is kept, so that a
 // passing load on the machine weighs less.
-
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -26,11 +23,15 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "bench/convert/BenchClips.h"
 #include "bench/convert/BenchTargets.h"
+#include "bench/convert/ChildProcess.h"
 #include "bench/convert/ComponentRun.h"
+#include "bench/convert/ProcessFigures.h"
+#include "bench/convert/QueueRun.h"
 #include "bench/convert/ReferenceConverter.h"
 
 extern "C" {
@@ -43,6 +44,7 @@ struct TSettings {
     int Clips = 8;
     int Seconds = 10;
     int Repeat = 3;
+    int Queue = 500;  // files queued at once; 0: no queue case
     std::vector<int> Threads;
     std::string Work = "bench-work";
 };
@@ -51,20 +53,32 @@ struct TSettings {
 struct TChildResult {
     bool Ok = false;
     double Seconds = 0;
+    double AddSeconds = 0;  // of Seconds, adding the tasks before the start
+    long BaseKiB = 0;       // resident memory once the libraries were loaded
     char Error[512] = {};
 };
 
 struct TMeasure {
     bool Ok = false;
     double Seconds = 0;
+    double AddSeconds = 0;
     long PeakKiB = 0;
+    long BaseKiB = 0;
     uintmax_t OutputBytes = 0;
     std::string Error;
 };
 
+// The last argument receives the time spent adding the files before the
+// conversion starts (the reference has no such step).
 using TConvert =
     std::function<bool(const std::vector<std::string>&, const std::vector<std::string>&,
-                       const TBenchTarget&, int, std::string&)>;
+                       const TBenchTarget&, int, std::string&, double&)>;
+
+bool ReferenceRun(const std::vector<std::string>& AInputs, const std::vector<std::string>& AOutputs,
+                  const TBenchTarget& ATarget, int AThreads, std::string& AError, double&)
+{
+    return ConvertWithReference(AInputs, AOutputs, ATarget, AThreads, AError);
+}
 
 std::vector<int> DefaultThreads()
 {
@@ -89,6 +103,8 @@ bool ParseArguments(int argc, char** argv, TSettings& ASettings)
             ASettings.Seconds = std::atoi(value.c_str());
         else if (name == "--repeat")
             ASettings.Repeat = std::atoi(value.c_str());
+        else if (name == "--queue")
+            ASettings.Queue = std::atoi(value.c_str());
         else if (name == "--work")
             ASettings.Work = value;
         else if (name == "--threads") {
@@ -101,7 +117,39 @@ bool ParseArguments(int argc, char** argv, TSettings& ASettings)
     }
     if (ASettings.Threads.empty())
         ASettings.Threads = DefaultThreads();
-    return ASettings.Clips > 0 && ASettings.Seconds > 0 && ASettings.Repeat > 0;
+    return ASettings.Clips > 0 && ASettings.Seconds > 0 && ASettings.Repeat > 0 &&
+           ASettings.Queue >= 0;
+}
+
+// Makes clips with AMake in a child process first, so that the encoders'
+// memory stays out of this process and of the children forked from it to
+// measure; then calls it here, where it finds the clips made. Throws
+// std::runtime_error when they cannot be made.
+template <class TMake>
+auto MadeInChild(TMake&& AMake) -> decltype(AMake())
+{
+    struct TMade {
+        bool Ok = false;
+        char Error[512] = {};
+    } made;
+    rusage usage{};
+    const bool reported = RunInChild(
+        [&] {
+            TMade child;
+            try {
+                AMake();
+                child.Ok = true;
+            } catch (const std::exception& e) {
+                std::snprintf(child.Error, sizeof child.Error, "%s", e.what());
+            }
+            return child;
+        },
+        made, usage);
+    if (!reported)
+        throw std::runtime_error("the process making them ended without a result");
+    if (!made.Ok)
+        throw std::runtime_error(made.Error);
+    return AMake();
 }
 
 // Runs AConvert in a child process and measures it there.
@@ -110,48 +158,37 @@ TMeasure MeasureInChild(const TConvert& AConvert, const std::vector<std::string>
                         int AThreads, bool AWithEngine)
 {
     TMeasure measure;
-    int fds[2];
-    if (pipe(fds) != 0) {
-        measure.Error = "pipe failed";
-        return measure;
-    }
-    std::fflush(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
-        TChildResult result;
-        try {
-            std::string error;
-            if (AWithEngine && !PrepareComponent(error))
-                throw std::runtime_error(error);
-            const auto start = std::chrono::steady_clock::now();
-            result.Ok = AConvert(AInputs, AOutputs, ATarget, AThreads, error);
-            result.Seconds =
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            std::snprintf(result.Error, sizeof result.Error, "%s", error.c_str());
-        } catch (const std::exception& e) {
-            std::snprintf(result.Error, sizeof result.Error, "%s", e.what());
-        }
-        // The engine is left as it is: the process ends here.
-        (void)!write(fds[1], &result, sizeof result);
-        _exit(0);
-    }
-    close(fds[1]);
     TChildResult result;
-    const bool read_all = pid > 0 && read(fds[0], &result, sizeof result) == sizeof result;
-    close(fds[0]);
-    int status = 0;
     rusage usage{};
-    if (pid > 0)
-        wait4(pid, &status, 0, &usage);
-    if (!read_all) {
+    const bool reported = RunInChild(
+        [&] {
+            TChildResult child;
+            try {
+                std::string error;
+                if (AWithEngine && !PrepareComponent(error))
+                    throw std::runtime_error(error);
+                child.BaseKiB = StatusKiB("VmRSS");
+                const auto start = std::chrono::steady_clock::now();
+                child.Ok = AConvert(AInputs, AOutputs, ATarget, AThreads, error, child.AddSeconds);
+                child.Seconds =
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+                std::snprintf(child.Error, sizeof child.Error, "%s", error.c_str());
+            } catch (const std::exception& e) {
+                std::snprintf(child.Error, sizeof child.Error, "%s", e.what());
+            }
+            return child;
+        },
+        result, usage);
+    if (!reported) {
         measure.Error = "the measuring process ended without a result";
         return measure;
     }
     measure.Ok = result.Ok;
     measure.Seconds = result.Seconds;
+    measure.AddSeconds = result.AddSeconds;
     measure.Error = result.Error;
     measure.PeakKiB = usage.ru_maxrss;
+    measure.BaseKiB = result.BaseKiB;
     for (const std::string& path : AOutputs) {
         std::error_code ec;
         const uintmax_t size = std::filesystem::file_size(path, ec);
@@ -195,9 +232,65 @@ void MeasurePair(const TSettings& ASettings, const std::vector<std::string>& AIn
                  MeasureInChild(ConvertWithComponent, AInputs, ours, ATarget, AThreads, true),
                  first);
         KeepBest(AReference,
-                 MeasureInChild(ConvertWithReference, AInputs, reference, ATarget, AThreads, false),
-                 first);
+                 MeasureInChild(ReferenceRun, AInputs, reference, ATarget, AThreads, false), first);
     }
+}
+
+// The clip under ACount names in AFolder (hard links, or copies where the
+// file system has none).
+std::vector<std::string> QueueNames(const std::string& AFolder, const std::string& AClip,
+                                    int ACount)
+{
+    std::filesystem::create_directories(AFolder);
+    std::vector<std::string> names;
+    for (int i = 0; i < ACount; ++i) {
+        const std::string name = AFolder + "/in" + std::to_string(i) + ".mp4";
+        if (!std::filesystem::exists(name)) {
+            std::error_code ec;
+            std::filesystem::create_hard_link(AClip, name, ec);
+            if (ec)
+                std::filesystem::copy_file(AClip, name);
+        }
+        names.push_back(name);
+    }
+    return names;
+}
+
+// Queues ASettings.Queue files of one picture size at once and prints a row.
+bool PrintQueueRow(const TSettings& ASettings, const TBenchTarget& ATarget, int AThreads,
+                   int AWidth, int AHeight)
+{
+    const std::string size = std::to_string(AWidth) + "x" + std::to_string(AHeight);
+    const std::string folder = ASettings.Work + "/queue/" + size;
+    std::vector<std::string> inputs;
+    try {
+        const std::string clip = MadeInChild(
+            [&] { return MakeBenchClip(ASettings.Work + "/clips", AWidth, AHeight, 1); });
+        inputs = QueueNames(folder + "/in", clip, ASettings.Queue);
+    } catch (const std::exception& e) {
+        std::printf("%9s | cannot make the clips: %s\n", size.c_str(), e.what());
+        return false;
+    }
+    const std::vector<std::string> outputs = OutputPaths(folder + "/out", ASettings.Queue, ATarget);
+    TQueueFigures figures;
+    rusage usage{};
+    if (!RunInChild([&] { return QueueInComponent(inputs, outputs, ATarget, AThreads); }, figures,
+                    usage)) {
+        std::printf("%9s | failed: the measuring process ended without a result\n", size.c_str());
+        return false;
+    }
+    if (!figures.Ok) {
+        std::printf("%9s | failed: %s\n", size.c_str(), figures.Error);
+        return false;
+    }
+    const int later = std::max(1, ASettings.Queue - 1);
+    std::printf("%9s | %10.1f %10.1f %12.1f %10d | %9.1f %9d | %8.2f\n", size.c_str(),
+                figures.FirstKiB / 1024.0, figures.QueuedKiB / 1024.0,
+                double(figures.QueuedKiB - figures.FirstKiB) / later,
+                figures.QueuedFds - figures.FirstFds, figures.PeakKiB / 1024.0, figures.PeakFds,
+                figures.Seconds);
+    std::fflush(stdout);
+    return true;
 }
 
 }  // namespace
@@ -208,7 +301,7 @@ int main(int argc, char** argv)
     if (!ParseArguments(argc, argv, settings)) {
         std::fprintf(stderr,
                      "usage: %s [--clips N] [--seconds S] [--threads 1,2,4,...] [--repeat R]"
-                     " [--work DIR]\n",
+                     " [--queue N] [--work DIR]\n",
                      argv[0]);
         return 2;
     }
@@ -219,7 +312,9 @@ int main(int argc, char** argv)
                 settings.Seconds, BenchWidth, BenchHeight, BenchFrameRate, settings.Work.c_str());
     std::vector<std::string> inputs;
     try {
-        inputs = MakeBenchClips(settings.Work + "/clips", settings.Clips, settings.Seconds);
+        inputs = MadeInChild([&] {
+            return MakeBenchClips(settings.Work + "/clips", settings.Clips, settings.Seconds);
+        });
     } catch (const std::exception& e) {
         std::fprintf(stderr, "cannot make the clips: %s\n", e.what());
         return 1;
@@ -232,9 +327,10 @@ int main(int argc, char** argv)
         std::printf("\n%s (video %lld b/s, audio %lld b/s)\n", target.Name,
                     static_cast<long long>(target.VideoBitrate),
                     static_cast<long long>(target.AudioBitrate));
-        std::printf("%7s | %9s %8s %8s %9s %10s %7s | %9s %9s %10s %7s | %6s\n", "threads",
-                    "wall s", "fps", "x real", "peak MiB", "out KiB", "scaling", "ref wall",
-                    "ref MiB", "ref KiB", "scaling", "ratio");
+        std::printf("%7s | %7s %6s %7s %7s %8s %7s %8s %7s | %8s %8s %7s %8s %7s | %6s %6s %6s\n",
+                    "threads", "wall s", "add s", "fps", "x real", "peak MiB", "+MiB", "out KiB",
+                    "scaling", "ref wall", "ref MiB", "ref +MiB", "ref KiB", "scaling", "ratio",
+                    "start", "+MiB");
         double oneThreadSeconds = 0;
         double refOneThreadSeconds = 0;
         for (int threads : settings.Threads) {
@@ -255,16 +351,42 @@ int main(int argc, char** argv)
             const auto scaling = [threads](double AOneThread, double ASeconds) {
                 return AOneThread > 0 ? AOneThread / (ASeconds * threads) : 0.0;
             };
-            std::printf(
-                "%7d | %9.2f %8.1f %8.2f %9.1f %10ju %7.2f | %9.2f %9.1f %10ju %7.2f | %6.3f\n",
-                threads, ours.Seconds, fps, mediaSeconds / ours.Seconds, ours.PeakKiB / 1024.0,
-                ours.OutputBytes / 1024, scaling(oneThreadSeconds, ours.Seconds), ref.Seconds,
-                ref.PeakKiB / 1024.0, ref.OutputBytes / 1024,
-                scaling(refOneThreadSeconds, ref.Seconds), ours.Seconds / ref.Seconds);
+            const double added = (ours.PeakKiB - ours.BaseKiB) / 1024.0;
+            const double refAdded = (ref.PeakKiB - ref.BaseKiB) / 1024.0;
+            std::printf("%7d | %7.2f %6.3f %7.1f %7.2f %8.1f %7.1f %8ju %7.2f | %8.2f %8.1f %8.1f "
+                        "%8ju %7.2f | %6.3f %6.3f %6.3f\n",
+                        threads, ours.Seconds, ours.AddSeconds, fps, mediaSeconds / ours.Seconds,
+                        ours.PeakKiB / 1024.0, added, ours.OutputBytes / 1024,
+                        scaling(oneThreadSeconds, ours.Seconds), ref.Seconds, ref.PeakKiB / 1024.0,
+                        refAdded, ref.OutputBytes / 1024, scaling(refOneThreadSeconds, ref.Seconds),
+                        ours.Seconds / ref.Seconds, (ours.Seconds - ours.AddSeconds) / ref.Seconds,
+                        refAdded > 0 ? added / refAdded : 0.0);
             std::fflush(stdout);
         }
     }
-    std::printf("\nratio: our wall time / the reference loop's wall time (below 1: faster).\n"
+    std::printf("\nwall s: from the first file added to the queue's end; add s: of it, adding the"
+                " files\n(each probed on the main thread, before the start), which the reference"
+                " does on its\nworkers as it opens them.\n"
+                "ratio: our wall time / the reference loop's wall time (below 1: faster); start:"
+                " the same\nwithout add s, from the start to the queue's end.\n"
+                "peak MiB: the process's peak resident memory; +MiB: what the conversion adds"
+                " to it once\nthe libraries are loaded (ours load the component's whole set,"
+                " the reference links what\nit uses); the last column is our +MiB / the"
+                " reference's.\n"
                 "scaling: throughput / (one-thread throughput x threads).\n");
+
+    if (settings.Queue > 0) {
+        const TBenchTarget& target = BenchTargets[0];
+        const int threads = DefaultThreads().back();
+        std::printf("\nQueue: %d files of 1 s (one clip under %d names) to %s on %d threads\n",
+                    settings.Queue, settings.Queue, target.Name, threads);
+        std::printf("%9s | %10s %10s %12s %10s | %9s %9s | %8s\n", "picture", "first MiB",
+                    "queued MiB", "KiB per task", "fds held", "peak MiB", "peak fds", "wall s");
+        for (const auto& [width, height] : {std::pair{640, 360}, std::pair{1920, 1080}})
+            allOk = PrintQueueRow(settings, target, threads, width, height) && allOk;
+        std::printf("\nfirst: resident memory with one task queued; queued: with all of them,"
+                    " before the start;\nKiB per task and fds held: what each further queued"
+                    " task adds; peak: until the queue's end.\n");
+    }
     return allOk ? 0 : 1;
 }

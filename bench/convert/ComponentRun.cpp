@@ -1,11 +1,9 @@
 #include "bench/convert/ComponentRun.h"
 
-#include <mutex>
+#include <chrono>
 
-#include "engine/component/FFmpegVCL.h"
 #include "engine/runtime/EngineStartup.h"
 #include "platform/MainThread.h"
-#include "platform/Sync.h"
 
 bool PrepareComponent(std::string& AError)
 {
@@ -19,47 +17,67 @@ bool PrepareComponent(std::string& AError)
     return false;
 }
 
-bool ConvertWithComponent(const std::vector<std::string>& AInputs,
-                          const std::vector<std::string>& AOutputs, const TBenchTarget& ATarget,
-                          int AThreads, std::string& AError)
+TBenchComponent::TBenchComponent()
 {
-    // Declared before the component: its handler uses them until it is gone.
-    std::mutex lock;  // guards failure
-    std::string failure;
-    TEvent finalSeen{true, false};
-    TFFmpegVCL component;
-    if (!component.LoadAVLib("")) {
-        AError = component.LastErrMsg();
-        return false;
-    }
-    for (size_t i = 0; i < AInputs.size(); ++i) {
-        const int index = component.AddTask(AInputs[i]);
-        TOutputOptions options;
-        options.VideoCodec = ATarget.VideoCodec;
-        options.AudioCodec = ATarget.AudioCodec;
-        options.VideoBitrate = static_cast<int>(ATarget.VideoBitrate);
-        options.AudioBitrate = static_cast<int>(ATarget.AudioBitrate);
-        options.AudioSampleRate = BenchSampleRate;
-        options.AudioChannels = BenchChannels;
-        if (index < 0 || !component.SetOutputFile(index, AOutputs[i], &options)) {
-            AError = component.LastErrMsg();
-            return false;
-        }
-    }
-
-    component.SetOnTerminate([&](TCustomFFmpegVCL*, const TTerminateInfo& AInfo) {
+    // The window shows every report on the main thread.
+    FComponent.SetOnProgress([this](TCustomFFmpegVCL*, const TProgressInfo*) { ++FReports; });
+    FComponent.SetOnTerminate([this](TCustomFFmpegVCL*, const TTerminateInfo& AInfo) {
         if (AInfo.TaskIndex == -1) {
-            finalSeen.SetEvent();
+            // Handed to the main thread, which wakes for it at once.
+            MainThread::Queue([this] { FFinalSeen = true; });
         } else if (!AInfo.Finished) {
-            std::lock_guard guard(lock);
-            if (failure.empty())
-                failure = AInputs[AInfo.TaskIndex] + ": " +
-                          (AInfo.Exception ? AInfo.ExceptionMsg : std::string("not finished"));
+            std::lock_guard guard(FLock);
+            if (FFailure.empty())
+                FFailure = FInputs[AInfo.TaskIndex] + ": " +
+                           (AInfo.Exception ? AInfo.ExceptionMsg : std::string("not finished"));
         }
     });
-    component.Start(AThreads);
-    MainThread::WaitDraining([&] { return finalSeen.IsSet(); });
-    std::lock_guard guard(lock);
-    AError = failure;
-    return failure.empty();
+}
+
+bool TBenchComponent::AddTask(const std::string& AInput, const std::string& AOutput,
+                              const TBenchTarget& ATarget, std::string& AError)
+{
+    if (FInputs.empty() && !FComponent.LoadAVLib("")) {
+        AError = FComponent.LastErrMsg();
+        return false;
+    }
+    const int index = FComponent.AddTask(AInput);
+    TOutputOptions options;
+    options.VideoCodec = ATarget.VideoCodec;
+    options.AudioCodec = ATarget.AudioCodec;
+    options.VideoBitrate = static_cast<int>(ATarget.VideoBitrate);
+    options.AudioBitrate = static_cast<int>(ATarget.AudioBitrate);
+    options.AudioSampleRate = BenchSampleRate;
+    options.AudioChannels = BenchChannels;
+    if (index < 0 || !FComponent.SetOutputFile(index, AOutput, &options)) {
+        AError = AInput + ": " + FComponent.LastErrMsg();
+        return false;
+    }
+    FInputs.push_back(AInput);
+    return true;
+}
+
+bool TBenchComponent::Run(int AThreads, std::string& AError)
+{
+    FComponent.Start(AThreads);
+    // The main thread sleeps until a call is handed to it, as an event loop
+    // does, and runs the calls: the reports, and at last the queue's end.
+    while (!FFinalSeen)
+        MainThread::CheckSynchronize(std::chrono::seconds(1));
+    std::lock_guard guard(FLock);
+    AError = FFailure;
+    return FFailure.empty();
+}
+
+bool ConvertWithComponent(const std::vector<std::string>& AInputs,
+                          const std::vector<std::string>& AOutputs, const TBenchTarget& ATarget,
+                          int AThreads, std::string& AError, double& AAddSeconds)
+{
+    const auto start = std::chrono::steady_clock::now();
+    TBenchComponent component;
+    for (size_t i = 0; i < AInputs.size(); ++i)
+        if (!component.AddTask(AInputs[i], AOutputs[i], ATarget, AError))
+            return false;
+    AAddSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return component.Run(AThreads, AError);
 }

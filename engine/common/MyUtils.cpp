@@ -1,5 +1,7 @@
 #include "engine/common/MyUtils.h"
 
+#include "engine/common/FileIdentity.h"
+
 #include <chrono>
 #include <cmath>
 #include <ctime>
@@ -49,19 +51,7 @@ int64_t FileSizeByName(const std::string& fileName)
 
 bool SameFile(const std::string& first, const std::string& second)
 {
-    namespace fs = std::filesystem;
-    if (first.empty() || second.empty())
-        return false;
-    struct stat a {};
-    struct stat b {};
-    if (::stat(first.c_str(), &a) == 0 && ::stat(second.c_str(), &b) == 0)
-        return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-    std::error_code ec;
-    const fs::path pathA = fs::weakly_canonical(fs::absolute(first, ec), ec);
-    if (ec)
-        return false;
-    const fs::path pathB = fs::weakly_canonical(fs::absolute(second, ec), ec);
-    return !ec && pathA == pathB;
+    return TFileIdentity(first).SameAs(TFileIdentity(second));
 }
 
 std::string GetAppFileName()

@@ -22,9 +22,7 @@ void SplitFirst(std::string& text, std::string_view separator, bool remove, std:
 // Size in bytes of an existing file or folder entry; -1 when there is none.
 int64_t FileSizeByName(const std::string& fileName);
 
-// Both names lead to one file: the same file on disk when both exist (also
-// through links), else the same absolute path once links in it are resolved.
-// An empty name matches nothing.
+// Both names lead to one file (TFileIdentity::SameAs).
 bool SameFile(const std::string& first, const std::string& second);
 
 // The running program's file, and its folder with a trailing "/".

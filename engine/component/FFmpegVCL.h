@@ -58,11 +58,13 @@ public:
     TPostHooks PostHooks() const;
 
     // Opens the next input or output file; false with the reason in
-    // LastErrMsg. On success an input's prober is bound to it.
+    // LastErrMsg. On success an input's prober describes it, and the input's
+    // file is let go of until the job starts.
     bool OpenTaskInput(const std::string& AFileName);
     // AJoin: every input of the task goes into this one output.
     bool OpenTaskOutput(const std::string& AFileName, bool AJoin);
-    // A prober bound to an input lets go of it before the input closes.
+    // A prober bound to an input lets go of it before the input closes and
+    // keeps describing it.
     void BeforeInputClose(int AFileIndex) override;
     // Returns once a job that was asked to stop, or ended without running,
     // has raised its termination and its threads are done.
@@ -284,7 +286,8 @@ private:
     // it may.
     std::string OtherTaskRefusal(const TFFmpeg& ATask, const std::string& AFileName) const;
     // FFmpegVCLRun.cpp.
-    void StartNextTask();
+    // AEnding: the worker thread that is ending and starts it (0: none).
+    void StartNextTask(pid_t AEnding = 0);
     void WaitForStops();
     // FFmpegVCLEvents.cpp.
     void DoQueueTerminated();

@@ -5,6 +5,8 @@
 
 #include "engine/common/MyUtils.h"
 
+#include <unistd.h>
+
 void TCustomFFmpegVCL::DoCustomHook(TCustomFFmpeg* Sender, TBitmap* ABitmap, int AFrameNumber,
                                     int64_t APTS, bool& AUpdate, bool& AStopHook)
 {
@@ -69,8 +71,10 @@ void TCustomFFmpegVCL::DoTerminate(TCustomFFmpeg* Sender)
     ++FCompleteTasks;
     if (FPendingTasks <= 0 && FCompleteTasks >= FFFmpegList.Count())
         DoQueueTerminated();
-    else if (FPendingTasks > 0 && FThreadMode)
-        StartNextTask();
+    else if (FPendingTasks > 0 && FThreadMode) {
+        // The next worker follows the one that ends here.
+        StartNextTask(Sender->OnOwnWorker() ? gettid() : 0);
+    }
 }
 
 void TCustomFFmpegVCL::DoQueueTerminated()

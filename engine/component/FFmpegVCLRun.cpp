@@ -3,6 +3,8 @@
 
 #include "engine/component/FFmpegVCL.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <chrono>
 #include <exception>
@@ -58,6 +60,9 @@ void TCustomFFmpegVCL::Start(int AThreadCount)
             return;
         }
     }
+    // What probing the files at AddTask left free goes back to the system
+    // before the tasks need memory of their own.
+    malloc_trim(0);
     for (int calls = 0; !FThreadMode || calls < AThreadCount; ++calls) {
         {
             auto lock = LockCounters();
@@ -68,7 +73,7 @@ void TCustomFFmpegVCL::Start(int AThreadCount)
     }
 }
 
-void TCustomFFmpegVCL::StartNextTask()
+void TCustomFFmpegVCL::StartNextTask(pid_t AEnding)
 {
     auto lock = LockCounters();
     if (FPendingTasks <= 0)
@@ -87,6 +92,7 @@ void TCustomFFmpegVCL::StartNextTask()
         // Started inside the lock, so that Stop finds the task either still
         // waiting or converting, never half started. Creating and resuming a
         // worker does not wait for anything.
+        task.Follow(AEnding);
         if (TThread* worker = task.StartConvert(true, FThreadPriority))
             worker->Resume();
         return;

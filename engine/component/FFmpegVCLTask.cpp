@@ -146,8 +146,11 @@ bool TFFmpeg::OpenTaskInput(const std::string& AFileName)
         return false;
     FInputNames.push_back(AFileName);
     // A fake input has no context to describe.
-    if (AVFormatContext* context = Finput_files[index].Context)
+    if (AVFormatContext* context = Finput_files[index].Context) {
         GetAVProbe(index).SetFileHandle(context);
+        // A waiting task holds no file: its job opens it again.
+        CloseInputUntilStart(index);
+    }
     return true;
 }
 
@@ -159,7 +162,7 @@ void TFFmpeg::HoldStream(TAVStream& AStream)
 void TFFmpeg::BeforeInputClose(int AFileIndex)
 {
     if (TAVProbe* probe = FindAVProbe(AFileIndex))
-        probe->SetFileHandle(nullptr);
+        probe->ReleaseFileHandle();
 }
 
 bool TFFmpeg::OpenTaskOutput(const std::string& AFileName, bool AJoin)

@@ -154,15 +154,23 @@ enum class TSetResult { NotFound, Refused, Set };
 struct TScratchContexts {
     std::array<TCodecContextPtr, 5> codec;
     TFormatContextPtr format;
-    TSwsContextPtr scaler;
+    // Made when a scaler option is first set or read: it is large, and most
+    // tasks never set one.
+    mutable TSwsContextPtr scaler;
+    int swsFlags = 0;  // the scaler's start value
 
-    // The generic context of an option context.
+    // The generic context of an option context; null when out of memory.
     void* Object(TOptionContext context) const
     {
         switch (context) {
         case ocFormat:
             return format.get();
         case ocScaler:
+            if (!scaler) {
+                scaler.reset(ffapi::sws_alloc_context());
+                if (scaler)
+                    ffapi::av_opt_set_int(scaler.get(), "sws_flags", swsFlags, 0);
+            }
             return scaler.get();
         default:
             return codec[context].get();
@@ -225,9 +233,9 @@ TSetResult SetWithClass(TFFOptions& options, const AVClass* cls, bool generic,
         if (!applies(c, flags))
             continue;
         std::string value = JoinedValue(options, c, option);
+        void* object = generic ? options.scratch->Object(c) : nullptr;
         if (!instance.Accepts(*o, value) ||
-            (generic &&
-             ffapi::av_opt_set(options.scratch->Object(c), o->name, value.c_str(), 0) < 0))
+            (generic && (!object || ffapi::av_opt_set(object, o->name, value.c_str(), 0) < 0)))
             return TSetResult::Refused;
         accepted.emplace_back(c, std::move(value));
     }
@@ -336,10 +344,9 @@ bool AllocFFOptions(TFFOptions& options, int swsFlags)
             return false;
     }
     scratch->format.reset(ffapi::avformat_alloc_context());
-    scratch->scaler.reset(ffapi::sws_alloc_context());
-    if (!scratch->format || !scratch->scaler)
+    if (!scratch->format)
         return false;
-    ffapi::av_opt_set_int(scratch->scaler.get(), "sws_flags", swsFlags, 0);
+    scratch->swsFlags = swsFlags;
     options.scratch = std::move(scratch);
     return true;
 }
@@ -394,6 +401,6 @@ const TFFOptionValue* FindFFOptionValue(const TFFOptions& options, TOptionContex
 bool GetFFOptionInt(const TFFOptions& options, TOptionContext context, const char* name,
                     int64_t& value)
 {
-    return options.scratch &&
-           ffapi::av_opt_get_int(options.scratch->Object(context), name, 0, &value) >= 0;
+    void* object = options.scratch ? options.scratch->Object(context) : nullptr;
+    return object && ffapi::av_opt_get_int(object, name, 0, &value) >= 0;
 }

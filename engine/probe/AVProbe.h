@@ -94,6 +94,10 @@ public:
     // context; its owner must bind null before closing it.
     AVFormatContext* FileHandle() const { return FFileHandle; }
     virtual void SetFileHandle(AVFormatContext* AValue);
+    // Lets go of a bound context and keeps its description: the queries go
+    // on answering from the copy, and moving in the file stays refused.
+    // Nothing for a file the prober opened itself.
+    void ReleaseFileHandle();
 
     bool IsAudioStream(int AStreamIndex);
     bool IsVideoStream(int AStreamIndex);
@@ -163,11 +167,13 @@ protected:
     virtual void UpdateFileInfo();
     void RequireLibraries();
     void ReportError(int AAVLevel, const std::string& AMsg);
-    bool HasFile() const { return FFileHandle != nullptr; }
+    bool HasFile() const { return FFileHandle != nullptr || FKeptDescription; }
     bool OwnsHandle() const { return FOwnedHandle != nullptr; }
     const TStreamCopy* StreamCopy(int AStreamIndex) const;
 
     AVFormatContext* FFileHandle = nullptr;  // the owned context or a bound one
+    // A bound context was let go of; its description stays.
+    bool FKeptDescription = false;
     std::unique_ptr<AVFormatContext, TAVInputCloser> FOwnedHandle;
     std::string FLastErrMsg;
     std::string FForceFormat;

@@ -117,7 +117,7 @@ int64_t TAVProbe::Position()
         ReportError(AV_LOG_WARNING, "file not loaded.");
         return -1;
     }
-    if (!FFileHandle->pb) {
+    if (!FFileHandle || !FFileHandle->pb) {
         ReportError(AV_LOG_WARNING, "cannot get position");
         return -1;
     }

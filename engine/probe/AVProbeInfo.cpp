@@ -162,8 +162,17 @@ void TCustomAVProbe::SetFileHandle(AVFormatContext* AValue)
     UpdateFileInfo();
 }
 
+void TCustomAVProbe::ReleaseFileHandle()
+{
+    if (!FFileHandle || OwnsHandle())
+        return;
+    FFileHandle = nullptr;
+    FKeptDescription = true;
+}
+
 void TCustomAVProbe::UpdateFileInfo()
 {
+    FKeptDescription = false;
     FFileSize = -1;
     FStreamCount = FProgramCount = -1;
     FAudioStreamCount = FVideoStreamCount = FSubtitleStreamCount = -1;

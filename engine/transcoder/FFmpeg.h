@@ -28,6 +28,7 @@ extern "C" {
 #include "engine/hooks/FrameHookPreProcess.h"
 #include "engine/options/OptionStore.h"
 #include "engine/report/ProgressReport.h"
+#include "engine/transcoder/InputOpening.h"
 #include "platform/Exceptions.h"
 #include "platform/Sync.h"
 #include "platform/Thread.h"
@@ -93,6 +94,11 @@ struct TMediaFile {
     // The codec settings of the file's streams; shared by the entries of a
     // joined output, freed when the entry is cleared.
     std::shared_ptr<TFileStreams> Streams;
+    // An input: how it was opened. While its file is let go of (Parked),
+    // Context is a stand-in without demuxer or I/O that only describes the
+    // file and its streams as they were probed.
+    std::shared_ptr<const TInputOpening> Opening;
+    bool Parked = false;
 };
 
 // An opened encoder or decoder, so that whatever is still open after a failure
@@ -328,6 +334,12 @@ public:
     // Holds the worker at its next pause point, where it holds no lock.
     void Pause();
     void Resume();
+    // The calling thread is the worker of this object's job.
+    bool OnOwnWorker() const;
+    // The next worker started waits until thread ATid has ended, at most a
+    // tenth of a second: a worker started by one that is ending takes over
+    // its memory.
+    void Follow(pid_t ATid) { FPredecessor = ATid; }
 
     // --- transcoder/FFmpegInputFile.cpp, transcoder/FFmpegOutputFile.cpp ---
 
@@ -335,6 +347,11 @@ public:
     // Opens an input with the pending per-input state; False with the reason
     // in LastErrMsg when it cannot be opened.
     bool OpenInputFile(const std::string& AFileName);
+    // Lets go of input AFileIndex's file (its descriptor and demuxer) while
+    // the job waits; the job opens it again when it starts and fails there,
+    // with the usual message, when the file is gone. Only a regular file
+    // opened by name is let go of; false when the input stays open.
+    bool CloseInputUntilStart(int AFileIndex);
     // Creates an output file and its streams from the pending state; the
     // number of output files, or -1 with the reason in LastErrMsg. Nothing
     // is written to disk: OpenOutputIO opens the file when the job starts.
@@ -534,6 +551,16 @@ protected:
     // The stream records of an open file (the shared ones for a join entry).
     TFileStreams& InputStreams(int AFileIndex);
 
+    // --- transcoder/FFmpegInputReopen.cpp: inputs let go of until the job starts ---
+
+    // Opens every input that was let go of, as it was opened before; raises
+    // FFmpegException with the usual message when one cannot be opened or no
+    // longer holds the streams it was probed with. False when a stop came
+    // meanwhile.
+    bool ReopenInputFiles();
+    // Closes the demuxer of input AFileIndex and what it reads through.
+    void CloseInputContext(int AFileIndex);
+
     // --- transcoder/FFmpegOutputFile.cpp: output files ---
 
     // Opens output file AIndex for writing (overwriting it) unless its format
@@ -684,8 +711,9 @@ private:
     TEvent FStopEvent{true, true};
     TEvent FTermEvent{true, true};
 
-    std::mutex FPauseLock;          // guards the state of FPauseGate against Stop
-    TEvent FPauseGate{true, true};  // signalled while the worker may run
+    std::atomic<pid_t> FPredecessor{0};  // see Follow
+    std::mutex FPauseLock;               // guards the state of FPauseGate against Stop
+    TEvent FPauseGate{true, true};       // signalled while the worker may run
 
     // The threads come last, so that they are joined before anything they
     // touch is destroyed.

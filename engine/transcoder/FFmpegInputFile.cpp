@@ -28,18 +28,6 @@ float DisplayAspectRatio(int AWidth, int AHeight, AVRational ASar)
     return static_cast<float>(r != 0 ? r : 4.0 / 3.0);
 }
 
-// The library closes the file but leaves a byte stream of ours alone; it is
-// handed back through a bare context that CloseAVInput releases with it.
-void ReleaseOurInputIO(AVIOContext* AIO)
-{
-    AVFormatContext* holder = ffapi::avformat_alloc_context();
-    if (!holder)
-        return;
-    holder->pb = AIO;
-    holder->flags |= AVFMT_FLAG_CUSTOM_IO;
-    CloseAVInput(&holder);
-}
-
 // Sets a number in a dictionary.
 void SetDictionaryInt(AVDictionary** ADict, const char* AName, int64_t AValue)
 {
@@ -86,48 +74,39 @@ bool TCustomFFmpeg::OpenInputFile(const std::string& AFileName)
         }
     } consume{*this};
 
-    AVFormatContext* ctx = ffapi::avformat_alloc_context();
-    if (!ctx)
-        throw FFmpegException("avformat_alloc_context failed");
-    std::unique_ptr<AVFormatContext, TAVInputCloser> owner(ctx);
-
     // What a raw or capture demuxer cannot learn from the file; others ignore it.
-    TAVDictionaryOwner options;
-    SetDictionaryInt(&options.Dict, "sample_rate", Faudio_sample_rate);
-    SetDictionaryInt(&options.Dict, "channels", Faudio_channels);
+    auto opening = std::make_shared<TInputOpening>();
+    opening->Format = forced;
+    AVDictionary*& options = opening->Options.Dict;
+    SetDictionaryInt(&options, "sample_rate", Faudio_sample_rate);
+    SetDictionaryInt(&options, "channels", Faudio_channels);
     if (Fframe_rate.num != 0 && Fframe_rate.den != 0)
-        ffapi::av_dict_set(&options.Dict, "framerate",
+        ffapi::av_dict_set(&options, "framerate",
                            Format("%d/%d", Fframe_rate.num, Fframe_rate.den).c_str(), 0);
     if (Fframe_width > 0 && Fframe_height > 0)
-        ffapi::av_dict_set(&options.Dict, "video_size",
+        ffapi::av_dict_set(&options, "video_size",
                            Format("%dx%d", Fframe_width, Fframe_height).c_str(), 0);
     if (Fframe_pix_fmt >= 0)
         if (const char* name =
                 ffapi::av_get_pix_fmt_name(static_cast<AVPixelFormat>(Fframe_pix_fmt)))
-            ffapi::av_dict_set(&options.Dict, "pixel_format", name, 0);
+            ffapi::av_dict_set(&options, "pixel_format", name, 0);
     if (Fvideo_channel != 0)
-        SetDictionaryInt(&options.Dict, "channel", Fvideo_channel);
+        SetDictionaryInt(&options, "channel", Fvideo_channel);
     if (!Fvideo_standard.empty())
-        ffapi::av_dict_set(&options.Dict, "standard", Fvideo_standard.c_str(), 0);
+        ffapi::av_dict_set(&options, "standard", Fvideo_standard.c_str(), 0);
     if (Floop_input)
-        SetDictionaryInt(&options.Dict, "loop", 1);
-    ApplyFFOptions(FOptions, ocFormat, &options.Dict, AV_OPT_FLAG_DECODING_PARAM);
+        SetDictionaryInt(&options, "loop", 1);
+    ApplyFFOptions(FOptions, ocFormat, &options, AV_OPT_FLAG_DECODING_PARAM);
 
-    AVCodecID id = AV_CODEC_ID_NONE;
-    if (!FindCodec(Fvideo_codec_name, AVMEDIA_TYPE_VIDEO, id, CodecStrictness(ocVideo), false))
+    if (!FindCodec(Fvideo_codec_name, AVMEDIA_TYPE_VIDEO, opening->VideoCodecId,
+                   CodecStrictness(ocVideo), false) ||
+        !FindCodec(Faudio_codec_name, AVMEDIA_TYPE_AUDIO, opening->AudioCodecId,
+                   CodecStrictness(ocAudio), false) ||
+        !FindCodec(Fsubtitle_codec_name, AVMEDIA_TYPE_SUBTITLE, opening->SubtitleCodecId,
+                   CodecStrictness(ocSubtitle), false))
         return false;
-    ctx->video_codec_id = id;
-    if (!FindCodec(Faudio_codec_name, AVMEDIA_TYPE_AUDIO, id, CodecStrictness(ocAudio), false))
-        return false;
-    ctx->audio_codec_id = id;
-    if (!FindCodec(Fsubtitle_codec_name, AVMEDIA_TYPE_SUBTITLE, id, CodecStrictness(ocSubtitle),
-                   false))
-        return false;
-    ctx->subtitle_codec_id = id;
-
-    ctx->flags |= AVFMT_FLAG_NONBLOCK;
     if (Fpgmyuv_compatibility_hack)
-        ctx->video_codec_id = AV_CODEC_ID_PGMYUV;
+        opening->VideoCodecId = AV_CODEC_ID_PGMYUV;
 
     // A name too long to hand over whole is refused, never cut.
     const std::optional<std::string> avName = ToAVFileName(AFileName);
@@ -135,33 +114,29 @@ bool TCustomFFmpeg::OpenInputFile(const std::string& AFileName)
         FLastErrMsg = Format("%s: File name too long", AFileName.c_str());
         return false;
     }
-    owner.release();  // the opener frees the context when it fails
+    opening->AVName = *avName;
+    AVFormatContext* ctx = NewInputContext(*opening);
+    if (!ctx)
+        throw FFmpegException("avformat_alloc_context failed");
+    // The opener frees the context when it fails, and takes what it used
+    // from the options: it is given a copy.
+    TAVDictionaryOwner given;
+    ffapi::av_dict_copy(&given.Dict, options, 0);
     // A demuxer that waits (for a stalled source, say) gives up on Stop.
     const AVIOInterruptCB interrupt{StopRequested, this};
-    const int ret = OpenAVInput(&ctx, *avName, forced, &options.Dict, &interrupt);
+    const int ret = OpenAVInput(&ctx, *avName, forced, &given.Dict, &interrupt);
     if (ret < 0) {
         FLastErrMsg = AVErrorMessage(AFileName, ret);
         return false;
     }
-    owner.reset(ctx);
+    std::unique_ptr<AVFormatContext, TAVInputCloser> owner(ctx);
 
     if (Fopt_programid != 0) {
-        for (unsigned i = 0; i < ctx->nb_streams; ++i)
-            ctx->streams[i]->discard = AVDISCARD_ALL;
-        bool found = false;
-        for (unsigned i = 0; i < ctx->nb_programs; ++i) {
-            AVProgram* program = ctx->programs[i];
-            if (program->id == Fopt_programid) {
-                found = true;
-                for (unsigned j = 0; j < program->nb_stream_indexes; ++j)
-                    ctx->streams[program->stream_index[j]]->discard = AVDISCARD_DEFAULT;
-            } else
-                program->discard = AVDISCARD_ALL;
-        }
-        if (!found) {
+        if (!SelectProgram(ctx, Fopt_programid)) {
             FLastErrMsg = "Specified program id not found";
             return false;
         }
+        opening->ProgramId = Fopt_programid;
         Fopt_programid = 0;
     }
 
@@ -182,6 +157,8 @@ bool TCustomFFmpeg::OpenInputFile(const std::string& AFileName)
     if (ctx->start_time != AV_NOPTS_VALUE)
         timestamp += ctx->start_time;
     if (Fstart_time != 0) {
+        opening->Seek = true;
+        opening->SeekTimestamp = timestamp;
         if (ffapi::av_seek_frame(ctx, -1, timestamp, AVSEEK_FLAG_BACKWARD) < 0 && Fverbose > 0)
             GetFFLogger().Log(this, llVerbose,
                               Format("%s: could not seek to position %0.3f", AFileName.c_str(),
@@ -228,8 +205,9 @@ bool TCustomFFmpeg::OpenInputFile(const std::string& AFileName)
             Finput_codecs[Fnb_icodecs++] = named;
         }
 
-        const AVCodec* decoder = named ? named : ffapi::avcodec_find_decoder(par->codec_id);
-        item->codec.reset(ffapi::avcodec_alloc_context3(decoder));
+        // Without a codec the context holds no decoder state while the task
+        // waits: the decoder is chosen and its options applied when it opens.
+        item->codec.reset(ffapi::avcodec_alloc_context3(nullptr));
         if (!item->codec || ffapi::avcodec_parameters_to_context(item->codec.get(), par) < 0)
             throw FFmpegException("avcodec_alloc_context failed");
         AVCodecContext* codec = item->codec.get();
@@ -291,10 +269,9 @@ bool TCustomFFmpeg::OpenInputFile(const std::string& AFileName)
         FTotalOutputDuration = ctx->duration;
 
     const int index = Fnb_input_files;
-    std::function<void(AVIOContext*)> release;
-    if (ctx->flags & AVFMT_FLAG_CUSTOM_IO)
-        release = ReleaseOurInputIO;
-    EnterInputFile(TMediaFile{ctx, AFileName, std::move(release), std::move(streams)});
+    TMediaFile file{ctx, AFileName, InputIORelease(ctx), std::move(streams)};
+    file.Opening = std::move(opening);
+    EnterInputFile(std::move(file));
     owner.release();
     Finput_files_ts_offset[index] = Fcopy_ts ? Finput_ts_offset : Finput_ts_offset - timestamp;
 

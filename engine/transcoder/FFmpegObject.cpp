@@ -186,18 +186,8 @@ void TCustomFFmpeg::CloseOutputFiles()
 
 void TCustomFFmpeg::CloseInputFiles()
 {
-    for (int i = 0; i < Fnb_input_files; ++i) {
-        TMediaFile& file = Finput_files[i];
-        if (AVFormatContext* ctx = file.Context) {
-            BeforeInputClose(i);
-            AVIOContext* io = ctx->pb;
-            ffapi::avformat_close_input(&ctx);
-            file.Context = nullptr;
-            // The library has closed the file; a byte stream of ours goes last.
-            if (file.ReleaseIO)
-                file.ReleaseIO(io);
-        }
-    }
+    for (int i = 0; i < Fnb_input_files; ++i)
+        CloseInputContext(i);
     std::fill(Finput_files.begin(), Finput_files.end(), TMediaFile{});
     Fnb_input_files = 0;
 }

@@ -5,6 +5,8 @@
 
 #include <unistd.h>
 
+#include <chrono>
+
 #include "engine/runtime/EngineStartup.h"
 #include "engine/runtime/FFmpegLogger.h"
 #include "platform/MainThread.h"
@@ -75,7 +77,18 @@ void TCustomFFmpeg::RunWorker()
 {
     // Signalling the stop event is the worker's last access to the object.
     TSignalOnExit signal(FStopEvent);
+    // A thread's memory arena goes to the next thread that starts after it
+    // has ended: begun while the worker before it still ends, this one would
+    // take an arena of its own and the other's memory would stay in use.
+    if (const pid_t predecessor = FPredecessor.exchange(0))
+        WaitForThreadEnd(predecessor, std::chrono::milliseconds(100));
     DoConvert();
+}
+
+bool TCustomFFmpeg::OnOwnWorker() const
+{
+    // The worker stays in FWorker until it has signalled its end.
+    return FWorker && FWorker->ThreadID() == gettid();
 }
 
 template <class TStep>

@@ -46,6 +46,8 @@ void TCustomFFmpeg::Transcode()
             F.FPostHookStage.ResetPostHookContext();
         }
     } hooks{*this};
+    if (!ReopenInputFiles())
+        return;
     TranscodeSetup(T);
     TranscodeLoop(T);
     TranscodeEnd(T);

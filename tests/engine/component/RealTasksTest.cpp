@@ -46,12 +46,15 @@ TEST_F(RealTasks, TheProberLetsGoOfItsInputBeforeTheInputCloses)
     ASSERT_TRUE(Component.SetOutputFile(0, OutputPath("unbind.avi"))) << Component.LastErrMsg();
     TAVProbe* probe = Component.GetTaskAVProbe(0, 0);
     ASSERT_NE(probe, nullptr);
-    ASSERT_NE(probe->FileHandle(), nullptr);
+    // The waiting task has closed its input already; the description stays.
+    EXPECT_EQ(probe->FileHandle(), nullptr);
+    EXPECT_EQ(probe->VideoStreamCount(), 1);
 
     Component.Start(1);
     ASSERT_TRUE(log.WaitFinal());
     // The job has closed its input: nothing may still point into it.
     EXPECT_EQ(probe->FileHandle(), nullptr);
+    EXPECT_EQ(probe->VideoStreamCount(), 1);
 }
 
 TEST_F(RealTasks, OutputRecordsReachTheTranscoderAndItsRefusalsComeBack)
