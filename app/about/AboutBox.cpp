@@ -6,8 +6,8 @@
 
 namespace {
 
-constexpr int ClientWidth = 430;
-constexpr int ClientHeight = 210;
+constexpr int AboutWidth = 430;
+constexpr int AboutHeight = 210;
 
 }  // namespace
 
@@ -15,7 +15,7 @@ TForm2::TForm2()
 {
     setObjectName(QStringLiteral("Form2"));
     SetCaption(QStringLiteral("关于软件"));
-    SetClientSize(ClientWidth, ClientHeight);
+    SetClientSize(AboutWidth, AboutHeight);
     SetPosition(TPosition::poMainFormCenter);
     QWidget* client = Client();
 
@@ -45,7 +45,7 @@ TForm2::TForm2()
     MailLink->setGeometry(240, 112, 180, 22);
 
     bsSkinButton1 = new TbsSkinButton(client, QStringLiteral("确定"));
-    bsSkinButton1->setGeometry(ClientWidth - 100, 168, 86, 30);
+    bsSkinButton1->setGeometry(AboutWidth - 100, 168, 86, 30);
     bsSkinButton1->setToolButtonStyle(Qt::ToolButtonTextOnly);
     bsSkinButton1->OnClick = [this](QObject* sender) { bsSkinButton1Click(sender); };
 }

@@ -150,7 +150,7 @@ void TForm1::FFPlayerFileOpen(TCustomPlayer* Sender, int64_t ADuration, int32_t 
     AScreenHeight = screen.height();
 
     FDuration = ADuration;
-    Label2->SetCaption(DurationText(ADuration));
+    Label2->SetCaption(DurationLabelText(ADuration));
     Label3->SetCaption(QStringLiteral("0.0"));
 
     bsSkinSlider1->SetIncrement(5);

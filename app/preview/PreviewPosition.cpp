@@ -20,7 +20,7 @@ QString SecondsText(int64_t AMicroseconds)
     return QString::asprintf("%f", static_cast<double>(AMicroseconds) / 1000000.0);
 }
 
-QString DurationText(int64_t ADuration)
+QString DurationLabelText(int64_t ADuration)
 {
     return ADuration < 0 ? QStringLiteral("N/A") : SecondsText(ADuration);
 }

@@ -17,6 +17,6 @@ int64_t SeekTargetOf(int64_t ADuration, int AValue, int AMaxValue);
 // Seconds as "%f".
 QString SecondsText(int64_t AMicroseconds);
 // The duration label: seconds, or "N/A" when the duration is unknown.
-QString DurationText(int64_t ADuration);
+QString DurationLabelText(int64_t ADuration);
 // The log's name of a play state: "Play", "Pause", ...
 QString PlayStateName(TPlayState AState);

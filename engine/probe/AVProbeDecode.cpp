@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "engine/common/FFUtils.h"
 #include "engine/common/PictureLimit.h"
 #include "engine/probe/AVProbe.h"
 #include "engine/runtime/EngineStartup.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr AVRational kMicroseconds{1, 1000000};
 // The smallest step back when looking for an earlier key frame, so that a
 // stream with a zero or tiny frame duration still gets anywhere.
 constexpr int64_t kMinBackStep = 40000;

@@ -1,11 +1,11 @@
 #include "engine/vout/SubtitleOutput.h"
 
+#include "engine/common/FFUtils.h"
 #include "engine/runtime/FFmpegApi.h"
 #include "platform/Exceptions.h"
 
 namespace {
 
-constexpr AVRational kMicroseconds = {1, AV_TIME_BASE};
 constexpr AVRational kMilliseconds = {1, 1000};
 
 }  // namespace

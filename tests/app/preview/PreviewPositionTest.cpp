@@ -44,9 +44,9 @@ TEST(PreviewPosition, TheSliderMovesOnlyWithAKnownDuration)
 
 TEST(PreviewPosition, TimesShowNoNegativeDuration)
 {
-    EXPECT_EQ(DurationText(2000000), QStringLiteral("2.000000"));
-    EXPECT_EQ(DurationText(0), QStringLiteral("0.000000"));
-    EXPECT_EQ(DurationText(-1), QStringLiteral("N/A"));
+    EXPECT_EQ(DurationLabelText(2000000), QStringLiteral("2.000000"));
+    EXPECT_EQ(DurationLabelText(0), QStringLiteral("0.000000"));
+    EXPECT_EQ(DurationLabelText(-1), QStringLiteral("N/A"));
     EXPECT_EQ(SecondsText(1234567), QStringLiteral("1.234567"));
 }
 

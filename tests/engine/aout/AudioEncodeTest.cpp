@@ -9,6 +9,7 @@
 
 #include "engine/aout/AudioFrameQueue.h"
 #include "engine/runtime/FFmpegApi.h"
+#include "tests/engine/aout/ChannelLayouts.h"
 #include "tests/engine/aout/LoadedLibraries.h"
 
 namespace {
@@ -57,9 +58,6 @@ public:
     int64_t Samples = 0;
     int64_t LastDts = INT64_MIN;
 };
-
-const AVChannelLayout Stereo = AV_CHANNEL_LAYOUT_STEREO;
-const AVChannelLayout Mono = AV_CHANNEL_LAYOUT_MONO;
 
 class AudioEncode : public LoadedLibraries {};
 

@@ -11,6 +11,7 @@
 #include "engine/aout/AudioFrameQueue.h"
 #include "engine/runtime/FFmpegApi.h"
 #include "platform/Exceptions.h"
+#include "tests/engine/aout/ChannelLayouts.h"
 #include "tests/engine/aout/LoadedLibraries.h"
 
 namespace {
@@ -54,9 +55,6 @@ TAudioQueueSetup QueueSetup(AVSampleFormat AIn, int AInRate, const AVChannelLayo
     s.SmallLastFrame = ASmallLast;
     return s;
 }
-
-const AVChannelLayout Stereo = AV_CHANNEL_LAYOUT_STEREO;
-const AVChannelLayout Mono = AV_CHANNEL_LAYOUT_MONO;
 
 // Interleaved 16-bit stereo whose left channel counts the samples and whose
 // right channel is the negative count.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/aout/AudioSyncBlock.h"
+#include "tests/engine/aout/ChannelLayouts.h"
 #include "tests/engine/aout/LoadedLibraries.h"
 
 namespace {
@@ -25,8 +26,6 @@ public:
     int64_t& SyncOpts;
     std::vector<int16_t> Left;
 };
-
-const AVChannelLayout Stereo = AV_CHANNEL_LAYOUT_STEREO;
 
 class AudioSyncBlock : public LoadedLibraries {
 protected:

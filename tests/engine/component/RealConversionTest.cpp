@@ -10,14 +10,10 @@
 
 #include "tests/engine/MemoryStream.h"
 #include "tests/engine/component/FakeTasks.h"
+#include "tests/engine/component/HomePath.h"
 #include "tests/fixtures/Clips.h"
 
 namespace {
-
-std::string OutputPath(const char* AName)
-{
-    return std::string(std::getenv("HOME")) + "/" + AName;
-}
 
 struct TConversion {
     const char* Input;
@@ -57,7 +53,7 @@ TEST(RealConversion, ThreeClipsOnTwoThreadsFinishAndTheFinalNotificationComesLas
         TOutputOptions options;
         options.VideoCodec = c.VideoCodec;
         options.AudioCodec = c.AudioCodec;
-        ASSERT_TRUE(component.SetOutputFile(index, OutputPath(c.Output), &options))
+        ASSERT_TRUE(component.SetOutputFile(index, HomePath(c.Output), &options))
             << c.Output << ": " << component.LastErrMsg();
     }
 
@@ -85,7 +81,7 @@ TEST(RealConversion, ThreeClipsOnTwoThreadsFinishAndTheFinalNotificationComesLas
     EXPECT_FALSE(component.Working());
 
     for (const TConversion& c : conversions) {
-        const std::string path = OutputPath(c.Output);
+        const std::string path = HomePath(c.Output);
         ASSERT_TRUE(std::filesystem::exists(path)) << path;
         TAVProbe probe;
         ASSERT_TRUE(probe.LoadFile(path)) << path << ": " << probe.LastErrMsg();

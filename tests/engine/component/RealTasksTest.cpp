@@ -5,14 +5,10 @@
 #include <cstdlib>
 
 #include "tests/engine/component/FakeTasks.h"
+#include "tests/engine/component/HomePath.h"
 #include "tests/fixtures/Clips.h"
 
 namespace {
-
-std::string OutputPath(const char* AName)
-{
-    return std::string(std::getenv("HOME")) + "/" + AName;
-}
 
 class RealTasks : public ::testing::Test {
 protected:
@@ -43,7 +39,7 @@ TEST_F(RealTasks, TheProberLetsGoOfItsInputBeforeTheInputCloses)
     TTerminateLog log;
     log.Attach(Component);
     ASSERT_EQ(Component.AddTask(ClipPath("mpeg4_mp2.avi")), 0) << Component.LastErrMsg();
-    ASSERT_TRUE(Component.SetOutputFile(0, OutputPath("unbind.avi"))) << Component.LastErrMsg();
+    ASSERT_TRUE(Component.SetOutputFile(0, HomePath("unbind.avi"))) << Component.LastErrMsg();
     TAVProbe* probe = Component.GetTaskAVProbe(0, 0);
     ASSERT_NE(probe, nullptr);
     // The waiting task has closed its input already; the description stays.
@@ -83,7 +79,7 @@ TEST_F(RealTasks, OutputRecordsReachTheTranscoderAndItsRefusalsComeBack)
     for (const TCase& c : cases) {
         TOutputOptions o;
         c.Fill(o);
-        const bool accepted = Component.SetOutputFile(0, OutputPath("out.mpg"), &o);
+        const bool accepted = Component.SetOutputFile(0, HomePath("out.mpg"), &o);
         if (c.Error) {
             EXPECT_FALSE(accepted) << c.Name;
             EXPECT_EQ(Component.LastErrMsg(), c.Error) << c.Name;

@@ -10,14 +10,10 @@
 #include <string>
 
 #include "tests/engine/component/FakeTasks.h"
+#include "tests/engine/component/HomePath.h"
 #include "tests/fixtures/Clips.h"
 
 namespace {
-
-std::string HomePath(const std::string& AName)
-{
-    return std::string(std::getenv("HOME")) + "/" + AName;
-}
 
 // The files this process holds open, by the names they were opened under.
 std::multiset<std::string> OpenFiles()
