@@ -81,12 +81,13 @@ bool TCustomFFmpeg::ReopenInputFiles()
         ffapi::av_dict_copy(&options.Dict, opening.Options.Dict, 0);
         const int ret =
             OpenAVInput(&ctx, opening.AVName, opening.Format, &options.Dict, &interrupt);
+        // Null after a failed open; an open that a stop ended late is closed.
+        std::unique_ptr<AVFormatContext, TAVInputCloser> owner(ctx);
         // A stop is not a failure.
         if (FBroken)
             return false;
         if (ret < 0)
             throw FFmpegException(AVErrorMessage(file.FileName, ret));
-        std::unique_ptr<AVFormatContext, TAVInputCloser> owner(ctx);
         if (opening.ProgramId != 0 && !SelectProgram(ctx, opening.ProgramId))
             throw FFmpegException("Specified program id not found");
         if (const int err = CheckPictureSizes(ctx); err < 0)
