@@ -106,9 +106,11 @@ struct TVideoState {
     // cleared after it has closed; the fields below it belong to SDL's audio
     // callback while the device is open.
     std::atomic<AVCodecContext*> audio_ctx{nullptr};
-    int32_t audio_channels = 0;  // what SDL plays: channels and rate
-    int32_t audio_sample_rate = 0;
-    int32_t audio_hw_buf_size = 0;                     // bytes of SDL's device buffer
+    // What SDL plays: channels and rate, set when the device opens (also on
+    // a stream switch) while the clocks read them on other threads.
+    std::atomic<int32_t> audio_channels{0};
+    std::atomic<int32_t> audio_sample_rate{0};
+    std::atomic<int32_t> audio_hw_buf_size{0};         // bytes of SDL's device buffer
     alignas(16) uint8_t audio_buf1[AUDIO_BUF_SIZE]{};  // decoder output (16-bit as it came)
     alignas(16) uint8_t audio_buf2[AUDIO_BUF_SIZE]{};  // converter output
     uint8_t* audio_buf = nullptr;  // the block being played: audio_buf1 or audio_buf2

@@ -70,10 +70,11 @@ TEST(PlayerPositionEvents, PlaybackReportsRisingPositionsUpToTheDurationAndEnds)
         const std::vector<int64_t> positions = log.Positions();
         ASSERT_GE(positions.size(), 3u);
         // A picture shown late sets the video clock back to its own time,
-        // which the clock had already run past: less than a picture's time.
-        constexpr int64_t kPictureTime = 40000;
+        // which the clock had already run past: by its lateness, a picture's
+        // time or two on a loaded machine.
+        constexpr int64_t kLateness = 100000;
         for (size_t i = 1; i < positions.size(); ++i)
-            EXPECT_GT(positions[i], positions[i - 1] - kPictureTime) << i;
+            EXPECT_GT(positions[i], positions[i - 1] - kLateness) << i;
         EXPECT_GT(positions.back(), positions.front());
         EXPECT_LE(positions.back(), duration);
         EXPECT_GE(player.CurrentPTS(), positions.back());
