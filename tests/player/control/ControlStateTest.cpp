@@ -4,9 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <mutex>
 #include <thread>
-#include <vector>
 
 #include "platform/Exceptions.h"
 #include "player/FFPlay.h"
@@ -14,31 +12,9 @@
 #include "tests/fixtures/Clips.h"
 #include "tests/player/support/PlayerTestSupport.h"
 #include "tests/player/support/SoundCapture.h"
+#include "tests/player/support/StateLog.h"
 
 namespace {
-
-// States delivered on the event thread, in order.
-class TStateLog {
-public:
-    explicit TStateLog(TCustomPlayer& APlayer)
-    {
-        APlayer.SetTriggerEventInMainThread(false);
-        APlayer.SetOnState([this](TCustomPlayer*, TPlayState AState) {
-            std::lock_guard lock(FLock);
-            FStates.push_back(AState);
-        });
-    }
-    std::vector<TPlayState> States()
-    {
-        std::lock_guard lock(FLock);
-        return FStates;
-    }
-    size_t Count() { return States().size(); }
-
-private:
-    std::mutex FLock;  // guards FStates
-    std::vector<TPlayState> FStates;
-};
 
 TEST(PlayerControl, EachStateChangeIsReportedOnce)
 {

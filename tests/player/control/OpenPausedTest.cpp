@@ -2,9 +2,7 @@
 // also without video; a Resume before that picture is drawn plays on.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <mutex>
-#include <vector>
 
 #include "player/FFPlay.h"
 #include "player/PlayerCore.h"
@@ -12,30 +10,9 @@
 #include "tests/player/support/PlayerTestSupport.h"
 #include "tests/player/support/ScreenPictures.h"
 #include "tests/player/support/SoundCapture.h"
+#include "tests/player/support/StateLog.h"
 
 namespace {
-
-// States delivered on the event thread.
-class TStates {
-public:
-    explicit TStates(TCustomPlayer& APlayer)
-    {
-        APlayer.SetTriggerEventInMainThread(false);
-        APlayer.SetOnState([this](TCustomPlayer*, TPlayState AState) {
-            std::lock_guard lock(FLock);
-            FStates.push_back(AState);
-        });
-    }
-    size_t Count(TPlayState AState)
-    {
-        std::lock_guard lock(FLock);
-        return std::count(FStates.begin(), FStates.end(), AState);
-    }
-
-private:
-    std::mutex FLock;  // guards FStates
-    std::vector<TPlayState> FStates;
-};
 
 TEST(PlayerOpenPaused, ShowsTheFirstPictureAndReportsThePause)
 {
@@ -44,7 +21,7 @@ TEST(PlayerOpenPaused, ShowsTheFirstPictureAndReportsThePause)
     for (const char* clip : {"h264_long_gop.mp4", "mpeg4_mp2.avi"}) {
         SCOPED_TRACE(clip);
         TFFPlayer player;
-        TStates states(player);
+        TStateLog states(player);
         ASSERT_TRUE(player.Open(U16(ClipPath(clip)), screen.Handle(), true)) << player.LastErrMsg();
         ASSERT_TRUE(WaitUntil([&] { return states.Count(psPause) == 1; }));
         int64_t pts = -1;
@@ -67,7 +44,7 @@ TEST(PlayerOpenPaused, ShowsTheFirstPictureAndReportsThePause)
     for (const char* clip : {"pcm16_stereo.wav", "tagged.mp3"}) {
         SCOPED_TRACE(clip);
         TFFPlayer player;
-        TStates states(player);
+        TStateLog states(player);
         ASSERT_TRUE(player.Open(U16(ClipPath(clip)), screen.Handle(), true)) << player.LastErrMsg();
         EXPECT_TRUE(WaitUntil([&] { return states.Count(psPause) == 1; }, 5000));
         EXPECT_TRUE(player.Paused());

@@ -1,7 +1,6 @@
 // Position and end reports of real playbacks, and the play-time limit.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <vector>
@@ -12,42 +11,29 @@
 #include "tests/player/support/PlayerTestSupport.h"
 #include "tests/player/support/ScreenPictures.h"
 #include "tests/player/support/SoundCapture.h"
+#include "tests/player/support/StateLog.h"
 
 namespace {
 
-// Reports delivered on the event thread.
-class TReportLog {
+// Position and state reports delivered on the event thread.
+class TReportLog : public TStateLog {
 public:
-    explicit TReportLog(TCustomPlayer& APlayer)
+    explicit TReportLog(TCustomPlayer& APlayer) : TStateLog(APlayer)
     {
-        APlayer.SetTriggerEventInMainThread(false);
         APlayer.SetOnPosition([this](TCustomPlayer*, int64_t APts) {
             std::lock_guard lock(FLock);
             FPositions.push_back(APts);
         });
-        APlayer.SetOnState([this](TCustomPlayer*, TPlayState AState) { AddState(AState); });
-    }
-    void AddState(TPlayState AState)
-    {
-        std::lock_guard lock(FLock);
-        FStates.push_back(AState);
     }
     std::vector<int64_t> Positions()
     {
         std::lock_guard lock(FLock);
         return FPositions;
     }
-    bool HasState(TPlayState AState) { return CountState(AState) > 0; }
-    size_t CountState(TPlayState AState)
-    {
-        std::lock_guard lock(FLock);
-        return std::count(FStates.begin(), FStates.end(), AState);
-    }
 
 private:
-    std::mutex FLock;  // guards FPositions and FStates
+    std::mutex FLock;  // guards FPositions
     std::vector<int64_t> FPositions;
-    std::vector<TPlayState> FStates;
 };
 
 TEST(PlayerPositionEvents, PlaybackReportsRisingPositionsUpToTheDurationAndEnds)
@@ -63,7 +49,7 @@ TEST(PlayerPositionEvents, PlaybackReportsRisingPositionsUpToTheDurationAndEnds)
                                  int32_t&) { duration = ADuration; });
         ASSERT_TRUE(player.Open(U16(ClipPath(clip)), screen.Handle(), false))
             << player.LastErrMsg();
-        ASSERT_TRUE(WaitUntil([&] { return log.HasState(psEnd); }));
+        ASSERT_TRUE(WaitUntil([&] { return log.Has(psEnd); }));
         // The end comes once the input has drained; the last pictures and
         // sound are still reported, near the duration and never past it.
         EXPECT_TRUE(WaitUntil([&] { return log.Positions().back() > duration - 100000; }, 5000));
@@ -102,16 +88,16 @@ TEST(PlayerPositionEvents, TheEndIsReportedOnceAfterTheLastPicture)
         // The picture on the screen when the end is reported.
         std::atomic<double> shownAtEnd{-1.0};
         player.SetOnState([&](TCustomPlayer*, TPlayState AState) {
-            log.AddState(AState);
+            log.Add(AState);
             if (AState == psEnd && shownAtEnd < 0)
                 shownAtEnd = PlayerCoreOf(player).FVideoState.load()->video_current_pts.load();
         });
         ASSERT_TRUE(player.Open(U16(ClipPath(c.clip)), screen.Handle(), false))
             << player.LastErrMsg();
-        ASSERT_TRUE(WaitUntil([&] { return log.HasState(psEnd); }));
+        ASSERT_TRUE(WaitUntil([&] { return log.Has(psEnd); }));
         // The playback stays at its end: nothing more to report.
         RunCallsFor(1000);
-        EXPECT_EQ(log.CountState(psEnd), 1u);
+        EXPECT_EQ(log.Count(psEnd), 1u);
         if (c.lastPicture > 0) {
             EXPECT_NEAR(shownAtEnd, c.lastPicture, 0.001);
             // The last picture stays on the screen, with its time.
@@ -176,8 +162,8 @@ TEST(PlayerPositionEvents, PlayTimeStopsOrLoops)
         player.SetRepeatType(rtStop);
         ASSERT_TRUE(player.Open(U16(ClipPath("pcm16_stereo.wav")), screen.Handle(), false))
             << player.LastErrMsg();
-        ASSERT_TRUE(WaitUntil([&] { return log.HasState(psStop); }));
-        EXPECT_FALSE(log.HasState(psEnd));
+        ASSERT_TRUE(WaitUntil([&] { return log.Has(psStop); }));
+        EXPECT_FALSE(log.Has(psEnd));
         EXPECT_LT(log.Positions().back(), 1000000);
         EXPECT_TRUE(player.Stop(true));
     }
@@ -197,7 +183,7 @@ TEST(PlayerPositionEvents, PlayTimeStopsOrLoops)
                 loops += p[i] < p[i - 1];
             return loops >= 2;
         }));
-        EXPECT_FALSE(log.HasState(psEnd));
+        EXPECT_FALSE(log.Has(psEnd));
         EXPECT_TRUE(player.Stop(true));
     }
 }
