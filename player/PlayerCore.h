@@ -188,12 +188,13 @@ struct TPlayerCore {
     // Signalled while no play thread runs.
     TEvent FStopEvent{true, true};
     // Threads with nothing to do over a pause wait on FPauseWake until
-    // FPauseWakeCount moves (control/PauseWake.h); the count is guarded by
-    // FPauseWakeLock. The player's, so that the play thread may wait on it
-    // without holding a record.
+    // FPauseWakeCount moves (control/PauseWake.h); the count moves under
+    // FPauseWakeLock, so that no wait misses it, and is read without it. The
+    // player's, so that the play thread may wait on it without holding a
+    // record.
     std::mutex FPauseWakeLock;
     std::condition_variable FPauseWake;
-    uint64_t FPauseWakeCount = 0;
+    std::atomic<uint64_t> FPauseWakeCount{0};
     TPlayEventRing FPlayEvent;
 
     // The threads of the current playback, joined on the owner's thread.

@@ -7,8 +7,7 @@
 
 uint64_t PauseWakeCount(TPlayerCore& APlayer)
 {
-    std::lock_guard lock(APlayer.FPauseWakeLock);
-    return APlayer.FPauseWakeCount;
+    return APlayer.FPauseWakeCount.load();
 }
 
 void WaitForPauseWake(TPlayerCore& APlayer, uint64_t ASeen, int AMaxMs)
