@@ -55,6 +55,8 @@ struct TChildResult {
     double Seconds = 0;
     double AddSeconds = 0;  // of Seconds, adding the tasks before the start
     long BaseKiB = 0;       // resident memory once the libraries were loaded
+    double CpuSeconds = 0;  // user and system time of the conversion
+    long Faults = 0;        // minor page faults of the conversion
     char Error[512] = {};
 };
 
@@ -64,6 +66,8 @@ struct TMeasure {
     double AddSeconds = 0;
     long PeakKiB = 0;
     long BaseKiB = 0;
+    double CpuSeconds = 0;
+    long Faults = 0;
     uintmax_t OutputBytes = 0;
     std::string Error;
 };
@@ -152,6 +156,16 @@ auto MadeInChild(TMake&& AMake) -> decltype(AMake())
     return AMake();
 }
 
+double Seconds(const timeval& ATime)
+{
+    return static_cast<double>(ATime.tv_sec) + static_cast<double>(ATime.tv_usec) / 1e6;
+}
+
+double CpuSeconds(const rusage& AUsage)
+{
+    return Seconds(AUsage.ru_utime) + Seconds(AUsage.ru_stime);
+}
+
 // Runs AConvert in a child process and measures it there.
 TMeasure MeasureInChild(const TConvert& AConvert, const std::vector<std::string>& AInputs,
                         const std::vector<std::string>& AOutputs, const TBenchTarget& ATarget,
@@ -168,10 +182,15 @@ TMeasure MeasureInChild(const TConvert& AConvert, const std::vector<std::string>
                 if (AWithEngine && !PrepareComponent(error))
                     throw std::runtime_error(error);
                 child.BaseKiB = StatusKiB("VmRSS");
+                rusage before{}, after{};
+                getrusage(RUSAGE_SELF, &before);
                 const auto start = std::chrono::steady_clock::now();
                 child.Ok = AConvert(AInputs, AOutputs, ATarget, AThreads, error, child.AddSeconds);
                 child.Seconds =
                     std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+                getrusage(RUSAGE_SELF, &after);
+                child.CpuSeconds = CpuSeconds(after) - CpuSeconds(before);
+                child.Faults = after.ru_minflt - before.ru_minflt;
                 std::snprintf(child.Error, sizeof child.Error, "%s", error.c_str());
             } catch (const std::exception& e) {
                 std::snprintf(child.Error, sizeof child.Error, "%s", e.what());
@@ -189,6 +208,8 @@ TMeasure MeasureInChild(const TConvert& AConvert, const std::vector<std::string>
     measure.Error = result.Error;
     measure.PeakKiB = usage.ru_maxrss;
     measure.BaseKiB = result.BaseKiB;
+    measure.CpuSeconds = result.CpuSeconds;
+    measure.Faults = result.Faults;
     for (const std::string& path : AOutputs) {
         std::error_code ec;
         const uintmax_t size = std::filesystem::file_size(path, ec);
@@ -327,10 +348,11 @@ int main(int argc, char** argv)
         std::printf("\n%s (video %lld b/s, audio %lld b/s)\n", target.Name,
                     static_cast<long long>(target.VideoBitrate),
                     static_cast<long long>(target.AudioBitrate));
-        std::printf("%7s | %7s %6s %7s %7s %8s %7s %8s %7s | %8s %8s %7s %8s %7s | %6s %6s %6s\n",
-                    "threads", "wall s", "add s", "fps", "x real", "peak MiB", "+MiB", "out KiB",
-                    "scaling", "ref wall", "ref MiB", "ref +MiB", "ref KiB", "scaling", "ratio",
-                    "start", "+MiB");
+        std::printf("%7s | %7s %6s %6s %6s %7s %7s %8s %7s %8s %7s | %8s %7s %6s %8s %7s %8s "
+                    "%7s | %6s %6s %6s %6s\n",
+                    "threads", "wall s", "add s", "cpu s", "flt k", "fps", "x real", "peak MiB",
+                    "+MiB", "out KiB", "scaling", "ref wall", "ref cpu", "flt k", "ref MiB",
+                    "ref +MiB", "ref KiB", "scaling", "ratio", "start", "cpu", "+MiB");
         double oneThreadSeconds = 0;
         double refOneThreadSeconds = 0;
         for (int threads : settings.Threads) {
@@ -353,13 +375,16 @@ int main(int argc, char** argv)
             };
             const double added = (ours.PeakKiB - ours.BaseKiB) / 1024.0;
             const double refAdded = (ref.PeakKiB - ref.BaseKiB) / 1024.0;
-            std::printf("%7d | %7.2f %6.3f %7.1f %7.2f %8.1f %7.1f %8ju %7.2f | %8.2f %8.1f %8.1f "
-                        "%8ju %7.2f | %6.3f %6.3f %6.3f\n",
-                        threads, ours.Seconds, ours.AddSeconds, fps, mediaSeconds / ours.Seconds,
+            std::printf("%7d | %7.2f %6.3f %6.2f %6.1f %7.1f %7.2f %8.1f %7.1f %8ju %7.2f | %8.2f "
+                        "%7.2f %6.1f %8.1f %8.1f %8ju %7.2f | %6.3f %6.3f %6.3f %6.3f\n",
+                        threads, ours.Seconds, ours.AddSeconds, ours.CpuSeconds,
+                        ours.Faults / 1000.0, fps, mediaSeconds / ours.Seconds,
                         ours.PeakKiB / 1024.0, added, ours.OutputBytes / 1024,
-                        scaling(oneThreadSeconds, ours.Seconds), ref.Seconds, ref.PeakKiB / 1024.0,
-                        refAdded, ref.OutputBytes / 1024, scaling(refOneThreadSeconds, ref.Seconds),
-                        ours.Seconds / ref.Seconds, (ours.Seconds - ours.AddSeconds) / ref.Seconds,
+                        scaling(oneThreadSeconds, ours.Seconds), ref.Seconds, ref.CpuSeconds,
+                        ref.Faults / 1000.0, ref.PeakKiB / 1024.0, refAdded, ref.OutputBytes / 1024,
+                        scaling(refOneThreadSeconds, ref.Seconds), ours.Seconds / ref.Seconds,
+                        (ours.Seconds - ours.AddSeconds) / ref.Seconds,
+                        ref.CpuSeconds > 0 ? ours.CpuSeconds / ref.CpuSeconds : 0.0,
                         refAdded > 0 ? added / refAdded : 0.0);
             std::fflush(stdout);
         }
@@ -368,7 +393,10 @@ int main(int argc, char** argv)
                 " files\n(each probed on the main thread, before the start), which the reference"
                 " does on its\nworkers as it opens them.\n"
                 "ratio: our wall time / the reference loop's wall time (below 1: faster); start:"
-                " the same\nwithout add s, from the start to the queue's end.\n"
+                " the same\nwithout add s, from the start to the queue's end; cpu: our cpu s /"
+                " the reference's.\n"
+                "cpu s: user and system time of the run; flt k: its minor page faults, in"
+                " thousands.\n"
                 "peak MiB: the process's peak resident memory; +MiB: what the conversion adds"
                 " to it once\nthe libraries are loaded (ours load the component's whole set,"
                 " the reference links what\nit uses); the last column is our +MiB / the"

@@ -4,6 +4,7 @@
 #include "engine/component/FFmpegVCL.h"
 
 #include "engine/common/MyUtils.h"
+#include "engine/component/ConversionMemory.h"
 
 #include <unistd.h>
 
@@ -80,6 +81,8 @@ void TCustomFFmpegVCL::DoTerminate(TCustomFFmpeg* Sender)
 void TCustomFFmpegVCL::DoQueueTerminated()
 {
     const TTerminateInfo info{-1, true, false, {}};
+    // What the tasks kept free goes back to the system.
+    ReleaseFreedMemory();
     if (FThreadMode) {
         // Before the notification: its handler may clear the tasks at once.
         FTerminated = true;

@@ -3,13 +3,12 @@
 
 #include "engine/component/FFmpegVCL.h"
 
-#include <malloc.h>
-
 #include <algorithm>
 #include <chrono>
 #include <exception>
 #include <thread>
 
+#include "engine/component/ConversionMemory.h"
 #include "engine/runtime/FFmpegLogger.h"
 #include "platform/MainThread.h"
 
@@ -61,8 +60,10 @@ void TCustomFFmpegVCL::Start(int AThreadCount)
         }
     }
     // What probing the files at AddTask left free goes back to the system
-    // before the tasks need memory of their own.
-    malloc_trim(0);
+    // before the tasks need memory of their own; what the tasks free stays
+    // for the tasks after them until the queue ends.
+    ReleaseFreedMemory();
+    KeepFreedMemoryForTasks();
     for (int calls = 0; !FThreadMode || calls < AThreadCount; ++calls) {
         {
             auto lock = LockCounters();
