@@ -63,26 +63,31 @@ void TCustomFFmpegVCL::DoProgress(TCustomFFmpeg* Sender, int AFileIndex, int AFr
 
 void TCustomFFmpegVCL::DoTerminate(TCustomFFmpeg* Sender)
 {
-    auto lock = LockCounters();
-    const int index = FFFmpegList.IndexOf(Sender);
-    if (index < 0)
-        return;
-    RaiseTerminate(TTerminateInfo{index, Sender->Finished(), Sender->FatalException(),
-                                  Sender->FatalMessage()});
-    ++FCompleteTasks;
-    if (FPendingTasks <= 0 && FCompleteTasks >= FFFmpegList.Count())
+    {
+        auto lock = LockCounters();
+        const int index = FFFmpegList.IndexOf(Sender);
+        if (index < 0)
+            return;
+        RaiseTerminate(TTerminateInfo{index, Sender->Finished(), Sender->FatalException(),
+                                      Sender->FatalMessage()});
+        ++FCompleteTasks;
+        if (FPendingTasks > 0) {
+            // The next worker follows the one that ends here.
+            if (FThreadMode)
+                StartNextTask(Sender->OnOwnWorker() ? gettid() : 0);
+            return;
+        }
+        if (FCompleteTasks < FFFmpegList.Count())
+            return;
         DoQueueTerminated();
-    else if (FPendingTasks > 0 && FThreadMode) {
-        // The next worker follows the one that ends here.
-        StartNextTask(Sender->OnOwnWorker() ? gettid() : 0);
     }
+    // What the tasks kept free goes back to the system, outside the lock.
+    ReleaseFreedMemory();
 }
 
 void TCustomFFmpegVCL::DoQueueTerminated()
 {
     const TTerminateInfo info{-1, true, false, {}};
-    // What the tasks kept free goes back to the system.
-    ReleaseFreedMemory();
     if (FThreadMode) {
         // Before the notification: its handler may clear the tasks at once.
         FTerminated = true;
