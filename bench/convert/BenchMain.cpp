@@ -156,16 +156,6 @@ auto MadeInChild(TMake&& AMake) -> decltype(AMake())
     return AMake();
 }
 
-double Seconds(const timeval& ATime)
-{
-    return static_cast<double>(ATime.tv_sec) + static_cast<double>(ATime.tv_usec) / 1e6;
-}
-
-double CpuSeconds(const rusage& AUsage)
-{
-    return Seconds(AUsage.ru_utime) + Seconds(AUsage.ru_stime);
-}
-
 // Runs AConvert in a child process and measures it there.
 TMeasure MeasureInChild(const TConvert& AConvert, const std::vector<std::string>& AInputs,
                         const std::vector<std::string>& AOutputs, const TBenchTarget& ATarget,

@@ -24,3 +24,11 @@ int OpenDescriptors()
     // Less the one the listing itself held.
     return std::max(0, count - 1);
 }
+
+double CpuSeconds(const rusage& AUsage)
+{
+    const auto seconds = [](const timeval& ATime) {
+        return static_cast<double>(ATime.tv_sec) + static_cast<double>(ATime.tv_usec) / 1e6;
+    };
+    return seconds(AUsage.ru_utime) + seconds(AUsage.ru_stime);
+}

@@ -1,6 +1,8 @@
-// What the kernel tells of the running process: its memory and its open
-// descriptors.
+// What the kernel tells of the running process: its memory, its open
+// descriptors and its CPU time.
 #pragma once
+
+#include <sys/resource.h>
 
 #include <string>
 
@@ -8,3 +10,5 @@
 long StatusKiB(const std::string& AKey);
 // The descriptors the process holds open.
 int OpenDescriptors();
+// Seconds of CPU time in AUsage: user and system.
+double CpuSeconds(const rusage& AUsage);

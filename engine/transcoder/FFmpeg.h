@@ -550,6 +550,10 @@ protected:
                                       bool& AHasSubtitle) const;
     // The stream records of an open file (the shared ones for a join entry).
     TFileStreams& InputStreams(int AFileIndex);
+    // Seeks an opened input to ATimestamp (microseconds), where the job
+    // starts reading it; a failure is only logged.
+    void SeekInputStart(AVFormatContext* AContext, const std::string& AFileName,
+                        int64_t ATimestamp);
 
     // --- transcoder/FFmpegInputReopen.cpp: inputs let go of until the job starts ---
 

@@ -159,10 +159,7 @@ bool TCustomFFmpeg::OpenInputFile(const std::string& AFileName)
     if (Fstart_time != 0) {
         opening->Seek = true;
         opening->SeekTimestamp = timestamp;
-        if (ffapi::av_seek_frame(ctx, -1, timestamp, AVSEEK_FLAG_BACKWARD) < 0 && Fverbose > 0)
-            GetFFLogger().Log(this, llVerbose,
-                              Format("%s: could not seek to position %0.3f", AFileName.c_str(),
-                                     static_cast<double>(timestamp) / AV_TIME_BASE));
+        SeekInputStart(ctx, AFileName, timestamp);
         Fstart_time = 0;
     }
 
@@ -316,4 +313,13 @@ TFileStreams& TCustomFFmpeg::InputStreams(int AFileIndex)
     if (AFileIndex < 0 || AFileIndex >= Fnb_input_files || !Finput_files[AFileIndex].Streams)
         throw FFmpegException(Format("Invalid input file index %d", AFileIndex));
     return *Finput_files[AFileIndex].Streams;
+}
+
+void TCustomFFmpeg::SeekInputStart(AVFormatContext* AContext, const std::string& AFileName,
+                                   int64_t ATimestamp)
+{
+    if (ffapi::av_seek_frame(AContext, -1, ATimestamp, AVSEEK_FLAG_BACKWARD) < 0 && Fverbose > 0)
+        GetFFLogger().Log(this, llVerbose,
+                          Format("%s: could not seek to position %0.3f", AFileName.c_str(),
+                                 static_cast<double>(ATimestamp) / AV_TIME_BASE));
 }

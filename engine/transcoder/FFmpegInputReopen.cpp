@@ -11,7 +11,6 @@
 #include "engine/common/UnicodeProtocol.h"
 #include "engine/runtime/EngineStartup.h"
 #include "engine/runtime/FFmpegApi.h"
-#include "engine/runtime/FFmpegLogger.h"
 #include "engine/transcoder/InputStandIn.h"
 #include "platform/Format.h"
 
@@ -111,12 +110,8 @@ bool TCustomFFmpeg::ReopenInputFiles()
             throw FFmpegException(
                 Format("%s: the file has changed since it was added", file.FileName.c_str()));
         TakeDiscardLevels(ctx, standIn);
-        if (opening.Seek &&
-            ffapi::av_seek_frame(ctx, -1, opening.SeekTimestamp, AVSEEK_FLAG_BACKWARD) < 0 &&
-            Fverbose > 0)
-            GetFFLogger().Log(this, llVerbose,
-                              Format("%s: could not seek to position %0.3f", file.FileName.c_str(),
-                                     static_cast<double>(opening.SeekTimestamp) / AV_TIME_BASE));
+        if (opening.Seek)
+            SeekInputStart(ctx, file.FileName, opening.SeekTimestamp);
 
         // The stream records follow the file into its new context.
         for (unsigned k = 0; k < ctx->nb_streams && k < file.Streams->Items.size(); ++k)
