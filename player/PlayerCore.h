@@ -121,9 +121,10 @@ struct TPlayerCore {
     bool Fvideo_disable = false;
     int32_t Fwanted_stream[7] = {-1, -1, -1, -1, -1, -1, -1};  // by media type -1..5
     int32_t Fseek_by_bytes = -1;
-    bool Fdisplay_disable = false;
+    // Set by the owner at any time, read by the playback's threads.
+    std::atomic<bool> Fdisplay_disable{false};
     Tav_sync_type Fav_sync_type = AV_SYNC_AUDIO_MASTER;
-    int64_t Fstart_time = AV_NOPTS_VALUE;
+    std::atomic<int64_t> Fstart_time{AV_NOPTS_VALUE};  // as Fdisplay_disable
     int32_t Fdebug = 0, Fdebug_mv = 0;
     std::atomic<bool> Fstep{false};
     int32_t Fworkaround_bugs = 1;

@@ -134,8 +134,8 @@ int OpenInput(PVideoState AState, TPlayerCore* APlayer, const std::string& AName
     AState->StartTime = ic->start_time != AV_NOPTS_VALUE ? ic->start_time : 0;
     AState->Duration = ic->duration != AV_NOPTS_VALUE ? ic->duration : -1;
 
-    if (APlayer->Fstart_time != AV_NOPTS_VALUE) {
-        int64_t target = APlayer->Fstart_time;
+    if (const int64_t start = APlayer->Fstart_time; start != AV_NOPTS_VALUE) {
+        int64_t target = start;
         if (ic->start_time != AV_NOPTS_VALUE)
             target += ic->start_time;
         if (ffapi::avformat_seek_file(ic, -1, INT64_MIN, target, INT64_MAX, 0) < 0)
