@@ -5,7 +5,7 @@
 
 #include "app/about/AboutBox.h"
 #include "app/mainwindow/MainWindow.h"
-#include "app/options/OptionsDialog.h"
+#include "app/options_dialog/OptionsDialog.h"
 #include "app/pictures/ProgramIcon.h"
 #include "app/system/SystemActions.h"
 #include "engine/runtime/EngineStartup.h"

@@ -9,7 +9,7 @@
 #include <QFile>
 #include <memory>
 
-#include "app/options/OptionsDialog.h"
+#include "app/options_dialog/OptionsDialog.h"
 
 class TAddTest : public TFileListWindowTest {
 protected:

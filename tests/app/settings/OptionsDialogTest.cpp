@@ -4,7 +4,7 @@
 #include <QTimer>
 #include <functional>
 
-#include "app/options/OptionsDialog.h"
+#include "app/options_dialog/OptionsDialog.h"
 #include "engine/component/FFmpegVCL.h"
 #include "tests/app/settings/SettingsFolder.h"
 #include "vcl/Dialogs.h"

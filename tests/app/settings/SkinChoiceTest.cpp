@@ -4,7 +4,7 @@
 #include <QApplication>
 #include <optional>
 
-#include "app/options/OptionsDialog.h"
+#include "app/options_dialog/OptionsDialog.h"
 #include "app/skins/SkinChoice.h"
 #include "engine/component/FFmpegVCL.h"
 #include "tests/app/settings/SettingsFolder.h"

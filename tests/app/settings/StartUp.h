@@ -5,7 +5,7 @@
 #include <QString>
 #include <memory>
 
-#include "app/options/OptionsDialog.h"
+#include "app/options_dialog/OptionsDialog.h"
 #include "app/settings/Settings.h"
 #include "app/skins/SkinChoice.h"
 #include "engine/component/FFmpegVCL.h"

@@ -8,7 +8,7 @@
 
 #include "app/about/AboutBox.h"
 #include "app/mainwindow/MainWindow.h"
-#include "app/options/OptionsDialog.h"
+#include "app/options_dialog/OptionsDialog.h"
 #include "tests/app/settings/SettingsFolder.h"
 #include "tests/app/settings/Unwritable.h"
 #include "vcl/RecordingSystemActions.h"

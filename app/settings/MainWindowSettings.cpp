@@ -2,7 +2,7 @@
 
 #include "app/mainwindow/MainWindow.h"
 
-#include "app/options/OptionsDialog.h"
+#include "app/options_dialog/OptionsDialog.h"
 #include "app/skins/SkinChoice.h"
 
 QString TForm1::OutputFolderText() const

@@ -1,4 +1,4 @@
-#include "app/options/OptionsDialog.h"
+#include "app/options_dialog/OptionsDialog.h"
 
 #include <array>
 #include <utility>

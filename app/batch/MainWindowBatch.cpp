@@ -14,7 +14,7 @@
 
 #include "app/batch/OutputTargets.h"
 #include "app/batch/ProgressTexts.h"
-#include "app/options/OptionsDialog.h"
+#include "app/options_dialog/OptionsDialog.h"
 #include "app/rows/OutputFromRow.h"
 #include "app/rows/RowLayout.h"
 #include "platform/Paths.h"
