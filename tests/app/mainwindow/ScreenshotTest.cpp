@@ -79,7 +79,8 @@ QImage Screenshot(QWidget& window, const QString& name)
     const QRect frame = window.frameGeometry();
     const QPixmap shot =
         window.screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
-    const QDir artefacts(QString::fromLocal8Bit(qgetenv("MORVIK_TEST_BIN")) + "/artefacts");
+    const QDir artefacts(qEnvironmentVariable("MORVIK_TEST_BIN", QStringLiteral(".")) +
+                         "/artefacts");
     if (shot.isNull() || !artefacts.mkpath(".") || !shot.save(artefacts.filePath(name)))
         return {};
     return shot.toImage();
