@@ -18,8 +18,8 @@
 #include "app/rows/OutputFromRow.h"
 #include "app/rows/RowLayout.h"
 #include "platform/Paths.h"
-#include "vcl/Application.h"
-#include "vcl/SystemActions.h"
+#include "vcl/core/Application.h"
+#include "vcl/services/SystemActions.h"
 
 namespace {
 
