@@ -27,7 +27,7 @@ stop_load() {
 }
 trap stop_load EXIT
 cores=$(nproc)
-setsid nice -n 19 stress-ng --cpu "$cores" --timeout 6h --quiet &
+setsid nice -n 19 stress-ng --cpu "$cores" --timeout 6h --quiet >/dev/null 2>&1 &
 load_pid=$!
 sleep 5
 
@@ -38,7 +38,10 @@ for round in $(seq 1 "$rounds"); do
     exit 1
   fi
   echo "=== round $round of $rounds, $cores CPU workers at nice 19; load average: $(cut -d' ' -f1-3 /proc/loadavg)"
-  .ci/run test asan-test fuzz-test tsan-test
+  if ! .ci/run test asan-test fuzz-test tsan-test; then
+    echo "test-under-load: round $round of $rounds failed" >&2
+    exit 1
+  fi
   echo "=== round $round of $rounds passed; load average: $(cut -d' ' -f1-3 /proc/loadavg)"
 done
 stop_load
