@@ -64,9 +64,10 @@ void TRealTimeWatch::Watch(const std::stop_token& AStop)
     const auto now = [start] {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     };
-    // The device's lag: wall time less the sound it has taken. It moves with
-    // each block, each time the file grows; a device that keeps real time
-    // holds it, or lowers it where it runs a little fast.
+    // The device's lag: wall time less the sound it has taken, read each time
+    // the file grows. A device that keeps real time holds it (or lowers it,
+    // running a little fast); the most it rose in any stretch is how far the
+    // device fell behind.
     double leastLag = std::numeric_limits<double>::infinity();
     off_t size = -1;
     for (int look = 0; !AStop.stop_requested(); ++look) {
