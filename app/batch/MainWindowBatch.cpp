@@ -16,6 +16,7 @@
 #include "app/batch/ProgressTexts.h"
 #include "app/options_dialog/OptionsDialog.h"
 #include "app/rows/OutputFromRow.h"
+#include "app/rows/RowExtras.h"
 #include "app/rows/RowLayout.h"
 #include "platform/Paths.h"
 #include "vcl/Application.h"
@@ -93,7 +94,8 @@ bool RebuildTasks(TForm1& form, TOptionSlots& optionSlots)
             RefuseStart(form, CannotStartText(input, Text(*problem)));
             return false;
         }
-        files.push_back({input, rows[i]->SubItems()[siOutputName].toStdString()});
+        // Numbered afresh at every Start, so names do not grow from run to run.
+        files.push_back({input, OutputNameBase(*rows[i]).toStdString()});
     }
     const TOutputPlan plan =
         PlanOutputs(files, form.FileOutPutPath.toStdString(), form.OverwriteOutputFile());
