@@ -27,7 +27,9 @@
 #include <memory>
 #include <optional>
 
+#include "app/batch/BatchRun.h"
 #include "app/batch/TerminationHandover.h"
+#include "app/messages/FileListMessage.h"
 #include "app/rows/OptionSlots.h"
 #include "app/rows/RowCodes.h"
 #include "app/rows/RowLayout.h"
@@ -345,6 +347,16 @@ public:
     bool SetPrivilege(const QString& PrivilegeName, bool Enable);
     // A termination notification of the current run, on the main thread.
     void HandleTermination(const TTerminateInfo& ATerminateInfo);
+    // What the current (or last) run made of each row.
+    TBatchRun FBatchRun;
+    // Shows the failed tasks not shown yet in one box, under the file of
+    // each; what fails while it is open goes into the next.
+    void ShowFailures();
+    // Shows them once the notifications now waiting have been handled.
+    void QueueShowFailures();
+    std::vector<TFileReason> FUnshownFailures;
+    bool FFailuresQueued = false;
+    bool FFailureBoxOpen = false;
     // Hands the notifications to this window; after DURUR, so it goes first.
     // Gone once the window starts closing: no notification is handled then.
     std::optional<TTerminationHandover::TReceiver> FTerminationReceiver{
