@@ -424,9 +424,16 @@ private:
     // The files the open dialog chose, when it was closed with OK and the
     // first of them exists.
     std::optional<QStringList> ChooseFiles(const TOpenFileRequest& ADialog);
-    TAddOutcome AddMediaFile(const QString& AFileName, bool AEndIfVanished);
-    // The files from the last to the first; false when one ended the command.
-    bool AddMediaFiles(const QStringList& AFileNames);
+    // A file that is not added goes into ASkipped with the reason.
+    TAddOutcome AddMediaFile(const QString& AFileName, bool AEndIfVanished,
+                             std::vector<TFileReason>& ASkipped);
+    // The files from the last to the first; false when one ended the command
+    // (the files after it are listed in ASkipped as well).
+    bool AddMediaFiles(const QStringList& AFileNames, std::vector<TFileReason>& ASkipped);
+    // The message that lists the files an add command left out, if any;
+    // APrefix stands above the list.
+    void ShowSkippedFiles(const std::vector<TFileReason>& ASkipped,
+                          const QString& APrefix = QString());
     void SelectLastRow();
 
     // editing/MainWindowEdit.cpp
