@@ -12,8 +12,8 @@
 #include "platform/MainThread.h"
 #include "previewer/Previewer.h"
 #include "settings_form/HiddenSettingsForm.h"
-#include "vcl/Application.h"
-#include "vcl/SystemActions.h"
+#include "vcl/core/Application.h"
+#include "vcl/services/SystemActions.h"
 
 int main(int argc, char** argv)
 {

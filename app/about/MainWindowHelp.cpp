@@ -4,7 +4,7 @@
 
 #include "app/about/AboutBox.h"
 #include "app/about/ContactAddresses.h"
-#include "vcl/SystemActions.h"
+#include "vcl/services/SystemActions.h"
 
 namespace {
 // Shipped beside the executable.

@@ -10,7 +10,7 @@
 #include "app/rows/OutputFromParameters.h"
 #include "engine/component/ConvertRecords.h"
 #include "platform/Paths.h"
-#include "vcl/FolderListing.h"
+#include "vcl/files/FolderListing.h"
 
 void TForm1::Button21Click(QObject* Sender)
 {

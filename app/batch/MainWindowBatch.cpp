@@ -20,8 +20,8 @@
 #include "app/rows/RowExtras.h"
 #include "app/rows/RowLayout.h"
 #include "platform/Paths.h"
-#include "vcl/Application.h"
-#include "vcl/SystemActions.h"
+#include "vcl/core/Application.h"
+#include "vcl/services/SystemActions.h"
 
 namespace {
 

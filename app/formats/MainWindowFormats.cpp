@@ -15,7 +15,7 @@
 #include "catalogue/OptionFill.h"
 #include "catalogue/OptionText.h"
 #include "platform/Paths.h"
-#include "settings_form/Utf8Text.h"
+#include "vcl/core/Utf8Text.h"
 
 namespace {
 

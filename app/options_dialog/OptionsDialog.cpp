@@ -5,7 +5,7 @@
 
 #include "engine/component/FFmpegVCL.h"
 #include "platform/Numbers.h"
-#include "vcl/Dialogs.h"
+#include "vcl/services/Dialogs.h"
 
 namespace {
 TbsSkinCheckRadioBox* Box(QWidget* group, const QString& caption, bool radio, int row)

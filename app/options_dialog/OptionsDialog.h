@@ -8,14 +8,14 @@
 
 #include "app/settings/OptionSettings.h"
 #include "platform/Thread.h"
-#include "vcl/Button.h"
-#include "vcl/CheckRadioBox.h"
-#include "vcl/Form.h"
-#include "vcl/Labels.h"
-#include "vcl/PageControl.h"
-#include "vcl/Panel.h"
-#include "vcl/SkinButton.h"
-#include "vcl/SkinComboBox.h"
+#include "vcl/controls/Button.h"
+#include "vcl/controls/CheckRadioBox.h"
+#include "vcl/controls/Labels.h"
+#include "vcl/controls/PageControl.h"
+#include "vcl/controls/Panel.h"
+#include "vcl/core/Form.h"
+#include "vcl/skins/SkinButton.h"
+#include "vcl/skins/SkinComboBox.h"
 
 class TCustomFFmpegVCL;
 

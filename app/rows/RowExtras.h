@@ -5,7 +5,7 @@
 
 #include <QString>
 
-#include "vcl/ListView.h"
+#include "vcl/controls/ListView.h"
 
 // The tool tip over every column of the row; empty clears it.
 void SetRowHint(TListItem& row, const QString& hint);

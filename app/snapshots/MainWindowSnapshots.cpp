@@ -5,7 +5,7 @@
 #include "app/mainwindow/MainWindow.h"
 #include "app/settings/Settings.h"
 #include "app/snapshots/SnapshotFiles.h"
-#include "vcl/SystemActions.h"
+#include "vcl/services/SystemActions.h"
 
 namespace {
 

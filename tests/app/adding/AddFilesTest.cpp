@@ -5,7 +5,7 @@
 #include <sys/stat.h>
 
 #include "app/adding/OpenDialogFilter.h"
-#include "vcl/DialogFilter.h"
+#include "vcl/services/DialogFilter.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <QtEndian>
 
 #include "tests/app/support/BatchWindow.h"
-#include "vcl/Application.h"
+#include "vcl/core/Application.h"
 
 namespace {
 

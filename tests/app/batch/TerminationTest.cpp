@@ -5,7 +5,7 @@
 
 #include "tests/app/support/BatchWindow.h"
 
-#include "vcl/Application.h"
+#include "vcl/core/Application.h"
 
 namespace {
 

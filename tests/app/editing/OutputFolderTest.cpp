@@ -5,7 +5,7 @@
 #include <QDir>
 
 #include "tests/app/editing/EditWindow.h"
-#include "vcl/IniFile.h"
+#include "vcl/files/IniFile.h"
 
 namespace {
 

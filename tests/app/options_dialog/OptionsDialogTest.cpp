@@ -7,7 +7,7 @@
 #include "app/options_dialog/OptionsDialog.h"
 #include "engine/component/FFmpegVCL.h"
 #include "tests/app/support/SettingsFolder.h"
-#include "vcl/Dialogs.h"
+#include "vcl/services/Dialogs.h"
 
 namespace {
 class OptionsDialog : public TSettingsFolder {

@@ -9,7 +9,6 @@
 #include "app/pictures/EmptyListPicture.h"
 #include "app/pictures/ProgramIcon.h"
 #include "app/pictures/ThemePictures.h"
-#include "settings_form/CategoryPictures.h"
 
 namespace {
 
@@ -23,23 +22,6 @@ int ColourCount(const QImage& image)
 }
 
 }  // namespace
-
-TEST(Pictures, CategoryIconsAreTwelveDistinctBadges)
-{
-    const std::vector<QPixmap> icons = CategoryPictures();
-    ASSERT_EQ(icons.size(), static_cast<size_t>(CategoryPictureCount));
-    std::set<QByteArray> seen;
-    for (const QPixmap& icon : icons) {
-        const QImage image = icon.toImage().convertToFormat(QImage::Format_ARGB32);
-        EXPECT_EQ(image.size(), QSize(32, 32));
-        EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0);  // rounded corner
-        EXPECT_EQ(qAlpha(image.pixel(16, 2)), 255);
-        seen.insert(
-            QByteArray(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes()));
-    }
-    EXPECT_EQ(seen.size(), icons.size());
-    EXPECT_EQ(CategoryPictures(50).at(3).size(), QSize(50, 50));
-}
 
 TEST(Pictures, DrawnPicturesHaveTheirSizeAndAreNotBlank)
 {

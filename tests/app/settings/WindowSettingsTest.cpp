@@ -11,9 +11,9 @@
 #include "app/options_dialog/OptionsDialog.h"
 #include "tests/app/support/SettingsFolder.h"
 #include "tests/app/support/Unwritable.h"
-#include "vcl/RecordingSystemActions.h"
-#include "vcl/ScriptedDialogs.h"
-#include "vcl/SystemActions.h"
+#include "vcl/services/RecordingSystemActions.h"
+#include "vcl/services/ScriptedDialogs.h"
+#include "vcl/services/SystemActions.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "app/skins/SkinChoice.h"
 #include "engine/component/FFmpegVCL.h"
 #include "tests/app/support/SettingsFolder.h"
-#include "vcl/Form.h"
-#include "vcl/ScriptedDialogs.h"
+#include "vcl/core/Form.h"
+#include "vcl/services/ScriptedDialogs.h"
 
 namespace {
 using SkinChoice = TSettingsFolder;

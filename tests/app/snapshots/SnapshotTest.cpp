@@ -8,7 +8,7 @@
 
 #include "tests/app/support/PreviewWindow.h"
 #include "tests/app/support/TouchFile.h"
-#include "vcl/IniFile.h"
+#include "vcl/files/IniFile.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 
 #include "app/mainwindow/MainWindow.h"
 #include "platform/Paths.h"
-#include "vcl/RecordingSystemActions.h"
-#include "vcl/ScriptedDialogs.h"
-#include "vcl/SystemActions.h"
+#include "vcl/services/RecordingSystemActions.h"
+#include "vcl/services/ScriptedDialogs.h"
+#include "vcl/services/SystemActions.h"
 
 class TFileListWindowTest : public ::testing::Test {
 protected:

@@ -6,7 +6,7 @@
 #include "engine/runtime/EngineStartup.h"
 #include "platform/MainThread.h"
 #include "tests/player/support/SdlTestEnvironment.h"
-#include "vcl/Application.h"
+#include "vcl/core/Application.h"
 
 int main(int argc, char** argv)
 {

@@ -13,8 +13,8 @@
 
 #include "app/mainwindow/MainWindow.h"
 #include "tests/player/support/ScreenPictures.h"
-#include "vcl/RecordingSystemActions.h"
-#include "vcl/ScriptedDialogs.h"
+#include "vcl/services/RecordingSystemActions.h"
+#include "vcl/services/ScriptedDialogs.h"
 
 class TPreviewPanelWindow {
 public:

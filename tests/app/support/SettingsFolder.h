@@ -11,7 +11,7 @@
 
 #include "app/settings/Settings.h"
 #include "platform/Paths.h"
-#include "vcl/IniFile.h"
+#include "vcl/files/IniFile.h"
 
 class TSettingsFolder : public ::testing::Test {
 protected:

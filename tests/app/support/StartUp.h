@@ -9,7 +9,7 @@
 #include "app/settings/Settings.h"
 #include "app/skins/SkinChoice.h"
 #include "engine/component/FFmpegVCL.h"
-#include "vcl/Skins.h"
+#include "vcl/skins/Skins.h"
 
 struct TStartUp {
     explicit TStartUp(TSettings& settings)

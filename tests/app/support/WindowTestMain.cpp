@@ -5,7 +5,7 @@
 
 #include "engine/runtime/EngineStartup.h"
 #include "platform/MainThread.h"
-#include "vcl/Application.h"
+#include "vcl/core/Application.h"
 
 int main(int argc, char** argv)
 {
