@@ -4,6 +4,7 @@
 
 #include "app/adding/InputFileCheck.h"
 #include "app/editing/TypedOutputName.h"
+#include "app/rows/RowExtras.h"
 #include "catalogue/FormatEntries.h"
 #include "platform/Paths.h"
 
@@ -146,6 +147,7 @@ void TForm1::edtExit(QObject* Sender)
     if (!row)
         return;
     row->SubItems().Set(siOutputName, *name);
+    SetOutputNameBase(*row, *name);
     OptionSlots.OO1(row->Index()).FileName =
         (OutputFolderText() + QLatin1Char('/') + *name).toStdString();
 }

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "app/rows/RowExtras.h"
 #include "app/rows/RowSettings.h"
 #include "catalogue/EncoderSettings.h"
 #include "catalogue/FormatEntries.h"
@@ -182,9 +183,12 @@ void TForm1::bsSkinOfficeComboBox1Change(QObject* Sender)
     for (int kind = 0; kind < OptionKindCount; ++kind)
         row->SubItems().Set(OptionSubItem(TOptionKind(kind)),
                             QString::fromStdString(OptionParameterText(TOptionKind(kind), *this)));
+    // The name Start numbers from takes the new extension too.
+    const std::string base = OutputNameBase(*row).toStdString();
     const std::string outputName = row->SubItems()[siOutputName].toStdString();
     row->SubItems().Set(siOutputName,
                         QString::fromStdString(ChangeFileExt(ExtractFileName(outputName), ext)));
+    SetOutputNameBase(*row, QString::fromStdString(ChangeFileExt(ExtractFileName(base), ext)));
     row->SubItems().Set(siFormatCode, QString::fromStdString(FormatCode(FormatPosition())));
     lvFiles->setFocus();
 }

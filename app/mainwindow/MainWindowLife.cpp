@@ -34,6 +34,7 @@ void TForm1::FormCloseQuery(QObject* Sender, bool& CanClose)
     // Notifications already handed over are dropped, not handled while Stop
     // waits or after it: closing runs no after-done action.
     FTerminationReceiver.reset();
+    FUnshownFailures.clear();
     DURUR.Stop(true);
     FFLogger.SetOnLog(nullptr);
     CanClose = true;

@@ -2,6 +2,7 @@
 
 #include "app/mainwindow/MainWindow.h"
 
+#include "app/rows/RowExtras.h"
 #include "app/rows/RowTexts.h"
 #include "platform/Numbers.h"
 
@@ -30,6 +31,8 @@ TListItem* TForm1::AppendFileRow(const TFileRow& ARow)
     item->SetCaption(QString::fromStdString(ARow.Caption));
     for (const std::string& text : ARow.SubItems)
         item->SubItems().Add(QString::fromStdString(text));
+    if (!ARow.OutputNameBase.empty())
+        SetOutputNameBase(*item, QString::fromStdString(ARow.OutputNameBase));
     return item;
 }
 
