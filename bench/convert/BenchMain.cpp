@@ -6,6 +6,14 @@
 //
 // Usage: convert_bench [--clips N] [--seconds S] [--threads 1,2,4,...]
 //                      [--repeat R] [--queue N] [--work DIR]
+//        convert_bench --profile avi|mp4 [--side ours|reference] [--threads N]
+//                      [--add-threads N] [--repeat R] [--clips N] [--seconds S]
+//                      [--work DIR]
+//
+// The second form converts to one target at one concurrency (the first
+// thread count), R times in this process, and prints each run's figures
+// before and during the conversion, for a profiler (valgrind, perf) to run
+// it under.
 //
 // Each measurement runs in a child process of its own, so that its peak
 // memory (ru_maxrss) is its own. Each is repeated R times, the component and
@@ -29,6 +37,7 @@
 #include "bench/convert/BenchTargets.h"
 #include "bench/convert/ChildProcess.h"
 #include "bench/convert/ComponentRun.h"
+#include "bench/convert/ProfileRun.h"
 #include "bench/convert/QueueRun.h"
 #include "bench/convert/ReferenceConverter.h"
 #include "bench/support/BenchClips.h"
@@ -47,6 +56,10 @@ struct TSettings {
     int Queue = 500;  // files queued at once; 0: no queue case
     std::vector<int> Threads;
     std::string Work = "bench-work";
+    // The profiling form: the target's extension without its dot, or empty.
+    std::string Profile;
+    bool Reference = false;
+    int AddThreads = -1;  // -1: one per core
 };
 
 // What a child reports through its pipe.
@@ -94,6 +107,15 @@ std::vector<int> DefaultThreads()
     return counts;
 }
 
+// The target the profiling form names, or null.
+const TBenchTarget* ProfiledTarget(const TSettings& ASettings)
+{
+    for (const TBenchTarget& target : BenchTargets)
+        if (ASettings.Profile == target.Extension + 1)
+            return &target;
+    return nullptr;
+}
+
 bool ParseArguments(int argc, char** argv, TSettings& ASettings)
 {
     for (int i = 1; i < argc; ++i) {
@@ -111,6 +133,12 @@ bool ParseArguments(int argc, char** argv, TSettings& ASettings)
             ASettings.Queue = std::atoi(value.c_str());
         else if (name == "--work")
             ASettings.Work = value;
+        else if (name == "--profile")
+            ASettings.Profile = value;
+        else if (name == "--add-threads")
+            ASettings.AddThreads = std::atoi(value.c_str());
+        else if (name == "--side" && (value == "ours" || value == "reference"))
+            ASettings.Reference = value == "reference";
         else if (name == "--threads") {
             std::stringstream list(value);
             for (std::string item; std::getline(list, item, ',');)
@@ -122,7 +150,7 @@ bool ParseArguments(int argc, char** argv, TSettings& ASettings)
     if (ASettings.Threads.empty())
         ASettings.Threads = DefaultThreads();
     return ASettings.Clips > 0 && ASettings.Seconds > 0 && ASettings.Repeat > 0 &&
-           ASettings.Queue >= 0;
+           ASettings.Queue >= 0 && (ASettings.Profile.empty() || ProfiledTarget(ASettings));
 }
 
 // Makes clips with AMake in a child process first, so that the encoders'
@@ -312,8 +340,10 @@ int main(int argc, char** argv)
     if (!ParseArguments(argc, argv, settings)) {
         std::fprintf(stderr,
                      "usage: %s [--clips N] [--seconds S] [--threads 1,2,4,...] [--repeat R]"
-                     " [--queue N] [--work DIR]\n",
-                     argv[0]);
+                     " [--queue N] [--work DIR]\n"
+                     "       %s --profile avi|mp4 [--side ours|reference] [--threads N]"
+                     " [--add-threads N] [--repeat R] [--clips N] [--seconds S] [--work DIR]\n",
+                     argv[0], argv[0]);
         return 2;
     }
     // The encoders' statistics would drown the table.
@@ -329,6 +359,12 @@ int main(int argc, char** argv)
     } catch (const std::exception& e) {
         std::fprintf(stderr, "cannot make the clips: %s\n", e.what());
         return 1;
+    }
+    if (!settings.Profile.empty()) {
+        TProfileSettings profile{ProfiledTarget(settings), settings.Threads.front(),
+                                 settings.Repeat, settings.Reference,
+                                 settings.AddThreads >= 0 ? settings.AddThreads : AddThreads()};
+        return ProfileConversion(profile, inputs, settings.Work) ? 0 : 1;
     }
     const double mediaSeconds = double(settings.Clips) * settings.Seconds;
     const double frames = mediaSeconds * BenchFrameRate;

@@ -1,9 +1,12 @@
 #include "bench/convert/ComponentRun.h"
 
+#include <algorithm>
 #include <chrono>
+#include <thread>
 
 #include "engine/runtime/EngineStartup.h"
 #include "platform/MainThread.h"
+#include "platform/Sync.h"
 
 bool PrepareComponent(std::string& AError)
 {
@@ -35,13 +38,16 @@ TBenchComponent::TBenchComponent()
 }
 
 bool TBenchComponent::AddTask(const std::string& AInput, const std::string& AOutput,
-                              const TBenchTarget& ATarget, std::string& AError)
+                              const TBenchTarget& ATarget, std::string& AError,
+                              TPreparedFile* APrepared)
 {
     if (FInputs.empty() && !FComponent.LoadAVLib("")) {
         AError = FComponent.LastErrMsg();
         return false;
     }
-    const int index = FComponent.AddTask(AInput);
+    TInputOptions input;
+    InitInputOptions(input);
+    const int index = FComponent.AddTask(AInput, &input, APrepared);
     TOutputOptions options;
     options.VideoCodec = ATarget.VideoCodec;
     options.AudioCodec = ATarget.AudioCodec;
@@ -57,6 +63,38 @@ bool TBenchComponent::AddTask(const std::string& AInput, const std::string& AOut
     return true;
 }
 
+bool TBenchComponent::AddTasks(const std::vector<std::string>& AInputs,
+                               const std::vector<std::string>& AOutputs,
+                               const TBenchTarget& ATarget, int AThreads, std::string& AError)
+{
+    if (AThreads <= 0 || AInputs.size() < 2) {
+        for (size_t i = 0; i < AInputs.size(); ++i)
+            if (!AddTask(AInputs[i], AOutputs[i], ATarget, AError))
+                return false;
+        return true;
+    }
+    if (FInputs.empty() && !FComponent.LoadAVLib("")) {
+        AError = FComponent.LastErrMsg();
+        return false;
+    }
+    TTaskPreparation::TSettings settings;
+    settings.Threads = AThreads;
+    settings.Ahead = 2 * AThreads;
+    settings.Probe = false;
+    settings.Options.emplace();
+    InitInputOptions(*settings.Options);
+    TEvent ready(false, false);
+    settings.OnReady = [&ready] { ready.SetEvent(); };
+    TTaskPreparation preparation(FComponent, AInputs, std::move(settings));
+    for (size_t i = 0; i < AInputs.size(); ++i) {
+        while (!preparation.Ready(i))
+            ready.WaitFor();
+        if (!AddTask(AInputs[i], AOutputs[i], ATarget, AError, &preparation.Take(i)))
+            return false;
+    }
+    return true;
+}
+
 bool TBenchComponent::Run(int AThreads, std::string& AError)
 {
     FComponent.Start(AThreads);
@@ -69,15 +107,19 @@ bool TBenchComponent::Run(int AThreads, std::string& AError)
     return FFailure.empty();
 }
 
+int AddThreads()
+{
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
 bool ConvertWithComponent(const std::vector<std::string>& AInputs,
                           const std::vector<std::string>& AOutputs, const TBenchTarget& ATarget,
                           int AThreads, std::string& AError, double& AAddSeconds)
 {
     const auto start = std::chrono::steady_clock::now();
     TBenchComponent component;
-    for (size_t i = 0; i < AInputs.size(); ++i)
-        if (!component.AddTask(AInputs[i], AOutputs[i], ATarget, AError))
-            return false;
+    if (!component.AddTasks(AInputs, AOutputs, ATarget, AddThreads(), AError))
+        return false;
     AAddSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return component.Run(AThreads, AError);
 }

@@ -6,11 +6,9 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <mutex>
 
 #include "engine/common/PictureLimit.h"
 #include "engine/common/UnicodeProtocol.h"
-#include "engine/runtime/EngineStartup.h"
 #include "engine/runtime/FFmpegApi.h"
 #include "engine/runtime/FFmpegLogger.h"
 #include "engine/runtime/LibrarySet.h"
@@ -144,13 +142,13 @@ bool TCustomFFmpeg::OpenInputFile(const std::string& AFileName)
         FLastErrMsg = AVErrorMessage(AFileName, err);
         return false;
     }
-    {
-        std::lock_guard lock(GlobalCodecLock());
-        if (FindStreamInfo(ctx) < 0 && Fverbose >= 0) {
-            FLastErrMsg = Format("%s: could not find codec parameters", AFileName.c_str());
-            GetFFLogger().Log(this, llVerbose, FLastErrMsg);
-            return false;
-        }
+    // Outside the codec lock: the library serialises the decoders whose
+    // opening is not thread-safe itself, so files are probed side by side
+    // and no task's codecs wait for a probe.
+    if (FindStreamInfo(ctx) < 0 && Fverbose >= 0) {
+        FLastErrMsg = Format("%s: could not find codec parameters", AFileName.c_str());
+        GetFFLogger().Log(this, llVerbose, FLastErrMsg);
+        return false;
     }
 
     int64_t timestamp = Fstart_time;
