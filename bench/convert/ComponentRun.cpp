@@ -1,8 +1,6 @@
 #include "bench/convert/ComponentRun.h"
 
-#include <algorithm>
 #include <chrono>
-#include <thread>
 
 #include "engine/runtime/EngineStartup.h"
 #include "platform/MainThread.h"
@@ -107,18 +105,15 @@ bool TBenchComponent::Run(int AThreads, std::string& AError)
     return FFailure.empty();
 }
 
-int AddThreads()
-{
-    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-}
-
 bool ConvertWithComponent(const std::vector<std::string>& AInputs,
                           const std::vector<std::string>& AOutputs, const TBenchTarget& ATarget,
                           int AThreads, std::string& AError, double& AAddSeconds)
 {
     const auto start = std::chrono::steady_clock::now();
     TBenchComponent component;
-    if (!component.AddTasks(AInputs, AOutputs, ATarget, AddThreads(), AError))
+    // As the window adds several files when it converts AThreads at once.
+    const int workers = TTaskPreparation::WorkersFor(AInputs.size(), AThreads);
+    if (!component.AddTasks(AInputs, AOutputs, ATarget, workers, AError))
         return false;
     AAddSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return component.Run(AThreads, AError);

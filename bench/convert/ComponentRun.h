@@ -46,10 +46,6 @@ private:
     TFFmpegVCL FComponent;
 };
 
-// The workers that make the tasks ahead when several files are added: one
-// per core, as in the window.
-int AddThreads();
-
 // Converts every input into AOutputs (same order) on AThreads workers; false
 // with the reason in AError when a task did not finish. AAddSeconds: how long
 // adding the tasks took, before the start.
