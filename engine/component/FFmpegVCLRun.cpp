@@ -61,10 +61,10 @@ void TCustomFFmpegVCL::Start(int AThreadCount)
             return;
         }
     }
-    // What the tasks free stays for the tasks after them until the queue
-    // ends. What probing the files left free is not given back here: files
-    // probed on worker threads leave it in the arenas the queue threads take
-    // over, where the tasks reuse it instead of faulting in fresh pages.
+    // What probing the files at AddTask left free goes back to the system
+    // before the tasks need memory of their own; what the tasks free stays
+    // for the tasks after them until the queue ends.
+    ReleaseFreedMemory();
     KeepFreedMemoryForTasks();
     if (FThreadMode) {
         const int threads = std::min(AThreadCount, FFFmpegList.Count());

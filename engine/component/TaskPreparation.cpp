@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <thread>
 
+#include "engine/component/ConversionMemory.h"
 #include "platform/InputFileCheck.h"
 
 bool TPreparedFile::MadeAs(const std::string& AFileName, const TInputOptions* AOptions,
@@ -39,6 +40,9 @@ TTaskPreparation::TTaskPreparation(TCustomFFmpegVCL& AComponent,
     : FComponent(AComponent), FFileNames(std::move(AFileNames)), FSettings(std::move(ASettings)),
       FFiles(FFileNames.size()), FReady(FFileNames.size(), false)
 {
+    // What a probe frees stays with its worker for the next file, rather
+    // than being given back and faulted in again.
+    KeepFreedMemoryForTasks();
     const size_t workers =
         std::min(FFileNames.size(), static_cast<size_t>(std::max(1, FSettings.Threads)));
     for (size_t i = 0; i < workers; ++i) {
@@ -52,6 +56,8 @@ TTaskPreparation::~TTaskPreparation()
     Cancel();
     for (auto& worker : FWorkers)
         worker->WaitFor();
+    // What the workers kept for their next file goes back.
+    ReleaseFreedMemory();
 }
 
 bool TTaskPreparation::Ready(size_t AIndex) const

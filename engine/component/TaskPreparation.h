@@ -61,8 +61,8 @@ public:
                      TSettings ASettings);
     TTaskPreparation(const TTaskPreparation&) = delete;
     TTaskPreparation& operator=(const TTaskPreparation&) = delete;
-    // Makes no further file, waits for the files being made and frees every
-    // task not taken.
+    // Makes no further file, waits for the files being made, frees every
+    // task not taken and gives back the memory the workers kept.
     ~TTaskPreparation();
 
     // The workers for AFiles files, of which AConvertThreads will convert at
