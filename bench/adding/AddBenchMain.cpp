@@ -23,14 +23,14 @@
 
 namespace {
 
-struct TSettings {
+struct TAddBenchSettings {
     int Files = 500;
     int Repeat = 5;
     int ProbeThreads = -1;
     std::string Work = "bench-work";
 };
 
-bool ParseArguments(int argc, char** argv, TSettings& ASettings)
+bool ParseArguments(int argc, char** argv, TAddBenchSettings& ASettings)
 {
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string name = argv[i];
@@ -67,7 +67,7 @@ struct TKind {
 
 int main(int argc, char** argv)
 {
-    TSettings settings;
+    TAddBenchSettings settings;
     if (!ParseArguments(argc, argv, settings)) {
         std::fprintf(stderr,
                      "usage: %s [--files N (1..500)] [--repeat R] [--probe-threads N]"
