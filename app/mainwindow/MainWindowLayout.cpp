@@ -29,11 +29,14 @@ T* Place(T* control, int left, int top, int width, int height)
 constexpr int ToolBarPicture = 32;
 constexpr int PanelPicture = 16;
 
-// A skinned button with the pictures of a theme icon.
+// A skinned button with the pictures of a theme icon. Off the toolbar (which
+// keeps the fixed skin) the pictures are one-colour shapes in the skin's
+// button-text colour, so they stand out on every skin's button faces.
 struct TButtonLook {
     const char* IconName;
     int PictureSize;
     Qt::ToolButtonStyle Style;
+    bool FollowSkin = true;
 };
 
 TbsSkinButton* MakeButton(QWidget* parent, const QString& caption, const QString& hint,
@@ -43,7 +46,7 @@ TbsSkinButton* MakeButton(QWidget* parent, const QString& caption, const QString
     button->setGeometry(place);
     button->SetHint(hint);
     button->setToolButtonStyle(look.Style);
-    SetThemePictures(button, QString::fromLatin1(look.IconName), look.PictureSize);
+    SetThemePictures(button, QString::fromLatin1(look.IconName), look.PictureSize, look.FollowSkin);
     return button;
 }
 
@@ -51,7 +54,8 @@ TbsSkinButton* MakeButton(QWidget* parent, const QString& caption, const QString
 TbsSkinButton* ToolBarButton(QWidget* toolBar, const QString& caption, const char* iconName,
                              int left)
 {
-    return MakeButton(toolBar, caption, {}, {iconName, ToolBarPicture, Qt::ToolButtonTextUnderIcon},
+    return MakeButton(toolBar, caption, {},
+                      {iconName, ToolBarPicture, Qt::ToolButtonTextUnderIcon, false},
                       QRect(left, 3, 64, 52));
 }
 
@@ -173,6 +177,7 @@ void TForm1::CreateFileListPanel()
     QWidget* client = Client();
     bsSkinPanel1 = Place(new TbsSkinPanel(client), 4, 62, 566, 322);
     lvFiles = Place(new TbsSkinListView(bsSkinPanel1), 4, 4, 558, 280);
+    lvFiles->SetGridLines(true);
     for (const TFileListColumn& column : FileListColumns())
         lvFiles->AddColumn(Utf8Text(column.Header), column.Width);
     bsSkinPanel5 = Place(new TbsSkinPanel(bsSkinPanel1), 4, 4, 558, 280);
@@ -404,6 +409,9 @@ void TForm1::BindHandlers()
     bind(lvFiles->OnClick, &TForm1::lvFilesClick);
     bind(lvFiles->OnDblClick, &TForm1::lvFilesDblClick);
     bind(edt->OnExit, &TForm1::edtExit);
+    edt->OnKeyDown = [this](QObject* sender, int& key, TShiftState shift) {
+        edtKeyDown(sender, key, shift);
+    };
     bind(bsSkinButton7->OnClick, &TForm1::bsSkinButton7Click);
     bind(bsSkinButton8->OnClick, &TForm1::bsSkinButton8Click);
     bind(bsSkinButton3->OnClick, &TForm1::bsSkinButton3Click);
