@@ -29,14 +29,13 @@ T* Place(T* control, int left, int top, int width, int height)
 constexpr int ToolBarPicture = 32;
 constexpr int PanelPicture = 16;
 
-// A skinned button with the pictures of a theme icon. Off the toolbar (which
-// keeps the fixed skin) the pictures are one-colour shapes in the skin's
-// button-text colour, so they stand out on every skin's button faces.
+// A skinned button with the pictures of a theme icon: one-colour shapes in
+// its skin's button-text colour (the fixed skin's on the toolbar), so they
+// stand out on every skin's button faces.
 struct TButtonLook {
     const char* IconName;
     int PictureSize;
     Qt::ToolButtonStyle Style;
-    bool FollowSkin = true;
 };
 
 TbsSkinButton* MakeButton(QWidget* parent, const QString& caption, const QString& hint,
@@ -46,7 +45,7 @@ TbsSkinButton* MakeButton(QWidget* parent, const QString& caption, const QString
     button->setGeometry(place);
     button->SetHint(hint);
     button->setToolButtonStyle(look.Style);
-    SetThemePictures(button, QString::fromLatin1(look.IconName), look.PictureSize, look.FollowSkin);
+    SetThemePictures(button, QString::fromLatin1(look.IconName), look.PictureSize, true);
     return button;
 }
 
@@ -54,8 +53,7 @@ TbsSkinButton* MakeButton(QWidget* parent, const QString& caption, const QString
 TbsSkinButton* ToolBarButton(QWidget* toolBar, const QString& caption, const char* iconName,
                              int left)
 {
-    return MakeButton(toolBar, caption, {},
-                      {iconName, ToolBarPicture, Qt::ToolButtonTextUnderIcon, false},
+    return MakeButton(toolBar, caption, {}, {iconName, ToolBarPicture, Qt::ToolButtonTextUnderIcon},
                       QRect(left, 3, 64, 52));
 }
 
@@ -151,7 +149,7 @@ void TForm1::CreateToolBar()
     ApplyFixedSkin(bsSkinToolBar2);
     bsSkinMenuSpeedButton1 =
         Place(new TbsSkinMenuSpeedButton(bsSkinToolBar2, QStringLiteral("添加")), 6, 3, 64, 52);
-    SetThemePictures(bsSkinMenuSpeedButton1, QStringLiteral("list-add"), ToolBarPicture);
+    SetThemePictures(bsSkinMenuSpeedButton1, QStringLiteral("list-add"), ToolBarPicture, true);
     bsSkinMenuSpeedButton1->SetSkinPopupMenu(&bsSkinPopupMenu1);
     bsSkinButton2 =
         ToolBarButton(bsSkinToolBar2, QStringLiteral("开始"), "media-playback-start", 74);

@@ -71,13 +71,21 @@ TThemePictures SymbolicPictures(const QString& iconName, int size)
                         return {picture, picture};
                 }
         }
-    return ThemePictures(iconName, size);
+    return {};
 }
 
 void SetThemePictures(TbsSkinButton* button, const QString& iconName, int size, bool followSkin)
 {
-    const TThemePictures pictures =
-        followSkin ? SymbolicPictures(iconName, size) : ThemePictures(iconName, size);
+    if (followSkin) {
+        const TThemePictures symbolic = SymbolicPictures(iconName, size);
+        if (!symbolic.Enabled.isNull()) {
+            button->SetPictures(symbolic.Enabled, symbolic.Disabled);
+            button->SetPicturesFollowSkin(true);
+            return;
+        }
+    }
+    // A full-colour picture keeps its colours.
+    const TThemePictures pictures = ThemePictures(iconName, size);
     button->SetPictures(pictures.Enabled, pictures.Disabled);
-    button->SetPicturesFollowSkin(followSkin);
+    button->SetPicturesFollowSkin(false);
 }

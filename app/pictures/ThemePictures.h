@@ -18,9 +18,9 @@ struct TThemePictures {
 // installed theme has the icon.
 TThemePictures ThemePictures(const QString& iconName, int size);
 // The one-colour form of a theme icon ("<name>-symbolic"), for both states;
-// the full-colour pictures when no installed theme has one.
+// null pixmaps when no installed theme has one.
 TThemePictures SymbolicPictures(const QString& iconName, int size);
 // Gives the button both pictures of the icon; with followSkin, the one-colour
-// form drawn in the skin's button-text colour.
+// form drawn in the skin's button-text colour where the theme has one.
 void SetThemePictures(TbsSkinButton* button, const QString& iconName, int size,
                       bool followSkin = false);

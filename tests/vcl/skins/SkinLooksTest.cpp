@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "tests/vcl/support/ControlAreas.h"
 #include "tests/vcl/support/PixelContrast.h"
 #include "vcl/controls/CheckRadioBox.h"
 #include "vcl/controls/Edit.h"
@@ -58,53 +59,6 @@ protected:
 
     TbsSkinData FSkin;
 };
-
-// Background and text colour of a region of a grab.
-struct TLook {
-    QColor Background;
-    QColor Text;
-    double Contrast() const { return ContrastRatio(Background, Text); }
-};
-
-TLook LookOf(const QImage& image, const QRect& region)
-{
-    const QColor background = BackgroundOf(image, region);
-    return {background, ForegroundOf(image, region, background)};
-}
-
-// A disabled control's text has another colour than an enabled one's, and
-// stands out less from its background.
-void ExpectGreyed(const TLook& enabled, const TLook& disabled, const std::string& what)
-{
-    EXPECT_TRUE(Differs(enabled.Text, disabled.Text))
-        << what << ": " << enabled.Text.name().toStdString() << " both";
-    EXPECT_LT(disabled.Contrast(), enabled.Contrast()) << what;
-}
-
-QRect ComboTextArea(QComboBox& combo)
-{
-    QStyleOptionComboBox option;
-    option.initFrom(&combo);
-    return combo.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField,
-                                         &combo);
-}
-
-QRect LabelArea(TbsSkinCheckRadioBox& box)
-{
-    QStyleOptionButton option;
-    option.initFrom(&box);
-    return box.style()->subElementRect(
-        box.Radio() ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents, &option, &box);
-}
-
-QRect IndicatorArea(TbsSkinCheckRadioBox& box)
-{
-    QStyleOptionButton option;
-    option.initFrom(&box);
-    return box.style()->subElementRect(box.Radio() ? QStyle::SE_RadioButtonIndicator
-                                                   : QStyle::SE_CheckBoxIndicator,
-                                       &option, &box);
-}
 
 TEST_F(SkinLooks, DisabledListsEditsAndCheckAndRadioBoxesAreGreyed)
 {

@@ -8,7 +8,9 @@
 #include <QRect>
 #include <algorithm>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <map>
+#include <string>
 #include <vector>
 
 inline double RelativeLuminance(const QColor& colour)
@@ -123,4 +125,26 @@ inline double ChangeContrast(const QImage& before, const QImage& after, const QR
         return 1;
     std::nth_element(contrasts.begin(), contrasts.begin() + contrasts.size() / 2, contrasts.end());
     return contrasts[contrasts.size() / 2];
+}
+
+// Background and text colour of a region of a grab.
+struct TLook {
+    QColor Background;
+    QColor Text;
+    double Contrast() const { return ContrastRatio(Background, Text); }
+};
+
+inline TLook LookOf(const QImage& image, const QRect& region)
+{
+    const QColor background = BackgroundOf(image, region);
+    return {background, ForegroundOf(image, region, background)};
+}
+
+// A disabled control's text has another colour than an enabled one's, and
+// stands out less from its background.
+inline void ExpectGreyed(const TLook& enabled, const TLook& disabled, const std::string& what)
+{
+    EXPECT_TRUE(Differs(enabled.Text, disabled.Text))
+        << what << ": " << enabled.Text.name().toStdString() << " both";
+    EXPECT_LT(disabled.Contrast(), enabled.Contrast()) << what;
 }
