@@ -37,10 +37,13 @@ TApplication::TApplication(int& argc, char** argv)
     if (!QApplication::instance())
         FOwnedQt = std::make_unique<QApplication>(argc, argv);
     // The program's texts are Chinese; Qt's own (file dialogs, standard
-    // buttons) come from Qt's Chinese translation, when it is installed.
+    // buttons) come from Qt's Chinese translation, when it is installed, and
+    // the file dialogs name dates and file types in Chinese. Numbers shown to
+    // the user follow the system's locale (QLocale::system()), not this one.
+    const QLocale chinese(QLocale::Chinese, QLocale::China);
+    QLocale::setDefault(chinese);
     auto translation = std::make_unique<QTranslator>();
-    if (translation->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
-                          QStringLiteral("_"),
+    if (translation->load(chinese, QStringLiteral("qtbase"), QStringLiteral("_"),
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
         QCoreApplication::installTranslator(translation.get()))
         FQtTranslation = std::move(translation);
