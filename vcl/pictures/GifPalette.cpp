@@ -200,12 +200,14 @@ std::vector<uint8_t> DiffusedIndexes(const TBitmap& bitmap,
     for (int y = 0; y < bitmap.Height(); ++y) {
         const uint8_t* row = bitmap.ScanLine(y);
         const bool forward = y % 2 == 0;
-        const int step = forward ? 1 : -1;
         std::fill(next.begin(), next.end(), 0);
         for (int i = 0; i < width; ++i) {
             const int x = forward ? i : width - 1 - i;
             const uint8_t* bgr = row + 3 * x;
+            // Slots of this pixel and of its neighbours ahead and behind.
             const size_t slot = 3 * static_cast<size_t>(x + 1);
+            const size_t ahead = forward ? slot + 3 : slot - 3;
+            const size_t behind = forward ? slot - 3 : slot + 3;
             std::array<int, 3> wanted{};
             for (int c = 0; c < 3; ++c)
                 wanted[c] = std::clamp(
@@ -216,8 +218,6 @@ std::vector<uint8_t> DiffusedIndexes(const TBitmap& bitmap,
             const TPaletteColour& got = palette[index];
             const std::array<int, 3> error{wanted[0] - got.Red, wanted[1] - got.Green,
                                            wanted[2] - got.Blue};
-            const size_t ahead = slot + 3 * step;
-            const size_t behind = slot - 3 * step;
             for (int c = 0; c < 3; ++c) {
                 current[ahead + c] += error[c] * 7;
                 next[behind + c] += error[c] * 3;
