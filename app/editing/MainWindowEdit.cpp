@@ -7,6 +7,7 @@
 #include "app/rows/RowExtras.h"
 #include "catalogue/FormatEntries.h"
 #include "platform/Paths.h"
+#include "vcl/core/Utf8Text.h"
 
 namespace {
 
@@ -104,7 +105,7 @@ void TForm1::OpenNameEditor()
                      lvFiles->ColumnWidth(2) + 2;
     edt->setGeometry(left, row->Top(), lvFiles->ColumnWidth(3), edt->sizeHint().height());
     const std::string name = ExtractFileName(row->SubItems()[siOutputName].toStdString());
-    edt->SetText(QString::fromStdString(ChangeFileExt(name, "")));
+    edt->SetText(Utf8Text(ChangeFileExt(name, "")));
     edt->setVisible(true);
     edt->raise();
     edt->setFocus();
@@ -133,7 +134,7 @@ void TForm1::edtExit(QObject* Sender)
 {
     const TbsSkinOfficeItem* entry =
         bsSkinOfficeComboBox1->Items()[bsSkinOfficeComboBox1->ItemIndex()];
-    const QString ext = QString::fromStdString(ExtensionFromTitle(entry->Title().toStdString()));
+    const QString ext = Utf8Text(ExtensionFromTitle(entry->Title().toStdString()));
     // A refused text, or a batch under way, leaves the editor open with the
     // old name in the row.
     if (BatchRuns())
