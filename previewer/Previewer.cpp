@@ -9,6 +9,7 @@
 #include "platform/MainThread.h"
 #include "previewer/PreviewForm.h"
 #include "previewer/PreviewPlacement.h"
+#include "vcl/core/Utf8Text.h"
 
 namespace {
 // The window preview windows open beside and what of it stays in view; main
@@ -89,7 +90,7 @@ void TPreviewer::DoPaintFrame()
         CreateForm();
         FForm->show();
     }
-    FForm->SetCaption(QString::fromStdString(DurationToText(FPTS)));
+    FForm->SetCaption(Utf8Text(DurationToText(FPTS)));
     FForm->Picture()->SetPicture(*FBitmap);
 }
 

@@ -4,8 +4,10 @@
 
 #include "app/adding/InputFileCheck.h"
 #include "app/editing/TypedOutputName.h"
+#include "app/rows/RowExtras.h"
 #include "catalogue/FormatEntries.h"
 #include "platform/Paths.h"
+#include "vcl/core/Utf8Text.h"
 
 namespace {
 
@@ -105,7 +107,7 @@ void TForm1::OpenNameEditor()
     const int height = row->Height() > 0 ? row->Height() : edt->sizeHint().height();
     edt->setGeometry(left, row->Top(), lvFiles->ColumnWidth(3), height);
     const std::string name = ExtractFileName(row->SubItems()[siOutputName].toStdString());
-    edt->SetText(QString::fromStdString(ChangeFileExt(name, "")));
+    edt->SetText(Utf8Text(ChangeFileExt(name, "")));
     edt->setVisible(true);
     edt->raise();
     edt->setFocus();
@@ -137,7 +139,7 @@ void TForm1::edtExit(QObject* Sender)
         return;
     const TbsSkinOfficeItem* entry =
         bsSkinOfficeComboBox1->Items()[bsSkinOfficeComboBox1->ItemIndex()];
-    const QString ext = QString::fromStdString(ExtensionFromTitle(entry->Title().toStdString()));
+    const QString ext = Utf8Text(ExtensionFromTitle(entry->Title().toStdString()));
     // A refused text, or a batch under way, leaves the editor open with the
     // old name in the row.
     if (BatchRuns())
@@ -151,6 +153,7 @@ void TForm1::edtExit(QObject* Sender)
     if (!row)
         return;
     row->SubItems().Set(siOutputName, *name);
+    SetOutputNameBase(*row, *name);
     OptionSlots.OO1(row->Index()).FileName =
         (OutputFolderText() + QLatin1Char('/') + *name).toStdString();
 }

@@ -260,8 +260,7 @@ void TForm1::CreateCategoryList()
     // The four categories never change; the first is chosen at start-up.
     for (const TCategoryItem& category : MainCategories()) {
         TbsSkinOfficeItem* item = bsSkinOfficeComboBox2->Items().Add();
-        item->SetCaption(QString::fromUtf8(category.Caption.data(),
-                                           static_cast<qsizetype>(category.Caption.size())));
+        item->SetCaption(Utf8Text(category.Caption));
         item->SetImageIndex(category.ImageIndex);
     }
     bsSkinOfficeComboBox2->SetItemIndex(0);

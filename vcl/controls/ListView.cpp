@@ -63,6 +63,8 @@ void TListItem::SetSelected(bool selected)
 
 void TListItem::Assign(const TListItem& source)
 {
+    // What Qt keeps per column beside the texts (tool tips, user data).
+    QTreeWidgetItem::operator=(source);
     FCaption = source.FCaption;
     FSubItems.FList = source.FSubItems.FList;
     FData = source.FData;

@@ -46,7 +46,8 @@ public:
     int Index() const;
     bool Selected() const;
     void SetSelected(bool selected);
-    // Copies the caption, the sub-items and the data of another row.
+    // Copies the caption, the sub-items and the data of another row, and
+    // what Qt keeps for its columns (tool tips, user roles).
     void Assign(const TListItem& source);
     // Top edge of the row in the list view's own coordinates.
     int Top() const;

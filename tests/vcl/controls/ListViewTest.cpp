@@ -122,10 +122,12 @@ TEST_F(ListView, ZeroWidthColumnsHoldDataOnly)
     EXPECT_EQ(row->text(3), "renamed.mp3");
 }
 
-TEST_F(ListView, AssignCopiesCaptionSubItemsAndData)
+TEST_F(ListView, AssignCopiesCaptionSubItemsDataAndTheColumnsRoles)
 {
     int tag = 7;
     list.Items()[0]->SetData(&tag);
+    list.Items()[0]->setToolTip(4, "hint");
+    list.Items()[0]->setData(0, Qt::UserRole, "kept");
     TListItem* temporary = list.Items().Add();
     temporary->Assign(*list.Items()[0]);
     list.Items()[0]->Assign(*list.Items()[1]);
@@ -136,6 +138,9 @@ TEST_F(ListView, AssignCopiesCaptionSubItemsAndData)
     EXPECT_EQ(list.Items()[1]->Caption(), "/in/0.avi");
     EXPECT_EQ(list.Items()[1]->SubItems()[23], "0.23");
     EXPECT_EQ(list.Items()[1]->Data(), &tag);
+    EXPECT_EQ(list.Items()[1]->toolTip(4), "hint");
+    EXPECT_EQ(list.Items()[1]->data(0, Qt::UserRole).toString(), "kept");
+    EXPECT_TRUE(list.Items()[0]->toolTip(4).isEmpty());
 }
 
 TEST_F(ListView, EditorPlacedAtARowAndColumnCoversThatCell)

@@ -1,4 +1,4 @@
-#include "bench/convert/BenchClips.h"
+#include "bench/support/BenchClips.h"
 
 #include <filesystem>
 

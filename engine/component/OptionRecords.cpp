@@ -1,6 +1,6 @@
 // Option records into transcoder options.
 
-#include "engine/options/OptionRecords.h"
+#include "engine/component/OptionRecords.h"
 
 #include <algorithm>
 #include <ctime>

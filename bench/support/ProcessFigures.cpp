@@ -1,4 +1,4 @@
-#include "bench/convert/ProcessFigures.h"
+#include "bench/support/ProcessFigures.h"
 
 #include <algorithm>
 #include <cstdlib>
