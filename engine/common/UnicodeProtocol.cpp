@@ -119,11 +119,18 @@ private:
 struct TIOBinding {
     TAVStream* Stream = nullptr;
     std::unique_ptr<TAVStream> Owned;  // the unicode file; registered streams stay the caller's
+    // The library asks it only in its own protocols: a demuxer that searches
+    // a file byte by byte would read to the end after a stop.
+    AVIOInterruptCB Interrupt{};
 };
 
 int IORead(void* opaque, uint8_t* buffer, int size)
 {
-    const int n = static_cast<TIOBinding*>(opaque)->Stream->Read(buffer, size);
+    auto* binding = static_cast<TIOBinding*>(opaque);
+    const AVIOInterruptCB& interrupt = binding->Interrupt;
+    if (interrupt.callback && interrupt.callback(interrupt.opaque))
+        return AVERROR_EXIT;
+    const int n = binding->Stream->Read(buffer, size);
     return n == 0 ? AVERROR_EOF : n;
 }
 
@@ -195,10 +202,14 @@ void FreeOurIO(AVIOContext** pb)
     ffapi::avio_context_free(pb);
 }
 
-// An AVIOContext over the local file or the registered stream of the name.
-int OpenOurIO(AVIOContext** pb, const std::string& avName, int avioFlags)
+// An AVIOContext over the local file or the registered stream of the name;
+// its reads give AVERROR_EXIT once the interrupt callback, when given, says so.
+int OpenOurIO(AVIOContext** pb, const std::string& avName, int avioFlags,
+              const AVIOInterruptCB* interrupt = nullptr)
 {
     auto binding = std::make_unique<TIOBinding>();
+    if (interrupt)
+        binding->Interrupt = *interrupt;
     if (!StartsWith(avName, StreamPrefix)) {
         const int err = TLocalFile::Open(LocalPath(avName), avioFlags, binding->Owned);
         if (err < 0)
@@ -326,7 +337,7 @@ int OpenAVInput(AVFormatContext** context, const std::string& avName, const AVIn
     int err = ffapi::av_opt_set_dict(ctx, opts);
     AVIOContext* pb = nullptr;
     if (err >= 0)
-        err = OpenOurIO(&pb, avName, AVIO_FLAG_READ);
+        err = OpenOurIO(&pb, avName, AVIO_FLAG_READ, interrupt);
     if (err >= 0)
         err = ChooseInputFormat(pb, avName, ctx, &format, opts);
     if (err < 0) {

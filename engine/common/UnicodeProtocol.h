@@ -85,7 +85,7 @@ private:
 // regular file it names and nothing else. *context may be null or a context
 // from avformat_alloc_context; on failure it is freed and null, as
 // avformat_open_input does. The interrupt callback, when given, lets a
-// blocked demuxer give up.
+// blocked demuxer give up, and ends every read of our I/O once it says so.
 int OpenAVInput(AVFormatContext** context, const std::string& avName, const AVInputFormat* format,
                 AVDictionary** options, const AVIOInterruptCB* interrupt = nullptr);
 // Closes an input opened with OpenAVInput, and our I/O behind it.
