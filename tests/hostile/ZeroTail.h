@@ -20,6 +20,16 @@
 
 inline constexpr int64_t ZeroTailSize = int64_t(64) << 30;
 
+// The generated clips whose heads make the files, and the files' names.
+struct TZeroTailCase {
+    const char* Clip;
+    const char* Name;
+};
+inline constexpr TZeroTailCase ZeroTailCases[] = {
+    {"mpeg4_mp2.avi", "download.avi"},
+    {"late_audio.mkv", "download.mkv"},
+};
+
 struct TZeroTailFile {
     std::string Path;
     int64_t HeadSize = 0;  // the clip's bytes; zeros from here on

@@ -13,14 +13,7 @@ TEST(ZeroTail, StopReachesAPlaybackSearchingTheZeros)
     LoadPlayerLibraries();
     TScreenWindow screen;
     TFFPlayer player;
-    const struct {
-        const char* Clip;
-        const char* Name;
-    } cases[] = {
-        {"mpeg4_mp2.avi", "download.avi"},
-        {"late_audio.mkv", "download.mkv"},
-    };
-    for (const auto& c : cases) {
+    for (const TZeroTailCase& c : ZeroTailCases) {
         SCOPED_TRACE(c.Name);
         const TZeroTailFile input = ZeroTailFile(c.Clip, 0.5, c.Name);
         ASSERT_TRUE(player.Open(U16(input.Path), screen.Handle(), false)) << player.LastErrMsg();
