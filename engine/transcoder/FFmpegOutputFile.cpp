@@ -247,12 +247,13 @@ int TCustomFFmpeg::OpenOutputIO(int AIndex)
     file.FileName = fileName;
     // A muxer that reads its output again by name (mov's faststart) reads
     // the file it writes.
-    if (const auto written = ToAVFileName(file.Replacement.Temporary);
-        written && !file.Replacement.Temporary.empty())
-        if (char* url = ffapi::av_strdup(written->c_str())) {
-            ffapi::av_freep(&ctx->url);
-            ctx->url = url;
-        }
+    const std::optional<std::string> written = file.Replacement.Temporary.empty()
+                                                   ? std::nullopt
+                                                   : ToAVFileName(file.Replacement.Temporary);
+    if (char* url = written ? ffapi::av_strdup(written->c_str()) : nullptr) {
+        ffapi::av_freep(&ctx->url);
+        ctx->url = url;
+    }
     return 0;
 }
 

@@ -128,3 +128,37 @@ TEST(ReplacedOutputs, AFailureInTheEncoderLeavesTheOldFile)
     EXPECT_EQ(BytesOf(target), OldBytes);
     EXPECT_EQ(NamesIn(HomeFile("encoder")), std::set<std::string>{"out.mkv"});
 }
+
+TEST(ReplacedOutputs, AMuxerThatReadsItsOutputAgainReadsTheNewFile)
+{
+    // mov's faststart moves the index to the front: it reads the file back
+    // by its name and writes the media data again behind the index.
+    const auto mediaData = [](const std::string& APath) {
+        const std::string bytes = BytesOf(APath);
+        const size_t box = bytes.find("mdat");
+        if (box == std::string::npos || box < 4)
+            return std::string();
+        const auto byte = [&](size_t AIndex) { return static_cast<uint8_t>(bytes[AIndex]); };
+        const size_t size =
+            size_t(byte(box - 4)) << 24 | byte(box - 3) << 16 | byte(box - 2) << 8 | byte(box - 1);
+        return bytes.substr(box + 4, size - 8);
+    };
+    const std::string plain = HomeFile("plain.mp4");
+    {
+        TConversionRun run;
+        ASSERT_TRUE(run.Add(ClipPath("mpeg4_mp2.avi"), plain, ReplacedOptions("aac")));
+        ASSERT_TRUE(run.Run().Finished);
+    }
+    const std::string target = OldFileIn("faststart", "out.mp4");
+    TOutputOptions options = ReplacedOptions("aac");
+    options.ExtOptions = "movflags=+faststart";
+    TConversionRun run;
+    ASSERT_TRUE(run.Add(ClipPath("mpeg4_mp2.avi"), target, options)) << run.LastErrMsg();
+    const TTerminateInfo info = run.Run();
+    EXPECT_TRUE(info.Finished) << info.ExceptionMsg;
+    const std::string bytes = BytesOf(target);
+    EXPECT_LT(bytes.find("moov"), bytes.find("mdat"));
+    EXPECT_FALSE(mediaData(plain).empty());
+    EXPECT_TRUE(mediaData(target) == mediaData(plain)) << "the media data moved whole";
+    EXPECT_EQ(NamesIn(HomeFile("faststart")), std::set<std::string>{"out.mp4"});
+}
