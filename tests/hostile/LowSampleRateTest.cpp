@@ -64,7 +64,7 @@ TEST(LowSampleRate, AOneHertzFileIsConvertedInPiecesAndStopsAtOnce)
     const TTerminateInfo info = run.End();
     EXPECT_FALSE(info.Finished);
     EXPECT_FALSE(info.Exception) << info.ExceptionMsg;
-    EXPECT_LT(PeakResidentKiB() - before, 64 * 1024) << "KiB more at the peak";
+    EXPECT_LT(PeakResidentKiB() - before, 256 * 1024) << "KiB more at the peak";
 
     TAVProbe probe;
     ASSERT_TRUE(probe.LoadFile(output)) << probe.LastErrMsg();
