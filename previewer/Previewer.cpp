@@ -4,6 +4,7 @@
 #include "engine/common/MyUtils.h"
 #include "platform/MainThread.h"
 #include "previewer/PreviewForm.h"
+#include "vcl/core/Utf8Text.h"
 
 TPreviewer::TPreviewer() = default;
 
@@ -40,7 +41,7 @@ void TPreviewer::DoPaintFrame()
         CreateForm();
         FForm->show();
     }
-    FForm->SetCaption(QString::fromStdString(DurationToText(FPTS)));
+    FForm->SetCaption(Utf8Text(DurationToText(FPTS)));
     FForm->Picture()->SetPicture(*FBitmap);
 }
 

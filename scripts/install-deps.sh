@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages this project builds and tests with.
+# Installs the Debian 12 packages this project builds and tests with, and
+# those named as arguments (a script's own tools, e.g. stress-ng).
 # Does nothing when every package is already present.
+# usage: scripts/install-deps.sh [PACKAGE...]
 set -euo pipefail
 
 packages=(
@@ -15,6 +17,7 @@ packages=(
   xvfb xauth
   fonts-wqy-microhei adwaita-icon-theme
   locales
+  "$@"
 )
 
 # Locales the tests switch to: number and text handling must not depend on them.

@@ -9,8 +9,8 @@
 #include "app/pictures/ThemePictures.h"
 #include "app/rows/RowLayout.h"
 #include "catalogue/FormatEntries.h"
-#include "settings_form/CategoryPictures.h"
-#include "settings_form/Utf8Text.h"
+#include "format_panel/CategoryPictures.h"
+#include "vcl/core/Utf8Text.h"
 
 namespace {
 
@@ -257,8 +257,7 @@ void TForm1::CreateCategoryList()
     // The four categories never change; the first is chosen at start-up.
     for (const TCategoryItem& category : MainCategories()) {
         TbsSkinOfficeItem* item = bsSkinOfficeComboBox2->Items().Add();
-        item->SetCaption(QString::fromUtf8(category.Caption.data(),
-                                           static_cast<qsizetype>(category.Caption.size())));
+        item->SetCaption(Utf8Text(category.Caption));
         item->SetImageIndex(category.ImageIndex);
     }
     bsSkinOfficeComboBox2->SetItemIndex(0);

@@ -5,7 +5,8 @@
 
 #include "platform/Exceptions.h"
 #include "platform/Paths.h"
-#include "vcl/IniFile.h"
+#include "vcl/core/Utf8Text.h"
+#include "vcl/files/IniFile.h"
 
 namespace {
 // Creates the folder with its missing parents. A folder that cannot be made
@@ -18,8 +19,7 @@ void ForceDirectories(const QString& folder)
 
 QString TSettings::FileName()
 {
-    return QString::fromStdString(IncludeTrailingPathDelimiter(ProgramFolder())) +
-           QStringLiteral("option.ini");
+    return Utf8Text(IncludeTrailingPathDelimiter(ProgramFolder())) + QStringLiteral("option.ini");
 }
 
 bool TSettings::FileExists()
@@ -36,7 +36,7 @@ void TSettings::ReportWriteFailure(const Exception& error)
         return;
     FWriteFailureReported = true;
     if (FOnReport)
-        FOnReport(QString::fromStdString(error.Message()));
+        FOnReport(Utf8Text(error.Message()));
 }
 
 template <class TWrite>

@@ -12,8 +12,8 @@
 #include <filesystem>
 #include <functional>
 
-#include "tests/app/settings/SettingsFolder.h"
-#include "tests/app/settings/StartUp.h"
+#include "tests/app/support/SettingsFolder.h"
+#include "tests/app/support/StartUp.h"
 
 namespace {
 
