@@ -459,7 +459,7 @@ void TForm1::BindHandlers()
     bind(btnClear->OnClick, &TForm1::btnClearClick);
 
     // Components.
-    Settings.SetOnWriteFailure(
+    Settings.SetOnReport(
         [this](const QString& message) { FFLogger.Log(this, llError, message.toStdString()); });
     FFLogger.SetOnLog(
         [this](const void* sender, uint32_t threadID, TLogLevel level, const std::string& message) {

@@ -23,6 +23,7 @@ extern "C" {
 #include <vector>
 
 #include "engine/common/FFUtils.h"
+#include "engine/common/OutputReplacement.h"
 #include "engine/hooks/FrameHook.h"
 #include "engine/hooks/FrameHookPostHooks.h"
 #include "engine/hooks/FrameHookPreProcess.h"
@@ -85,12 +86,14 @@ struct TMediaFile {
     {}
 
     AVFormatContext* Context = nullptr;  // owned by the transcoder
-    // The name the caller gave; an output that received no bytes is deleted by
-    // this name at clean-up.
+    // The name the caller gave; an output that received no bytes and was
+    // not written through Replacement is deleted by this name at clean-up.
     std::string FileName;
-    // Releases a byte stream that our own code supplied (for an input after
-    // the library has closed the file); empty when the library opened it.
+    // Releases a byte stream that our own code supplied for an input after
+    // the library has closed the file; empty when the library opened it.
     std::function<void(AVIOContext* AIO)> ReleaseIO;
+    // An output file: where its bytes go until the job ends.
+    TOutputReplacement Replacement;
     // The codec settings of the file's streams; shared by the entries of a
     // joined output, freed when the entry is cleared.
     std::shared_ptr<TFileStreams> Streams;
@@ -567,8 +570,9 @@ protected:
 
     // --- transcoder/FFmpegOutputFile.cpp: output files ---
 
-    // Opens output file AIndex for writing (overwriting it) unless its format
-    // writes no file; 0 or a negative AVERROR with FLastErrMsg set.
+    // Opens output file AIndex for writing unless its format writes no file;
+    // a local file is written under a temporary name beside it until the job
+    // ends (OutputReplacement.h). 0 or a negative AVERROR with FLastErrMsg set.
     int OpenOutputIO(int AIndex);
     TFileStreams& OutputStreams(int AFileIndex);
     // The encoder of AFormat's own subtitle codec when it can encode the

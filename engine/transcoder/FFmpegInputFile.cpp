@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <mutex>
 
+#include "engine/common/EstimatedDuration.h"
 #include "engine/common/PictureLimit.h"
 #include "engine/common/UnicodeProtocol.h"
 #include "engine/runtime/EngineStartup.h"
@@ -152,6 +153,8 @@ bool TCustomFFmpeg::OpenInputFile(const std::string& AFileName)
             return false;
         }
     }
+    // The progress total is the duration the prober shows.
+    MeasureEstimatedDuration(ctx, *avName);
 
     int64_t timestamp = Fstart_time;
     if (ctx->start_time != AV_NOPTS_VALUE)

@@ -61,6 +61,11 @@ int TCustomFFmpeg::OpenOutputFile(const std::string& AFileName, bool AJoin)
         FLastErrMsg = Format("%s: File name too long", AFileName.c_str());
         return -1;
     }
+    // A pipe or a device would hold the worker in open() or write().
+    if (const int err = IsLocalAVName(*avName) ? CheckOutputKind(AFileName) : 0; err < 0) {
+        FLastErrMsg = AVErrorMessage(AFileName, err);
+        return -1;
+    }
     const AVOutputFormat* format = nullptr;
     if (!Flast_asked_format.empty()) {
         format = ffapi::av_guess_format(Flast_asked_format.c_str(), nullptr, nullptr);
@@ -232,13 +237,23 @@ int TCustomFFmpeg::OpenOutputIO(int AIndex)
             return AVERROR(EINVAL);
         }
     }
-    const int ret = OpenAVOutput(&ctx->pb, ctx->url, AVIO_FLAG_WRITE);
+    const int ret = IsLocalAVName(ctx->url)
+                        ? OpenOutputReplacement(fileName, &ctx->pb, file.Replacement)
+                        : OpenAVOutput(&ctx->pb, ctx->url, AVIO_FLAG_WRITE);
     if (ret < 0) {
         FLastErrMsg = AVErrorMessage(fileName, ret);
         return ret;
     }
     file.FileName = fileName;
-    file.ReleaseIO = [](AVIOContext* AIO) { CloseAVOutput(&AIO); };
+    // A muxer that reads its output again by name (mov's faststart) reads
+    // the file it writes.
+    const std::optional<std::string> written = file.Replacement.Temporary.empty()
+                                                   ? std::nullopt
+                                                   : ToAVFileName(file.Replacement.Temporary);
+    if (char* url = written ? ffapi::av_strdup(written->c_str()) : nullptr) {
+        ffapi::av_freep(&ctx->url);
+        ctx->url = url;
+    }
     return 0;
 }
 

@@ -4,9 +4,12 @@
 
 #include "engine/transcoder/FFmpeg.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -87,6 +90,29 @@ uint16_t* CopyMatrix(const std::vector<uint16_t>& AMatrix)
         throw FFmpegException("av_malloc fail");
     std::memcpy(table, AMatrix.data(), std::min<size_t>(AMatrix.size(), 64) * sizeof(uint16_t));
     return table;
+}
+
+// An MPEG program stream declares the sum of its streams' maximum rates as
+// its mux rate, and for a video stream without one some 800 Mbit/s, which a
+// player sizing its buffer by it may refuse. An MPEG-1 or MPEG-2 video
+// stream encoded to a bit rate, with no maximum given, gets one (as the SVCD
+// settings have it): half as much again as its bit rate, or what its coarsest
+// quantiser may still make of its pictures (about half a bit per pixel on
+// noise) when that is more, so that no packet comes after its time.
+void GiveMaximumRate(const AVFormatContext* AContext, AVCodecContext* ACodec)
+{
+    constexpr std::string_view ProgramStreamMuxers[] = {"mpeg", "vob", "vcd", "svcd", "dvd"};
+    const bool programStream =
+        std::find(std::begin(ProgramStreamMuxers), std::end(ProgramStreamMuxers),
+                  AContext->oformat->name) != std::end(ProgramStreamMuxers);
+    const bool mpegVideo =
+        ACodec->codec_id == AV_CODEC_ID_MPEG1VIDEO || ACodec->codec_id == AV_CODEC_ID_MPEG2VIDEO;
+    if (!programStream || !mpegVideo || ACodec->rc_max_rate > 0 || ACodec->bit_rate <= 0 ||
+        (ACodec->flags & AV_CODEC_FLAG_QSCALE))
+        return;
+    const double pictures = ACodec->framerate.den > 0 ? av_q2d(ACodec->framerate) : 25;
+    const auto coarsest = static_cast<int64_t>(0.5 * ACodec->width * ACodec->height * pictures);
+    ACodec->rc_max_rate = std::max(ACodec->bit_rate + ACodec->bit_rate / 2, coarsest);
 }
 
 struct TNewStream {
@@ -191,6 +217,7 @@ void TCustomFFmpeg::new_video_stream(AVFormatContext* AContext, TFileStreams& AS
             codec->flags |= AV_CODEC_FLAG_QSCALE;
             codec->global_quality = static_cast<int>(FF_QP2LAMBDA * Fvideo_qscale);
         }
+        GiveMaximumRate(AContext, codec);
         if (!Fintra_matrix.empty())
             codec->intra_matrix = CopyMatrix(Fintra_matrix);
         if (!Finter_matrix.empty())

@@ -291,10 +291,12 @@ void TCustomFFmpeg::TranscodeEnd(TTranscodeTables& ATables)
             OutputPacket(ATables, ist, static_cast<int>(i), nullptr);
     }
     DrainBitstreamFilters(ATables);
-    // Trailers.
+    // Trailers: the index of many formats is written here, and what the
+    // output's buffer still holds. A failure fails the job.
     const int files = FJoinMode ? std::min(Fnb_output_files, 1) : Fnb_output_files;
     for (int k = 0; k < files; ++k)
-        ffapi::av_write_trailer(Foutput_files[k].Context);
+        if (const int ret = ffapi::av_write_trailer(Foutput_files[k].Context); ret < 0)
+            throw FFmpegException(WriteErrorMessage("av_write_trailer()", ret));
     // The final report.
     PrintReport(ATables, -1, true);
     // Encoders.
