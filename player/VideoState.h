@@ -74,6 +74,11 @@ struct TVideoState {
     int32_t seek_flags = 0;
     int64_t seek_pos = 0;
     int64_t seek_rel = 0;
+    // The place an exact seek (any frame) asks for, microseconds of stream
+    // time, AV_NOPTS_VALUE for a seek to a key frame: set by the demux
+    // thread before it queues the video flush, taken by the video decode
+    // thread with the flush, which passes over the pictures before it.
+    std::atomic<int64_t> seek_exact_target{AV_NOPTS_VALUE};
     std::atomic<int32_t> read_pause_return{0};  // set by the demux thread, read by the pause toggle
     // The open demuxer context: owned by the demux thread, which closes it
     // before it ends; null before the input is open and after it is closed.
@@ -153,10 +158,19 @@ struct TVideoState {
     // Decoder state between packets; video decode thread only.
     bool video_output_pending = false;  // the decoder may hold more pictures
     bool video_drained = false;         // the end of input has been sent
-    // The stream keeps decoding stamps only (AVI): judged on the first
-    // packet after a flush.
+    // How far (stream time base) the first packet after a flush is shown
+    // after it is decoded: its time stamp less its decoding stamp, 0 when it
+    // has no time stamp (AVI) or when both are equal (a raw MPEG stream).
+    // Decoding stamps that lead by less than the decoder holds pictures back
+    // make a picture timed by one late.
     bool video_stamps_checked = false;
-    bool video_decoding_stamps_only = false;
+    int64_t video_stamp_lead = 0;
+    // An exact seek's place (microseconds of stream time) while the pictures
+    // before it are passed over, AV_NOPTS_VALUE otherwise; the last picture
+    // passed over is held, to be shown should the input end before the place.
+    int64_t video_skip_until = AV_NOPTS_VALUE;
+    TAVFramePtr video_skip_held;
+    int64_t video_skip_held_pts = AV_NOPTS_VALUE;
     // The picture queue. pictq_mutex guards pictq_size, every entry's
     // overlay_ready and due_time, and the waits on pictq_cond.
     TVideoPicture pictq[VIDEO_PICTURE_QUEUE_SIZE];

@@ -1,5 +1,6 @@
 #include "player/events/PositionReport.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 extern "C" {
@@ -12,7 +13,9 @@ namespace {
 
 int64_t ClockPosition(const TPositionInput& AInput)
 {
-    int64_t position = Round(AInput.Clock * 1000000.0) - AInput.StartTime;
+    // The file's start is the origin: a stream may start a little later
+    // than the file, never earlier.
+    int64_t position = std::max<int64_t>(0, Round(AInput.Clock * 1000000.0) - AInput.StartTime);
     // Audio that runs out before the container's end: the end has come.
     if (!AInput.HasVideo && AInput.AudioDuration > 0 && position >= AInput.AudioDuration &&
         AInput.Duration > position)
