@@ -158,12 +158,14 @@ struct TVideoState {
     // Decoder state between packets; video decode thread only.
     bool video_output_pending = false;  // the decoder may hold more pictures
     bool video_drained = false;         // the end of input has been sent
-    // How far (stream time base) the first packet after a flush is shown
-    // after it is decoded: its time stamp less its decoding stamp, 0 when it
-    // has no time stamp (AVI) or when both are equal (a raw MPEG stream).
+    // Judged on the first packet after a flush: the stream keeps decoding
+    // stamps only (AVI: no time stamp), and how far (stream time base) it is
+    // shown after it is decoded, its time stamp less its decoding stamp (0
+    // for a raw MPEG stream, which stamps from the first picture's time on).
     // Decoding stamps that lead by less than the decoder holds pictures back
     // make a picture timed by one late.
     bool video_stamps_checked = false;
+    bool video_decoding_stamps_only = false;
     int64_t video_stamp_lead = 0;
     // An exact seek's place (microseconds of stream time) while the pictures
     // before it are passed over, AV_NOPTS_VALUE otherwise; the last picture

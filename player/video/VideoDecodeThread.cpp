@@ -227,11 +227,13 @@ int DecodeVideoPacket(PVideoState AState, AVFrame* AFrame, int64_t& APts, AVPack
                 ffapi::avcodec_send_packet(ctx, nullptr);
             is->video_drained = true;
         } else {
-            if (!is->video_stamps_checked)
+            if (!is->video_stamps_checked) {
+                is->video_decoding_stamps_only = APacket->pts == AV_NOPTS_VALUE;
                 is->video_stamp_lead =
                     APacket->pts != AV_NOPTS_VALUE && APacket->dts != AV_NOPTS_VALUE
                         ? std::max<int64_t>(0, APacket->pts - APacket->dts)
                         : 0;
+            }
             is->video_stamps_checked = true;
             // Errors are passed over: the packet gives no picture.
             ffapi::avcodec_send_packet(ctx, APacket);
@@ -263,9 +265,10 @@ int DecodeVideoPacket(PVideoState AState, AVFrame* AFrame, int64_t& APts, AVPack
     // A picture timed by a decoding stamp has that of the packet that made
     // the decoder hand it out: behind a decoder that holds has_b_frames
     // pictures back, that many pictures late, less the lead the stamps were
-    // given (an AVI file or a raw MPEG stream numbers its packets from the
-    // first picture's time on, a program stream leads by the delay).
-    if (APts != AV_NOPTS_VALUE && APts != reordered) {
+    // given (a raw MPEG stream numbers its packets from the first picture's
+    // time on, a program stream leads by the delay). A file that keeps
+    // decoding stamps only (AVI) numbers every packet in decoding order.
+    if (APts != AV_NOPTS_VALUE && (is->video_decoding_stamps_only || APts != reordered)) {
         const AVStream* stream = is->video_st.load();
         APts -= std::max<int64_t>(
             0, DecodingStampDelay(ctx->has_b_frames, stream->r_frame_rate, stream->time_base) -
