@@ -124,6 +124,8 @@ struct TVideoState {
     // The packet taken from audioq, held until the decoder has accepted it.
     TAVPacketPtr audio_pkt;
     bool audio_pkt_pending = false;
+    // A seek's flush was taken while paused: the next packet sets the clock.
+    bool audio_clock_after_seek = false;
     TAVFramePtr audio_frame;
     // Converter to signed 16-bit at SDL's layout and rate; null while the
     // decoder yields that already. audio_src_* say what it reads.

@@ -225,7 +225,9 @@ void CarryOutSeek(PVideoState AState, TPlayerCore* APlayer, const std::string& A
         if (AState->audio_stream >= 0) {
             PacketQueueFlush(AState->audioq);
             PacketQueuePut(AState->audioq, flush, flush);
-            if (exact)
+            // Sound is played from the packet that holds the place: each of
+            // its packets is a key frame (a demuxer may land a page early).
+            if (exact || (!byBytes && !video))
                 ALanding.AudioSkipUntil = target;
         }
         if (AState->subtitle_stream >= 0) {

@@ -54,11 +54,13 @@ TPositionOutcome CheckPosition(const TPositionInput& AInput, std::atomic<int64_t
     const bool atEnd = AInput.Duration > 0 && out.Position >= AInput.Duration;
     if (atEnd)
         out.Position = AInput.Duration;
-    out.Report = TakeReport(ALastPTS, out.Position, atEnd);
+    // After the end of this stretch, the clock runs on past the last picture.
+    const bool ended = AEventEOF.load() >= AInput.EndSerial;
+    out.Report = !ended && TakeReport(ALastPTS, out.Position, atEnd);
 
     // A capture device never ends. Any other input ends once per stretch:
     // a seek starts a new one.
-    if (!AInput.IsDevice && AInput.EndReached) {
+    if (!AInput.IsDevice && AInput.EndReached && !AInput.Paused) {
         int32_t raised = AEventEOF.load();
         while (raised < AInput.EndSerial && !out.RaiseEnd)
             out.RaiseEnd = AEventEOF.compare_exchange_weak(raised, AInput.EndSerial);

@@ -243,10 +243,12 @@ int DecodeVideoPacket(PVideoState AState, AVFrame* AFrame, int64_t& APts, AVPack
             return PassDecodedPicture(is->skip_frames_index, is->skip_frames) ? 1 : 0;
         if (!got && !APacket->data && APacket->size == 0) {
             // The end of input gave no picture: the decoder has handed out
-            // its last one. No picture comes for a waiting seek, and the
-            // position check may report the end once it has been shown.
+            // its last one. No picture comes for a waiting seek, nor for a
+            // pause at the open, and the position check may report the end
+            // once it has been shown.
             is->video_ended = 1;
             SignalSeekPicture(is);
+            ReportOpenPause(is);
             player->UpdatePosition();
         }
     }
@@ -331,12 +333,10 @@ void DecodePictures(PVideoState AState)
         // Also after a picture dropped for want of an overlay.
         SignalSeekPicture(is);
         if (is->open_paused != 0) {
-            if (is->open_paused < 2) {
+            if (is->open_paused < 2)
                 ++is->open_paused;
-            } else {
-                is->open_paused = 0;
-                player->SetPlayState(psPause);
-            }
+            else
+                ReportOpenPause(is);
         }
         // A step pauses again after one picture, which is shown.
         if (player->Fstep)
@@ -359,5 +359,13 @@ int VideoDecodeThread(PVideoState AState)
     // No more pictures: nobody waits for one, and the end can be reported.
     AState->video_ended = 1;
     SignalSeekPicture(AState, true);
+    if (!PacketQueueAborted(AState->videoq))
+        ReportOpenPause(AState);
     return 0;
+}
+
+void ReportOpenPause(PVideoState AState)
+{
+    if (AState->open_paused.exchange(0) != 0)
+        AState->Owner->SetPlayState(psPause);
 }
