@@ -5,15 +5,15 @@
 
 #include "app/about/AboutBox.h"
 #include "app/mainwindow/MainWindow.h"
-#include "app/options/OptionsDialog.h"
+#include "app/options_dialog/OptionsDialog.h"
 #include "app/pictures/ProgramIcon.h"
 #include "app/system/SystemActions.h"
 #include "engine/runtime/EngineStartup.h"
 #include "platform/MainThread.h"
 #include "previewer/Previewer.h"
 #include "settings_form/HiddenSettingsForm.h"
-#include "vcl/Application.h"
-#include "vcl/SystemActions.h"
+#include "vcl/core/Application.h"
+#include "vcl/services/SystemActions.h"
 
 int main(int argc, char** argv)
 {

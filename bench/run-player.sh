@@ -1,12 +1,13 @@
 #!/bin/sh
-# Builds the project in Release and runs the player benchmark; without an X
-# server it runs on one of its own (bench/player/own-xserver.sh). Arguments
-# go to the benchmark, e.g.:
+# Builds the player benchmark in Release (with the tests configured: it makes
+# its clips with their clip writer) and runs it; without an X server it runs
+# on one of its own (bench/player/own-xserver.sh). Arguments go to the
+# benchmark, e.g.:
 # bench/run-player.sh --seconds 20 --repeat 5
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-release"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON >/dev/null
 cmake --build "$build" -j3 --target player_bench
 bench="$build/bench/player/player_bench"
 if [ -n "${DISPLAY:-}" ]; then

@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <QWindow>
 
-#include "vcl/BitmapView.h"
+#include "vcl/controls/BitmapView.h"
 
 TPreviewPicture::TPreviewPicture(QWidget* parent) : QWidget(parent)
 {

@@ -6,7 +6,7 @@
 #include <QWidget>
 
 #include "platform/Bitmap.h"
-#include "vcl/Form.h"
+#include "vcl/core/Form.h"
 
 class TPreviewPicture : public QWidget {
 public:

@@ -5,8 +5,8 @@
 
 #include "catalogue/CatalogueView.h"
 #include "engine/component/FFmpegVCL.h"
-#include "settings_form/CategoryPictures.h"
-#include "settings_form/Utf8Text.h"
+#include "format_panel/CategoryPictures.h"
+#include "vcl/core/Utf8Text.h"
 
 namespace {
 

@@ -7,16 +7,16 @@
 
 #include <memory>
 
+#include "format_panel/OptionCombos.h"
 #include "settings_form/MainWindowView.h"
-#include "settings_form/OptionCombos.h"
-#include "vcl/Button.h"
-#include "vcl/Form.h"
-#include "vcl/Labels.h"
-#include "vcl/OfficeComboBox.h"
-#include "vcl/PageControl.h"
-#include "vcl/Panel.h"
-#include "vcl/SkinButton.h"
-#include "vcl/SkinComboBox.h"
+#include "vcl/controls/Button.h"
+#include "vcl/controls/Labels.h"
+#include "vcl/controls/OfficeComboBox.h"
+#include "vcl/controls/PageControl.h"
+#include "vcl/controls/Panel.h"
+#include "vcl/core/Form.h"
+#include "vcl/skins/SkinButton.h"
+#include "vcl/skins/SkinComboBox.h"
 
 class QLabel;
 class TFFmpegVCL;

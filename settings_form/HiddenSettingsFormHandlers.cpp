@@ -6,7 +6,7 @@
 #include "catalogue/EncoderSettings.h"
 #include "catalogue/OptionFill.h"
 #include "catalogue/OptionText.h"
-#include "settings_form/Utf8Text.h"
+#include "vcl/core/Utf8Text.h"
 
 void TForm6::FormCreate(QObject*)
 {

@@ -2,7 +2,7 @@
 
 #include "app/about/ContactAddresses.h"
 #include "app/pictures/AboutPicture.h"
-#include "vcl/Dialogs.h"
+#include "vcl/services/Dialogs.h"
 
 namespace {
 

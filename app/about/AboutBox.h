@@ -2,9 +2,9 @@
 // The About box: product name, version, picture, the web site and the
 // support e-mail address as links; "确定" closes it.
 
-#include "vcl/Form.h"
-#include "vcl/Labels.h"
-#include "vcl/SkinButton.h"
+#include "vcl/controls/Labels.h"
+#include "vcl/core/Form.h"
+#include "vcl/skins/SkinButton.h"
 
 class TForm2 : public TForm {
     Q_OBJECT

@@ -3,19 +3,19 @@
 // choices, the batch run, the preview panel, snapshots and the menus.
 //
 // Procedure buttons are plain methods (Button2Click ...): code runs them by
-// name, whatever the enabled state. The handler bodies live in one source
-// file per role:
-//   MainWindowLayout.cpp     controls, captions, menus, handler binding
-//   MainWindowLife.cpp       create, close, forwarders, log, command groups
-//   MainWindowHelp.cpp       About box, help and web commands
-//   MainWindowSettings.cpp   settings file, skins, options dialog
-//   MainWindowRows.cpp       option slots, durations, remove
-//   MainWindowCatalogue.cpp  working parameters and the catalogue lists
-//   MainWindowAdd.cpp        adding files
-//   MainWindowBatch.cpp      start, pause, resume, stop, progress, after-done
-//   MainWindowPreview.cpp    preview panel and player events
-//   MainWindowSnapshots.cpp  snapshots and their menu
-//   MainWindowEdit.cpp       clear, move, rename, output folder
+// name, whatever the enabled state. This folder holds the header, the layout
+// and the window's life; each topic's handlers live beside its helpers:
+//   mainwindow/MainWindowLayout.cpp   controls, captions, menus, handler binding
+//   mainwindow/MainWindowLife.cpp     create, close, forwarders, log, command groups
+//   about/MainWindowHelp.cpp          About box, help and web commands
+//   settings/MainWindowSettings.cpp   settings file, skins, options dialog
+//   rows/MainWindowRows.cpp           option slots, durations, remove
+//   formats/MainWindowFormats.cpp     working parameters and the catalogue lists
+//   adding/MainWindowAdd.cpp          adding files
+//   batch/MainWindowBatch.cpp         start, pause, resume, stop, progress, after-done
+//   preview/MainWindowPreview.cpp     preview panel and player events
+//   snapshots/MainWindowSnapshots.cpp snapshots and their menu
+//   editing/MainWindowEdit.cpp        clear, move, rename, output folder
 //
 // Threads: everything runs on the main thread; the conversion component's
 // termination notifications arrive on its own thread and are handed over.
@@ -35,30 +35,30 @@
 #include "catalogue/WorkingParameters.h"
 #include "engine/component/FFmpegVCL.h"
 #include "engine/runtime/FFmpegLogger.h"
+#include "format_panel/OptionCombos.h"
 #include "player/FFPlay.h"
 #include "settings_form/MainWindowView.h"
-#include "settings_form/OptionCombos.h"
-#include "vcl/Button.h"
-#include "vcl/CheckRadioBox.h"
-#include "vcl/Dialogs.h"
-#include "vcl/Edit.h"
-#include "vcl/Form.h"
-#include "vcl/Labels.h"
-#include "vcl/ListBox.h"
-#include "vcl/ListView.h"
-#include "vcl/Memo.h"
-#include "vcl/Menus.h"
-#include "vcl/OfficeComboBox.h"
-#include "vcl/PageControl.h"
-#include "vcl/Panel.h"
-#include "vcl/ProgressBar.h"
-#include "vcl/ScreenPanel.h"
-#include "vcl/SkinButton.h"
-#include "vcl/SkinComboBox.h"
-#include "vcl/SkinMenuSpeedButton.h"
-#include "vcl/Skins.h"
-#include "vcl/Slider.h"
-#include "vcl/TrackBar.h"
+#include "vcl/controls/Button.h"
+#include "vcl/controls/CheckRadioBox.h"
+#include "vcl/controls/Edit.h"
+#include "vcl/controls/Labels.h"
+#include "vcl/controls/ListBox.h"
+#include "vcl/controls/ListView.h"
+#include "vcl/controls/Memo.h"
+#include "vcl/controls/Menus.h"
+#include "vcl/controls/OfficeComboBox.h"
+#include "vcl/controls/PageControl.h"
+#include "vcl/controls/Panel.h"
+#include "vcl/controls/ProgressBar.h"
+#include "vcl/controls/ScreenPanel.h"
+#include "vcl/controls/Slider.h"
+#include "vcl/controls/TrackBar.h"
+#include "vcl/core/Form.h"
+#include "vcl/services/Dialogs.h"
+#include "vcl/skins/SkinButton.h"
+#include "vcl/skins/SkinComboBox.h"
+#include "vcl/skins/SkinMenuSpeedButton.h"
+#include "vcl/skins/Skins.h"
 
 class TForm2;
 class TForm5;
@@ -98,7 +98,7 @@ public:
     // before the widgets, so it stops before Panel6 is destroyed.
     TFFLogger FFLogger;
     // Brings DURUR's termination notifications to the main thread
-    // (MainWindowBatch.cpp). Before DURUR: it may still deliver while it goes.
+    // (batch/MainWindowBatch.cpp). Before DURUR: it may still deliver while it goes.
     TTerminationHandover FTerminationHandover;
     TFFmpegVCL DURUR;
     TFFPlayer FFPlayer;
@@ -245,12 +245,12 @@ public:
     TComboBox* cboSubtitle = nullptr;
     TMemo* mmoLog = nullptr;
 
-    // Test seam (MainWindowLayout.cpp): when set, a control or menu item bound
+    // Test seam (mainwindow/MainWindowLayout.cpp): when set, a control or menu item bound
     // to a click handler hands that handler here instead of running it.
     using TClickHandler = void (TForm1::*)(QObject*);
     std::function<void(TClickHandler)> CommandProbe;
 
-    // Life (MainWindowLife.cpp).
+    // Life (mainwindow/MainWindowLife.cpp).
     void FormCreate(QObject* Sender);
     void FormCloseQuery(QObject* Sender, bool& CanClose);
     void bsSkinButton2Click(QObject* Sender = nullptr);
@@ -271,12 +271,12 @@ public:
     // Information message box under the given caption.
     void ShowMessage(const QString& AText, const QString& ACaption);
 
-    // About box, help and web (MainWindowHelp.cpp).
+    // About box, help and web (about/MainWindowHelp.cpp).
     void N5Click(QObject* Sender = nullptr);
     void N15Click(QObject* Sender = nullptr);
     void N19Click(QObject* Sender = nullptr);
 
-    // Settings file, skins, options dialog (MainWindowSettings.cpp).
+    // Settings file, skins, options dialog (settings/MainWindowSettings.cpp).
     void Button3Click(QObject* Sender = nullptr);
     void Button4Click(QObject* Sender = nullptr);
     void Button16Click(QObject* Sender = nullptr);
@@ -287,7 +287,7 @@ public:
     void bsSkinButton19Click(QObject* Sender = nullptr);
     void Button26Click(QObject* Sender = nullptr);
 
-    // Rows and option slots (MainWindowRows.cpp).
+    // Rows and option slots (rows/MainWindowRows.cpp).
     void Button15Click(QObject* Sender = nullptr);
     QString SecToDate(int64_t Sec) const;
     void btnRemoveClick(QObject* Sender = nullptr);
@@ -300,7 +300,7 @@ public:
     // The remove, rename, clear and start groups together.
     void EnableRowCommands(bool AEnabled);
 
-    // Working parameters and the catalogue lists (MainWindowCatalogue.cpp).
+    // Working parameters and the catalogue lists (formats/MainWindowFormats.cpp).
     void Button2Click(QObject* Sender = nullptr);
     void Button5Click(QObject* Sender = nullptr);
     void Button6Click(QObject* Sender = nullptr);
@@ -321,7 +321,7 @@ public:
     TOptionPositions OptionPositions() const;
     TFormatPosition FormatPosition() const;
 
-    // Adding files (MainWindowAdd.cpp).
+    // Adding files (adding/MainWindowAdd.cpp).
     void btnAddClick(QObject* Sender = nullptr);
     void Button8Click(QObject* Sender = nullptr);
     void Button12Click(QObject* Sender = nullptr);
@@ -329,7 +329,7 @@ public:
     // A line between two empty lines, as the add messages stand in the log.
     void LogFramed(const QString& ALine);
 
-    // Batch run (MainWindowBatch.cpp).
+    // Batch run (batch/MainWindowBatch.cpp).
     void btnStartClick(QObject* Sender = nullptr);
     void button28Click(QObject* Sender = nullptr);
     void Button22Click(QObject* Sender = nullptr);
@@ -351,7 +351,7 @@ public:
         std::in_place, FTerminationHandover,
         [this](const TTerminateInfo& info) { HandleTermination(info); }};
 
-    // Preview panel (MainWindowPreview.cpp).
+    // Preview panel (preview/MainWindowPreview.cpp).
     void Button31Click(QObject* Sender = nullptr);
     QWidget* FindScreenControl(const QString& AName) const;
     void bsSkinButton13Click(QObject* Sender = nullptr);
@@ -371,7 +371,7 @@ public:
     void FFPlayerState(TCustomPlayer* Sender, TPlayState AState);
     void FFPlayerHook(TCustomPlayer* Sender, TBitmap* ABitmap, int64_t APTS);
 
-    // Snapshots (MainWindowSnapshots.cpp).
+    // Snapshots (snapshots/MainWindowSnapshots.cpp).
     void bsSkinButton22Click(QObject* Sender = nullptr);
     void bsSkinButton23MouseDown(QObject* Sender, TMouseButton Button, TShiftState Shift, int X,
                                  int Y);
@@ -383,7 +383,7 @@ public:
     void MenuItem1Click(QObject* Sender = nullptr);
     void MenuItem2Click(QObject* Sender = nullptr);
 
-    // List editing and the output folder (MainWindowEdit.cpp).
+    // List editing and the output folder (editing/MainWindowEdit.cpp).
     void btnClearClick(QObject* Sender = nullptr);
     void bsSkinButton3Click(QObject* Sender = nullptr);
     void bsSkinButton4Click(QObject* Sender = nullptr);
@@ -402,11 +402,11 @@ protected:
     void moveEvent(QMoveEvent* event) override;
 
 private:
-    // MainWindowCatalogue.cpp
+    // formats/MainWindowFormats.cpp
     void OptionListChange(TOptionKind AKind);
     void RestoreSelectedRow();
 
-    // MainWindowAdd.cpp
+    // adding/MainWindowAdd.cpp
     enum class TAddOutcome { aoAdded, aoSkipped, aoEndCommand };
     bool StartAddCommand();
     // The files the open dialog chose, when it was closed with OK and the
@@ -417,7 +417,7 @@ private:
     bool AddMediaFiles(const QStringList& AFileNames);
     void SelectLastRow();
 
-    // MainWindowEdit.cpp
+    // editing/MainWindowEdit.cpp
     // Whether a batch runs: no moves and no renaming meanwhile.
     bool BatchRuns() const;
     // Exchanges the selected row with the one AStep rows away.
@@ -425,7 +425,7 @@ private:
     // Shows the in-place editor over the selected row's output name.
     void OpenNameEditor();
 
-    // MainWindowLayout.cpp
+    // mainwindow/MainWindowLayout.cpp
     void CreateMenus();
     void CreateToolBar();
     void CreateFileListPanel();

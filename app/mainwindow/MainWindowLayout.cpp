@@ -9,8 +9,8 @@
 #include "app/pictures/ThemePictures.h"
 #include "app/rows/RowLayout.h"
 #include "catalogue/FormatEntries.h"
-#include "settings_form/CategoryPictures.h"
-#include "settings_form/Utf8Text.h"
+#include "format_panel/CategoryPictures.h"
+#include "vcl/core/Utf8Text.h"
 
 namespace {
 

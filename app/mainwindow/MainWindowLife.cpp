@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "vcl/Application.h"
+#include "vcl/core/Application.h"
 
 void TForm1::FormCreate(QObject* Sender)
 {

@@ -3,7 +3,7 @@
 #include <QIcon>
 #include <QStandardPaths>
 
-#include "vcl/SkinButton.h"
+#include "vcl/skins/SkinButton.h"
 
 namespace {
 

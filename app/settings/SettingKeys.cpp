@@ -2,7 +2,7 @@
 
 #include <QDir>
 
-#include "vcl/Skins.h"
+#include "vcl/skins/Skins.h"
 
 namespace {
 QString ProductFolder()

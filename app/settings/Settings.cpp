@@ -5,7 +5,7 @@
 
 #include "platform/Exceptions.h"
 #include "platform/Paths.h"
-#include "vcl/IniFile.h"
+#include "vcl/files/IniFile.h"
 
 namespace {
 // Creates the folder with its missing parents. A folder that cannot be made

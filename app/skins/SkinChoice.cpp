@@ -1,6 +1,6 @@
 #include "app/skins/SkinChoice.h"
 
-#include "vcl/Dialogs.h"
+#include "vcl/services/Dialogs.h"
 
 void ReadSkinSetting(TSettings& settings, TbsSkinData& skinData)
 {

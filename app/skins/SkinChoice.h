@@ -4,7 +4,7 @@
 // every form follows it.
 
 #include "app/settings/Settings.h"
-#include "vcl/Skins.h"
+#include "vcl/skins/Skins.h"
 
 class QWidget;
 

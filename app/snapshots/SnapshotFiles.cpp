@@ -3,7 +3,7 @@
 #include <QFileInfo>
 
 #include "platform/Paths.h"
-#include "vcl/SnapshotWriters.h"
+#include "vcl/pictures/SnapshotWriters.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // addresses and the program's own files, logind powers the machine off,
 // paplay or aplay plays sounds.
 
-#include "vcl/SystemActions.h"
+#include "vcl/services/SystemActions.h"
 
 class TSystemActions : public ISystemActions {
 public:

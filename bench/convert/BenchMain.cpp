@@ -26,13 +26,13 @@
 #include <utility>
 #include <vector>
 
-#include "bench/convert/BenchClips.h"
 #include "bench/convert/BenchTargets.h"
 #include "bench/convert/ChildProcess.h"
 #include "bench/convert/ComponentRun.h"
-#include "bench/convert/ProcessFigures.h"
 #include "bench/convert/QueueRun.h"
 #include "bench/convert/ReferenceConverter.h"
+#include "bench/support/BenchClips.h"
+#include "bench/support/ProcessFigures.h"
 
 extern "C" {
 #include <libavutil/log.h>

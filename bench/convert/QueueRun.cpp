@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "bench/convert/ComponentRun.h"
-#include "bench/convert/ProcessFigures.h"
+#include "bench/support/ProcessFigures.h"
 
 namespace {
 

@@ -19,11 +19,11 @@
 #include <string>
 #include <vector>
 
-#include "bench/convert/BenchClips.h"
 #include "bench/convert/BenchTargets.h"
 #include "bench/player/DecodeReference.h"
 #include "bench/player/PlayerRun.h"
 #include "bench/player/SoundClip.h"
+#include "bench/support/BenchClips.h"
 #include "engine/runtime/EngineStartup.h"
 #include "platform/MainThread.h"
 

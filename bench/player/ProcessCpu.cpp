@@ -4,7 +4,7 @@
 
 #include <chrono>
 
-#include "bench/convert/ProcessFigures.h"
+#include "bench/support/ProcessFigures.h"
 
 double ProcessCpuSeconds()
 {

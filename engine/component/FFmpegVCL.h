@@ -22,7 +22,7 @@
 #include "engine/common/FFBaseComponent.h"
 #include "engine/common/UnicodeProtocol.h"
 #include "engine/component/ConvertRecords.h"
-#include "engine/options/OptionRecords.h"
+#include "engine/component/OptionRecords.h"
 #include "engine/probe/AVProbe.h"
 #include "engine/transcoder/FFmpeg.h"
 #include "platform/HandlerSlot.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "tests/settings_form/HiddenFormFixture.h"
-#include "vcl/Application.h"
+#include "vcl/core/Application.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The format list: each category lists its entries (109 in all), entry 0 is
 // chosen, and that choice fills the option lists for the category's first key.
 #include "catalogue/CatalogueView.h"
-#include "settings_form/Utf8Text.h"
 #include "tests/settings_form/HiddenFormFixture.h"
+#include "vcl/core/Utf8Text.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 
 #include "tests/settings_form/HiddenFormFixture.h"
-#include "vcl/ScriptedDialogs.h"
+#include "vcl/services/ScriptedDialogs.h"
 
 namespace {
 

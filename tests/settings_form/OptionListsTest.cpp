@@ -4,8 +4,8 @@
 #include <set>
 
 #include "catalogue/OptionRows.h"
-#include "settings_form/Utf8Text.h"
 #include "tests/settings_form/HiddenFormFixture.h"
+#include "vcl/core/Utf8Text.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <set>
 #include <thread>
 
-#include "tests/app/batch/BatchWindow.h"
+#include "tests/app/support/BatchWindow.h"
 
 namespace {
 

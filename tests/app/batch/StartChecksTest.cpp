@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "tests/app/batch/BatchWindow.h"
+#include "tests/app/support/BatchWindow.h"
 
 namespace {
 

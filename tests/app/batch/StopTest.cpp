@@ -6,7 +6,7 @@
 
 #include <QFile>
 
-#include "tests/app/batch/BatchWindow.h"
+#include "tests/app/support/BatchWindow.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 // end waits until the box is closed, and a notification still queued when
 // the window goes reaches nothing.
 
-#include "tests/app/batch/BatchWindow.h"
+#include "tests/app/support/BatchWindow.h"
 
-#include "vcl/Application.h"
+#include "vcl/core/Application.h"
 
 namespace {
 

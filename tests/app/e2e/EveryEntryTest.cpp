@@ -5,7 +5,7 @@
 
 #include <QString>
 
-#include "tests/app/batch/BatchWindow.h"
+#include "tests/app/support/BatchWindow.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "tests/app/preview/PreviewWindow.h"
+#include "tests/app/support/PreviewWindow.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/preview/PreviewPosition.h"
-#include "tests/app/preview/PreviewWindow.h"
+#include "tests/app/support/PreviewWindow.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <iterator>
 #include <vector>
 
-#include "tests/app/preview/PreviewWindow.h"
+#include "tests/app/support/PreviewWindow.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // row's choices and opens the clip in the panel, paused on its first picture.
 #include <gtest/gtest.h>
 
-#include "tests/app/preview/PreviewWindow.h"
+#include "tests/app/support/PreviewWindow.h"
 #include "tests/fixtures/Clips.h"
 
 namespace {

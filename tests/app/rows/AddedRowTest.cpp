@@ -3,7 +3,7 @@
 #include "app/rows/AddedRow.h"
 
 #include "app/rows/OutputFromParameters.h"
-#include "tests/app/rows/EntryParameters.h"
+#include "tests/app/support/EntryParameters.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "app/rows/RowSettings.h"
 
 #include "platform/Exceptions.h"
-#include "tests/app/rows/EntryParameters.h"
+#include "tests/app/support/EntryParameters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The list holds 501 rows at most: a 502nd add is refused before any task
 // is added.
 
-#include "tests/app/FileListWindow.h"
-#include "tests/app/rows/WindowRows.h"
+#include "tests/app/support/FileListWindow.h"
+#include "tests/app/support/WindowRows.h"
 
 #include <QFile>
 

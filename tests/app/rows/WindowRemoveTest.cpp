@@ -1,8 +1,8 @@
 // Removing the selected row: its task, its slot, the task numbers of the
 // rows after it, the commands and the empty-list picture.
 
-#include "tests/app/FileListWindow.h"
-#include "tests/app/rows/WindowRows.h"
+#include "tests/app/support/FileListWindow.h"
+#include "tests/app/support/WindowRows.h"
 
 namespace {
 

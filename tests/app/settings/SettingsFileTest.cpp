@@ -5,8 +5,8 @@
 #include <QFileInfo>
 #include <optional>
 
-#include "tests/app/settings/SettingsFolder.h"
-#include "tests/app/settings/StartUp.h"
+#include "tests/app/support/SettingsFolder.h"
+#include "tests/app/support/StartUp.h"
 
 namespace {
 using SettingsFile = TSettingsFolder;

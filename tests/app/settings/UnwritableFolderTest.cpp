@@ -5,9 +5,9 @@
 #include <QFileInfo>
 #include <optional>
 
-#include "tests/app/settings/SettingsFolder.h"
-#include "tests/app/settings/StartUp.h"
-#include "tests/app/settings/Unwritable.h"
+#include "tests/app/support/SettingsFolder.h"
+#include "tests/app/support/StartUp.h"
+#include "tests/app/support/Unwritable.h"
 
 namespace {
 using UnwritableFolder = TSettingsFolder;

@@ -8,12 +8,12 @@
 
 #include "app/about/AboutBox.h"
 #include "app/mainwindow/MainWindow.h"
-#include "app/options/OptionsDialog.h"
-#include "tests/app/settings/SettingsFolder.h"
-#include "tests/app/settings/Unwritable.h"
-#include "vcl/RecordingSystemActions.h"
-#include "vcl/ScriptedDialogs.h"
-#include "vcl/SystemActions.h"
+#include "app/options_dialog/OptionsDialog.h"
+#include "tests/app/support/SettingsFolder.h"
+#include "tests/app/support/Unwritable.h"
+#include "vcl/services/RecordingSystemActions.h"
+#include "vcl/services/ScriptedDialogs.h"
+#include "vcl/services/SystemActions.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "engine/runtime/FFmpegLogger.h"
 #include "player/FFPlay.h"
-#include "vcl/ScreenPanel.h"
+#include "vcl/controls/ScreenPanel.h"
 
 // Loads the player's libraries once for the whole program (fails the test
 // when they cannot be loaded).

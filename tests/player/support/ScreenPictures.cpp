@@ -7,7 +7,7 @@
 #include "platform/Numbers.h"
 #include "player/display/PictureRect.h"
 #include "tests/fixtures/FrameNumberPattern.h"
-#include "vcl/BitmapView.h"
+#include "vcl/controls/BitmapView.h"
 
 int FrameNumberOf(const TBitmap& ABitmap)
 {

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "platform/Bitmap.h"
-#include "vcl/ScreenPanel.h"
+#include "vcl/controls/ScreenPanel.h"
 
 // The frame number in the picture, -1 when none is readable.
 int FrameNumberOf(const TBitmap& ABitmap);

@@ -1,0 +1,315 @@
+// The batch run: start, pause, resume, stop, progress, termination and the
+// after-done actions.
+
+#include "app/mainwindow/MainWindow.h"
+
+#include <QFileInfo>
+#include <QLocale>
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "app/batch/OutputTargets.h"
+#include "app/batch/ProgressTexts.h"
+#include "app/options_dialog/OptionsDialog.h"
+#include "app/rows/OutputFromRow.h"
+#include "app/rows/RowLayout.h"
+#include "platform/Paths.h"
+#include "vcl/core/Application.h"
+#include "vcl/services/SystemActions.h"
+
+namespace {
+
+QString Text(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+// A message box that no termination notification enters while it is open.
+void HeldMessageBox(TForm1& form, const QString& text, const QString& caption, TMsgDlgType type)
+{
+    const auto hold = form.FTerminationHandover.Hold();
+    Dialogs().MessageBox(&form, text, caption, type);
+}
+
+void RefuseStart(TForm1& form, const QString& text)
+{
+    HeldMessageBox(form, text, QStringLiteral("提示"), TMsgDlgType::mtWarning);
+}
+
+QString CannotStartText(const std::string& file, const QString& reason)
+{
+    return QStringLiteral("无法开始转换：\n%1\n%2").arg(Text(file), reason);
+}
+
+QString ConflictText(const TOutputConflict& conflict)
+{
+    if (conflict.Kind == TOutputConflict::TKind::SameTarget)
+        return QStringLiteral("无法开始转换，两个文件的输出文件相同：\n%1\n%2\n输出文件：%3")
+            .arg(Text(conflict.Input), Text(conflict.OtherInput), Text(conflict.Target));
+    return QStringLiteral("无法开始转换，输出文件会覆盖输入文件：\n%1\n输出文件：%2")
+        .arg(Text(conflict.Input), Text(conflict.Target));
+}
+
+// Why a row's input cannot be converted any more, or nullopt. Opening a FIFO
+// or a device to probe it could block the window.
+std::optional<std::string> InputFileProblem(const std::string& path)
+{
+    std::error_code error;
+    if (std::filesystem::is_regular_file(std::filesystem::status(path, error)))
+        return std::nullopt;
+    return error ? error.message() : std::string("not a regular file");
+}
+
+// The row at a task index, or null: rows and tasks may disagree.
+TListItem* RowAt(const TForm1& form, int index)
+{
+    if (index < 0 || index >= form.lvFiles->Items().Count())
+        return nullptr;
+    return form.lvFiles->Items()[index];
+}
+
+TRowSettings RowSettingsOf(const TListItem& row)
+{
+    TRowSettings settings;
+    for (int item = TRowSettings::First; item < SubItemCount; ++item)
+        settings[static_cast<TSubItem>(item)] = row.SubItems()[item].toStdString();
+    return settings;
+}
+
+// One task per row, row i on slot i, each writing into the output folder of
+// this moment. False, after a message naming the file, when a row cannot be
+// converted: then no task is left half built and nothing is locked.
+bool RebuildTasks(TForm1& form, TOptionSlots& optionSlots)
+{
+    TbsSkinListView::TListItems& rows = form.lvFiles->Items();
+    std::vector<TRowFiles> files;
+    for (int i = 0; i < rows.Count(); ++i) {
+        const std::string input = rows[i]->Caption().toStdString();
+        if (const auto problem = InputFileProblem(input)) {
+            RefuseStart(form, CannotStartText(input, Text(*problem)));
+            return false;
+        }
+        files.push_back({input, rows[i]->SubItems()[siOutputName].toStdString()});
+    }
+    const TOutputPlan plan =
+        PlanOutputs(files, form.FileOutPutPath.toStdString(), form.OverwriteOutputFile());
+    if (plan.Conflict) {
+        RefuseStart(form, ConflictText(*plan.Conflict));
+        return false;
+    }
+    for (int i = 0; i < rows.Count(); ++i)
+        rows[i]->SubItems().Set(siOutputName, Text(ExtractFileName(plan.Targets[i])));
+
+    form.DURUR.ClearTasks();
+    for (int i = 0; i < rows.Count(); ++i) {
+        std::optional<QString> failure;
+        try {
+            TInputOptions& input = optionSlots.IO1(i);
+            TOutputOptions& output = optionSlots.OO1(i);
+            input.FileName = files[i].Input;
+            ApplyRowSettings(RowSettingsOf(*rows[i]), output);
+            const int task = form.DURUR.AddTask(input.FileName, &input);
+            if (task < 0 || !form.DURUR.SetOutputFile(task, plan.Targets[i], &output))
+                failure = Text(form.DURUR.LastErrMsg());
+        } catch (const std::exception& error) {
+            failure = QString::fromUtf8(error.what());
+        }
+        if (failure) {
+            form.DURUR.ClearTasks();
+            RefuseStart(form, CannotStartText(files[i].Input, *failure));
+            return false;
+        }
+    }
+    return true;
+}
+
+void SetChoiceControls(TForm1& form, bool enabled)
+{
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             form.bsSkinComboBox1, form.bsSkinComboBox2, form.bsSkinComboBox9, form.bsSkinComboBox3,
+             form.bsSkinComboBox10, form.bsSkinComboBox4, form.bsSkinOfficeComboBox2,
+             form.bsSkinOfficeComboBox1, form.bsSkinButton5})
+        control->setEnabled(enabled);
+    form.bsSkinOfficeComboBox2->update();
+    form.bsSkinOfficeComboBox2->repaint();
+}
+
+// The toolbar's "开始" and the menu's "开始转换"; the hidden button stays as
+// it is, they run it anyway.
+void EnableStartCommands(TForm1& form)
+{
+    form.bsSkinButton2->setEnabled(true);
+    form.N7->SetEnabled(true);
+}
+
+void RunAfterDoneAction(TForm1& form)
+{
+    // Before the options dialog exists its default holds: open the folder.
+    const TAfterDone choice = form.Form5 ? form.Form5->AfterDoneChoice() : TAfterDone::adOpenFolder;
+    switch (choice) {
+    case TAfterDone::adOpenFolder:
+        form.Button20Click(&form);
+        break;
+    case TAfterDone::adPowerOff:
+        form.Button25Click(&form);
+        break;
+    case TAfterDone::adPlaySound:
+        form.Button29Click(&form);
+        break;
+    case TAfterDone::adNothing:
+        break;
+    }
+}
+
+void EndOfQueue(TForm1& form)
+{
+    form.EnableGroup(TCommandGroup::cgRemove, false);
+    form.EnableGroup(TCommandGroup::cgRename, false);
+    form.EnableGroup(TCommandGroup::cgClear, true);
+    form.EnableGroup(TCommandGroup::cgStop, false);
+    form.EnableGroup(TCommandGroup::cgPause, false);
+    form.EnableGroup(TCommandGroup::cgResume, false);
+    form.Button23Click(&form);
+    form.DURUR.ClearTasks();
+    form.EnableGroup(TCommandGroup::cgAdd, true);
+    EnableStartCommands(form);
+    RunAfterDoneAction(form);
+}
+
+}  // namespace
+
+void TForm1::btnStartClick(QObject* Sender)
+{
+    // What the component reports waits until Start is through.
+    const auto hold = FTerminationHandover.Hold();
+    if (Form5)
+        if (const auto priority = Form5->ChosenThreadPriority())
+            DURUR.SetThreadPriority(*priority);
+    if (!RebuildTasks(*this, OptionSlots))
+        return;
+    EnableGroup(TCommandGroup::cgAdd, false);
+    Button22Click(this);
+    for (TCommandGroup group : {TCommandGroup::cgRemove, TCommandGroup::cgRename,
+                                TCommandGroup::cgClear, TCommandGroup::cgStart})
+        EnableGroup(group, false);
+    EnableGroup(TCommandGroup::cgStop, chkThreadMode->Checked());
+    EnableGroup(TCommandGroup::cgPause, chkThreadMode->Checked());
+    EnableGroup(TCommandGroup::cgResume, false);
+    // A run that ended paused left "继续" on the toolbar.
+    bsSkinButton11->setVisible(true);
+    bsSkinButton12->setVisible(false);
+    FTerminationHandover.BeginRun();
+    DURUR.Start(Form5 ? Form5->FilesAtOnce() : 1);
+}
+
+void TForm1::button28Click(QObject* Sender)
+{
+    RebuildTasks(*this, OptionSlots);
+}
+
+void TForm1::Button22Click(QObject* Sender)
+{
+    SetChoiceControls(*this, false);
+}
+
+void TForm1::Button23Click(QObject* Sender)
+{
+    SetChoiceControls(*this, true);
+}
+
+void TForm1::btnPauseClick(QObject* Sender)
+{
+    EnableGroup(TCommandGroup::cgPause, false);
+    EnableGroup(TCommandGroup::cgResume, true);
+    DURUR.Pause();
+}
+
+void TForm1::btnResumeClick(QObject* Sender)
+{
+    EnableGroup(TCommandGroup::cgPause, true);
+    EnableGroup(TCommandGroup::cgResume, false);
+    DURUR.Resume();
+}
+
+void TForm1::btnStopClick(QObject* Sender)
+{
+    // The stopped run's notifications wait until the tasks are cleared here.
+    const auto hold = FTerminationHandover.Hold();
+    EnableGroup(TCommandGroup::cgStop, false);
+    EnableStartCommands(*this);
+    Button23Click(this);
+    DURUR.Stop(true);
+    FFPlayer.Stop(true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    DURUR.ClearTasks();
+    EnableGroup(TCommandGroup::cgAdd, true);
+}
+
+void TForm1::DURURProgress(TCustomFFmpegVCL* Sender, PProgressInfo AProgressInfo)
+{
+    TListItem* row = RowAt(*this, AProgressInfo->TaskIndex);
+    if (!row)
+        return;
+    const TProgressTexts texts =
+        ProgressTexts(*AProgressInfo, QLocale::system().decimalPoint().toStdString());
+    TListItem::TSubItems& items = row->SubItems();
+    items.Set(siProgress, Text(texts.Percent));
+    if (texts.FPS)
+        items.Set(siFPS, Text(*texts.FPS));
+    items.Set(siCurrentTime, Text(texts.Time));
+    items.Set(siCurrentSize, Text(texts.Size));
+}
+
+void TForm1::DURURTerminate(TCustomFFmpegVCL* Sender, const TTerminateInfo& ATerminateInfo)
+{
+    // On the component's own thread: the window's work is done on the main
+    // thread (HandleTermination).
+    FTerminationHandover.Post(ATerminateInfo);
+}
+
+void TForm1::HandleTermination(const TTerminateInfo& ATerminateInfo)
+{
+    // Nobody waits for this call: what goes wrong is shown here.
+    GuardUserEvent([&] {
+        if (ATerminateInfo.TaskIndex >= 0 && ATerminateInfo.Finished)
+            if (TListItem* row = RowAt(*this, ATerminateInfo.TaskIndex))
+                row->SubItems().Set(siProgress, QStringLiteral("100%"));
+        if (ATerminateInfo.TaskIndex < 0)
+            EndOfQueue(*this);
+        if (ATerminateInfo.Exception)
+            HeldMessageBox(*this, Text(ATerminateInfo.ExceptionMsg), ApplicationTitle(),
+                           TMsgDlgType::mtWarning);
+    });
+}
+
+void TForm1::Button20Click(QObject* Sender)
+{
+    SystemActions().OpenFolderOrAddress(Video_OutPut_Folder_Edit->Text());
+}
+
+void TForm1::Button25Click(QObject* Sender)
+{
+    const QString privilege = QStringLiteral("SeShutdownPrivilege");
+    SetPrivilege(privilege, true);
+    if (!SystemActions().PowerOff())
+        SetPrivilege(privilege, false);
+}
+
+void TForm1::Button29Click(QObject* Sender)
+{
+    const QString sound =
+        QString::fromStdString(ProgramFolder()) + QStringLiteral("/sounds/ring001.wav");
+    if (QFileInfo(sound).isFile())
+        SystemActions().PlaySound(sound);
+}
+
+bool TForm1::SetPrivilege(const QString& PrivilegeName, bool Enable)
+{
+    // Linux has no per-process shutdown privilege: the system's policy
+    // decides when the power-off is asked for.
+    return true;
+}

@@ -1,0 +1,71 @@
+#include "bench/support/BenchClips.h"
+
+#include <filesystem>
+
+#include "bench/convert/BenchTargets.h"
+#include "tests/fixtures/ClipWriter.h"
+
+extern "C" {
+#include <libavutil/channel_layout.h>
+}
+
+namespace {
+
+fixtures::ClipRecipe BenchRecipe(int AWidth, int AHeight, int ASeconds)
+{
+    fixtures::ClipRecipe recipe;
+    recipe.video = fixtures::VideoRecipe{"libx264",
+                                         AV_PIX_FMT_YUV420P,
+                                         AWidth,
+                                         AHeight,
+                                         {BenchFrameRate, 1},
+                                         BenchFrameRate * ASeconds,
+                                         2,
+                                         {1, 1},
+                                         0};
+    recipe.audio.push_back({"aac",
+                            BenchSampleRate,
+                            AV_CH_LAYOUT_STEREO,
+                            {440, 660},
+                            0.5,
+                            0,
+                            double(ASeconds),
+                            128000});
+    return recipe;
+}
+
+// Writes the clip under a temporary name first, so that a clip cut short
+// is never taken for a made one.
+std::string KeepOrWrite(const fixtures::ClipRecipe& ARecipe, const std::string& AFolder,
+                        const std::string& AName)
+{
+    std::filesystem::create_directories(AFolder);
+    const std::string path = AFolder + "/" + AName;
+    if (!std::filesystem::exists(path)) {
+        const std::string partial = path + ".part";
+        fixtures::WriteClip(ARecipe, AName, partial);
+        std::filesystem::rename(partial, path);
+    }
+    return path;
+}
+
+}  // namespace
+
+std::vector<std::string> MakeBenchClips(const std::string& AFolder, int ACount, int ASeconds)
+{
+    const fixtures::ClipRecipe recipe = BenchRecipe(BenchWidth, BenchHeight, ASeconds);
+    std::vector<std::string> paths;
+    // The length is in the name, so clips of another length are not reused.
+    for (int i = 0; i < ACount; ++i)
+        paths.push_back(
+            KeepOrWrite(recipe, AFolder,
+                        "clip" + std::to_string(i) + "_" + std::to_string(ASeconds) + "s.mp4"));
+    return paths;
+}
+
+std::string MakeBenchClip(const std::string& AFolder, int AWidth, int AHeight, int ASeconds)
+{
+    return KeepOrWrite(BenchRecipe(AWidth, AHeight, ASeconds), AFolder,
+                       "clip_" + std::to_string(AWidth) + "x" + std::to_string(AHeight) + "_" +
+                           std::to_string(ASeconds) + "s.mp4");
+}

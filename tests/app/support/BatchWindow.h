@@ -1,0 +1,169 @@
+#pragma once
+// The main window with its options dialog for batch runs: files added through
+// the window's own add with an entry picked through the two combos, message
+// boxes that can run the window's queued work while open, and waiting for a
+// run while the window's events are handled.
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <functional>
+#include <map>
+
+#include "catalogue/CatalogueView.h"
+#include "tests/app/support/AddFixture.h"
+#include "tests/app/support/WindowRows.h"
+
+// Scripted dialogs whose message box can run code while it is open, as the
+// nested loop of a real box runs the window's queued work.
+class TBatchDialogs : public TScriptedDialogs {
+public:
+    int MessageBox(QWidget* parent, const QString& text, const QString& caption,
+                   TMsgDlgType type) override
+    {
+        const int result = TScriptedDialogs::MessageBox(parent, text, caption, type);
+        if (WhileMessageOpen)
+            WhileMessageOpen();
+        return result;
+    }
+    std::function<void()> WhileMessageOpen;
+};
+
+class TBatchWindow : public TAddTest {
+protected:
+    using TKind = TRecordingSystemActions::TKind;
+    using TCall = TRecordingSystemActions::TCall;
+
+    void SetUp() override
+    {
+        TAddTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        UseOptionsDialog(false);
+        // Start writes into the folder of this field.
+        Window->FileOutPutPath = OutputFolder();
+    }
+
+    void TearDown() override
+    {
+        // A run still going is stopped as the window's closing stops it.
+        if (Window) {
+            bool canClose = false;
+            Window->FormCloseQuery(Window.get(), canClose);
+        }
+        TAddTest::TearDown();
+    }
+
+    static QByteArray Bytes(const std::string& path)
+    {
+        QFile file(QString::fromStdString(path));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+    std::string OutFile(const QString& name) const
+    {
+        return (OutputFolder() + QLatin1Char('/') + name).toStdString();
+    }
+
+    // The options dialog's choices.
+    void Overwrite(bool on)
+    {
+        (on ? Options->bsSkinCheckRadioBox3 : Options->bsSkinCheckRadioBox6)->SetChecked(true);
+    }
+    void FilesAtOnce(int count) { Options->bsSkinComboBox2->SetItemIndex(count - 1); }
+
+    // The entry of a catalogue key picked through the two combos.
+    void ChooseKey(int key) const
+    {
+        const auto categories = MainCatalogue().Categories();
+        for (int category = 0; category < static_cast<int>(categories.size()); ++category)
+            for (int format = 0; format < static_cast<int>(categories[category].Entries.size());
+                 ++format)
+                if (MainCatalogue().Key(category, format) == key) {
+                    ChooseEntry(*Window, {category, format});
+                    return;
+                }
+        ADD_FAILURE() << "no entry " << key;
+    }
+    // A file added through the window with the entry of key, picked with no
+    // row selected (a pick changes the selected row); its row.
+    TListItem* Add(const QString& file, int key)
+    {
+        Window->lvFiles->SetSelected(nullptr);
+        ChooseKey(key);
+        const int rows = RowCount();
+        BatchDialogs.AnswerOpenFile({true, {file}});
+        Window->btnAddClick();
+        EXPECT_EQ(RowCount(), rows + 1) << file.toStdString();
+        return RowCount() > rows ? Row(rows) : nullptr;
+    }
+    // A copy of a generated clip under the input folder, in sub-folders too.
+    QString Input(std::string_view clip, const QString& relativePath) const
+    {
+        QDir(InputFolder()).mkpath(QFileInfo(relativePath).path());
+        QFile::remove(InputFolder() + QLatin1Char('/') + relativePath);
+        return CopyClip(clip, relativePath);
+    }
+    TListItem* AddClip(const QString& relativePath, int key = 200)
+    {
+        return Add(Input("mpeg4_mp2.avi", relativePath), key);
+    }
+    // A row whose conversion lasts long enough to be paused or stopped
+    // midway: H.264 at 1280x720 from the 320x240 clip, reported every 100 ms.
+    TListItem* AddSlowClip(const QString& relativePath)
+    {
+        Window->DURUR.SetProgressInterval(100);
+        TListItem* row = AddClip(relativePath, 1104);
+        Window->lvFiles->SetSelected(row);
+        Window->bsSkinComboBox1->SetItemIndex(19);
+        EXPECT_EQ(row->SubItems()[siFrameSize], QStringLiteral("1280*720"));
+        return row;
+    }
+
+    void RemoveAllRows()
+    {
+        while (RowCount() > 0) {
+            Window->lvFiles->SetSelected(Row(0));
+            Window->btnRemoveClick();
+        }
+    }
+
+    // Counts the progress notifications of each row on their way to the window.
+    void CountProgress()
+    {
+        Window->DURUR.SetOnProgress([this](TCustomFFmpegVCL* sender, PProgressInfo info) {
+            ++ProgressCounts[info->TaskIndex];
+            Window->DURURProgress(sender, info);
+        });
+    }
+    // The first row has reported progress short of its end.
+    bool FirstRowMidway() const
+    {
+        const QString percent = SubItem(0, siProgress);
+        return !percent.isEmpty() && percent != QStringLiteral("100%");
+    }
+
+    // Handles the window's events until done() or the time has passed.
+    static bool WaitUntil(const std::function<bool()>& done, int seconds = 60)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!done() && timer.elapsed() < seconds * 1000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return done();
+    }
+    // Handles the window's events for a while.
+    static void HandleEventsFor(int milliseconds)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < milliseconds)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    bool WaitForEnd(int seconds = 60)
+    {
+        return WaitUntil([this] { return !Window->DURUR.Working(); }, seconds);
+    }
+
+    // Installed over the base's dialogs: every dialog of the test comes here.
+    TBatchDialogs BatchDialogs;
+    std::map<int, int> ProgressCounts;
+};

@@ -1,0 +1,87 @@
+// Folder listing for adds: regular files only, names without a dot included.
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include "vcl/files/FolderListing.h"
+
+namespace {
+void Touch(const QString& path)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+}
+
+class FolderListing : public ::testing::Test {
+protected:
+    FolderListing()
+    {
+        Touch(dir.filePath("clip.mp4"));
+        Touch(dir.filePath("README"));
+        Touch(dir.filePath(".hidden.avi"));
+        Touch(dir.filePath("名字 with blanks.AVI"));
+        QDir(dir.path()).mkdir("sub.avi");
+        mkfifo(QFile::encodeName(dir.filePath("pipe.avi")).constData(), 0600);
+        QFile::link(dir.filePath("clip.mp4"), dir.filePath("link.mp4"));
+        QFile::link(dir.filePath("gone.mp4"), dir.filePath("broken.mp4"));
+        QFile::link("/dev/null", dir.filePath("device.avi"));
+        socketFd = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray socketPath = QFile::encodeName(dir.filePath("socket.avi"));
+        if (socketPath.size() < static_cast<qsizetype>(sizeof(address.sun_path))) {
+            memcpy(address.sun_path, socketPath.constData(),
+                   static_cast<size_t>(socketPath.size()));
+            bind(socketFd, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+        }
+    }
+    ~FolderListing() override { close(socketFd); }
+
+    QStringList Names(const QString& folder, const QString& mask)
+    {
+        const auto files = GetFilenames(folder, mask);
+        EXPECT_TRUE(files.has_value());
+        QStringList names;
+        for (const QString& file : files.value_or(QStringList{})) {
+            EXPECT_TRUE(file.startsWith(dir.path() + "/")) << file.toStdString();
+            EXPECT_FALSE(file.contains("//")) << file.toStdString();
+            names << QFileInfo(file).fileName();
+        }
+        names.sort();
+        return names;
+    }
+
+    QTemporaryDir dir;
+    int socketFd = -1;
+};
+
+TEST_F(FolderListing, RegularFilesOnly)
+{
+    const QStringList all{".hidden.avi", "README", "clip.mp4", "link.mp4", "名字 with blanks.AVI"};
+    const struct {
+        QString Folder;
+        QString Mask;
+        QStringList Expected;
+    } cases[] = {
+        {dir.path(), "*.*", all},
+        {dir.path() + "/", "*.*", all},
+        {dir.path(), "*", all},
+        {dir.path(), "*.avi", {".hidden.avi", "名字 with blanks.AVI"}},
+        {dir.path(), "*.MP4", {"clip.mp4", "link.mp4"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Names(c.Folder, c.Mask), c.Expected)
+            << c.Folder.toStdString() << " " << c.Mask.toStdString();
+}
+
+TEST_F(FolderListing, MissingFolderGivesNoList)
+{
+    EXPECT_EQ(GetFilenames(dir.filePath("missing"), "*.*"), std::nullopt);
+    EXPECT_EQ(GetFilenames(dir.filePath("clip.mp4"), "*.*"), std::nullopt);
+}
+}  // namespace

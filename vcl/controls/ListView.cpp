@@ -1,0 +1,242 @@
+#include "vcl/controls/ListView.h"
+
+#include <QHeaderView>
+#include <QMouseEvent>
+
+#include "vcl/core/Application.h"
+
+void TListItem::TSubItems::Add(const QString& text)
+{
+    FList.append(text);
+    FOwner->Changed();
+}
+
+void TListItem::TSubItems::Set(int index, const QString& text)
+{
+    FList[index] = text;
+    FOwner->Changed();
+}
+
+void TListItem::TSubItems::Clear()
+{
+    FList.clear();
+    FOwner->Changed();
+}
+
+TListItem::TListItem() : QTreeWidgetItem(QTreeWidgetItem::UserType)
+{}
+
+void TListItem::SetCaption(const QString& caption)
+{
+    FCaption = caption;
+    Changed();
+}
+
+TbsSkinListView* TListItem::ListView() const
+{
+    return static_cast<TbsSkinListView*>(treeWidget());
+}
+
+int TListItem::Index() const
+{
+    const QTreeWidget* view = treeWidget();
+    return view ? view->indexOfTopLevelItem(const_cast<TListItem*>(this)) : -1;
+}
+
+bool TListItem::Selected() const
+{
+    const TbsSkinListView* view = ListView();
+    return view && view->Selected() == this;
+}
+
+void TListItem::SetSelected(bool selected)
+{
+    TbsSkinListView* view = ListView();
+    if (!view)
+        return;
+    if (selected)
+        view->SetSelected(this);
+    else if (view->Selected() == this)
+        view->SetSelected(nullptr);
+}
+
+void TListItem::Assign(const TListItem& source)
+{
+    FCaption = source.FCaption;
+    FSubItems.FList = source.FSubItems.FList;
+    FData = source.FData;
+    Changed();
+}
+
+int TListItem::Top() const
+{
+    const QTreeWidget* view = treeWidget();
+    if (!view)
+        return 0;
+    return view->visualItemRect(this).top() + view->viewport()->geometry().top();
+}
+
+QVariant TListItem::data(int column, int role) const
+{
+    if (role == Qt::DisplayRole) {
+        if (column == 0)
+            return FCaption;
+        return column - 1 < FSubItems.FList.size() ? FSubItems.FList.at(column - 1) : QString();
+    }
+    return QTreeWidgetItem::data(column, role);
+}
+
+TListItem* TbsSkinListView::TListItems::Add()
+{
+    auto* item = new TListItem();
+    FOwner->addTopLevelItem(item);
+    return item;
+}
+
+int TbsSkinListView::TListItems::Count() const
+{
+    return FOwner->topLevelItemCount();
+}
+
+TListItem* TbsSkinListView::TListItems::Item(int index) const
+{
+    return static_cast<TListItem*>(FOwner->topLevelItem(index));
+}
+
+void TbsSkinListView::TListItems::Delete(int index)
+{
+    TListItem* item = Item(index);
+    if (!item)
+        return;
+    const bool wasSelected = item == FOwner->FSelected;
+    FOwner->FShowingSelection = true;
+    if (wasSelected)
+        FOwner->FSelected = nullptr;
+    delete item;
+    if (wasSelected) {
+        // Qt would otherwise hand the selection to a neighbouring row.
+        FOwner->clearSelection();
+        FOwner->setCurrentItem(nullptr);
+    }
+    FOwner->FShowingSelection = false;
+}
+
+void TbsSkinListView::TListItems::Clear()
+{
+    FOwner->FShowingSelection = true;
+    FOwner->FSelected = nullptr;
+    FOwner->clear();
+    FOwner->FShowingSelection = false;
+}
+
+void TbsSkinListView::TListItems::BeginUpdate()
+{
+    FOwner->setUpdatesEnabled(false);
+}
+
+void TbsSkinListView::TListItems::EndUpdate()
+{
+    FOwner->setUpdatesEnabled(true);
+}
+
+TbsSkinListView::TbsSkinListView(QWidget* parent) : QTreeWidget(parent)
+{
+    setColumnCount(0);
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setUniformRowHeights(true);
+    setAllColumnsShowFocus(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    header()->setStretchLastSection(false);
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { SelectionChangedByUser(); });
+}
+
+void TbsSkinListView::AddColumn(const QString& caption, int width)
+{
+    const int column = columnCount();
+    setColumnCount(column + 1);
+    headerItem()->setText(column, caption);
+    setColumnWidth(column, width);
+    setColumnHidden(column, width <= 0);
+}
+
+int TbsSkinListView::ColumnWidth(int column) const
+{
+    return isColumnHidden(column) ? 0 : columnWidth(column);
+}
+
+int TbsSkinListView::ItemIndex() const
+{
+    return FSelected ? FSelected->Index() : -1;
+}
+
+void TbsSkinListView::SetSelected(TListItem* item)
+{
+    if (item == FSelected)
+        return;
+    ShowSelection(item);
+    NotifySelection(item);
+}
+
+void TbsSkinListView::ShowSelection(TListItem* item)
+{
+    FShowingSelection = true;
+    if (item) {
+        setCurrentItem(item);
+    } else {
+        clearSelection();
+        setCurrentItem(nullptr);
+    }
+    FShowingSelection = false;
+}
+
+void TbsSkinListView::NotifySelection(TListItem* item)
+{
+    TListItem* old = FSelected;
+    if (old == item)
+        return;
+    FSelected = nullptr;
+    if (old && OnSelectItem)
+        OnSelectItem(this, old, false);
+    FSelected = item;
+    if (item && OnSelectItem)
+        OnSelectItem(this, item, true);
+}
+
+void TbsSkinListView::SelectionChangedByUser()
+{
+    if (FShowingSelection)
+        return;
+    const QList<QTreeWidgetItem*> selected = selectedItems();
+    auto* item = selected.isEmpty() ? nullptr : static_cast<TListItem*>(selected.front());
+    GuardUserEvent([&] { NotifySelection(item); });
+}
+
+void TbsSkinListView::mousePressEvent(QMouseEvent* event)
+{
+    FPressed = true;
+    if (!itemAt(event->position().toPoint())) {
+        setFocus(Qt::MouseFocusReason);
+        GuardUserEvent([this] { SetSelected(nullptr); });
+        event->accept();
+        return;
+    }
+    QTreeWidget::mousePressEvent(event);
+}
+
+void TbsSkinListView::mouseReleaseEvent(QMouseEvent* event)
+{
+    QTreeWidget::mouseReleaseEvent(event);
+    if (FPressed && event->button() == Qt::LeftButton)
+        GuardUserEvent([this] { Fire(OnClick, this); });
+    FPressed = false;
+}
+
+void TbsSkinListView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QTreeWidget::mouseDoubleClickEvent(event);
+    GuardUserEvent([this] { Fire(OnDblClick, this); });
+}

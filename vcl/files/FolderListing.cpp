@@ -1,0 +1,43 @@
+#include "vcl/files/FolderListing.h"
+
+#include <QFile>
+#include <dirent.h>
+#include <fnmatch.h>
+#include <memory>
+#include <sys/stat.h>
+
+namespace {
+struct TDirCloser {
+    void operator()(DIR* dir) const { closedir(dir); }
+};
+
+bool MatchesMask(const QByteArray& name, const QByteArray& mask)
+{
+    if (mask == "*.*" || mask == "*")
+        return true;
+    return fnmatch(mask.constData(), name.constData(), FNM_CASEFOLD) == 0;
+}
+}  // namespace
+
+std::optional<QStringList> GetFilenames(const QString& folder, const QString& mask)
+{
+    const QByteArray encodedFolder = QFile::encodeName(folder);
+    std::unique_ptr<DIR, TDirCloser> dir(opendir(encodedFolder.constData()));
+    if (!dir)
+        return std::nullopt;
+    const QString prefix = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+    const QByteArray encodedPrefix = QFile::encodeName(prefix);
+    const QByteArray encodedMask = QFile::encodeName(mask);
+    QStringList files;
+    while (const dirent* entry = readdir(dir.get())) {
+        const QByteArray name(entry->d_name);
+        if (name == "." || name == ".." || !MatchesMask(name, encodedMask))
+            continue;
+        // stat follows links: a broken link fails, a link to a file counts.
+        struct stat info {};
+        if (stat((encodedPrefix + name).constData(), &info) != 0 || !S_ISREG(info.st_mode))
+            continue;
+        files << prefix + QFile::decodeName(name);
+    }
+    return files;
+}

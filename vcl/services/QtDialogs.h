@@ -1,0 +1,15 @@
+#pragma once
+// The dialogs drawn with Qt widgets.
+
+#include "vcl/services/Dialogs.h"
+
+class TQtDialogs : public IDialogs {
+public:
+    TOpenFileResult OpenFile(QWidget* parent, const TOpenFileRequest& request) override;
+    std::optional<QString> SelectFolder(QWidget* parent, const QString& title,
+                                        const QString& initialDir) override;
+    int MessageBox(QWidget* parent, const QString& text, const QString& caption,
+                   TMsgDlgType type) override;
+    std::optional<int> SelectSkin(QWidget* parent, const QString& title,
+                                  const QStringList& skinNames, int current) override;
+};

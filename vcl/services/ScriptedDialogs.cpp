@@ -1,0 +1,63 @@
+#include "vcl/services/ScriptedDialogs.h"
+
+#include "platform/Exceptions.h"
+
+namespace {
+template <class T>
+T TakeAnswer(std::deque<T>& answers, const char* dialog)
+{
+    if (answers.empty())
+        throw EAssertionFailed(std::string("No scripted answer for the ") + dialog + " dialog");
+    T answer = std::move(answers.front());
+    answers.pop_front();
+    return answer;
+}
+}  // namespace
+
+TScriptedDialogs::TScriptedDialogs()
+{
+    SetDialogs(this);
+}
+
+TScriptedDialogs::~TScriptedDialogs()
+{
+    if (&Dialogs() == this)
+        SetDialogs(nullptr);
+}
+
+TOpenFileResult TScriptedDialogs::OpenFile(QWidget*, const TOpenFileRequest& request)
+{
+    Calls.push_back({TKind::OpenFile, request.Title, request.Filter, TMsgDlgType::mtInformation,
+                     request.MultiSelect});
+    return TakeAnswer(FOpenFile, "open-file");
+}
+
+std::optional<QString> TScriptedDialogs::SelectFolder(QWidget*, const QString& title,
+                                                      const QString& initialDir)
+{
+    Calls.push_back({TKind::SelectFolder, title, initialDir});
+    return TakeAnswer(FFolder, "folder");
+}
+
+int TScriptedDialogs::MessageBox(QWidget*, const QString& text, const QString& caption,
+                                 TMsgDlgType type)
+{
+    Calls.push_back({TKind::MessageBox, caption, text, type});
+    return mrOk;
+}
+
+std::optional<int> TScriptedDialogs::SelectSkin(QWidget*, const QString& title, const QStringList&,
+                                                int current)
+{
+    Calls.push_back({TKind::SelectSkin, title, {}, TMsgDlgType::mtInformation, false, current});
+    return TakeAnswer(FSkin, "skin");
+}
+
+std::vector<TScriptedDialogs::TCall> TScriptedDialogs::Messages() const
+{
+    std::vector<TCall> result;
+    for (const TCall& call : Calls)
+        if (call.Kind == TKind::MessageBox)
+            result.push_back(call);
+    return result;
+}

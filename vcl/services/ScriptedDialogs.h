@@ -1,0 +1,47 @@
+#pragma once
+// Dialogs whose answers a test scripts in advance; every call is recorded.
+// A file, folder or skin dialog without a scripted answer raises
+// EAssertionFailed; a message box needs no script and answers OK.
+
+#include <deque>
+#include <vector>
+
+#include "vcl/services/Dialogs.h"
+
+class TScriptedDialogs : public IDialogs {
+public:
+    enum class TKind { OpenFile, SelectFolder, MessageBox, SelectSkin };
+    struct TCall {
+        TKind Kind;
+        QString Title;  // title or caption
+        QString Text;   // message text, filter or the initial folder
+        TMsgDlgType Type = TMsgDlgType::mtInformation;
+        bool MultiSelect = false;
+        int Current = -1;  // preselected skin
+    };
+
+    // Installs itself as the dialogs in use and removes itself when destroyed.
+    TScriptedDialogs();
+    ~TScriptedDialogs() override;
+
+    void AnswerOpenFile(TOpenFileResult answer) { FOpenFile.push_back(std::move(answer)); }
+    void AnswerSelectFolder(std::optional<QString> answer) { FFolder.push_back(std::move(answer)); }
+    void AnswerSelectSkin(std::optional<int> answer) { FSkin.push_back(answer); }
+
+    TOpenFileResult OpenFile(QWidget* parent, const TOpenFileRequest& request) override;
+    std::optional<QString> SelectFolder(QWidget* parent, const QString& title,
+                                        const QString& initialDir) override;
+    int MessageBox(QWidget* parent, const QString& text, const QString& caption,
+                   TMsgDlgType type) override;
+    std::optional<int> SelectSkin(QWidget* parent, const QString& title,
+                                  const QStringList& skinNames, int current) override;
+
+    std::vector<TCall> Calls;
+    // Message boxes only.
+    std::vector<TCall> Messages() const;
+
+private:
+    std::deque<TOpenFileResult> FOpenFile;
+    std::deque<std::optional<QString>> FFolder;
+    std::deque<std::optional<int>> FSkin;
+};

@@ -1,0 +1,97 @@
+#include "vcl/skins/Skins.h"
+
+#include <QApplication>
+#include <QColor>
+#include <QWidget>
+#include <array>
+
+namespace {
+struct TSkinColours {
+    const char* Name;
+    const char* Window;  // form and panel background
+    const char* Text;    // text on the background
+    const char* Button;  // button face
+    const char* ButtonText;
+    const char* Field;      // lists, edits and combo fields
+    const char* Highlight;  // selection
+};
+
+// The seven built-in skins, in index order.
+const std::array<TSkinColours, 7> Skins{{
+    {"土星战甲", "#2b3a4a", "#e8eef4", "#3d5570", "#ffffff", "#f4f7fa", "#e08a2c"},
+    {"宇宙战甲", "#1c1f2e", "#dfe3f5", "#34395a", "#ffffff", "#eef0fa", "#5a7ae0"},
+    {"星河战甲", "#243447", "#e2ecf6", "#2f6690", "#ffffff", "#f0f6fb", "#3aa0d8"},
+    {"银河战甲", "#d9dde2", "#1e2328", "#b8c0c8", "#101418", "#ffffff", "#4a78b0"},
+    {"金星战甲", "#3a2f1a", "#f6ecd2", "#8a6a24", "#ffffff", "#fbf6e8", "#d8a630"},
+    {"火星战甲", "#3a1c1a", "#f6dfdc", "#8a2c24", "#ffffff", "#fbeeec", "#d84a30"},
+    {"水星战甲", "#1a3336", "#d8f2f4", "#24707a", "#ffffff", "#ecf8f9", "#30b8c8"},
+}};
+
+const TSkinColours FixedSkin{"", "#30343a", "#f0f0f0", "#4a5058", "#ffffff", "#fafafa", "#3c8ce0"};
+
+QString StyleSheetOf(const TSkinColours& c)
+{
+    return QStringLiteral(
+               "QWidget { background-color: %1; color: %2; }"
+               "QPushButton, QToolButton { background-color: %3; color: %4;"
+               " border: 1px solid %6; padding: 2px 6px; }"
+               "QPushButton:disabled, QToolButton:disabled { color: gray; }"
+               "QLineEdit, QPlainTextEdit, QTreeView, QListView, QComboBox {"
+               " background-color: %5; color: #000000; }"
+               "QTreeView::item:selected, QListView::item:selected, QComboBox QAbstractItemView {"
+               " selection-background-color: %6; }"
+               "QTreeView::item:selected, QListView::item:selected { background-color: %6; }"
+               "QHeaderView::section { background-color: %3; color: %4; }"
+               "QMenuBar, QMenu { background-color: %1; color: %2; }"
+               "QMenuBar::item:selected, QMenu::item:selected { background-color: %6; }"
+               "QTabBar::tab { background-color: %3; color: %4; padding: 3px 10px; }"
+               "QTabBar::tab:selected { background-color: %6; }")
+        .arg(QLatin1String(c.Window), QLatin1String(c.Text), QLatin1String(c.Button),
+             QLatin1String(c.ButtonText), QLatin1String(c.Field), QLatin1String(c.Highlight));
+}
+}  // namespace
+
+QStringList SkinNames()
+{
+    QStringList names;
+    for (const TSkinColours& skin : Skins)
+        names << QString::fromUtf8(skin.Name);
+    return names;
+}
+
+int SkinCount()
+{
+    return static_cast<int>(Skins.size());
+}
+
+QString SkinStyleSheet(int index)
+{
+    if (index < 0 || index >= SkinCount())
+        return {};
+    return StyleSheetOf(Skins[static_cast<size_t>(index)]);
+}
+
+QString FixedSkinStyleSheet()
+{
+    return StyleSheetOf(FixedSkin);
+}
+
+// Before the settings are read the skin pack stands at index 1.
+TbsSkinData::TbsSkinData() : FSkinIndex(-1)
+{
+    SetSkinIndex(1);
+}
+
+void TbsSkinData::SetSkinIndex(int index)
+{
+    if (index < 0 || index >= SkinCount())
+        return;
+    FSkinIndex = index;
+    if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        application->setStyleSheet(SkinStyleSheet(index));
+}
+
+void ApplyFixedSkin(QWidget* control)
+{
+    control->setStyleSheet(FixedSkinStyleSheet());
+}
