@@ -190,10 +190,14 @@ void CarryOutSeek(PVideoState AState, TPlayerCore* APlayer, const std::string& A
     const int64_t target = AState->seek_pos;
     const int64_t rel = AState->seek_rel;
     const bool byBytes = (AState->seek_flags & AVSEEK_FLAG_BYTE) != 0;
-    const bool video = AState->video_stream >= 0;
+    // Pictures that go on through the file: not a cover picture, which
+    // comes once, at the start.
+    const AVStream* pictureStream = AState->video_st;
+    const bool pictures =
+        pictureStream && !(pictureStream->disposition & AV_DISPOSITION_ATTACHED_PIC);
     // With pictures, an exact place (any frame) is reached from the key
     // frame before it: the decoder cannot start anywhere else.
-    const bool exact = !byBytes && video && (AState->seek_flags & AVSEEK_FLAG_ANY) != 0;
+    const bool exact = !byBytes && pictures && (AState->seek_flags & AVSEEK_FLAG_ANY) != 0;
     const int flags = exact ? AState->seek_flags & ~AVSEEK_FLAG_ANY : AState->seek_flags;
     // A forward seek never lands at or before where it started, a backward
     // one never at or after.
@@ -214,7 +218,7 @@ void CarryOutSeek(PVideoState AState, TPlayerCore* APlayer, const std::string& A
         err = ffapi::av_seek_frame(ic, -1, target, flags ^ AVSEEK_FLAG_BACKWARD);
     ClearReadAhead(ALanding);
     ALanding.AudioSkipUntil = AV_NOPTS_VALUE;
-    if (err >= 0 && !byBytes && video)
+    if (err >= 0 && !byBytes && pictures)
         SettleOnKeyFrame(AState, ALanding, target, floor, flags);
     if (err < 0) {
         APlayer->ReportError(Format("%s: error while seeking", AName.c_str()), false);
@@ -227,7 +231,7 @@ void CarryOutSeek(PVideoState AState, TPlayerCore* APlayer, const std::string& A
             PacketQueuePut(AState->audioq, flush, flush);
             // Sound is played from the packet that holds the place: each of
             // its packets is a key frame (a demuxer may land a page early).
-            if (exact || (!byBytes && !video))
+            if (exact || (!byBytes && !pictures))
                 ALanding.AudioSkipUntil = target;
         }
         if (AState->subtitle_stream >= 0) {
