@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages this project builds and tests with.
+# Installs the Debian 12 packages this project builds and tests with, and
+# those named as arguments (a script's own tools, e.g. stress-ng).
 # Does nothing when every package is already present.
+# usage: scripts/install-deps.sh [PACKAGE...]
 set -euo pipefail
 
 packages=(
@@ -9,12 +11,13 @@ packages=(
   libavcodec-extra libavcodec-dev libavformat-dev libavfilter-dev libavutil-dev
   libswscale-dev libswresample-dev libavdevice-dev
   libsdl1.2-dev
-  qt6-base-dev
+  qt6-base-dev qt6-translations-l10n
   libjpeg62-turbo-dev libpng-dev libgif-dev zlib1g-dev
   libgtest-dev
   xvfb xauth
   fonts-wqy-microhei adwaita-icon-theme
   locales
+  "$@"
 )
 
 # Locales the tests switch to: number and text handling must not depend on them.

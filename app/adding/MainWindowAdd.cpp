@@ -10,6 +10,7 @@
 #include "app/rows/OutputFromParameters.h"
 #include "engine/component/ConvertRecords.h"
 #include "platform/Paths.h"
+#include "vcl/core/Utf8Text.h"
 #include "vcl/files/FolderListing.h"
 
 void TForm1::Button21Click(QObject* Sender)
@@ -29,32 +30,38 @@ bool TForm1::StartAddCommand()
 {
     Button6Click(this);
     if (!DURUR.AVLibLoaded() && !DURUR.LoadAVLib(ProgramFolder() + "/LibAV")) {
-        Log(QString::fromStdString(DURUR.LastErrMsg()));
+        Log(Utf8Text(DURUR.LastErrMsg()));
         return false;
     }
     return true;
 }
 
-TForm1::TAddOutcome TForm1::AddMediaFile(const QString& AFileName, bool AEndIfVanished)
+TForm1::TAddOutcome TForm1::AddMediaFile(const QString& AFileName, bool AEndIfVanished,
+                                         std::vector<TFileReason>& ASkipped)
 {
     const std::string path = AFileName.toStdString();
     // Start uses slot i for row i: the list never holds more rows than slots.
+    // The message says why this file and the rest are not added.
     if (TOptionSlots::ListFull(lvFiles->Items().Count())) {
         ShowMessage(QStringLiteral("最多只能添加501个文件！"), QStringLiteral("提示"));
         return TAddOutcome::aoEndCommand;
     }
-    if (AEndIfVanished && !PathPresent(path))
+    if (AEndIfVanished && !PathPresent(path)) {
+        ASkipped.push_back({AFileName, QStringLiteral("文件已不存在")});
         return TAddOutcome::aoEndCommand;
+    }
     // A FIFO or a device would block the probe; a broken link leads nowhere.
     if (!IsRegularFile(path)) {
         LogFramed(QStringLiteral("***File load error: ") + AFileName +
                   QStringLiteral(": not a regular file"));
+        ASkipped.push_back({AFileName, QStringLiteral("不是普通文件")});
         return TAddOutcome::aoSkipped;
     }
     TAVProbe& probe = DURUR.AVProbe();
     if (!probe.LoadFile(path)) {
-        LogFramed(QStringLiteral("***File load error: ") +
-                  QString::fromStdString(probe.LastErrMsg()));
+        const QString reason = Utf8Text(probe.LastErrMsg());
+        LogFramed(QStringLiteral("***File load error: ") + reason);
+        ASkipped.push_back({AFileName, reason});
         return TAddOutcome::aoSkipped;
     }
     ProgressBar1->SetPosition(0);
@@ -64,13 +71,14 @@ TForm1::TAddOutcome TForm1::AddMediaFile(const QString& AFileName, bool AEndIfVa
     InitInputOptions(input);
     const int task = DURUR.AddTask(path, &input);
     if (task < 0) {
-        LogFramed(QStringLiteral("***File open error: ") +
-                  QString::fromStdString(DURUR.LastErrMsg()));
+        const QString reason = Utf8Text(DURUR.LastErrMsg());
+        LogFramed(QStringLiteral("***File open error: ") + reason);
+        ASkipped.push_back({AFileName, reason});
         return TAddOutcome::aoEndCommand;
     }
     Log(QString());
     if (TAVProbe* taskProbe = DURUR.GetTaskAVProbe(task, 0))
-        Log(QString::fromStdString(taskProbe->FileInfoText()));
+        Log(Utf8Text(taskProbe->FileInfoText()));
     T_Movie_PLayer_FileName = AFileName;
 
     Button5Click(this);
@@ -79,9 +87,10 @@ TForm1::TAddOutcome TForm1::AddMediaFile(const QString& AFileName, bool AEndIfVa
     // The engine only sets the output up here; the file opens when the task
     // runs. An output that is the input itself is refused.
     if (!DURUR.SetOutputFile(task, Video_OutPutFileName, &output)) {
-        const QString reason = QString::fromStdString(DURUR.LastErrMsg());
+        const QString reason = Utf8Text(DURUR.LastErrMsg());
         DURUR.RemoveTask(task);
         LogFramed(QStringLiteral("***Cannot do convert, error: ") + reason);
+        ASkipped.push_back({AFileName, reason});
         return TAddOutcome::aoEndCommand;
     }
 
@@ -98,12 +107,28 @@ TForm1::TAddOutcome TForm1::AddMediaFile(const QString& AFileName, bool AEndIfVa
     return TAddOutcome::aoAdded;
 }
 
-bool TForm1::AddMediaFiles(const QStringList& AFileNames)
+bool TForm1::AddMediaFiles(const QStringList& AFileNames, std::vector<TFileReason>& ASkipped)
 {
-    for (qsizetype index = AFileNames.size() - 1; index >= 0; --index)
-        if (AddMediaFile(AFileNames[index], true) == TAddOutcome::aoEndCommand)
-            return false;
+    for (qsizetype index = AFileNames.size() - 1; index >= 0; --index) {
+        const size_t skipped = ASkipped.size();
+        if (AddMediaFile(AFileNames[index], true, ASkipped) != TAddOutcome::aoEndCommand)
+            continue;
+        // A full list has said so itself.
+        if (ASkipped.size() > skipped)
+            for (--index; index >= 0; --index)
+                ASkipped.push_back({AFileNames[index], QStringLiteral("添加已中止")});
+        return false;
+    }
     return true;
+}
+
+void TForm1::ShowSkippedFiles(const std::vector<TFileReason>& ASkipped, const QString& APrefix)
+{
+    if (ASkipped.empty())
+        return;
+    const QString list = FileListMessage(QStringLiteral("以下文件没有添加："), ASkipped);
+    ShowMessage(APrefix.isEmpty() ? list : APrefix + QStringLiteral("\n\n") + list,
+                QStringLiteral("提示"));
 }
 
 void TForm1::SelectLastRow()
@@ -128,8 +153,12 @@ void TForm1::btnAddClick(QObject* Sender)
     if (!StartAddCommand())
         return;
     const std::optional<QStringList> files = ChooseFiles(OpenDialog1);
-    if (files && AddMediaFile(files->front(), false) == TAddOutcome::aoAdded)
+    if (!files)
+        return;
+    std::vector<TFileReason> skipped;
+    if (AddMediaFile(files->front(), false, skipped) == TAddOutcome::aoAdded)
         SelectLastRow();
+    ShowSkippedFiles(skipped);
 }
 
 void TForm1::Button8Click(QObject* Sender)
@@ -137,8 +166,12 @@ void TForm1::Button8Click(QObject* Sender)
     if (!StartAddCommand())
         return;
     const std::optional<QStringList> files = ChooseFiles(OpenDialog2);
-    if (files && AddMediaFiles(*files))
+    if (!files)
+        return;
+    std::vector<TFileReason> skipped;
+    if (AddMediaFiles(*files, skipped))
         SelectLastRow();
+    ShowSkippedFiles(skipped);
 }
 
 void TForm1::Button12Click(QObject* Sender)
@@ -151,16 +184,28 @@ void TForm1::Button12Click(QObject* Sender)
     if (!folder || folder->isEmpty() || !IsFolder(folder->toStdString()))
         return;
     ListBox1->Items().Clear();
-    // An unreadable folder lists nothing.
-    for (const QString& file : GetFilenames(*folder, QStringLiteral("*.*")).value_or(QStringList()))
+    // An unreadable folder lists nothing. A name that is not valid UTF-8
+    // cannot be opened again from its text: it is skipped, with the reason.
+    QStringList undecodable;
+    for (const QString& file :
+         GetFilenames(*folder, QStringLiteral("*.*"), &undecodable).value_or(QStringList()))
         ListBox1->Items().Add(file);
+    std::vector<TFileReason> skipped;
+    for (const QString& file : undecodable)
+        skipped.push_back({file, QStringLiteral("文件名不是有效的UTF-8编码")});
     QStringList files;
     for (int index = 0; index < ListBox1->Items().Count(); ++index)
         files << ListBox1->Items()[index];
-    if (!AddMediaFiles(files))
+    if (!AddMediaFiles(files, skipped)) {
+        ShowSkippedFiles(skipped);
         return;
+    }
     SelectLastRow();
-    if (lvFiles->Items().Count() <= rowsBefore)
-        ShowMessage(QStringLiteral("在该目录没有发现可以用的视频或音频文件！"),
-                    QStringLiteral("提示"));
+    const QString nothingFound = QStringLiteral("在该目录没有发现可以用的视频或音频文件！");
+    if (lvFiles->Items().Count() > rowsBefore)
+        ShowSkippedFiles(skipped);
+    else if (skipped.empty())
+        ShowMessage(nothingFound, QStringLiteral("提示"));
+    else
+        ShowSkippedFiles(skipped, nothingFound);
 }

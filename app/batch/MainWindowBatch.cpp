@@ -10,23 +10,21 @@
 #include <optional>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/batch/OutputTargets.h"
 #include "app/batch/ProgressTexts.h"
 #include "app/options_dialog/OptionsDialog.h"
 #include "app/rows/OutputFromRow.h"
+#include "app/rows/RowExtras.h"
 #include "app/rows/RowLayout.h"
 #include "platform/Paths.h"
 #include "vcl/core/Application.h"
+#include "vcl/core/Utf8Text.h"
 #include "vcl/services/SystemActions.h"
 
 namespace {
-
-QString Text(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
 
 // A message box that no termination notification enters while it is open.
 void HeldMessageBox(TForm1& form, const QString& text, const QString& caption, TMsgDlgType type)
@@ -42,16 +40,17 @@ void RefuseStart(TForm1& form, const QString& text)
 
 QString CannotStartText(const std::string& file, const QString& reason)
 {
-    return QStringLiteral("无法开始转换：\n%1\n%2").arg(Text(file), reason);
+    return QStringLiteral("无法开始转换：\n%1\n%2").arg(Utf8Text(file), reason);
 }
 
 QString ConflictText(const TOutputConflict& conflict)
 {
     if (conflict.Kind == TOutputConflict::TKind::SameTarget)
         return QStringLiteral("无法开始转换，两个文件的输出文件相同：\n%1\n%2\n输出文件：%3")
-            .arg(Text(conflict.Input), Text(conflict.OtherInput), Text(conflict.Target));
+            .arg(Utf8Text(conflict.Input), Utf8Text(conflict.OtherInput),
+                 Utf8Text(conflict.Target));
     return QStringLiteral("无法开始转换，输出文件会覆盖输入文件：\n%1\n输出文件：%2")
-        .arg(Text(conflict.Input), Text(conflict.Target));
+        .arg(Utf8Text(conflict.Input), Utf8Text(conflict.Target));
 }
 
 // Why a row's input cannot be converted any more, or nullopt. Opening a FIFO
@@ -81,28 +80,30 @@ TRowSettings RowSettingsOf(const TListItem& row)
 }
 
 // One task per row, row i on slot i, each writing into the output folder of
-// this moment. False, after a message naming the file, when a row cannot be
-// converted: then no task is left half built and nothing is locked.
-bool RebuildTasks(TForm1& form, TOptionSlots& optionSlots)
+// this moment; the output files, one per row. None, after a message naming
+// the file, when a row cannot be converted: then no task is left half built
+// and nothing is locked.
+std::optional<std::vector<std::string>> RebuildTasks(TForm1& form, TOptionSlots& optionSlots)
 {
     TbsSkinListView::TListItems& rows = form.lvFiles->Items();
     std::vector<TRowFiles> files;
     for (int i = 0; i < rows.Count(); ++i) {
         const std::string input = rows[i]->Caption().toStdString();
         if (const auto problem = InputFileProblem(input)) {
-            RefuseStart(form, CannotStartText(input, Text(*problem)));
-            return false;
+            RefuseStart(form, CannotStartText(input, Utf8Text(*problem)));
+            return std::nullopt;
         }
-        files.push_back({input, rows[i]->SubItems()[siOutputName].toStdString()});
+        // Numbered afresh at every Start, so names do not grow from run to run.
+        files.push_back({input, OutputNameBase(*rows[i]).toStdString()});
     }
     const TOutputPlan plan =
         PlanOutputs(files, form.FileOutPutPath.toStdString(), form.OverwriteOutputFile());
     if (plan.Conflict) {
         RefuseStart(form, ConflictText(*plan.Conflict));
-        return false;
+        return std::nullopt;
     }
     for (int i = 0; i < rows.Count(); ++i)
-        rows[i]->SubItems().Set(siOutputName, Text(ExtractFileName(plan.Targets[i])));
+        rows[i]->SubItems().Set(siOutputName, Utf8Text(ExtractFileName(plan.Targets[i])));
 
     form.DURUR.ClearTasks();
     for (int i = 0; i < rows.Count(); ++i) {
@@ -114,17 +115,45 @@ bool RebuildTasks(TForm1& form, TOptionSlots& optionSlots)
             ApplyRowSettings(RowSettingsOf(*rows[i]), output);
             const int task = form.DURUR.AddTask(input.FileName, &input);
             if (task < 0 || !form.DURUR.SetOutputFile(task, plan.Targets[i], &output))
-                failure = Text(form.DURUR.LastErrMsg());
+                failure = Utf8Text(form.DURUR.LastErrMsg());
         } catch (const std::exception& error) {
-            failure = QString::fromUtf8(error.what());
+            failure = Utf8Text(error.what());
         }
         if (failure) {
             form.DURUR.ClearTasks();
             RefuseStart(form, CannotStartText(files[i].Input, *failure));
-            return false;
+            return std::nullopt;
         }
     }
-    return true;
+    return plan.Targets;
+}
+
+// A run begins: no row shows what an earlier run made of it.
+void ClearRunColumns(TForm1& form)
+{
+    TbsSkinListView::TListItems& rows = form.lvFiles->Items();
+    for (int i = 0; i < rows.Count(); ++i) {
+        for (TSubItem item : {siProgress, siFPS, siCurrentTime, siCurrentSize})
+            rows[i]->SubItems().Set(item, QString());
+        SetRowHint(*rows[i], QString());
+    }
+}
+
+// A task's end in its row; a failure waits for the next box.
+void EndOfTask(TForm1& form, const TTerminateInfo& info)
+{
+    TListItem* row = RowAt(form, info.TaskIndex);
+    const TRowOutcome outcome = form.FBatchRun.End(info.TaskIndex, info);
+    if (row) {
+        const TOutcomeTexts texts = OutcomeTexts(outcome, info);
+        row->SubItems().Set(siProgress, Utf8Text(texts.Progress));
+        SetRowHint(*row, Utf8Text(texts.Hint));
+    }
+    if (info.Exception) {
+        form.FUnshownFailures.push_back(
+            {row ? row->Caption() : QString(), Utf8Text(info.ExceptionMsg)});
+        form.QueueShowFailures();
+    }
 }
 
 void SetChoiceControls(TForm1& form, bool enabled)
@@ -149,8 +178,12 @@ void EnableStartCommands(TForm1& form)
 void RunAfterDoneAction(TForm1& form)
 {
     // Before the options dialog exists its default holds: open the folder.
-    const TAfterDone choice = form.Form5 ? form.Form5->AfterDoneChoice() : TAfterDone::adOpenFolder;
-    switch (choice) {
+    const std::optional<TAfterDone> action =
+        AfterDoneAction(form.Form5 ? form.Form5->AfterDoneChoice() : TAfterDone::adOpenFolder,
+                        form.FBatchRun.Stopped(), form.FBatchRun.WroteAny());
+    if (!action)
+        return;
+    switch (*action) {
     case TAfterDone::adOpenFolder:
         form.Button20Click(&form);
         break;
@@ -189,8 +222,12 @@ void TForm1::btnStartClick(QObject* Sender)
     if (Form5)
         if (const auto priority = Form5->ChosenThreadPriority())
             DURUR.SetThreadPriority(*priority);
-    if (!RebuildTasks(*this, OptionSlots))
+    const std::optional<std::vector<std::string>> targets = RebuildTasks(*this, OptionSlots);
+    if (!targets)
         return;
+    ClearRunColumns(*this);
+    FBatchRun.Begin(*targets);
+    FUnshownFailures.clear();
     EnableGroup(TCommandGroup::cgAdd, false);
     Button22Click(this);
     for (TCommandGroup group : {TCommandGroup::cgRemove, TCommandGroup::cgRename,
@@ -239,6 +276,7 @@ void TForm1::btnStopClick(QObject* Sender)
 {
     // The stopped run's notifications wait until the tasks are cleared here.
     const auto hold = FTerminationHandover.Hold();
+    FBatchRun.MarkStopped();
     EnableGroup(TCommandGroup::cgStop, false);
     EnableStartCommands(*this);
     Button23Click(this);
@@ -257,11 +295,12 @@ void TForm1::DURURProgress(TCustomFFmpegVCL* Sender, PProgressInfo AProgressInfo
     const TProgressTexts texts =
         ProgressTexts(*AProgressInfo, QLocale::system().decimalPoint().toStdString());
     TListItem::TSubItems& items = row->SubItems();
-    items.Set(siProgress, Text(texts.Percent));
+    items.Set(siProgress,
+              Utf8Text(PercentText(FBatchRun.Advance(AProgressInfo->TaskIndex, texts.Percent))));
     if (texts.FPS)
-        items.Set(siFPS, Text(*texts.FPS));
-    items.Set(siCurrentTime, Text(texts.Time));
-    items.Set(siCurrentSize, Text(texts.Size));
+        items.Set(siFPS, Utf8Text(*texts.FPS));
+    items.Set(siCurrentTime, Utf8Text(texts.Time));
+    items.Set(siCurrentSize, Utf8Text(texts.Size));
 }
 
 void TForm1::DURURTerminate(TCustomFFmpegVCL* Sender, const TTerminateInfo& ATerminateInfo)
@@ -275,15 +314,41 @@ void TForm1::HandleTermination(const TTerminateInfo& ATerminateInfo)
 {
     // Nobody waits for this call: what goes wrong is shown here.
     GuardUserEvent([&] {
-        if (ATerminateInfo.TaskIndex >= 0 && ATerminateInfo.Finished)
-            if (TListItem* row = RowAt(*this, ATerminateInfo.TaskIndex))
-                row->SubItems().Set(siProgress, QStringLiteral("100%"));
-        if (ATerminateInfo.TaskIndex < 0)
-            EndOfQueue(*this);
-        if (ATerminateInfo.Exception)
-            HeldMessageBox(*this, Text(ATerminateInfo.ExceptionMsg), ApplicationTitle(),
-                           TMsgDlgType::mtWarning);
+        if (ATerminateInfo.TaskIndex >= 0) {
+            EndOfTask(*this, ATerminateInfo);
+            return;
+        }
+        // The run's failures are shown before its end unlocks anything.
+        ShowFailures();
+        EndOfQueue(*this);
     });
+}
+
+void TForm1::QueueShowFailures()
+{
+    if (FFailuresQueued)
+        return;
+    FFailuresQueued = true;
+    QMetaObject::invokeMethod(
+        this, [this] { ShowFailures(); }, Qt::QueuedConnection);
+}
+
+void TForm1::ShowFailures()
+{
+    FFailuresQueued = false;
+    // The box that is open shows the rest when it closes.
+    if (FFailureBoxOpen)
+        return;
+    FFailureBoxOpen = true;
+    struct TClosed {
+        bool& Open;
+        ~TClosed() { Open = false; }
+    } closed{FFailureBoxOpen};
+    while (!FUnshownFailures.empty()) {
+        const std::vector<TFileReason> failures = std::exchange(FUnshownFailures, {});
+        HeldMessageBox(*this, FileListMessage(QStringLiteral("以下文件转换失败："), failures),
+                       ApplicationTitle(), TMsgDlgType::mtWarning);
+    }
 }
 
 void TForm1::Button20Click(QObject* Sender)
@@ -301,8 +366,7 @@ void TForm1::Button25Click(QObject* Sender)
 
 void TForm1::Button29Click(QObject* Sender)
 {
-    const QString sound =
-        QString::fromStdString(ProgramFolder()) + QStringLiteral("/sounds/ring001.wav");
+    const QString sound = Utf8Text(ProgramFolder()) + QStringLiteral("/sounds/ring001.wav");
     if (QFileInfo(sound).isFile())
         SystemActions().PlaySound(sound);
 }

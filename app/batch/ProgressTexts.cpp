@@ -3,21 +3,37 @@
 #include <algorithm>
 
 #include "app/rows/RowTexts.h"
+#include "engine/report/ProgressReport.h"
+
+namespace {
+
+// Before any output stream has a time the engine reports its no-output time;
+// a time below 0 is no time either.
+bool TimeKnown(int64_t microseconds)
+{
+    return microseconds >= 0 && static_cast<double>(microseconds) < NoOutputTimeSeconds * 1000000;
+}
+
+}  // namespace
 
 TProgressTexts ProgressTexts(const TProgressInfo& AInfo, std::string_view decimalSeparator)
 {
     TProgressTexts texts;
-    if (AInfo.TotalDuration > 0) {
-        // Some files misstate their duration: the count stops at 100.
-        const int64_t percent =
-            std::min<int64_t>(AInfo.CurrentDuration * 100 / AInfo.TotalDuration, 100);
-        texts.Percent = std::to_string(percent) + "%";
-    } else {
-        texts.Percent = "N/A";
+    const bool timeKnown = TimeKnown(AInfo.CurrentDuration);
+    if (timeKnown && AInfo.TotalDuration > 0) {
+        // Some files misstate their duration: the count stops at 100. A
+        // known time is far too small for the product to overflow.
+        texts.Percent = static_cast<int>(
+            std::min<int64_t>(AInfo.CurrentDuration * 100 / AInfo.TotalDuration, 100));
     }
     if (AInfo.FPS > 0)
         texts.FPS = std::to_string(AInfo.FPS);
-    texts.Time = SecToDate(AInfo.CurrentDuration / 1000000);
+    texts.Time = timeKnown ? SecToDate(AInfo.CurrentDuration / 1000000) : "N/A";
     texts.Size = SizeText(AInfo.CurrentSize, decimalSeparator);
     return texts;
+}
+
+std::string PercentText(std::optional<int> percent)
+{
+    return percent ? std::to_string(*percent) + "%" : "N/A";
 }

@@ -9,10 +9,14 @@
 #include "engine/component/ConvertRecords.h"
 
 struct TProgressTexts {
-    std::string Percent;             // "<n>%", at most "100%"; "N/A" without a total
+    // 0 to 100; none without a total or without a converted time.
+    std::optional<int> Percent;
     std::optional<std::string> FPS;  // only when above 0
-    std::string Time;                // SecToDate of the whole seconds converted
-    std::string Size;                // size text of the bytes written
+    std::string Time;                // SecToDate of the whole seconds converted, or "N/A"
+    std::string Size;                // size text of the bytes written, or "N/A"
 };
 
 TProgressTexts ProgressTexts(const TProgressInfo& AInfo, std::string_view decimalSeparator);
+
+// "<n>%", or "N/A" for none.
+std::string PercentText(std::optional<int> percent);

@@ -27,7 +27,9 @@
 #include <memory>
 #include <optional>
 
+#include "app/batch/BatchRun.h"
 #include "app/batch/TerminationHandover.h"
+#include "app/messages/FileListMessage.h"
 #include "app/rows/OptionSlots.h"
 #include "app/rows/RowCodes.h"
 #include "app/rows/RowLayout.h"
@@ -345,6 +347,16 @@ public:
     bool SetPrivilege(const QString& PrivilegeName, bool Enable);
     // A termination notification of the current run, on the main thread.
     void HandleTermination(const TTerminateInfo& ATerminateInfo);
+    // What the current (or last) run made of each row.
+    TBatchRun FBatchRun;
+    // Shows the failed tasks not shown yet in one box, under the file of
+    // each; what fails while it is open goes into the next.
+    void ShowFailures();
+    // Shows them once the notifications now waiting have been handled.
+    void QueueShowFailures();
+    std::vector<TFileReason> FUnshownFailures;
+    bool FFailuresQueued = false;
+    bool FFailureBoxOpen = false;
     // Hands the notifications to this window; after DURUR, so it goes first.
     // Gone once the window starts closing: no notification is handled then.
     std::optional<TTerminationHandover::TReceiver> FTerminationReceiver{
@@ -393,6 +405,7 @@ public:
     void N26Click(QObject* Sender = nullptr);
     void lvFilesDblClick(QObject* Sender = nullptr);
     void edtExit(QObject* Sender = nullptr);
+    void edtKeyDown(QObject* Sender, int& Key, TShiftState Shift);
     void bsSkinButton5Click(QObject* Sender = nullptr);
     void bsSkinButton6Click(QObject* Sender = nullptr);
     void Video_OutPut_Folder_EditClick(QObject* Sender = nullptr);
@@ -412,9 +425,16 @@ private:
     // The files the open dialog chose, when it was closed with OK and the
     // first of them exists.
     std::optional<QStringList> ChooseFiles(const TOpenFileRequest& ADialog);
-    TAddOutcome AddMediaFile(const QString& AFileName, bool AEndIfVanished);
-    // The files from the last to the first; false when one ended the command.
-    bool AddMediaFiles(const QStringList& AFileNames);
+    // A file that is not added goes into ASkipped with the reason.
+    TAddOutcome AddMediaFile(const QString& AFileName, bool AEndIfVanished,
+                             std::vector<TFileReason>& ASkipped);
+    // The files from the last to the first; false when one ended the command
+    // (the files after it are listed in ASkipped as well).
+    bool AddMediaFiles(const QStringList& AFileNames, std::vector<TFileReason>& ASkipped);
+    // The message that lists the files an add command left out, if any;
+    // APrefix stands above the list.
+    void ShowSkippedFiles(const std::vector<TFileReason>& ASkipped,
+                          const QString& APrefix = QString());
     void SelectLastRow();
 
     // editing/MainWindowEdit.cpp
@@ -424,6 +444,8 @@ private:
     void MoveSelectedRow(int AStep);
     // Shows the in-place editor over the selected row's output name.
     void OpenNameEditor();
+    // Hides the in-place editor without applying its text.
+    void CancelNameEditor();
 
     // mainwindow/MainWindowLayout.cpp
     void CreateMenus();

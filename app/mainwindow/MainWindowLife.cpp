@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "vcl/core/Application.h"
+#include "vcl/core/Utf8Text.h"
 
 void TForm1::FormCreate(QObject* Sender)
 {
@@ -34,6 +35,7 @@ void TForm1::FormCloseQuery(QObject* Sender, bool& CanClose)
     // Notifications already handed over are dropped, not handled while Stop
     // waits or after it: closing runs no after-done action.
     FTerminationReceiver.reset();
+    FUnshownFailures.clear();
     DURUR.Stop(true);
     FFLogger.SetOnLog(nullptr);
     CanClose = true;
@@ -89,7 +91,7 @@ void TForm1::FFLoggerLog(const void* Sender, uint32_t AThreadID, TLogLevel ALogL
     Log(QStringLiteral("#%1.%2: %3")
             .arg(AThreadID)
             .arg(static_cast<int>(ALogLevel))
-            .arg(QString::fromStdString(ALogMsg)));
+            .arg(Utf8Text(ALogMsg)));
 }
 
 void TForm1::Log(const QString& ALine)

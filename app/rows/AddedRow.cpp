@@ -2,6 +2,8 @@
 
 #include "app/rows/RowSettings.h"
 #include "app/rows/RowTexts.h"
+#include "catalogue/CatalogueView.h"
+#include "catalogue/OutputName.h"
 #include "platform/Paths.h"
 
 TFileRow AddedFileRow(const TAddedFile& file, const TOutputOptions& output,
@@ -17,5 +19,7 @@ TFileRow AddedFileRow(const TAddedFile& file, const TOutputOptions& output,
     row.SubItems[siFormatCode] = FormatCode(format);
     row.SubItems[siOptionCode] = OptionCode(options);
     row.SetSettings(RowSettingsFromOutputOptions(output, params));
+    if (const TSettingsRow* entry = MainCatalogue().FindSettingsRow(params.All_Trant_Number))
+        row.OutputNameBase = ExtractFileName(OutputFileName("", file.FileName, entry->OutputExt));
     return row;
 }

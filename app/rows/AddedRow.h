@@ -20,7 +20,8 @@ struct TAddedFile {
 
 // Caption, duration and size texts, the output record's file name without
 // folder, empty progress columns, the task number, the two codes of the
-// combos' current positions and the settings of RowSettingsFromOutputOptions.
+// combos' current positions and the settings of RowSettingsFromOutputOptions;
+// the output name's base is the input's name with the entry's extension.
 TFileRow AddedFileRow(const TAddedFile& file, const TOutputOptions& output,
                       const TWorkingParameters& params, TFormatPosition format,
                       const TOptionPositions& options, std::string_view decimalSeparator);

@@ -66,6 +66,8 @@ private:
 struct TFileRow {
     std::string Caption;
     std::array<std::string, SubItemCount> SubItems;
+    // The output name before numbering (RowExtras.h); empty: sub-item 2.
+    std::string OutputNameBase;
 
     TRowSettings Settings() const;
     void SetSettings(const TRowSettings& settings);

@@ -19,6 +19,8 @@ std::string DurationText(int64_t microseconds)
 
 std::string SizeText(int64_t bytes, std::string_view decimalSeparator)
 {
+    if (bytes < 0)
+        return "N/A";
     const double megabytes =
         static_cast<double>(Round(static_cast<double>(bytes) / 1024 / 1024 * 100)) / 100;
     // 15 significant digits without trailing zeros; sizes stay far below the

@@ -14,4 +14,5 @@ std::string DurationText(int64_t microseconds);
 
 // Bytes in MiB rounded to two decimals (halves to even), in the shortest
 // decimal form with the given separator, then "MB": 1572864 -> "1.5MB".
+// "N/A" for a size below 0 (none known).
 std::string SizeText(int64_t bytes, std::string_view decimalSeparator);

@@ -5,6 +5,7 @@
 
 #include "platform/Exceptions.h"
 #include "platform/Paths.h"
+#include "vcl/core/Utf8Text.h"
 #include "vcl/files/IniFile.h"
 
 namespace {
@@ -18,8 +19,7 @@ void ForceDirectories(const QString& folder)
 
 QString TSettings::FileName()
 {
-    return QString::fromStdString(IncludeTrailingPathDelimiter(ProgramFolder())) +
-           QStringLiteral("option.ini");
+    return Utf8Text(IncludeTrailingPathDelimiter(ProgramFolder())) + QStringLiteral("option.ini");
 }
 
 bool TSettings::FileExists()
@@ -67,7 +67,7 @@ void TSettings::Write(const TSettingKey& key, const QString& value)
             return;
         FWriteFailureReported = true;
         if (FOnWriteFailure)
-            FOnWriteFailure(QString::fromStdString(error.Message()));
+            FOnWriteFailure(Utf8Text(error.Message()));
     }
 }
 

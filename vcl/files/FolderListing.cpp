@@ -19,7 +19,8 @@ bool MatchesMask(const QByteArray& name, const QByteArray& mask)
 }
 }  // namespace
 
-std::optional<QStringList> GetFilenames(const QString& folder, const QString& mask)
+std::optional<QStringList> GetFilenames(const QString& folder, const QString& mask,
+                                        QStringList* undecodable)
 {
     const QByteArray encodedFolder = QFile::encodeName(folder);
     std::unique_ptr<DIR, TDirCloser> dir(opendir(encodedFolder.constData()));
@@ -37,7 +38,13 @@ std::optional<QStringList> GetFilenames(const QString& folder, const QString& ma
         struct stat info {};
         if (stat((encodedPrefix + name).constData(), &info) != 0 || !S_ISREG(info.st_mode))
             continue;
-        files << prefix + QFile::decodeName(name);
+        const QString decoded = QFile::decodeName(name);
+        if (QFile::encodeName(decoded) != name) {
+            if (undecodable)
+                *undecodable << prefix + decoded;
+            continue;
+        }
+        files << prefix + decoded;
     }
     return files;
 }

@@ -11,4 +11,9 @@
 // left out; hidden files are included. "*.*" and "*" match every name, also
 // one without a dot; other masks are matched without case. nullopt when the
 // folder cannot be read.
-std::optional<QStringList> GetFilenames(const QString& folder, const QString& mask);
+//
+// A name whose bytes do not decode (not valid UTF-8) cannot be opened again
+// from its text: such a file is left out and, when undecodable is given,
+// listed there instead, its path decoded as far as it goes.
+std::optional<QStringList> GetFilenames(const QString& folder, const QString& mask,
+                                        QStringList* undecodable = nullptr);

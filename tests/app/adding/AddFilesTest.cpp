@@ -121,25 +121,71 @@ TEST_F(AddFiles, AFifoADeviceAndABrokenLinkAreSkippedUnopened)
     EXPECT_EQ(Window->lvFiles->ItemIndex(), 0);
 }
 
-TEST_F(AddFiles, AVanishedFileEndsTheCommand)
+TEST_F(AddFiles, AVanishedFileEndsTheCommandAndTheMessageSaysWhatWasNotAdded)
 {
     const QString a = Clip("mpeg4_mp2.avi");
     const QString b = Clip("h264_aac.mp4");
-    AnswerFiles({a, InputFolder() + QStringLiteral("/vanished.avi"), b});
+    const QString vanished = InputFolder() + QStringLiteral("/vanished.avi");
+    AnswerFiles({a, vanished, b});
     Window->Button8Click();
     EXPECT_EQ(Captions(), QStringList{b});
     EXPECT_EQ(Window->lvFiles->Selected(), nullptr);
-    EXPECT_TRUE(Dialogs.Messages().empty());
+    ASSERT_EQ(Dialogs.Messages().size(), 1u);
+    EXPECT_EQ(Dialogs.Messages()[0].Text, QStringLiteral("以下文件没有添加：\n\n") + vanished +
+                                              QStringLiteral("\n文件已不存在\n\n") + a +
+                                              QStringLiteral("\n添加已中止"));
 }
 
-TEST_F(AddFiles, AFileThatDoesNotProbeIsSkipped)
+TEST_F(AddFiles, FilesThatAreNotAddedAreListedInOneMessageWithTheirReasons)
 {
     const QString a = Clip("mpeg4_mp2.avi");
-    AnswerFiles({a, Clip("text.avi")});
+    const QString text = Clip("text.avi");
+    const QString empty = Clip("empty.avi");
+    const QString fifo = InputFolder() + QStringLiteral("/pipe.avi");
+    ASSERT_EQ(mkfifo(fifo.toUtf8().constData(), 0600), 0);
+    AnswerFiles({text, a, fifo, empty});
     Window->Button8Click();
     EXPECT_EQ(Captions(), QStringList{a});
-    ExpectFramed(QStringLiteral("***File load error: "));
-    EXPECT_EQ(LogLinesStartingWith(QStringLiteral("***File load error: ")), 1);
+    EXPECT_EQ(Window->lvFiles->ItemIndex(), 0);
+    // The log keeps its lines.
+    const QString loadError = QStringLiteral("***File load error: ");
+    const QStringList logged = LogLines(loadError);
+    ASSERT_EQ(logged.size(), 3);
+    ExpectFramed(loadError);
+
+    const auto messages = Dialogs.Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].Title, QStringLiteral("提示"));
+    const QStringList lines = messages[0].Text.split(QLatin1Char('\n'));
+    EXPECT_EQ(lines[0], QStringLiteral("以下文件没有添加："));
+    // From the last chosen to the first, each file above its reason: the
+    // prober's text as the log has it, or what stopped the file being probed.
+    // The prober's text names the file: the message does not repeat it.
+    const auto reason = [&](const QString& line, const QString& file) {
+        EXPECT_TRUE(line.startsWith(loadError + file + QStringLiteral(": "))) << line.toStdString();
+        return line.mid(loadError.size() + file.size() + 2);
+    };
+    const QStringList expected = {empty, reason(logged[0], empty),
+                                  fifo,  QStringLiteral("不是普通文件"),
+                                  text,  reason(logged[2], text)};
+    QStringList listed;
+    for (const QString& line : lines.mid(1))
+        if (!line.isEmpty())
+            listed << line;
+    EXPECT_EQ(listed, expected);
+    for (const QString& reason : {expected[1], expected[5]})
+        EXPECT_FALSE(reason.isEmpty());
+}
+
+TEST_F(AddFiles, OneFileThatDoesNotProbeIsNamedWithTheReason)
+{
+    const QString text = Clip("text.avi");
+    AnswerFiles({text});
+    Window->btnAddClick();
+    EXPECT_EQ(RowCount(), 0);
+    ASSERT_EQ(Dialogs.Messages().size(), 1u);
+    EXPECT_TRUE(Dialogs.Messages()[0].Text.startsWith(QStringLiteral("以下文件没有添加：\n\n") +
+                                                      text + QLatin1Char('\n')));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "tests/app/support/AddFixture.h"
 
+#include <cstdio>
 #include <sys/stat.h>
 
 namespace {
@@ -32,9 +33,15 @@ TEST_F(AddFolder, NothingUsableLeavesOnlyTheMessage)
     EXPECT_EQ(Window->DURUR.TasksCount(), 1);
     // One line per regular file; the others are not listed at all.
     EXPECT_EQ(LogLinesStartingWith(QStringLiteral("***File load error: ")), 2);
+    // One message: nothing found, and the two files with their reasons.
     ASSERT_EQ(Dialogs.Messages().size(), 1u);
-    EXPECT_EQ(Dialogs.Messages()[0].Text,
-              QStringLiteral("在该目录没有发现可以用的视频或音频文件！"));
+    const QString text = Dialogs.Messages()[0].Text;
+    EXPECT_TRUE(text.startsWith(
+        QStringLiteral("在该目录没有发现可以用的视频或音频文件！\n\n以下文件没有添加：\n\n")))
+        << text.toStdString();
+    for (const char* name : {"/text.avi\n", "/empty.avi\n"})
+        EXPECT_TRUE(text.contains(in + QLatin1String(name))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("pipe.avi")));
     EXPECT_EQ(Dialogs.Messages()[0].Title, QStringLiteral("提示"));
     EXPECT_EQ(Window->lvFiles->ItemIndex(), 0);
     EXPECT_TRUE(Entries(OutputFolder()).isEmpty());
@@ -52,6 +59,33 @@ TEST_F(AddFolder, EveryMediaFileBecomesARow)
     EXPECT_TRUE(Dialogs.Messages().empty());
     EXPECT_EQ(Window->ListBox1->Items().Count(), 2);
     EXPECT_TRUE(Entries(OutputFolder()).isEmpty());
+}
+
+TEST_F(AddFolder, ANameThatIsNotUtf8IsSkippedWithItsReasonAndTheRestAreAdded)
+{
+    QStringList added;
+    for (const char* name : {"a.avi", "b.avi", "c.avi", "d.avi", "e.avi"})
+        added << CopyClip("mpeg4_mp2.avi", QString::fromLatin1(name));
+    // "café" in Latin-1: not valid UTF-8.
+    const QByteArray bad = QFile::encodeName(InputFolder()) + "/caf\xe9.avi";
+    ASSERT_TRUE(
+        QFile::copy(Clip("mpeg4_mp2.avi"), QStringLiteral("%1/latin1.tmp").arg(InputFolder())));
+    ASSERT_EQ(::rename(QFile::encodeName(InputFolder() + QStringLiteral("/latin1.tmp")).constData(),
+                       bad.constData()),
+              0);
+    AddFolderOf(InputFolder());
+
+    QStringList captions = Captions();
+    captions.sort();
+    EXPECT_EQ(captions, added);
+    EXPECT_EQ(Window->lvFiles->ItemIndex(), 4);
+    ASSERT_EQ(Dialogs.Messages().size(), 1u);
+    const QString text = Dialogs.Messages()[0].Text;
+    EXPECT_TRUE(text.startsWith(QStringLiteral("以下文件没有添加：\n\n") + InputFolder() +
+                                QStringLiteral("/caf")))
+        << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QStringLiteral(".avi\n文件名不是有效的UTF-8编码")))
+        << text.toStdString();
 }
 
 TEST_F(AddFolder, ACancelledOrMissingFolderDoesNothing)

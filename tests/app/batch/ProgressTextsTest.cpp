@@ -1,5 +1,6 @@
 // The progress columns of a row: percent (capped at 100, "N/A" without a
-// total), frames per second only when above 0, converted time and size.
+// total or a converted time), frames per second only when above 0,
+// converted time and size ("N/A" when the engine knows none).
 
 #include "app/batch/ProgressTexts.h"
 
@@ -23,6 +24,10 @@ TEST(ProgressTexts, Table)
         {3723000000, 2000000, 12, 0, "100%", "12", "01:02:03", "0MB"},
         {5000000, 0, 25, 0, "N/A", "25", "00:00:05", "0MB"},
         {5000000, -1, -3, 0, "N/A", std::nullopt, "00:00:05", "0MB"},
+        // No output time yet: the engine's no-output time of 1e10 seconds
+        // (a WAV header without samples), or a time below 0; no size known.
+        {10000000000000000, 2000000, 0, 44, "N/A", std::nullopt, "N/A", "0MB"},
+        {-1, 2000000, 0, -1, "N/A", std::nullopt, "N/A", "N/A"},
     };
     for (const auto& c : cases) {
         TProgressInfo info;
@@ -31,7 +36,7 @@ TEST(ProgressTexts, Table)
         info.FPS = c.FPS;
         info.CurrentSize = c.Size;
         const TProgressTexts texts = ProgressTexts(info, ",");
-        EXPECT_EQ(texts.Percent, c.Percent) << c.Current << "/" << c.Total;
+        EXPECT_EQ(PercentText(texts.Percent), c.Percent) << c.Current << "/" << c.Total;
         EXPECT_EQ(texts.FPS, c.FPSText) << c.FPS;
         EXPECT_EQ(texts.Time, c.Time) << c.Current;
         EXPECT_EQ(texts.Size, c.SizeText) << c.Size;

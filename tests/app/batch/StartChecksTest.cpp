@@ -1,5 +1,6 @@
 // What Start checks before it builds a task: output names made unique in
-// rename mode and shown in the rows; collisions refused in overwrite mode;
+// rename mode, each Start numbering from the name the row was added with or
+// the user typed, and shown in the rows; collisions refused in overwrite mode;
 // a vanished input or an output the engine refuses named in a message. A
 // refused Start writes nothing, locks nothing and leaves no task behind.
 
@@ -7,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "app/rows/RowExtras.h"
 #include "tests/app/support/BatchWindow.h"
 
 namespace {
@@ -67,6 +69,40 @@ TEST_F(StartChecks, RenameModeNumbersAgainstTheDiskAndEarlierRowsAndShowsTheName
         EXPECT_TRUE(probe.LoadFile(OutFile(name))) << name << ": " << probe.LastErrMsg();
         EXPECT_EQ(probe.FormatName(), "mp3") << name;
     }
+}
+
+TEST_F(StartChecks, EachStartNumbersFromTheAddedOrTypedNameSoNamesDoNotGrow)
+{
+    Overwrite(false);
+    Put(OutFile("wav.mp3"), "earlier");
+    AddClip("wav.avi");
+    AddClip("other.avi");
+    ASSERT_EQ(SubItem(0, siOutputName), "wav_1.mp3");
+    Window->lvFiles->SetSelected(Row(1));
+    Window->lvFilesDblClick();
+    Window->edt->SetText(QStringLiteral("foo"));
+    Window->edtExit();
+    ASSERT_EQ(SubItem(1, siOutputName), "foo.mp3");
+
+    Window->btnStartClick();
+    EXPECT_EQ(SubItem(0, siOutputName), "wav_1.mp3");
+    EXPECT_EQ(SubItem(1, siOutputName), "foo.mp3");
+    ASSERT_TRUE(WaitForEnd());
+    HandleEventsFor(100);
+    // The name to number from moves with its row.
+    Window->lvFiles->SetSelected(Row(1));
+    Window->bsSkinButton3Click();
+    ASSERT_EQ(Row(0)->Caption(), InputFolder() + QStringLiteral("/other.avi"));
+
+    Window->btnStartClick();
+    EXPECT_EQ(SubItem(0, siOutputName), "foo_1.mp3");
+    EXPECT_EQ(SubItem(1, siOutputName), "wav_2.mp3");
+    ASSERT_TRUE(WaitForEnd());
+    HandleEventsFor(100);
+    EXPECT_TRUE(BatchDialogs.Messages().empty());
+    EXPECT_EQ(Bytes(OutFile("wav.mp3")), "earlier");
+    for (const char* name : {"wav_1.mp3", "wav_2.mp3", "foo.mp3", "foo_1.mp3"})
+        EXPECT_TRUE(QFile::exists(QString::fromStdString(OutFile(name)))) << name;
 }
 
 TEST_F(StartChecks, OverwriteModeRefusesTwoRowsOnOneFileAndAnOutputThatIsAnotherInput)
@@ -145,6 +181,7 @@ TEST_F(StartChecks, AnOutputTheEngineRefusesIsNamedAndNoTaskIsLeft)
     const std::string b = row->Caption().toStdString();
     // A name and format the engine knows no muxer for.
     row->SubItems().Set(siOutputName, QStringLiteral("b.nosuchformat"));
+    SetOutputNameBase(*row, QStringLiteral("b.nosuchformat"));
     row->SubItems().Set(siFileExt, QStringLiteral(".nosuchformat"));
 
     Window->btnStartClick();

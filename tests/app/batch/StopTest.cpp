@@ -1,8 +1,8 @@
 // Stop during a run: the workers end, tasks that never started write
 // nothing, existing files keep their bytes, the stopped run's end is handled
-// once Stop is through (its after-done action included) and never reaches a
-// run started after it. Closing the window during a run does no after-done
-// action.
+// once Stop is through (its after-done action included, but never a
+// shut-down) and never reaches a run started after it; its rows say
+// "已停止". Closing the window during a run does no after-done action.
 
 #include <QFile>
 
@@ -56,6 +56,21 @@ TEST_F(Stop, TasksThatNeverStartedWriteNothingAndTheEndIsHandledAfterStop)
     EXPECT_FALSE(Window->btnResume->isEnabled());
     EXPECT_FALSE(QFile::exists(QString::fromStdString(OutFile("b.mp3"))));
     EXPECT_EQ(Bytes(OutFile("c.mp3")), "existing bytes");
+}
+
+TEST_F(Stop, StoppedRowsSayStoppedAndAStopDoesNotShutDown)
+{
+    Options->bsSkinCheckRadioBox2->SetChecked(true);
+    ASSERT_NO_FATAL_FAILURE(StartWithASlowFirstRow());
+    Window->bsSkinButton10Click();
+    // The stopped run's end enables Clear again.
+    ASSERT_TRUE(WaitUntil([this] { return Window->btnClear->isEnabled(); }));
+    HandleEventsFor(300);
+    // The converting row and the two that never started.
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(SubItem(row, siProgress), "已停止") << row;
+    EXPECT_TRUE(Actions.Calls.empty());
+    EXPECT_TRUE(BatchDialogs.Messages().empty());
 }
 
 TEST_F(Stop, AStartRightAfterStopIsNotDisturbedByTheStoppedRun)

@@ -47,6 +47,9 @@ TEST(RowTexts, SizeTextInMegabytes)
         {3276800, "3.12MB"},
         {9830400, "9.38MB"},
         {1048576 + 1048576 / 3, "1.33MB"},
+        // No size known.
+        {-1, "N/A"},
+        {-38, "N/A"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(SizeText(c.Bytes, "."), c.Text) << c.Bytes;

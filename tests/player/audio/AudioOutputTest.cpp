@@ -1,6 +1,7 @@
 // What reaches the sound device: WAV clips of each sample format come out as
 // their exact 16-bit samples after the leading silence, volume 0 and mute
-// give silence, and 5.1 sound is mixed down to stereo.
+// give silence, sound that follows the external clock keeps its length, and
+// 5.1 sound is mixed down to stereo.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include "player/PlayerCore.h"
 #include "tests/fixtures/Clips.h"
 #include "tests/player/support/PlayerTestSupport.h"
+#include "tests/player/support/RealTimeWatch.h"
 #include "tests/player/support/SoundCapture.h"
 
 namespace {
@@ -20,6 +22,7 @@ struct PlayedClip {
     std::vector<int16_t> sound;  // what the device was given
     int channels = 0;            // what the device was opened with
     int rate = 0;
+    TStarvation starvation;  // what the machine withheld while it played
 };
 
 // Plays the clip to its end into a file of SDL's disk driver.
@@ -38,8 +41,10 @@ PlayedClip Play(const char* AClip, int AVolume, bool AMute,
     if (TVideoState* is = PlayerCoreOf(player).FVideoState) {
         played.channels = is->audio_channels;
         played.rate = is->audio_sample_rate;
+        TRealTimeWatch watch(player, file);
         EXPECT_TRUE(ResumeWhenBuffered(player));
         EXPECT_TRUE(WaitPlayedOut(player));
+        played.starvation = watch.Stop();
     }
     EXPECT_TRUE(player.Stop(true));
     played.sound = ReadSound(file);
@@ -98,21 +103,32 @@ TEST(PlayerAudioOutput, VolumeZeroAndMuteGiveSilenceWhilePlaying)
     }
 }
 
+// The samples from the first sound heard to the last against the clip's.
+::testing::AssertionResult KeepsItsLength(const std::vector<int16_t>& AHeard,
+                                          const std::vector<int16_t>& AClip)
+{
+    const size_t first = FirstSound(AHeard);
+    size_t last = AHeard.size();
+    while (last > first && AHeard[last - 1] == 0)
+        --last;
+    const double ratio = static_cast<double>(last - first) / (AClip.size() - FirstSound(AClip));
+    if (std::fabs(ratio - 1.0) <= 0.03)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "heard/clip " << ratio << " against 1.00 +- 0.03";
+}
+
 TEST(PlayerAudioOutput, SoundAloneFollowingTheExternalClockKeepsItsLength)
 {
     LoadPlayerLibraries();
     const std::vector<int16_t> ref = WavAs16Bit(ClipPath("pcm16_stereo.wav"), TWavSamples::S16);
-    const PlayedClip played = Play("pcm16_stereo.wav", 128, false, AV_SYNC_EXTERNAL_CLOCK);
     // The sound plays at the clock's pace: nothing of it is cut away (the
     // device takes blocks at about real time, so hardly anything needs
-    // correcting).
-    const size_t first = FirstSound(played.sound);
-    size_t last = played.sound.size();
-    while (last > first && played.sound[last - 1] == 0)
-        --last;
-    const double heard = static_cast<double>(last - first);
-    const double clip = static_cast<double>(ref.size() - FirstSound(ref));
-    EXPECT_NEAR(heard / clip, 1.0, 0.03);
+    // correcting). A device that the machine held back falls behind the
+    // clock, and the player rightly cuts sound away to catch up.
+    EXPECT_TRUE(HoldsInRealTime([&ref] {
+        const PlayedClip played = Play("pcm16_stereo.wav", 128, false, AV_SYNC_EXTERNAL_CLOCK);
+        return TRealTimeRun{KeepsItsLength(played.sound, ref), played.starvation};
+    }));
     EXPECT_TRUE(TakeLoggedErrors().empty());
 }
 

@@ -1,6 +1,7 @@
 // A clip played under Xvfb keeps its picture and its sound in step: each
 // picture is shown within 0.1 s of the audio clock (the sound that reached
-// the device) at that moment, over the clip's length.
+// the device) at that moment, over the clip's length. A run that the machine
+// starved is played again, a few times at most.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -20,6 +21,7 @@
 #include "player/display/Clocks.h"
 #include "tests/fixtures/Clips.h"
 #include "tests/player/support/PlayerTestSupport.h"
+#include "tests/player/support/RealTimeWatch.h"
 #include "tests/player/support/RunQueueWait.h"
 #include "tests/player/support/SoundCapture.h"
 
@@ -49,11 +51,23 @@ TDisturbance HeldBackAt(double AWall, double ASeconds)
 }
 
 struct TSyncRun {
-    bool opened = false;
     int pictures = 0;
     // Seconds between a picture's time and the audio clock when it was shown.
     double worst = 0.0;
 };
+
+// Enough pictures measured, each shown within a tenth of a second of the sound.
+::testing::AssertionResult InStep(const TSyncRun& ARun)
+{
+    if (ARun.pictures <= 20)
+        return ::testing::AssertionFailure() << ARun.pictures
+                                             << " pictures measured outside the stretches the "
+                                                "machine held back, more than 20 needed";
+    if (ARun.worst >= 0.1)
+        return ::testing::AssertionFailure()
+               << "a picture shown " << ARun.worst << " s from the sound, of " << ARun.pictures;
+    return ::testing::AssertionSuccess();
+}
 
 // What one run read: the audio clock over the wall clock, and when each
 // picture was shown (its time to the wall clock of its showing).
@@ -77,7 +91,6 @@ struct TReadings {
     TSyncRun Undisturbed() const
     {
         TSyncRun run;
-        run.opened = true;
         for (const auto& [pts, wall] : shown) {
             if (audio.size() < 2 || wall <= audio.front().first || wall >= audio.back().first)
                 continue;
@@ -96,17 +109,19 @@ struct TReadings {
     }
 };
 
-TSyncRun PlayAndMeasure(const char* AClip, HWND AScreen)
+TRealTimeRun PlayAndMeasure(const char* AClip, HWND AScreen)
 {
     TRunQueueWait waits;
     waits.LongestSinceLast();
     TFFPlayer player;
-    DirectSoundTo(std::string(AClip) + ".raw");
-    EXPECT_TRUE(player.Open(U16(ClipPath(AClip)), AScreen, false)) << player.LastErrMsg();
+    const std::string sound = DirectSoundTo(std::string(AClip) + ".raw");
+    if (!player.Open(U16(ClipPath(AClip)), AScreen, false))
+        return {::testing::AssertionFailure() << player.LastErrMsg(), {}};
     TPlayerCore& core = PlayerCoreOf(player);
     TVideoState* is = core.FVideoState;
     if (!is)
-        return {};
+        return {::testing::AssertionFailure() << "opened, but no playback", {}};
+    TRealTimeWatch watch(player, sound);
     TReadings readings;
     const auto heldBack = [&readings](double AWall, double ASeconds) {
         if (ASeconds > kHeldBack)
@@ -140,8 +155,9 @@ TSyncRun PlayAndMeasure(const char* AClip, HWND AScreen)
         }
         std::this_thread::sleep_for(std::chrono::duration<double>(kSampleInterval));
     }
+    const TStarvation starvation = watch.Stop();
     EXPECT_TRUE(player.Stop(true));
-    return readings.Undisturbed();
+    return {InStep(readings.Undisturbed()), starvation};
 }
 
 TEST(PlayerAVSync, PictureFollowsSoundWithinATenthOfASecond)
@@ -151,16 +167,7 @@ TEST(PlayerAVSync, PictureFollowsSoundWithinATenthOfASecond)
     for (const char* clip : {"mpeg4_mp2.avi", "h264_aac.mp4"}) {
         SCOPED_TRACE(clip);
         TScreenWindow window;
-        // A run that the machine held back most of the time is played again,
-        // a few times at most.
-        TSyncRun run;
-        for (int attempt = 0; attempt < 6; ++attempt) {
-            run = PlayAndMeasure(clip, window.Handle());
-            if (!run.opened || run.pictures > 20)
-                break;
-        }
-        EXPECT_GT(run.pictures, 20);
-        EXPECT_LT(run.worst, 0.1) << run.pictures << " pictures";
+        EXPECT_TRUE(HoldsInRealTime([&] { return PlayAndMeasure(clip, window.Handle()); }));
     }
 }
 

@@ -9,6 +9,7 @@
 #include "player/PlayerCore.h"
 #include "tests/fixtures/Clips.h"
 #include "tests/player/support/PlayerTestSupport.h"
+#include "tests/player/support/RealTimeWatch.h"
 #include "tests/player/support/ScreenPictures.h"
 #include "tests/player/support/SoundCapture.h"
 #include "tests/player/support/StateLog.h"
@@ -36,35 +37,54 @@ private:
     std::vector<int64_t> FPositions;
 };
 
+// Each position reported against the one before. A picture shown late sets
+// the video clock back to its own time, which the clock had already run
+// past: by its lateness, a picture's time or two on a loaded machine.
+::testing::AssertionResult RiseButForALatePicture(const std::vector<int64_t>& APositions)
+{
+    constexpr int64_t kLateness = 100000;
+    for (size_t i = 1; i < APositions.size(); ++i)
+        if (APositions[i] <= APositions[i - 1] - kLateness)
+            return ::testing::AssertionFailure()
+                   << "position " << i << " is " << APositions[i] << " after " << APositions[i - 1];
+    return ::testing::AssertionSuccess();
+}
+
+// Plays AClip to its end.
+TRealTimeRun PlayToTheEnd(const char* AClip, HWND AScreen)
+{
+    TFFPlayer player;
+    TReportLog log(player);
+    int64_t duration = 0;
+    player.SetOnFileOpen([&](TCustomPlayer*, int64_t ADuration, int32_t, int32_t, int32_t&,
+                             int32_t&) { duration = ADuration; });
+    const std::string sound = DirectSoundTo(std::string(AClip) + ".raw");
+    if (!player.Open(U16(ClipPath(AClip)), AScreen, false))
+        return {::testing::AssertionFailure() << player.LastErrMsg(), {}};
+    TRealTimeWatch watch(player, sound);
+    EXPECT_TRUE(WaitUntil([&] { return log.Has(psEnd); }));
+    // The end comes once the input has drained; the last pictures and
+    // sound are still reported, near the duration and never past it.
+    EXPECT_TRUE(WaitUntil([&] { return log.Positions().back() > duration - 100000; }, 5000));
+    const TStarvation starvation = watch.Stop();
+    const std::vector<int64_t> positions = log.Positions();
+    if (positions.size() < 3)
+        return {::testing::AssertionFailure() << positions.size() << " positions reported",
+                starvation};
+    EXPECT_GT(positions.back(), positions.front());
+    EXPECT_LE(positions.back(), duration);
+    EXPECT_GE(player.CurrentPTS(), positions.back());
+    EXPECT_TRUE(player.Stop(true));
+    return {RiseButForALatePicture(positions), starvation};
+}
+
 TEST(PlayerPositionEvents, PlaybackReportsRisingPositionsUpToTheDurationAndEnds)
 {
     LoadPlayerLibraries();
     TScreenWindow screen;
     for (const char* clip : {"pcm16_stereo.wav", "mpeg4_mp2.avi"}) {
         SCOPED_TRACE(clip);
-        TFFPlayer player;
-        TReportLog log(player);
-        int64_t duration = 0;
-        player.SetOnFileOpen([&](TCustomPlayer*, int64_t ADuration, int32_t, int32_t, int32_t&,
-                                 int32_t&) { duration = ADuration; });
-        ASSERT_TRUE(player.Open(U16(ClipPath(clip)), screen.Handle(), false))
-            << player.LastErrMsg();
-        ASSERT_TRUE(WaitUntil([&] { return log.Has(psEnd); }));
-        // The end comes once the input has drained; the last pictures and
-        // sound are still reported, near the duration and never past it.
-        EXPECT_TRUE(WaitUntil([&] { return log.Positions().back() > duration - 100000; }, 5000));
-        const std::vector<int64_t> positions = log.Positions();
-        ASSERT_GE(positions.size(), 3u);
-        // A picture shown late sets the video clock back to its own time,
-        // which the clock had already run past: by its lateness, a picture's
-        // time or two on a loaded machine.
-        constexpr int64_t kLateness = 100000;
-        for (size_t i = 1; i < positions.size(); ++i)
-            EXPECT_GT(positions[i], positions[i - 1] - kLateness) << i;
-        EXPECT_GT(positions.back(), positions.front());
-        EXPECT_LE(positions.back(), duration);
-        EXPECT_GE(player.CurrentPTS(), positions.back());
-        EXPECT_TRUE(player.Stop(true));
+        EXPECT_TRUE(HoldsInRealTime([&] { return PlayToTheEnd(clip, screen.Handle()); }));
     }
 }
 

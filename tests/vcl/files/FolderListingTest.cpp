@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -77,6 +78,22 @@ TEST_F(FolderListing, RegularFilesOnly)
     for (const auto& c : cases)
         EXPECT_EQ(Names(c.Folder, c.Mask), c.Expected)
             << c.Folder.toStdString() << " " << c.Mask.toStdString();
+}
+
+TEST_F(FolderListing, ANameThatIsNotUtf8IsListedApart)
+{
+    const QByteArray path = QFile::encodeName(dir.path()) + "/caf\xe9.avi";
+    const int fd = open(path.constData(), O_CREAT | O_WRONLY, 0600);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    QStringList undecodable;
+    const auto files = GetFilenames(dir.path(), "*.*", &undecodable);
+    ASSERT_TRUE(files.has_value());
+    EXPECT_EQ(files->size(), 5);
+    ASSERT_EQ(undecodable.size(), 1);
+    EXPECT_TRUE(undecodable[0].startsWith(dir.path() + "/caf")) << undecodable[0].toStdString();
+    // Without a list to take them such names are only left out.
+    EXPECT_EQ(GetFilenames(dir.path(), "*.*")->size(), 5);
 }
 
 TEST_F(FolderListing, MissingFolderGivesNoList)

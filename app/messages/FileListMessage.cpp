@@ -1,0 +1,29 @@
+#include "app/messages/FileListMessage.h"
+
+#include <QStringList>
+
+namespace {
+
+constexpr size_t ShownFiles = 10;
+
+QString ReasonOf(const TFileReason& file)
+{
+    const QString own = file.File + QStringLiteral(": ");
+    return !file.File.isEmpty() && file.Reason.startsWith(own) ? file.Reason.mid(own.size())
+                                                               : file.Reason;
+}
+
+}  // namespace
+
+QString FileListMessage(const QString& heading, const std::vector<TFileReason>& files)
+{
+    QStringList parts{heading};
+    for (size_t index = 0; index < files.size() && index < ShownFiles; ++index) {
+        const TFileReason& file = files[index];
+        parts << (file.File.isEmpty() ? file.Reason
+                                      : file.File + QLatin1Char('\n') + ReasonOf(file));
+    }
+    if (files.size() > ShownFiles)
+        parts << QStringLiteral("……还有%1个文件").arg(files.size() - ShownFiles);
+    return parts.join(QStringLiteral("\n\n"));
+}

@@ -1,0 +1,111 @@
+#include "tests/player/support/RealTimeWatch.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <limits>
+#include <utility>
+
+#include "player/PlayerCore.h"
+
+namespace {
+
+// About a block of sound (1024 samples at 44.1 kHz): a device or a thread
+// held back longer starved the run.
+constexpr double kStarvedSeconds = 0.02;
+// The sound file is looked at this often, the threads' waits ten times less.
+constexpr auto kLook = std::chrono::milliseconds(2);
+constexpr int kWaitLooks = 10;
+
+std::string Seconds(double ASeconds)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f s", ASeconds);
+    return text;
+}
+
+}  // namespace
+
+bool TStarvation::Starved() const
+{
+    return SoundBehind > kStarvedSeconds || LongestWait > kStarvedSeconds;
+}
+
+std::string TStarvation::Text() const
+{
+    return "the sound device fell " + Seconds(SoundBehind) +
+           " behind the wall clock, the longest wait of a thread for a processor was " +
+           Seconds(LongestWait) + ", in " + Seconds(Watched);
+}
+
+TRealTimeWatch::TRealTimeWatch(TCustomPlayer& APlayer, std::string ASoundFile)
+    : FSoundFile(std::move(ASoundFile))
+{
+    if (const TVideoState* is = PlayerCoreOf(APlayer).FVideoState; is && is->audio_st.load())
+        FBytesPerSecond = 2.0 * is->audio_channels * is->audio_sample_rate;
+    FWaits.LongestSinceLast();
+    FThread = std::jthread([this](const std::stop_token& AStop) { Watch(AStop); });
+}
+
+TStarvation TRealTimeWatch::Stop()
+{
+    if (FThread.joinable()) {
+        FThread.request_stop();
+        FThread.join();
+    }
+    return FSeen;
+}
+
+void TRealTimeWatch::Watch(const std::stop_token& AStop)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const auto now = [start] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    // The device's lag: wall time less the sound it has taken, read each time
+    // the file grows. A device that keeps real time holds it (or lowers it,
+    // running a little fast); the most it rose in any stretch is how far the
+    // device fell behind.
+    double leastLag = std::numeric_limits<double>::infinity();
+    off_t size = -1;
+    for (int look = 0; !AStop.stop_requested(); ++look) {
+        struct stat file;
+        if (FBytesPerSecond > 0 && stat(FSoundFile.c_str(), &file) == 0 && file.st_size != size) {
+            size = file.st_size;
+            const double lag = now() - size / FBytesPerSecond;
+            leastLag = std::min(leastLag, lag);
+            FSeen.SoundBehind = std::max(FSeen.SoundBehind, lag - leastLag);
+        }
+        if (look % kWaitLooks == 0)
+            FSeen.LongestWait = std::max(FSeen.LongestWait, FWaits.LongestSinceLast());
+        std::this_thread::sleep_for(kLook);
+    }
+    FSeen.LongestWait = std::max(FSeen.LongestWait, FWaits.LongestSinceLast());
+    FSeen.Watched = now();
+}
+
+::testing::AssertionResult HoldsInRealTime(const std::function<TRealTimeRun()>& ARun, int AAttempts)
+{
+    std::string starved;  // what each starved run saw
+    for (int attempt = 1;; ++attempt) {
+        TRealTimeRun run = ARun();
+        if (run.Held)
+            return run.Held;
+        const std::string seen = run.Starvation.Text();
+        if (!run.Starvation.Starved()) {
+            run.Held << "\nRun " << attempt
+                     << " was not starved, so the machine is not the cause: " << seen;
+            if (!starved.empty())
+                run.Held << "\nThe runs before it were starved:" << starved;
+            return run.Held;
+        }
+        starved += "\n  run " + std::to_string(attempt) + ": " + seen;
+        if (attempt == AAttempts)
+            return run.Held << "\nEvery run was starved, the machine did not keep real time:"
+                            << starved;
+        std::printf("[ STARVED  ] run %d failed on a starved machine and is played again: %s\n",
+                    attempt, seen.c_str());
+    }
+}
