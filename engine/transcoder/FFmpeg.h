@@ -345,7 +345,7 @@ public:
     // its memory.
     void Follow(pid_t ATid) { FPredecessor = ATid; }
 
-    // --- transcoder/FFmpegInputFile.cpp, transcoder/FFmpegOutputFile.cpp ---
+    // --- transcoder/FFmpegInputFile.cpp, FFmpegInputReopen.cpp, FFmpegOutputFile.cpp ---
 
     // Input and output files, opened after the options that apply to them.
     // Opens an input with the pending per-input state; False with the reason
