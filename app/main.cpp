@@ -2,6 +2,7 @@
 // their creation order, the message loop.
 
 #include <QApplication>
+#include <csignal>
 
 #include "app/about/AboutBox.h"
 #include "app/mainwindow/MainWindow.h"
@@ -17,6 +18,9 @@
 
 int main(int argc, char** argv)
 {
+    // A write past the file-size limit fails with its error (EFBIG), which the
+    // settings file and the conversions report, rather than ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     MainThread::SetMainThread();
     int result = 0;
     {
@@ -31,6 +35,8 @@ int main(int argc, char** argv)
         application.SetTitle(QStringLiteral("Morvik全能音频格式转换器"));
         application.SetHelpFile(QString());
         TForm1* form1 = application.CreateForm<TForm1>();
+        // Live preview windows keep the toolbar with its Stop button in view.
+        SetPreviewAnchor(form1, form1->bsSkinToolBar2);
         form1->Form2 = application.CreateForm<TForm2>();
         form1->Form5 = application.CreateForm<TForm5>(form1->DURUR, form1->Settings);
         application.CreateForm<TForm6>(*form1);

@@ -9,8 +9,6 @@
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-release"
-# The benchmarks make their clips with the tests' clip writer: the test tree
-# is configured, and only the benchmarks' targets are built.
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON >/dev/null
 cmake --build "$build" -j3 --target convert_bench add_bench startup_bench morvik
 status=0

@@ -74,6 +74,11 @@ struct TVideoState {
     int32_t seek_flags = 0;
     int64_t seek_pos = 0;
     int64_t seek_rel = 0;
+    // The place an exact seek (any frame) asks for, microseconds of stream
+    // time, AV_NOPTS_VALUE for a seek to a key frame: set by the demux
+    // thread before it queues the video flush, taken by the video decode
+    // thread with the flush, which passes over the pictures before it.
+    std::atomic<int64_t> seek_exact_target{AV_NOPTS_VALUE};
     std::atomic<int32_t> read_pause_return{0};  // set by the demux thread, read by the pause toggle
     // The open demuxer context: owned by the demux thread, which closes it
     // before it ends; null before the input is open and after it is closed.
@@ -119,6 +124,8 @@ struct TVideoState {
     // The packet taken from audioq, held until the decoder has accepted it.
     TAVPacketPtr audio_pkt;
     bool audio_pkt_pending = false;
+    // A seek's flush was taken while paused: the next packet sets the clock.
+    bool audio_clock_after_seek = false;
     TAVFramePtr audio_frame;
     // Converter to signed 16-bit at SDL's layout and rate; null while the
     // decoder yields that already. audio_src_* say what it reads.
@@ -153,10 +160,21 @@ struct TVideoState {
     // Decoder state between packets; video decode thread only.
     bool video_output_pending = false;  // the decoder may hold more pictures
     bool video_drained = false;         // the end of input has been sent
-    // The stream keeps decoding stamps only (AVI): judged on the first
-    // packet after a flush.
+    // Judged on the first packet after a flush: the stream keeps decoding
+    // stamps only (AVI: no time stamp), and how far (stream time base) it is
+    // shown after it is decoded, its time stamp less its decoding stamp (0
+    // for a raw MPEG stream, which stamps from the first picture's time on).
+    // Decoding stamps that lead by less than the decoder holds pictures back
+    // make a picture timed by one late.
     bool video_stamps_checked = false;
     bool video_decoding_stamps_only = false;
+    int64_t video_stamp_lead = 0;
+    // An exact seek's place (microseconds of stream time) while the pictures
+    // before it are passed over, AV_NOPTS_VALUE otherwise; the last picture
+    // passed over is held, to be shown should the input end before the place.
+    int64_t video_skip_until = AV_NOPTS_VALUE;
+    TAVFramePtr video_skip_held;
+    int64_t video_skip_held_pts = AV_NOPTS_VALUE;
     // The picture queue. pictq_mutex guards pictq_size, every entry's
     // overlay_ready and due_time, and the waits on pictq_cond.
     TVideoPicture pictq[VIDEO_PICTURE_QUEUE_SIZE];

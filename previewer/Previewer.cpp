@@ -1,9 +1,59 @@
 #include "previewer/Previewer.h"
 
+#include <QApplication>
+#include <QPointer>
+#include <QScreen>
+
 #include "engine/common/FFUtils.h"
 #include "engine/common/MyUtils.h"
 #include "platform/MainThread.h"
 #include "previewer/PreviewForm.h"
+#include "previewer/PreviewPlacement.h"
+#include "vcl/core/Utf8Text.h"
+
+namespace {
+// The window preview windows open beside and what of it stays in view; main
+// thread only.
+QPointer<QWidget> AnchorWindow;
+QPointer<QWidget> AnchorKeepVisible;
+
+const QString PreviewFormName = QStringLiteral("Previewer");
+
+// Preview windows on show now.
+int OpenPreviewWindows()
+{
+    int count = 0;
+    for (const QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->objectName() == PreviewFormName && widget->isVisible())
+            ++count;
+    return count;
+}
+
+// Moves a preview window not yet shown to its place beside the anchor; false
+// when there is no anchor to go by.
+bool PlaceBesideAnchor(QWidget& form)
+{
+    if (!AnchorWindow || !AnchorWindow->isVisible() || !AnchorKeepVisible)
+        return false;
+    QScreen* screen = AnchorWindow->screen();
+    if (!screen)
+        return false;
+    // The new window's frame is not known before it is shown: take the
+    // anchor's frame margins.
+    const QRect anchorFrame = AnchorWindow->frameGeometry();
+    const QSize margins = anchorFrame.size() - AnchorWindow->geometry().size();
+    TPreviewPlaceRequest request;
+    request.Screen = screen->availableGeometry();
+    request.MainWindow = anchorFrame;
+    request.KeepVisible =
+        QRect(AnchorKeepVisible->mapToGlobal(QPoint(0, 0)), AnchorKeepVisible->size());
+    // Its size too is fixed only when it is shown.
+    request.Window = form.sizeHint() + margins;
+    request.Opened = OpenPreviewWindows();
+    form.move(PreviewWindowPlace(request));
+    return true;
+}
+}  // namespace
 
 TPreviewer::TPreviewer() = default;
 
@@ -40,20 +90,28 @@ void TPreviewer::DoPaintFrame()
         CreateForm();
         FForm->show();
     }
-    FForm->SetCaption(QString::fromStdString(DurationToText(FPTS)));
+    FForm->SetCaption(Utf8Text(DurationToText(FPTS)));
     FForm->Picture()->SetPicture(*FBitmap);
 }
 
 void TPreviewer::CreateForm()
 {
     FForm = std::make_unique<TPreviewForm>(FBitmap->Width(), FBitmap->Height());
-    FForm->setObjectName("Previewer");
+    FForm->setObjectName(PreviewFormName);
+    if (PlaceBesideAnchor(*FForm))
+        FForm->SetPosition(TPosition::poDesigned);
     FForm->OnCloseQuery = [this](QObject*, bool&) { FClosed = true; };
 }
 
 void TPreviewer::FreeForm()
 {
     FForm.reset();
+}
+
+void SetPreviewAnchor(QWidget* mainWindow, QWidget* keepVisible)
+{
+    AnchorWindow = mainWindow;
+    AnchorKeepVisible = keepVisible;
 }
 
 void InstallPreviewer()

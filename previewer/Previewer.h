@@ -46,3 +46,9 @@ private:
 // Makes the conversion tasks' preview windows TPreviewer windows (called once
 // by the application at start-up).
 void InstallPreviewer();
+
+class QWidget;
+// Preview windows open beside this window where the screen has room, and
+// never over the control to keep in view (its toolbar). Without an anchor
+// (or once it is gone) they open centred on the screen. Main thread only.
+void SetPreviewAnchor(QWidget* mainWindow, QWidget* keepVisible);

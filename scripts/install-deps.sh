@@ -11,7 +11,7 @@ packages=(
   libavcodec-extra libavcodec-dev libavformat-dev libavfilter-dev libavutil-dev
   libswscale-dev libswresample-dev libavdevice-dev
   libsdl1.2-dev
-  qt6-base-dev
+  qt6-base-dev qt6-translations-l10n
   libjpeg62-turbo-dev libpng-dev libgif-dev zlib1g-dev
   libgtest-dev
   xvfb xauth

@@ -13,6 +13,7 @@
 #include "platform/MainThread.h"
 #include "platform/Paths.h"
 #include "vcl/core/Application.h"
+#include "vcl/core/Utf8Text.h"
 #include "vcl/files/FolderListing.h"
 
 void TForm1::Button21Click(QObject* Sender)
@@ -32,7 +33,7 @@ bool TForm1::StartAddCommand()
 {
     Button6Click(this);
     if (!DURUR.AVLibLoaded() && !DURUR.LoadAVLib(ProgramFolder() + "/LibAV")) {
-        Log(QString::fromStdString(DURUR.LastErrMsg()));
+        Log(Utf8Text(DURUR.LastErrMsg()));
         return false;
     }
     return true;
@@ -72,7 +73,7 @@ TForm1::TAddOutcome TForm1::AddMediaFile(const QString& AFileName, bool AEndIfVa
     const bool probedAhead = prepared && prepared->Probe;
     TAVProbe& probe = probedAhead ? *prepared->Probe : DURUR.AVProbe();
     if (!(probedAhead ? prepared->ProbeOk : probe.LoadFile(path))) {
-        const QString reason = QString::fromStdString(probe.LastErrMsg());
+        const QString reason = Utf8Text(probe.LastErrMsg());
         LogFramed(QStringLiteral("***File load error: ") + reason);
         ASkipped.push_back({AFileName, reason});
         return TAddOutcome::aoSkipped;
@@ -84,14 +85,14 @@ TForm1::TAddOutcome TForm1::AddMediaFile(const QString& AFileName, bool AEndIfVa
     InitInputOptions(input);
     const int task = DURUR.AddTask(path, &input, prepared);
     if (task < 0) {
-        const QString reason = QString::fromStdString(DURUR.LastErrMsg());
+        const QString reason = Utf8Text(DURUR.LastErrMsg());
         LogFramed(QStringLiteral("***File open error: ") + reason);
         ASkipped.push_back({AFileName, reason});
         return TAddOutcome::aoEndCommand;
     }
     Log(QString());
     if (TAVProbe* taskProbe = DURUR.GetTaskAVProbe(task, 0))
-        Log(QString::fromStdString(taskProbe->FileInfoText()));
+        Log(Utf8Text(taskProbe->FileInfoText()));
     T_Movie_PLayer_FileName = AFileName;
 
     Button5Click(this);
@@ -100,7 +101,7 @@ TForm1::TAddOutcome TForm1::AddMediaFile(const QString& AFileName, bool AEndIfVa
     // The engine only sets the output up here; the file opens when the task
     // runs. An output that is the input itself is refused.
     if (!DURUR.SetOutputFile(task, Video_OutPutFileName, &output)) {
-        const QString reason = QString::fromStdString(DURUR.LastErrMsg());
+        const QString reason = Utf8Text(DURUR.LastErrMsg());
         DURUR.RemoveTask(task);
         LogFramed(QStringLiteral("***Cannot do convert, error: ") + reason);
         ASkipped.push_back({AFileName, reason});

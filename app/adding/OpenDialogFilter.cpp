@@ -1,4 +1,5 @@
 #include "app/adding/OpenDialogFilter.h"
+#include "vcl/core/Utf8Text.h"
 
 #include <array>
 #include <string_view>
@@ -64,6 +65,6 @@ QString OpenDialogFilter()
 {
     QString filter;
     for (std::string_view text : kFilterTexts)
-        filter += QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+        filter += Utf8Text(text);
     return filter;
 }

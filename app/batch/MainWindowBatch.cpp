@@ -21,14 +21,10 @@
 #include "app/rows/RowLayout.h"
 #include "platform/Paths.h"
 #include "vcl/core/Application.h"
+#include "vcl/core/Utf8Text.h"
 #include "vcl/services/SystemActions.h"
 
 namespace {
-
-QString Text(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
 
 // A message box that no termination notification enters while it is open.
 void HeldMessageBox(TForm1& form, const QString& text, const QString& caption, TMsgDlgType type)
@@ -44,16 +40,17 @@ void RefuseStart(TForm1& form, const QString& text)
 
 QString CannotStartText(const std::string& file, const QString& reason)
 {
-    return QStringLiteral("无法开始转换：\n%1\n%2").arg(Text(file), reason);
+    return QStringLiteral("无法开始转换：\n%1\n%2").arg(Utf8Text(file), reason);
 }
 
 QString ConflictText(const TOutputConflict& conflict)
 {
     if (conflict.Kind == TOutputConflict::TKind::SameTarget)
         return QStringLiteral("无法开始转换，两个文件的输出文件相同：\n%1\n%2\n输出文件：%3")
-            .arg(Text(conflict.Input), Text(conflict.OtherInput), Text(conflict.Target));
+            .arg(Utf8Text(conflict.Input), Utf8Text(conflict.OtherInput),
+                 Utf8Text(conflict.Target));
     return QStringLiteral("无法开始转换，输出文件会覆盖输入文件：\n%1\n输出文件：%2")
-        .arg(Text(conflict.Input), Text(conflict.Target));
+        .arg(Utf8Text(conflict.Input), Utf8Text(conflict.Target));
 }
 
 // Why a row's input cannot be converted any more, or nullopt. Opening a FIFO
@@ -93,7 +90,7 @@ std::optional<std::vector<std::string>> RebuildTasks(TForm1& form, TOptionSlots&
     for (int i = 0; i < rows.Count(); ++i) {
         const std::string input = rows[i]->Caption().toStdString();
         if (const auto problem = InputFileProblem(input)) {
-            RefuseStart(form, CannotStartText(input, Text(*problem)));
+            RefuseStart(form, CannotStartText(input, Utf8Text(*problem)));
             return std::nullopt;
         }
         // Numbered afresh at every Start, so names do not grow from run to run.
@@ -106,7 +103,7 @@ std::optional<std::vector<std::string>> RebuildTasks(TForm1& form, TOptionSlots&
         return std::nullopt;
     }
     for (int i = 0; i < rows.Count(); ++i)
-        rows[i]->SubItems().Set(siOutputName, Text(ExtractFileName(plan.Targets[i])));
+        rows[i]->SubItems().Set(siOutputName, Utf8Text(ExtractFileName(plan.Targets[i])));
 
     form.DURUR.ClearTasks();
     for (int i = 0; i < rows.Count(); ++i) {
@@ -118,9 +115,9 @@ std::optional<std::vector<std::string>> RebuildTasks(TForm1& form, TOptionSlots&
             ApplyRowSettings(RowSettingsOf(*rows[i]), output);
             const int task = form.DURUR.AddTask(input.FileName, &input);
             if (task < 0 || !form.DURUR.SetOutputFile(task, plan.Targets[i], &output))
-                failure = Text(form.DURUR.LastErrMsg());
+                failure = Utf8Text(form.DURUR.LastErrMsg());
         } catch (const std::exception& error) {
-            failure = QString::fromUtf8(error.what());
+            failure = Utf8Text(error.what());
         }
         if (failure) {
             form.DURUR.ClearTasks();
@@ -149,12 +146,12 @@ void EndOfTask(TForm1& form, const TTerminateInfo& info)
     const TRowOutcome outcome = form.FBatchRun.End(info.TaskIndex, info);
     if (row) {
         const TOutcomeTexts texts = OutcomeTexts(outcome, info);
-        row->SubItems().Set(siProgress, Text(texts.Progress));
-        SetRowHint(*row, Text(texts.Hint));
+        row->SubItems().Set(siProgress, Utf8Text(texts.Progress));
+        SetRowHint(*row, Utf8Text(texts.Hint));
     }
     if (info.Exception) {
         form.FUnshownFailures.push_back(
-            {row ? row->Caption() : QString(), Text(info.ExceptionMsg)});
+            {row ? row->Caption() : QString(), Utf8Text(info.ExceptionMsg)});
         form.QueueShowFailures();
     }
 }
@@ -304,11 +301,11 @@ void TForm1::DURURProgress(TCustomFFmpegVCL* Sender, PProgressInfo AProgressInfo
         ProgressTexts(*AProgressInfo, QLocale::system().decimalPoint().toStdString());
     TListItem::TSubItems& items = row->SubItems();
     items.Set(siProgress,
-              Text(PercentText(FBatchRun.Advance(AProgressInfo->TaskIndex, texts.Percent))));
+              Utf8Text(PercentText(FBatchRun.Advance(AProgressInfo->TaskIndex, texts.Percent))));
     if (texts.FPS)
-        items.Set(siFPS, Text(*texts.FPS));
-    items.Set(siCurrentTime, Text(texts.Time));
-    items.Set(siCurrentSize, Text(texts.Size));
+        items.Set(siFPS, Utf8Text(*texts.FPS));
+    items.Set(siCurrentTime, Utf8Text(texts.Time));
+    items.Set(siCurrentSize, Utf8Text(texts.Size));
 }
 
 void TForm1::DURURTerminate(TCustomFFmpegVCL* Sender, const TTerminateInfo& ATerminateInfo)
@@ -374,8 +371,7 @@ void TForm1::Button25Click(QObject* Sender)
 
 void TForm1::Button29Click(QObject* Sender)
 {
-    const QString sound =
-        QString::fromStdString(ProgramFolder()) + QStringLiteral("/sounds/ring001.wav");
+    const QString sound = Utf8Text(ProgramFolder()) + QStringLiteral("/sounds/ring001.wav");
     if (QFileInfo(sound).isFile())
         SystemActions().PlaySound(sound);
 }

@@ -7,6 +7,7 @@
 #include "catalogue/FormatEntries.h"
 #include "platform/InputFileCheck.h"
 #include "platform/Paths.h"
+#include "vcl/core/Utf8Text.h"
 
 namespace {
 
@@ -102,9 +103,11 @@ void TForm1::OpenNameEditor()
         return;
     const int left = lvFiles->ColumnWidth(0) + lvFiles->x() + lvFiles->ColumnWidth(1) +
                      lvFiles->ColumnWidth(2) + 2;
-    edt->setGeometry(left, row->Top(), lvFiles->ColumnWidth(3), edt->sizeHint().height());
+    // The editor covers its row and no more.
+    const int height = row->Height() > 0 ? row->Height() : edt->sizeHint().height();
+    edt->setGeometry(left, row->Top(), lvFiles->ColumnWidth(3), height);
     const std::string name = ExtractFileName(row->SubItems()[siOutputName].toStdString());
-    edt->SetText(QString::fromStdString(ChangeFileExt(name, "")));
+    edt->SetText(Utf8Text(ChangeFileExt(name, "")));
     edt->setVisible(true);
     edt->raise();
     edt->setFocus();
@@ -131,9 +134,12 @@ void TForm1::lvFilesDblClick(QObject* Sender)
 
 void TForm1::edtExit(QObject* Sender)
 {
+    // Hiding the editor takes its focus away: a closed editor applies nothing.
+    if (edt->isHidden())
+        return;
     const TbsSkinOfficeItem* entry =
         bsSkinOfficeComboBox1->Items()[bsSkinOfficeComboBox1->ItemIndex()];
-    const QString ext = QString::fromStdString(ExtensionFromTitle(entry->Title().toStdString()));
+    const QString ext = Utf8Text(ExtensionFromTitle(entry->Title().toStdString()));
     // A refused text, or a batch under way, leaves the editor open with the
     // old name in the row.
     if (ListBusy())
@@ -150,6 +156,34 @@ void TForm1::edtExit(QObject* Sender)
     SetOutputNameBase(*row, *name);
     OptionSlots.OO1(row->Index()).FileName =
         (OutputFolderText() + QLatin1Char('/') + *name).toStdString();
+}
+
+void TForm1::CancelNameEditor()
+{
+    edt->setVisible(false);
+    lvFiles->setFocus();
+}
+
+void TForm1::edtKeyDown(QObject* Sender, int& Key, TShiftState Shift)
+{
+    switch (Key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // Enter applies the name as leaving does; a refused text keeps the
+        // editor open with the focus.
+        Key = 0;
+        edtExit(Sender);
+        if (edt->isHidden())
+            lvFiles->setFocus();
+        break;
+    case Qt::Key_Escape:
+        // The row keeps its old name.
+        Key = 0;
+        CancelNameEditor();
+        break;
+    default:
+        break;
+    }
 }
 
 void TForm1::bsSkinButton5Click(QObject* Sender)

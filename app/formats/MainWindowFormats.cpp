@@ -128,12 +128,11 @@ void TForm1::OptionListChange(TOptionKind AKind)
     if (!row)
         return;
     const TbsSkinComboBox* list = OptionList(AKind);
-    row->SubItems().Set(
-        siOptionCode, QString::fromStdString(PatchOptionCode(
-                          row->SubItems()[siOptionCode].toStdString(), AKind, list->ItemIndex())));
+    row->SubItems().Set(siOptionCode,
+                        Utf8Text(PatchOptionCode(row->SubItems()[siOptionCode].toStdString(), AKind,
+                                                 list->ItemIndex())));
     ReadOptionText(AKind, list->Text().toStdString(), *this);
-    row->SubItems().Set(OptionSubItem(AKind),
-                        QString::fromStdString(OptionParameterText(AKind, *this)));
+    row->SubItems().Set(OptionSubItem(AKind), Utf8Text(OptionParameterText(AKind, *this)));
     lvFiles->setFocus();
 }
 
@@ -179,17 +178,16 @@ void TForm1::bsSkinOfficeComboBox1Change(QObject* Sender)
     Button5Click(this);
     SetRowSettings(row, RowSettingsFromParameters(*this));
     Button13Click(this);
-    row->SubItems().Set(siOptionCode, QString::fromStdString(OptionCode(OptionPositions())));
+    row->SubItems().Set(siOptionCode, Utf8Text(OptionCode(OptionPositions())));
     for (int kind = 0; kind < OptionKindCount; ++kind)
         row->SubItems().Set(OptionSubItem(TOptionKind(kind)),
-                            QString::fromStdString(OptionParameterText(TOptionKind(kind), *this)));
+                            Utf8Text(OptionParameterText(TOptionKind(kind), *this)));
     // The name Start numbers from takes the new extension too.
     const std::string base = OutputNameBase(*row).toStdString();
     const std::string outputName = row->SubItems()[siOutputName].toStdString();
-    row->SubItems().Set(siOutputName,
-                        QString::fromStdString(ChangeFileExt(ExtractFileName(outputName), ext)));
-    SetOutputNameBase(*row, QString::fromStdString(ChangeFileExt(ExtractFileName(base), ext)));
-    row->SubItems().Set(siFormatCode, QString::fromStdString(FormatCode(FormatPosition())));
+    row->SubItems().Set(siOutputName, Utf8Text(ChangeFileExt(ExtractFileName(outputName), ext)));
+    SetOutputNameBase(*row, Utf8Text(ChangeFileExt(ExtractFileName(base), ext)));
+    row->SubItems().Set(siFormatCode, Utf8Text(FormatCode(FormatPosition())));
     lvFiles->setFocus();
 }
 

@@ -425,6 +425,7 @@ public:
     void N26Click(QObject* Sender = nullptr);
     void lvFilesDblClick(QObject* Sender = nullptr);
     void edtExit(QObject* Sender = nullptr);
+    void edtKeyDown(QObject* Sender, int& Key, TShiftState Shift);
     void bsSkinButton5Click(QObject* Sender = nullptr);
     void bsSkinButton6Click(QObject* Sender = nullptr);
     void Video_OutPut_Folder_EditClick(QObject* Sender = nullptr);
@@ -475,6 +476,8 @@ private:
     void MoveSelectedRow(int AStep);
     // Shows the in-place editor over the selected row's output name.
     void OpenNameEditor();
+    // Hides the in-place editor without applying its text.
+    void CancelNameEditor();
 
     // mainwindow/MainWindowLife.cpp
     struct TGroupMembers {

@@ -29,7 +29,9 @@ T* Place(T* control, int left, int top, int width, int height)
 constexpr int ToolBarPicture = 32;
 constexpr int PanelPicture = 16;
 
-// A skinned button with the pictures of a theme icon.
+// A skinned button with the pictures of a theme icon: one-colour shapes in
+// its skin's button-text colour (the fixed skin's on the toolbar), so they
+// stand out on every skin's button faces.
 struct TButtonLook {
     const char* IconName;
     int PictureSize;
@@ -43,7 +45,7 @@ TbsSkinButton* MakeButton(QWidget* parent, const QString& caption, const QString
     button->setGeometry(place);
     button->SetHint(hint);
     button->setToolButtonStyle(look.Style);
-    SetThemePictures(button, QString::fromLatin1(look.IconName), look.PictureSize);
+    SetThemePictures(button, QString::fromLatin1(look.IconName), look.PictureSize, true);
     return button;
 }
 
@@ -147,7 +149,7 @@ void TForm1::CreateToolBar()
     ApplyFixedSkin(bsSkinToolBar2);
     bsSkinMenuSpeedButton1 =
         Place(new TbsSkinMenuSpeedButton(bsSkinToolBar2, QStringLiteral("添加")), 6, 3, 64, 52);
-    SetThemePictures(bsSkinMenuSpeedButton1, QStringLiteral("list-add"), ToolBarPicture);
+    SetThemePictures(bsSkinMenuSpeedButton1, QStringLiteral("list-add"), ToolBarPicture, true);
     bsSkinMenuSpeedButton1->SetSkinPopupMenu(&bsSkinPopupMenu1);
     bsSkinButton2 =
         ToolBarButton(bsSkinToolBar2, QStringLiteral("开始"), "media-playback-start", 74);
@@ -173,6 +175,7 @@ void TForm1::CreateFileListPanel()
     QWidget* client = Client();
     bsSkinPanel1 = Place(new TbsSkinPanel(client), 4, 62, 566, 322);
     lvFiles = Place(new TbsSkinListView(bsSkinPanel1), 4, 4, 558, 280);
+    lvFiles->SetGridLines(true);
     for (const TFileListColumn& column : FileListColumns())
         lvFiles->AddColumn(Utf8Text(column.Header), column.Width);
     bsSkinPanel5 = Place(new TbsSkinPanel(bsSkinPanel1), 4, 4, 558, 280);
@@ -257,8 +260,7 @@ void TForm1::CreateCategoryList()
     // The four categories never change; the first is chosen at start-up.
     for (const TCategoryItem& category : MainCategories()) {
         TbsSkinOfficeItem* item = bsSkinOfficeComboBox2->Items().Add();
-        item->SetCaption(QString::fromUtf8(category.Caption.data(),
-                                           static_cast<qsizetype>(category.Caption.size())));
+        item->SetCaption(Utf8Text(category.Caption));
         item->SetImageIndex(category.ImageIndex);
     }
     bsSkinOfficeComboBox2->SetItemIndex(0);
@@ -404,6 +406,9 @@ void TForm1::BindHandlers()
     bind(lvFiles->OnClick, &TForm1::lvFilesClick);
     bind(lvFiles->OnDblClick, &TForm1::lvFilesDblClick);
     bind(edt->OnExit, &TForm1::edtExit);
+    edt->OnKeyDown = [this](QObject* sender, int& key, TShiftState shift) {
+        edtKeyDown(sender, key, shift);
+    };
     bind(bsSkinButton7->OnClick, &TForm1::bsSkinButton7Click);
     bind(bsSkinButton8->OnClick, &TForm1::bsSkinButton8Click);
     bind(bsSkinButton3->OnClick, &TForm1::bsSkinButton3Click);
@@ -454,7 +459,7 @@ void TForm1::BindHandlers()
     bind(btnClear->OnClick, &TForm1::btnClearClick);
 
     // Components.
-    Settings.SetOnWriteFailure(
+    Settings.SetOnReport(
         [this](const QString& message) { FFLogger.Log(this, llError, message.toStdString()); });
     FFLogger.SetOnLog(
         [this](const void* sender, uint32_t threadID, TLogLevel level, const std::string& message) {

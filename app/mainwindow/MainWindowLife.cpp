@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "vcl/core/Application.h"
+#include "vcl/core/Utf8Text.h"
 
 void TForm1::FormCreate(QObject* Sender)
 {
@@ -93,7 +94,7 @@ void TForm1::FFLoggerLog(const void* Sender, uint32_t AThreadID, TLogLevel ALogL
     Log(QStringLiteral("#%1.%2: %3")
             .arg(AThreadID)
             .arg(static_cast<int>(ALogLevel))
-            .arg(QString::fromStdString(ALogMsg)));
+            .arg(Utf8Text(ALogMsg)));
 }
 
 void TForm1::Log(const QString& ALine)

@@ -1,5 +1,6 @@
 #include "app/pictures/ThemePictures.h"
 
+#include <QDir>
 #include <QIcon>
 #include <QStandardPaths>
 
@@ -51,8 +52,40 @@ TThemePictures ThemePictures(const QString& iconName, int size)
     return {icon.pixmap(extent, QIcon::Normal), icon.pixmap(extent, QIcon::Disabled)};
 }
 
-void SetThemePictures(TbsSkinButton* button, const QString& iconName, int size)
+TThemePictures SymbolicPictures(const QString& iconName, int size)
 {
+    UseAdwaitaWhenNoThemeIsSet();
+    // Qt's theme lookup knows no ".symbolic.png" files (GNOME's form of the
+    // one-colour icons): look for them in the themes' folders of that size.
+    const QStringList themes{QIcon::themeName(), QIcon::fallbackThemeName()};
+    const QString folderOfSize = QStringLiteral("%1x%1").arg(size);
+    const QStringList files{iconName + QStringLiteral("-symbolic.symbolic.png"),
+                            iconName + QStringLiteral("-symbolic.png")};
+    for (const QString& root : QIcon::themeSearchPaths())
+        for (const QString& theme : themes) {
+            const QDir sized(root + QLatin1Char('/') + theme + QLatin1Char('/') + folderOfSize);
+            for (const QString& context : sized.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+                for (const QString& file : files) {
+                    const QPixmap picture(sized.filePath(context + QLatin1Char('/') + file));
+                    if (!picture.isNull())
+                        return {picture, picture};
+                }
+        }
+    return {};
+}
+
+void SetThemePictures(TbsSkinButton* button, const QString& iconName, int size, bool followSkin)
+{
+    if (followSkin) {
+        const TThemePictures symbolic = SymbolicPictures(iconName, size);
+        if (!symbolic.Enabled.isNull()) {
+            button->SetPictures(symbolic.Enabled, symbolic.Disabled);
+            button->SetPicturesFollowSkin(true);
+            return;
+        }
+    }
+    // A full-colour picture keeps its colours.
     const TThemePictures pictures = ThemePictures(iconName, size);
     button->SetPictures(pictures.Enabled, pictures.Disabled);
+    button->SetPicturesFollowSkin(false);
 }

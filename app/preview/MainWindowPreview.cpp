@@ -6,6 +6,7 @@
 #include "app/mainwindow/MainWindow.h"
 #include "app/preview/PreviewPosition.h"
 #include "platform/Paths.h"
+#include "vcl/core/Utf8Text.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ void OpenInPanel(TForm1& form)
     form.Panel6->SetSdlActive(true);
     if (!form.FFPlayer.Open(form.T_Movie_PLayer_FileName.toStdU16String(),
                             form.Panel6->WindowHandle(), form.chkOpenPaused->Checked())) {
-        form.Log(QString::fromStdString(form.FFPlayer.LastErrMsg()));
+        form.Log(Utf8Text(form.FFPlayer.LastErrMsg()));
         form.Panel6->SetSdlActive(false);
     }
 }
@@ -46,7 +47,7 @@ void FillStreamList(TComboBox* AList, const QStringList& AFirst, const QStringLi
 void TForm1::Button31Click(QObject* Sender)
 {
     if (!FFPlayer.AVLibLoaded() && !FFPlayer.LoadAVLib(ProgramFolder() + "/LibAV")) {
-        Log(QString::fromStdString(FFPlayer.LastErrMsg()));
+        Log(Utf8Text(FFPlayer.LastErrMsg()));
         return;
     }
     FScreenControl = FindScreenControl(cboScreens->Text());
@@ -90,7 +91,7 @@ void TForm1::bsSkinButton15Click(QObject* Sender)
         lvFiles->setFocus();
     } catch (const std::exception& error) {
         FFPlayer.Stop(true);
-        Log(QString::fromStdString(error.what()));
+        Log(Utf8Text(error.what()));
     }
 }
 
@@ -140,7 +141,7 @@ void TForm1::FFPlayerFileOpen(TCustomPlayer* Sender, int64_t ADuration, int32_t 
                               int32_t AFrameHeight, int32_t& AScreenWidth, int32_t& AScreenHeight)
 {
     TAVProbe& probe = FFPlayer.AVProbe();
-    Log(QString::fromStdString(probe.FileInfoText()));
+    Log(Utf8Text(probe.FileInfoText()));
     Log(QString::asprintf("duration: %f, frame size: %dx%d",
                           static_cast<double>(ADuration) / 1000000.0, AFrameWidth, AFrameHeight));
 

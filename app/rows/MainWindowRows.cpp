@@ -5,6 +5,7 @@
 #include "app/rows/RowExtras.h"
 #include "app/rows/RowTexts.h"
 #include "platform/Numbers.h"
+#include "vcl/core/Utf8Text.h"
 
 namespace {
 
@@ -22,24 +23,24 @@ void TForm1::Button15Click(QObject* Sender)
 
 QString TForm1::SecToDate(int64_t Sec) const
 {
-    return QString::fromStdString(::SecToDate(Sec));
+    return Utf8Text(::SecToDate(Sec));
 }
 
 TListItem* TForm1::AppendFileRow(const TFileRow& ARow)
 {
     TListItem* item = lvFiles->Items().Add();
-    item->SetCaption(QString::fromStdString(ARow.Caption));
+    item->SetCaption(Utf8Text(ARow.Caption));
     for (const std::string& text : ARow.SubItems)
-        item->SubItems().Add(QString::fromStdString(text));
+        item->SubItems().Add(Utf8Text(text));
     if (!ARow.OutputNameBase.empty())
-        SetOutputNameBase(*item, QString::fromStdString(ARow.OutputNameBase));
+        SetOutputNameBase(*item, Utf8Text(ARow.OutputNameBase));
     return item;
 }
 
 void TForm1::SetRowSettings(TListItem* AItem, const TRowSettings& ASettings)
 {
     for (int index = TRowSettings::First; index < SubItemCount; ++index)
-        AItem->SubItems().Set(index, QString::fromStdString(ASettings[TSubItem(index)]));
+        AItem->SubItems().Set(index, Utf8Text(ASettings[TSubItem(index)]));
 }
 
 void TForm1::EnableRowCommands(bool AEnabled)

@@ -27,11 +27,13 @@ TOptionValues ReadOptionSettings(TSettings& settings)
         WriteOptionSettings(settings, defaults);
         return defaults;
     }
+    TSettings::TBatch batch(settings);
     return ValuesOf([&](const TSettingKey& key) { return settings.ReadOrRepair(key); });
 }
 
 void WriteOptionSettings(TSettings& settings, const TOptionValues& values)
 {
+    TSettings::TBatch batch(settings);
     if (values.ThreadCount)
         settings.Write(ThreadCount, *values.ThreadCount);
     settings.Write(AfterDone, QString::number(static_cast<int>(values.AfterDone)));

@@ -5,6 +5,7 @@
 
 #include "platform/Exceptions.h"
 #include "platform/Paths.h"
+#include "vcl/core/Utf8Text.h"
 #include "vcl/files/IniFile.h"
 
 namespace {
@@ -18,8 +19,7 @@ void ForceDirectories(const QString& folder)
 
 QString TSettings::FileName()
 {
-    return QString::fromStdString(IncludeTrailingPathDelimiter(ProgramFolder())) +
-           QStringLiteral("option.ini");
+    return Utf8Text(IncludeTrailingPathDelimiter(ProgramFolder())) + QStringLiteral("option.ini");
 }
 
 bool TSettings::FileExists()
@@ -27,10 +27,71 @@ bool TSettings::FileExists()
     return QFileInfo(FileName()).isFile();
 }
 
+TSettings::TSettings() = default;
+TSettings::~TSettings() = default;
+
+void TSettings::ReportWriteFailure(const Exception& error)
+{
+    if (FWriteFailureReported)
+        return;
+    FWriteFailureReported = true;
+    if (FOnReport)
+        FOnReport(Utf8Text(error.Message()));
+}
+
+template <class TWrite>
+void TSettings::WriteToDisk(TWrite&& write)
+{
+    try {
+        write();
+        FWriteFailureReported = false;
+    } catch (const Exception& error) {
+        ReportWriteFailure(error);
+    }
+}
+
+TSettings::TBatch::TBatch(TSettings& settings) : FSettings(settings)
+{
+    if (FSettings.FBatchDepth++ > 0)
+        return;
+    FSettings.SetAsideUnusableFile();
+    FSettings.FBatch = std::make_unique<TIniFile>(FileName());
+    FSettings.FBatch->BeginUpdate();
+}
+
+TSettings::TBatch::~TBatch()
+{
+    if (--FSettings.FBatchDepth > 0)
+        return;
+    const std::unique_ptr<TIniFile> file = std::move(FSettings.FBatch);
+    FSettings.WriteToDisk([&file] { file->EndUpdate(); });
+}
+
+void TSettings::SetAsideUnusableFile() const
+{
+    const QString fileName = FileName();
+    if (!TIniFile::Unusable(fileName))
+        return;
+    const std::optional<QString> setAside = TIniFile::SetAside(fileName);
+    if (FOnReport)
+        FOnReport(setAside ? fileName +
+                                 QStringLiteral(" is not a settings file (not a regular file, "
+                                                "or larger than 1 MiB): set aside as ") +
+                                 *setAside
+                           : fileName + QStringLiteral(" is not a settings file and cannot be "
+                                                       "set aside"));
+}
+
 std::optional<QString> TSettings::Read(const TSettingKey& key) const
 {
-    const std::optional<QString> value =
-        TIniFile(FileName()).ReadValue(QLatin1String(key.Section), QLatin1String(key.Name));
+    const QLatin1String section(key.Section), name(key.Name);
+    std::optional<QString> value;
+    if (FBatch) {
+        value = FBatch->ReadValue(section, name);
+    } else {
+        SetAsideUnusableFile();
+        value = TIniFile(FileName()).ReadValue(section, name);
+    }
     if (!value || !key.Accepts(*value))
         return std::nullopt;
     return value;
@@ -58,17 +119,18 @@ QString TSettings::ReadFolder(const TSettingKey& key)
 
 void TSettings::Write(const TSettingKey& key, const QString& value)
 {
-    try {
-        TIniFile(FileName())
-            .WriteString(QLatin1String(key.Section), QLatin1String(key.Name), value);
-        FWriteFailureReported = false;
-    } catch (const Exception& error) {
-        if (FWriteFailureReported)
-            return;
-        FWriteFailureReported = true;
-        if (FOnWriteFailure)
-            FOnWriteFailure(QString::fromStdString(error.Message()));
+    const QLatin1String section(key.Section), name(key.Name);
+    if (FBatch) {
+        // Reaches the disk when the batch ends.
+        try {
+            FBatch->WriteString(section, name, value);
+        } catch (const Exception& error) {
+            ReportWriteFailure(error);
+        }
+        return;
     }
+    SetAsideUnusableFile();
+    WriteToDisk([&] { TIniFile(FileName()).WriteString(section, name, value); });
 }
 
 bool TSettings::WriteExistingFolder(const TSettingKey& key, const QString& folder)

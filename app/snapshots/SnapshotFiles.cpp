@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "platform/Paths.h"
+#include "vcl/core/Utf8Text.h"
 #include "vcl/pictures/SnapshotWriters.h"
 
 namespace {
@@ -59,10 +60,9 @@ QString FirstFreeSnapshotName(const QString& AFolder, const QString& APreviewed,
                               TSnapshotType AType, const TNameTaken& ATaken)
 {
     const std::string name = ExtractFileName(APreviewed.toStdString());
-    const QString stem = QString::fromStdString(ChangeFileExt(name, ""));
+    const QString stem = Utf8Text(ChangeFileExt(name, ""));
     const QString prefix =
-        QString::fromStdString(IncludeTrailingPathDelimiter(AFolder.toStdString())) + stem +
-        QLatin1Char('_');
+        Utf8Text(IncludeTrailingPathDelimiter(AFolder.toStdString())) + stem + QLatin1Char('_');
     const QString extension = SnapshotExtension(AType);
     for (int n = 1;; ++n) {
         const QString candidate = prefix + QString::number(n) + extension;

@@ -10,6 +10,7 @@
 
 #include "app/system/ProgramFilePath.h"
 #include "platform/Paths.h"
+#include "vcl/core/Utf8Text.h"
 
 namespace {
 const QStringList AddressSchemes{QStringLiteral("http"), QStringLiteral("https"),
@@ -59,7 +60,7 @@ void TSystemActions::OpenFolderOrAddress(const QString& target)
 
 void TSystemActions::OpenProgramFile(const QString& relativePath)
 {
-    const auto path = ProgramFilePath(QString::fromStdString(ProgramFolder()), relativePath);
+    const auto path = ProgramFilePath(Utf8Text(ProgramFolder()), relativePath);
     if (path)
         QDesktopServices::openUrl(QUrl::fromLocalFile(*path));
 }

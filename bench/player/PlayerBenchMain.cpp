@@ -1,14 +1,15 @@
 // Player benchmark: the CPU time the player spends per second of playing and
 // of pausing a generated 640x360 25 fps H.264 + AAC clip, beside what
-// decoding its pictures alone costs.
+// decoding its pictures alone costs, and the same for a clip of sound alone
+// (Vorbis in Ogg, shown with the audio display, as the window shows music).
 //
 // Usage: player_bench [--seconds S] [--settle T] [--repeat R] [--work DIR]
 //
-// The clip is made once in DIR (S seconds, 10 by default). Each run opens it
+// The clips are made in DIR (S seconds, 10 by default). Each run opens a clip
 // paused in SDL's own window, plays it, and pauses it again; each stretch
 // settles for T seconds (1) and is then measured for as long again as the
 // clip leaves room for. The medians of R runs (3) are printed. It needs an X
-// server (bench/run-player.sh starts Xvfb when there is none); unless
+// server (bench/run-player.sh starts one when there is none); unless
 // SDL_AUDIODRIVER is set, sound goes to SDL's disk driver at real time.
 
 #include <algorithm>
@@ -21,6 +22,7 @@
 #include "bench/convert/BenchTargets.h"
 #include "bench/player/DecodeReference.h"
 #include "bench/player/PlayerRun.h"
+#include "bench/player/SoundClip.h"
 #include "bench/support/BenchClips.h"
 #include "engine/runtime/EngineStartup.h"
 #include "platform/MainThread.h"
@@ -67,10 +69,34 @@ double Median(std::vector<double> AValues)
     return AValues[AValues.size() / 2];
 }
 
-void PrintRow(const char* AName, double ACpuPerSecond)
+void PrintRow(const std::string& AName, double ACpuPerSecond)
 {
-    std::printf("%-26s %8.1f ms CPU per second  (%5.2f %% of one core)\n", AName,
+    std::printf("%-38s %8.1f ms CPU per second  (%5.2f %% of one core)\n", AName.c_str(),
                 ACpuPerSecond * 1000.0, ACpuPerSecond * 100.0);
+}
+
+// The costs of the runs of one clip.
+struct TCostSeries {
+    std::vector<double> Opened, Playing, Paused;
+};
+
+bool MeasureInto(const std::string& AClip, const TSettings& ASettings, double AMeasure,
+                 TCostSeries& ASeries, std::string& AError)
+{
+    TPlayerCosts costs;
+    if (!MeasurePlayer(AClip, ASettings.Settle, AMeasure, costs, AError))
+        return false;
+    ASeries.Opened.push_back(costs.OpenedPaused);
+    ASeries.Playing.push_back(costs.Playing);
+    ASeries.Paused.push_back(costs.PausedAfterPlay);
+    return true;
+}
+
+void PrintRows(const std::string& AKind, const TCostSeries& ASeries)
+{
+    PrintRow(AKind + ": playing", Median(ASeries.Playing));
+    PrintRow(AKind + ": paused (opened paused)", Median(ASeries.Opened));
+    PrintRow(AKind + ": paused (after playing)", Median(ASeries.Paused));
 }
 
 }  // namespace
@@ -104,26 +130,23 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    const std::string sound = MakeSoundClip(settings.Work, settings.Seconds);
+
     // Played: settle and measure, the resumed stretch within the clip.
     const double measure = settings.Seconds / 2.0 - 1 - settings.Settle;
-    std::vector<double> opened, playing, paused;
-    for (int run = 0; run < settings.Repeat; ++run) {
-        TPlayerCosts costs;
-        if (!MeasurePlayer(clip, settings.Settle, measure, costs, error)) {
+    TCostSeries video, alone;
+    for (int run = 0; run < settings.Repeat; ++run)
+        if (!MeasureInto(clip, settings, measure, video, error) ||
+            !MeasureInto(sound, settings, measure, alone, error)) {
             std::fprintf(stderr, "player_bench: %s\n", error.c_str());
             return 1;
         }
-        opened.push_back(costs.OpenedPaused);
-        playing.push_back(costs.Playing);
-        paused.push_back(costs.PausedAfterPlay);
-    }
-    std::printf("Player: %dx%d H.264 + AAC, %d fps, %d s clip; %.1f s measured per stretch, "
-                "median of %d runs\n",
+    std::printf("Player: %dx%d H.264 + AAC, %d fps, and Vorbis alone, %d s clips; %.1f s measured "
+                "per stretch, median of %d runs\n",
                 BenchWidth, BenchHeight, BenchFrameRate, settings.Seconds, measure,
                 settings.Repeat);
     PrintRow("decoding the pictures", decoding);
-    PrintRow("playing", Median(playing));
-    PrintRow("paused (opened paused)", Median(opened));
-    PrintRow("paused (after playing)", Median(paused));
+    PrintRows("video", video);
+    PrintRows("sound alone", alone);
     return 0;
 }

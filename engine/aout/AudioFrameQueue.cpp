@@ -65,6 +65,8 @@ void TAudioFrameQueue::Open(const TAudioQueueSetup& ASetup)
     FOutFormat = ASetup.OutFormat;
     FInChannels = ChannelsOf(ASetup.InLayout);
     FOutChannels = ChannelsOf(ASetup.OutLayout);
+    FInRate = ASetup.InRate;
+    FOutRate = ASetup.OutRate;
     FFrameSize = ASetup.FrameSize;
     FSmallLastFrame = ASetup.SmallLastFrame;
     FResampling = ASetup.Resample || ASetup.InRate != ASetup.OutRate || FInChannels != FOutChannels;
@@ -155,6 +157,13 @@ void TAudioFrameQueue::PushToFifo(uint8_t* const* AData, int ASamples)
         throw FFmpegException("av_fifo_realloc2() failed");
 }
 
+int TAudioFrameQueue::InputPieceSamples() const
+{
+    if (FInRate <= 0 || FOutRate <= 0)
+        return INT_MAX;
+    return static_cast<int>(std::clamp<int64_t>(MaxPieceSamples * FInRate / FOutRate, 1, INT_MAX));
+}
+
 bool TAudioFrameQueue::Write(const uint8_t* const* AData, int ASamples, int ASkip,
                              TAudioFrameSink& ASink)
 {
@@ -166,8 +175,7 @@ bool TAudioFrameQueue::Write(const uint8_t* const* AData, int ASamples, int ASki
     const int bytesPerSample = ffapi::av_get_bytes_per_sample(FInFormat);
     const bool planar = ffapi::av_sample_fmt_is_planar(FInFormat);
     const int planes = planar ? FInChannels : 1;
-    const int64_t skipBytes =
-        static_cast<int64_t>(ASkip) * bytesPerSample * (planar ? 1 : FInChannels);
+    const int64_t sampleBytes = static_cast<int64_t>(bytesPerSample) * (planar ? 1 : FInChannels);
     uint8_t* in[AV_NUM_DATA_POINTERS];
     std::vector<uint8_t*> manyPlanes;
     uint8_t** inPlanes = in;
@@ -176,23 +184,33 @@ bool TAudioFrameQueue::Write(const uint8_t* const* AData, int ASamples, int ASki
         inPlanes = manyPlanes.data();
     }
     for (int p = 0; p < planes; ++p)
-        inPlanes[p] = const_cast<uint8_t*>(AData[p]) + skipBytes;
+        inPlanes[p] = const_cast<uint8_t*>(AData[p]) + ASkip * sampleBytes;
 
     if (!FSwr) {
         PushToFifo(inPlanes, samples);
-    } else {
-        const int room = ffapi::swr_get_out_samples(FSwr.get(), samples);
+        EmitWholeFrames(ASink);
+        return true;
+    }
+    const int piece = InputPieceSamples();
+    for (int done = 0; done < samples;) {
+        const int n = std::min(piece, samples - done);
+        const int room = ffapi::swr_get_out_samples(FSwr.get(), n);
         if (room < 0)
             return false;
         EnsureWorkCapacity(room);
         const int got =
             ffapi::swr_convert(FSwr.get(), FWorkPlanes.data(), static_cast<int>(FWorkCapacity),
-                               const_cast<const uint8_t**>(inPlanes), samples);
+                               const_cast<const uint8_t**>(inPlanes), n);
         if (got < 0)
             return false;
         PushToFifo(FWorkPlanes.data(), got);
+        EmitWholeFrames(ASink);
+        done += n;
+        if (done < samples && ASink.Stopped())
+            break;
+        for (int p = 0; p < planes; ++p)
+            inPlanes[p] += n * sampleBytes;
     }
-    EmitWholeFrames(ASink);
     return true;
 }
 
@@ -204,7 +222,7 @@ void TAudioFrameQueue::WriteSilence(int64_t ASamples, TAudioFrameSink& ASink)
     const int piece = PieceSize();
     EnsureWorkCapacity(piece);
     ffapi::av_samples_set_silence(FWorkPlanes.data(), 0, piece, FOutChannels, FOutFormat);
-    while (ASamples > 0) {
+    while (ASamples > 0 && !ASink.Stopped()) {
         const int n = static_cast<int>(std::min<int64_t>(ASamples, piece));
         PushToFifo(FWorkPlanes.data(), n);
         ASamples -= n;

@@ -25,6 +25,9 @@ struct AVCodecContext;
 class TAudioFrameSink {
 public:
     virtual void TakeFrame(AVFrame& AFrame) = 0;
+    // True once the sink takes no more (its job is being stopped): a long
+    // block or stretch of silence ends at its next piece, the rest dropped.
+    virtual bool Stopped() const { return false; }
 
 protected:
     ~TAudioFrameSink() = default;
@@ -66,8 +69,10 @@ public:
     bool Resampling() const { return FResampling; }
 
     // Converts ASamples input samples, less ASkip at their front, and hands
-    // every whole frame to ASink. False when the conversion failed (the
-    // block is then lost); FFmpegException when the FIFO cannot grow.
+    // every whole frame to ASink. A block that resamples to more than
+    // MaxPieceSamples goes in pieces, each handed on before the next. False
+    // when the conversion failed (the block is then lost); FFmpegException
+    // when the FIFO cannot grow.
     bool Write(const uint8_t* const* AData, int ASamples, int ASkip, TAudioFrameSink& ASink);
     // ASamples output samples of silence, written in pieces of at most one
     // frame, each followed by the frames it completed.
@@ -88,9 +93,15 @@ public:
     void SetNextPts(int64_t APts) { FNextPts = APts; }
     int FrameSize() const { return FFrameSize; }
 
+    // The most output samples one resampler call makes: a low input rate
+    // (1 Hz) would make millions of one block.
+    static constexpr int64_t MaxPieceSamples = 65536;
+
 private:
     // Output samples of one piece when the encoder takes any frame size.
     static constexpr int AnySizePiece = 4096;
+    // Input samples that resample to at most MaxPieceSamples (at least one).
+    int InputPieceSamples() const;
 
     int PieceSize() const { return FFrameSize > 1 ? FFrameSize : AnySizePiece; }
     void EnsureWorkCapacity(int64_t ASamples);
@@ -112,6 +123,8 @@ private:
     AVSampleFormat FOutFormat = AV_SAMPLE_FMT_NONE;
     int FInChannels = 0;
     int FOutChannels = 0;
+    int FInRate = 0;
+    int FOutRate = 0;
     int FFrameSize = 0;
     bool FSmallLastFrame = false;
     bool FResampling = false;

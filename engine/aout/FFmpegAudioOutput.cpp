@@ -14,15 +14,19 @@
 
 namespace {
 
-// Hands the queue's frames to the output stage.
+// Hands the queue's frames to the output stage until the job is stopped.
 template <class TTake>
 class TFrameSinkOf final : public TAudioFrameSink {
 public:
-    explicit TFrameSinkOf(TTake ATake) : FTake(std::move(ATake)) {}
+    TFrameSinkOf(TTake ATake, const std::atomic<bool>& AStopped)
+        : FTake(std::move(ATake)), FStopped(AStopped)
+    {}
     void TakeFrame(AVFrame& AFrame) override { FTake(AFrame); }
+    bool Stopped() const override { return FStopped; }
 
 private:
     TTake FTake;
+    const std::atomic<bool>& FStopped;
 };
 
 }  // namespace
@@ -59,7 +63,7 @@ void TCustomFFmpeg::do_audio_out(TAVOutputStream& AOst, TAVInputStream& AIst, AV
     sync.OutRate = enc->sample_rate;
     sync.InRate = AFrame->sample_rate;
     sync.DriftThreshold = Faudio_drift_threshold;
-    TFrameSinkOf sink([&](AVFrame& AOut) { EncodeAudioFrame(AOst, AOut); });
+    TFrameSinkOf sink([&](AVFrame& AOut) { EncodeAudioFrame(AOst, AOut); }, FBroken);
     const TSyncedBlock block =
         WriteSyncedBlock(AOst.audio, sync, AFrame->extended_data, AFrame->nb_samples, sink,
                          AOst.sync_opts, AIst.is_start);
@@ -79,6 +83,6 @@ void TCustomFFmpeg::FlushAudioFifo(TAVOutputStream& AOst)
 {
     if (!AOst.audio.IsOpen() || AOst.enc->drained)
         return;
-    TFrameSinkOf sink([&](AVFrame& AOut) { EncodeAudioFrame(AOst, AOut); });
+    TFrameSinkOf sink([&](AVFrame& AOut) { EncodeAudioFrame(AOst, AOut); }, FBroken);
     AOst.audio.Drain(sink);
 }

@@ -103,6 +103,14 @@ std::string AVErrorMessage(const std::string& fileName, int errorCode)
            (text ? std::string(text) : Format("Error number %d occurred", errorCode));
 }
 
+std::string WriteErrorMessage(const std::string& name, int errorCode)
+{
+    if (!ErrorText(errorCode) && errorCode < 0 && errorCode > -4096)
+        if (const char* text = strerrordesc_np(-errorCode))
+            return name + ": " + text;
+    return AVErrorMessage(name, errorCode);
+}
+
 std::string GetMetadataValue(const AVDictionary* metadata, const char* key,
                              const std::string& fallback)
 {

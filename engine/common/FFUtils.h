@@ -66,6 +66,10 @@ int64_t DecodingStampDelay(int hasBFrames, AVRational frameRate, AVRational time
 
 // "<file name>: <text of the error code>".
 std::string AVErrorMessage(const std::string& fileName, int errorCode);
+// The same for a failed write of an output, where a system error the table
+// does not name gives the system's own English text ("No space left on
+// device", "File too large") rather than its number.
+std::string WriteErrorMessage(const std::string& name, int errorCode);
 
 // The value of a metadata tag, or fallback when there is none.
 std::string GetMetadataValue(const AVDictionary* metadata, const char* key,

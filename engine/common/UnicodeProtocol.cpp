@@ -47,7 +47,7 @@ constexpr std::string_view StreamPrefix = "stream:";
 class TLocalFile final : public TAVStream {
 public:
     explicit TLocalFile(int fd) : FFd(fd) {}
-    ~TLocalFile() override { ::close(FFd); }
+    ~TLocalFile() override { Close(); }
 
     // AVIO_FLAG_READ_WRITE and AVIO_FLAG_WRITE create or empty the file;
     // reading needs an existing regular file.
@@ -63,6 +63,26 @@ public:
             return AVERROR(ENOENT);
         file = std::make_unique<TLocalFile>(fd);
         return 0;
+    }
+
+    // A new file under a name that nothing has yet; never waits.
+    static int Create(const std::string& path, std::unique_ptr<TLocalFile>& file)
+    {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0)
+            return AVERROR(errno);
+        file = std::make_unique<TLocalFile>(fd);
+        return 0;
+    }
+
+    // 0, or the error of the last write the system still held.
+    int Close()
+    {
+        if (FFd < 0)
+            return 0;
+        const int result = ::close(FFd);
+        FFd = -1;
+        return result < 0 && errno != EINTR ? AVERROR(errno) : 0;
     }
 
     int Read(uint8_t* buffer, int size) override
@@ -112,18 +132,26 @@ private:
         return 0;
     }
 
-    const int FFd;
+    int FFd;
 };
 
 // What an AVIOContext of ours reads from and writes to.
 struct TIOBinding {
     TAVStream* Stream = nullptr;
-    std::unique_ptr<TAVStream> Owned;  // the unicode file; registered streams stay the caller's
+    // A local file; registered streams stay the caller's.
+    std::unique_ptr<TLocalFile> Owned;
+    // The library asks it only in its own protocols: a demuxer that searches
+    // a file byte by byte would read to the end after a stop.
+    AVIOInterruptCB Interrupt{};
 };
 
 int IORead(void* opaque, uint8_t* buffer, int size)
 {
-    const int n = static_cast<TIOBinding*>(opaque)->Stream->Read(buffer, size);
+    auto* binding = static_cast<TIOBinding*>(opaque);
+    const AVIOInterruptCB& interrupt = binding->Interrupt;
+    if (interrupt.callback && interrupt.callback(interrupt.opaque))
+        return AVERROR_EXIT;
+    const int n = binding->Stream->Read(buffer, size);
     return n == 0 ? AVERROR_EOF : n;
 }
 
@@ -195,26 +223,14 @@ void FreeOurIO(AVIOContext** pb)
     ffapi::avio_context_free(pb);
 }
 
-// An AVIOContext over the local file or the registered stream of the name.
-int OpenOurIO(AVIOContext** pb, const std::string& avName, int avioFlags)
+// An AVIOContext of ours over what the binding names.
+int BindOurIO(AVIOContext** pb, std::unique_ptr<TIOBinding> binding, bool writable)
 {
-    auto binding = std::make_unique<TIOBinding>();
-    if (!StartsWith(avName, StreamPrefix)) {
-        const int err = TLocalFile::Open(LocalPath(avName), avioFlags, binding->Owned);
-        if (err < 0)
-            return err;
-        binding->Stream = binding->Owned.get();
-    } else {
-        binding->Stream = FindStream(avName);
-        if (!binding->Stream)
-            return AVERROR(ENOENT);
-    }
     auto* buffer = static_cast<unsigned char*>(ffapi::av_malloc(IOBufferSize));
     if (!buffer)
         return AVERROR(ENOMEM);
-    const int writable = (avioFlags & AVIO_FLAG_WRITE) ? 1 : 0;
-    *pb = ffapi::avio_alloc_context(buffer, IOBufferSize, writable, binding.get(), IORead, IOWrite,
-                                    IOSeek);
+    *pb = ffapi::avio_alloc_context(buffer, IOBufferSize, writable ? 1 : 0, binding.get(), IORead,
+                                    IOWrite, IOSeek);
     if (!*pb) {
         ffapi::av_free(buffer);
         return AVERROR(ENOMEM);
@@ -223,6 +239,29 @@ int OpenOurIO(AVIOContext** pb, const std::string& avName, int avioFlags)
     std::lock_guard lock(RegistryLock);
     OurIO.insert(*pb);
     return 0;
+}
+
+// An AVIOContext over the local file or the registered stream of the name;
+// its reads give AVERROR_EXIT once the interrupt callback, when given, says so.
+int OpenOurIO(AVIOContext** pb, const std::string& avName, int avioFlags,
+              const AVIOInterruptCB* interrupt = nullptr)
+{
+    auto binding = std::make_unique<TIOBinding>();
+    if (interrupt)
+        binding->Interrupt = *interrupt;
+    if (!StartsWith(avName, StreamPrefix)) {
+        std::unique_ptr<TAVStream> file;
+        const int err = TLocalFile::Open(LocalPath(avName), avioFlags, file);
+        if (err < 0)
+            return err;
+        binding->Owned.reset(static_cast<TLocalFile*>(file.release()));
+        binding->Stream = binding->Owned.get();
+    } else {
+        binding->Stream = FindStream(avName);
+        if (!binding->Stream)
+            return AVERROR(ENOENT);
+    }
+    return BindOurIO(pb, std::move(binding), (avioFlags & AVIO_FLAG_WRITE) != 0);
 }
 
 }  // namespace
@@ -326,7 +365,7 @@ int OpenAVInput(AVFormatContext** context, const std::string& avName, const AVIn
     int err = ffapi::av_opt_set_dict(ctx, opts);
     AVIOContext* pb = nullptr;
     if (err >= 0)
-        err = OpenOurIO(&pb, avName, AVIO_FLAG_READ);
+        err = OpenOurIO(&pb, avName, AVIO_FLAG_READ, interrupt);
     if (err >= 0)
         err = ChooseInputFormat(pb, avName, ctx, &format, opts);
     if (err < 0) {
@@ -365,6 +404,15 @@ int OpenAVOutput(AVIOContext** pb, const std::string& avName, int flags)
     return ffapi::avio_open2(pb, avName.c_str(), flags, nullptr, &options.Dict);
 }
 
+int CreateAVOutputFile(AVIOContext** pb, const std::string& path)
+{
+    auto binding = std::make_unique<TIOBinding>();
+    if (const int err = TLocalFile::Create(path, binding->Owned); err < 0)
+        return err;
+    binding->Stream = binding->Owned.get();
+    return BindOurIO(pb, std::move(binding), true);
+}
+
 int CloseAVOutput(AVIOContext** pb)
 {
     if (!pb || !*pb)
@@ -372,7 +420,15 @@ int CloseAVOutput(AVIOContext** pb)
     if (!IsOurIO(*pb))
         return ffapi::avio_closep(pb);
     ffapi::avio_flush(*pb);
-    const int error = (*pb)->error;
+    int error = (*pb)->error;
+    if (TLocalFile* file = static_cast<TIOBinding*>((*pb)->opaque)->Owned.get())
+        if (const int closed = file->Close(); error >= 0)
+            error = closed;
     FreeOurIO(pb);
     return error;
+}
+
+bool IsLocalAVName(std::string_view avName)
+{
+    return IsUnicodeURL(avName) || StartsWith(avName, FilePrefix);
 }

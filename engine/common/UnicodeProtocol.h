@@ -85,7 +85,7 @@ private:
 // regular file it names and nothing else. *context may be null or a context
 // from avformat_alloc_context; on failure it is freed and null, as
 // avformat_open_input does. The interrupt callback, when given, lets a
-// blocked demuxer give up.
+// blocked demuxer give up, and ends every read of our I/O once it says so.
 int OpenAVInput(AVFormatContext** context, const std::string& avName, const AVInputFormat* format,
                 AVDictionary** options, const AVIOInterruptCB* interrupt = nullptr);
 // Closes an input opened with OpenAVInput, and our I/O behind it.
@@ -94,5 +94,14 @@ using TAVInputCloser = TFreeByAddress<CloseAVInput>;
 
 // avio_open2 for a name from ToAVFileName; flags are AVIO_FLAG_*.
 int OpenAVOutput(AVIOContext** pb, const std::string& avName, int flags);
-// Flushes and closes what OpenAVOutput opened; 0 or a negative AVERROR.
+// Creates the file path (a plain path, not a name from ToAVFileName), which
+// must not exist yet, and our I/O writing to it; AVERROR(EEXIST) when the
+// name is taken. Never waits, as a new file is a regular one.
+int CreateAVOutputFile(AVIOContext** pb, const std::string& path);
+// Flushes and closes what OpenAVOutput or CreateAVOutputFile opened; 0 or a
+// negative AVERROR: a write that failed, at the last flush too, or the
+// failure the system reports on closing the file.
 int CloseAVOutput(AVIOContext** pb);
+// A name from ToAVFileName that names a local file ("file:" or the unicode
+// prefix).
+bool IsLocalAVName(std::string_view avName);

@@ -190,9 +190,6 @@ protected:
 
 private:
     void CopyFileInfo();
-    // In AVProbeDuration.cpp: a duration the library only estimated from a
-    // bit rate is measured on a second opening of AAVName, or made unknown.
-    void MeasureEstimatedDuration(const std::string& AAVName);
     // In AVProbeText.cpp.
     static std::string DescribeFile(AVFormatContext* AContext, const TFileCopy& AInfo,
                                     int64_t AFileSize);

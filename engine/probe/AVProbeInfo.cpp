@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "engine/common/EstimatedDuration.h"
 #include "engine/common/MyUtils.h"
 #include "engine/common/PictureLimit.h"
 #include "engine/common/UnicodeProtocol.h"
@@ -140,7 +141,7 @@ bool TCustomAVProbe::LoadFile(const std::string& AFileName, const std::string& A
         CloseFile();
         return false;
     }
-    MeasureEstimatedDuration(*avName);
+    MeasureEstimatedDuration(context, *avName);
     UpdateFileInfo();
     FForceFormat = AFormatName;
     return true;

@@ -165,20 +165,29 @@ void TCustomFFmpeg::CloseOutputFiles()
 {
     // In join mode every entry names the same context: close it once.
     const int count = FJoinMode ? std::min(Fnb_output_files, 1) : Fnb_output_files;
+    // Every output is closed before any is kept: the last bytes may fail to
+    // reach the disk, and a job that failed keeps none of its outputs.
+    for (int i = 0; i < count; ++i) {
+        const TMediaFile& file = Foutput_files[i];
+        AVFormatContext* ctx = file.Context;
+        if (!ctx || (ctx->oformat && (ctx->oformat->flags & AVFMT_NOFILE)))
+            continue;
+        // After a failure the same error may come again: the first is told.
+        if (const int err = CloseAVOutput(&ctx->pb); err < 0 && !FFatalException)
+            NoteFatal(WriteErrorMessage(file.FileName, err));
+    }
+    // Ended well, or stopped by the user.
+    const bool keep = !FFatalException;
     for (int i = 0; i < count; ++i) {
         TMediaFile& file = Foutput_files[i];
-        if (AVFormatContext* ctx = file.Context) {
-            if (!(ctx->oformat && (ctx->oformat->flags & AVFMT_NOFILE))) {
-                if (file.ReleaseIO) {
-                    file.ReleaseIO(ctx->pb);
-                    ctx->pb = nullptr;
-                } else
-                    ffapi::avio_closep(&ctx->pb);
-            }
-            ffapi::avformat_free_context(ctx);
+        if (file.Context) {
+            ffapi::avformat_free_context(file.Context);
             file.Context = nullptr;
         }
-        DeleteIfEmpty(file.FileName);
+        if (file.Replacement.Temporary.empty())
+            DeleteIfEmpty(file.FileName);
+        else if (const int err = FinishOutputReplacement(file.Replacement, keep); err < 0)
+            NoteFatal(WriteErrorMessage(file.FileName, err));
     }
     std::fill(Foutput_files.begin(), Foutput_files.end(), TMediaFile{});
     Fnb_output_files = 0;

@@ -10,7 +10,7 @@ class TBitstreamFilterChain;
 
 // Hands APacket (in its stream's time base) through AChain to the muxer; the
 // packet is left blank. A muxer failure raises FFmpegException
-// "av_interleaved_write_frame(): " and the error text.
+// "av_interleaved_write_frame(): " and the error text (WriteErrorMessage).
 void WriteThroughChain(AVFormatContext* AContext, AVPacket* APacket, TBitstreamFilterChain& AChain);
 
 // The muxer step alone, for packets that leave a chain.

@@ -11,7 +11,9 @@
 #include "engine/runtime/SDLApi.h"
 #include "platform/Format.h"
 #include "player/PlayerCore.h"
+#include "player/control/PauseWake.h"
 #include "player/display/Clocks.h"
+#include "player/display/Display.h"
 
 namespace {
 
@@ -107,6 +109,60 @@ void StartExternalClockWithSound(PVideoState AState, int ASize)
     StartExternalClock(AState, AState->audio_clock - ASize / bytesPerSecond);
 }
 
+// The decoder and the sound of the old position go with a seek's flush.
+void FlushAudio(PVideoState AState, AVCodecContext* AContext)
+{
+    ffapi::avcodec_flush_buffers(AContext);
+    AState->audio_ended = 0;
+    // Without pictures the sound starts the external clock: anew with the
+    // first block of the new position.
+    if (!AState->video_st.load())
+        AState->external_clock_time = 0;
+}
+
+// While paused nothing is decoded; a seek's flush is taken all the same, and
+// the clock moves to the first packet after it, which waits for the resume:
+// the position tells the new place at once. A refresh pass reports it.
+void TakeSeekWhilePaused(PVideoState AState, AVCodecContext* AContext)
+{
+    PVideoState is = AState;
+    AVPacket* pkt = is->audio_pkt.get();
+    const uint8_t* flush = is->Owner->Fflush_pkt.data;
+    while (PacketQueueHeadIs(is->audioq, flush)) {
+        // A packet held from an earlier seek goes with the new one.
+        if (is->audio_pkt_pending) {
+            ffapi::av_packet_unref(pkt);
+            is->audio_pkt_pending = false;
+        }
+        if (PacketQueueGet(is->audioq, pkt, 0) <= 0)
+            return;
+        // A copy of the flush packet owns nothing: this only blanks it.
+        ffapi::av_packet_unref(pkt);
+        FlushAudio(is, AContext);
+        is->audio_buf_size = 0;
+        is->audio_buf_index = 0;
+        is->audio_clock_after_seek = true;
+    }
+    // The packet after the flush may not be queued yet: a later call takes it.
+    if (!is->audio_clock_after_seek || is->audio_pkt_pending ||
+        PacketQueueGet(is->audioq, pkt, 0) <= 0)
+        return;
+    if (pkt->data == flush) {
+        // Another seek came between the look and the take.
+        ffapi::av_packet_unref(pkt);
+        FlushAudio(is, AContext);
+        return;
+    }
+    is->audio_pkt_pending = true;
+    is->audio_clock_after_seek = false;
+    if (pkt->pts != AV_NOPTS_VALUE) {
+        const AVRational tb = is->audio_st.load()->time_base;
+        is->audio_clock = static_cast<double>(pkt->pts) * tb.num / tb.den;
+    }
+    PushRefreshEvent(is);
+    WakePausedThreads(is);
+}
+
 }  // namespace
 
 int DecodeAudioFrame(PVideoState AState)
@@ -117,6 +173,12 @@ int DecodeAudioFrame(PVideoState AState)
         return -1;
     AVPacket* pkt = is->audio_pkt.get();
     AVFrame* frame = is->audio_frame.get();
+    // While paused the callback plays silence and the clock stands.
+    if (is->paused) {
+        TakeSeekWhilePaused(is, ctx);
+        return -1;
+    }
+    is->audio_clock_after_seek = false;
     for (;;) {
         bool refused = false;
         if (is->audio_pkt_pending) {
@@ -158,20 +220,14 @@ int DecodeAudioFrame(PVideoState AState)
         if (is->audio_pkt_pending)
             continue;
 
-        // While paused the callback plays silence and the clock stands.
         if (is->paused)
             return -1;
         if (PacketQueueGet(is->audioq, pkt, 0) <= 0)
             return -1;
         if (pkt->data == is->Owner->Fflush_pkt.data) {
-            ffapi::avcodec_flush_buffers(ctx);
             // A copy of the flush packet owns nothing: this only blanks it.
             ffapi::av_packet_unref(pkt);
-            is->audio_ended = 0;
-            // Without pictures the sound starts the external clock: anew
-            // with the first block of the new position.
-            if (!is->video_st.load())
-                is->external_clock_time = 0;
+            FlushAudio(is, ctx);
             continue;
         }
         if (pkt->pts != AV_NOPTS_VALUE) {

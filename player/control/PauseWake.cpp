@@ -41,9 +41,22 @@ void WakePausedThreads(PVideoState AState)
     WakePausedThreads(*AState->Owner);
 }
 
+namespace {
+
+// A picture the pause lets through may still come or wait in the queue: not
+// once the decoder has handed out its last one and the queue is empty.
+bool PictureToShow(PVideoState AState)
+{
+    if (AState->show_while_paused == 0)
+        return false;
+    std::lock_guard lock(AState->pictq_mutex);
+    return AState->video_ended == 0 || AState->pictq_size > 0;
+}
+
+}  // namespace
+
 bool PausedDisplayIdle(PVideoState AState)
 {
     const bool seeking = AState->seek_done != 0 && AState->video_st.load();
-    return AState->paused != 0 && AState->show_while_paused == 0 && !seeking &&
-           AState->clear_display == 0 && !(AState->audio_st.load() && AState->show_audio != 0);
+    return AState->paused != 0 && !seeking && AState->clear_display == 0 && !PictureToShow(AState);
 }

@@ -30,6 +30,7 @@ void WaitForPauseWake(PVideoState AState, uint64_t ASeen, int AMaxMs = PAUSED_WA
 void WakePausedThreads(PVideoState AState);
 
 // Paused with nothing for a refresh pass to do: no first picture of an open
-// or a seek, no step, no seek dropping pictures, no display to blank, no
-// audio display.
+// or a seek still to come, no step, no seek dropping pictures, no display to
+// blank. A paused audio display stands still: it is drawn again only when
+// the window's contents are lost.
 bool PausedDisplayIdle(PVideoState AState);

@@ -48,14 +48,17 @@ void TCustomPlayer::Pause()
     FCore->SetPlayState(psPause);
 }
 
+// The resume is reported before it takes effect: the playback may end at
+// once (a file of one picture), and a state report overwrites the one before
+// it that is not yet delivered, so the end must come after the resume.
 void TCustomPlayer::Resume()
 {
     TVideoState* is = FCore->FVideoState;
     if (!is || is->paused == 0)
         return;
     FCore->Fstep = false;
-    ToggleStreamPause(is);
     FCore->SetPlayState(psResume);
+    ToggleStreamPause(is);
 }
 
 void TCustomPlayer::TogglePause()
@@ -64,6 +67,11 @@ void TCustomPlayer::TogglePause()
     if (!is)
         return;
     FCore->Fstep = false;
+    if (is->paused != 0) {
+        FCore->SetPlayState(psResume);
+        ToggleStreamPause(is);
+        return;
+    }
     ToggleStreamPause(is);
     FCore->SetPlayState(is->paused != 0 ? psPause : psResume);
 }

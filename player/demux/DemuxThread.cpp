@@ -2,6 +2,7 @@
 
 #include <SDL/SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <memory>
@@ -20,6 +21,7 @@
 #include "player/PlaybackSession.h"
 #include "player/PlayerCore.h"
 #include "player/control/PauseWake.h"
+#include "player/demux/SeekLanding.h"
 #include "player/demux/StreamDecoder.h"
 #include "player/demux/StreamSwitch.h"
 #include "player/display/PlayerSDL.h"
@@ -133,6 +135,9 @@ int OpenInput(PVideoState AState, TPlayerCore* APlayer, const std::string& AName
     AState->IsDevice = 0;
     AState->StartTime = ic->start_time != AV_NOPTS_VALUE ? ic->start_time : 0;
     AState->Duration = ic->duration != AV_NOPTS_VALUE ? ic->duration : -1;
+    // Until the first picture or sound, the clocks stand at the file's start.
+    AState->video_current_pts = AState->StartTime / 1000000.0;
+    AState->audio_clock = AState->StartTime / 1000000.0;
 
     if (const int64_t start = APlayer->Fstart_time; start != AV_NOPTS_VALUE) {
         int64_t target = start;
@@ -178,20 +183,43 @@ int OpenInput(PVideoState AState, TPlayerCore* APlayer, const std::string& AName
 
 // Carries out the pending seek request; the queues of the open streams
 // start afresh with the flush packet when it succeeds.
-void CarryOutSeek(PVideoState AState, TPlayerCore* APlayer, const std::string& AName)
+void CarryOutSeek(PVideoState AState, TPlayerCore* APlayer, const std::string& AName,
+                  TSeekLanding& ALanding)
 {
     AVFormatContext* ic = AState->ic;
     const int64_t target = AState->seek_pos;
     const int64_t rel = AState->seek_rel;
+    const bool byBytes = (AState->seek_flags & AVSEEK_FLAG_BYTE) != 0;
+    // Pictures that go on through the file: not a cover picture, which
+    // comes once, at the start.
+    const AVStream* pictureStream = AState->video_st;
+    const bool pictures =
+        pictureStream && !(pictureStream->disposition & AV_DISPOSITION_ATTACHED_PIC);
+    // With pictures, an exact place (any frame) is reached from the key
+    // frame before it: the decoder cannot start anywhere else.
+    const bool exact = !byBytes && pictures && (AState->seek_flags & AVSEEK_FLAG_ANY) != 0;
+    const int flags = exact ? AState->seek_flags & ~AVSEEK_FLAG_ANY : AState->seek_flags;
     // A forward seek never lands at or before where it started, a backward
     // one never at or after.
     const int64_t lowest = rel > 0 ? target - rel + 2 : INT64_MIN;
     const int64_t highest = rel < 0 ? target - rel - 2 : INT64_MAX;
-    int err = ffapi::avformat_seek_file(ic, -1, lowest, target, highest, AState->seek_flags);
+    // A seek in time lands at or before its target when it can: first
+    // within the window's part up to the target (a seek to the start, whose
+    // window lies past the target, without the window).
+    const int64_t floor = lowest <= target ? lowest : INT64_MIN;
+    int err = byBytes ? -1
+                      : ffapi::avformat_seek_file(ic, -1, floor, target, std::min(highest, target),
+                                                  flags);
     if (err < 0)
-        err = ffapi::av_seek_frame(ic, -1, target, AState->seek_flags);
+        err = ffapi::avformat_seek_file(ic, -1, lowest, target, highest, flags);
     if (err < 0)
-        err = ffapi::av_seek_frame(ic, -1, target, AState->seek_flags ^ AVSEEK_FLAG_BACKWARD);
+        err = ffapi::av_seek_frame(ic, -1, target, flags);
+    if (err < 0)
+        err = ffapi::av_seek_frame(ic, -1, target, flags ^ AVSEEK_FLAG_BACKWARD);
+    ClearReadAhead(ALanding);
+    ALanding.AudioSkipUntil = AV_NOPTS_VALUE;
+    if (err >= 0 && !byBytes && pictures)
+        SettleOnKeyFrame(AState, ALanding, target, floor, flags);
     if (err < 0) {
         APlayer->ReportError(Format("%s: error while seeking", AName.c_str()), false);
         if (AState->video_stream >= 0)
@@ -201,6 +229,10 @@ void CarryOutSeek(PVideoState AState, TPlayerCore* APlayer, const std::string& A
         if (AState->audio_stream >= 0) {
             PacketQueueFlush(AState->audioq);
             PacketQueuePut(AState->audioq, flush, flush);
+            // Sound is played from the packet that holds the place: each of
+            // its packets is a key frame (a demuxer may land a page early).
+            if (exact || (!byBytes && !pictures))
+                ALanding.AudioSkipUntil = target;
         }
         if (AState->subtitle_stream >= 0) {
             PacketQueueFlush(AState->subtitleq);
@@ -211,6 +243,7 @@ void CarryOutSeek(PVideoState AState, TPlayerCore* APlayer, const std::string& A
             // No picture of the old position is left to be taken: from here
             // only pictures after the flush count for a waiting seek.
             ExpectSeekPicture(AState);
+            AState->seek_exact_target = exact ? target : AV_NOPTS_VALUE;
             PacketQueuePut(AState->videoq, flush, flush);
         }
     }
@@ -258,6 +291,7 @@ void ReadLoop(PVideoState AState, TPlayerCore* APlayer, const std::string& AName
     // Set when a read gives end of file, cleared by a seek. The I/O layer's
     // own end flag comes too early: parsers still hold the last packets then.
     bool eof = false;
+    TSeekLanding landing;
     while (AState->abort_request == 0) {
         const uint64_t seen = PauseWakeCount(AState);
         if (AState->paused != AState->last_paused) {
@@ -268,7 +302,7 @@ void ReadLoop(PVideoState AState, TPlayerCore* APlayer, const std::string& AName
                 ffapi::av_read_play(ic);
         }
         if (AState->seek_req) {
-            CarryOutSeek(AState, APlayer, AName);
+            CarryOutSeek(AState, APlayer, AName, landing);
             eof = false;
         }
         if (AState->switch_req)
@@ -292,9 +326,7 @@ void ReadLoop(PVideoState AState, TPlayerCore* APlayer, const std::string& AName
                 AState->ReachEOF = 1;
             continue;
         }
-        AState->Reading = 1;
-        const int err = ffapi::av_read_frame(ic, packet.get());
-        AState->Reading = 0;
+        const int err = ReadNextPacket(AState, landing, packet.get());
         if (AState->abort_request) {
             ffapi::av_packet_unref(packet.get());
             break;
@@ -328,8 +360,14 @@ void ReadLoop(PVideoState AState, TPlayerCore* APlayer, const std::string& AName
             Sleep(100);
             continue;
         }
+        if (packet->stream_index == AState->audio_stream &&
+            SkipAudioBeforeTarget(AState, landing, *packet)) {
+            ffapi::av_packet_unref(packet.get());
+            continue;
+        }
         SendPacket(AState, packet.get());
     }
+    ClearReadAhead(landing);
     // After a fatal I/O error the thread stays until the playback is closed,
     // still answering stream switches.
     while (AState->abort_request == 0) {

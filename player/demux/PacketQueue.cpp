@@ -122,6 +122,12 @@ bool PacketQueueAborted(TPacketQueue& AQueue)
     return AQueue.abort_request != 0;
 }
 
+bool PacketQueueHeadIs(TPacketQueue& AQueue, const uint8_t* AData)
+{
+    std::lock_guard lock(AQueue.mutex);
+    return AQueue.first_pkt && AQueue.first_pkt->pkt.data == AData;
+}
+
 int32_t PacketQueueGet(TPacketQueue& AQueue, AVPacket* APacket, int32_t ABlock)
 {
     std::unique_lock lock(AQueue.mutex);

@@ -59,6 +59,8 @@ int32_t PacketQueuePut(TPacketQueue& AQueue, AVPacket* APacket, const AVPacket* 
 void PacketQueueAbort(TPacketQueue& AQueue);
 // True once the queue has been aborted (and until it is initialised again).
 bool PacketQueueAborted(TPacketQueue& AQueue);
+// True when the oldest packet's data is AData (the flush packet's).
+bool PacketQueueHeadIs(TPacketQueue& AQueue, const uint8_t* AData);
 // Takes the oldest packet into APacket (which the taker then unreferences).
 // Returns -1 when aborted (even with packets queued), 0 when empty and ABlock
 // is 0 (APacket untouched), 1 when a packet was taken.

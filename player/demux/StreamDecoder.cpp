@@ -117,6 +117,7 @@ void StartAudio(PVideoState AState, int AIndex, AVStream* AStream, AVCodecContex
         AState->audio_frame.reset(ffapi::av_frame_alloc());
     ffapi::av_packet_unref(AState->audio_pkt.get());
     AState->audio_pkt_pending = false;
+    AState->audio_clock_after_seek = false;
     PacketQueueInit(AState->audioq);
     PacketQueuePut(AState->audioq, &AState->Owner->Fflush_pkt, &AState->Owner->Fflush_pkt);
     AState->audio_ctx = AContext;

@@ -14,6 +14,9 @@ inline constexpr int32_t REFRESH_PERIOD_MS = 5;
 // Keeps one refresh event pending for the play thread until the playback
 // ends. Runs on its own thread; returns 0.
 int RefreshThread(PVideoState AState);
+// Posts a refresh event unless one is pending (or the passes are held).
+// Any thread; the play thread is woken by the caller.
+void PushRefreshEvent(PVideoState AState);
 
 // --- RefreshPass.cpp: the refresh pass ---
 

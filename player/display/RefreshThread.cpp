@@ -9,26 +9,31 @@
 #include "player/display/Display.h"
 #include "player/display/PlayerSDL.h"
 
+void PushRefreshEvent(PVideoState AState)
+{
+    // At most one refresh event is pending; the play thread clears the flag.
+    int32_t idle = 0;
+    if (AState->Owner->FRefreshHeld || !AState->refresh.compare_exchange_strong(idle, 1))
+        return;
+    SDL_Event event{};
+    event.type = FF_REFRESH_EVENT;
+    event.user.data1 = AState;
+    // A full queue would leave the flag set for good: try again next time.
+    if (sdlapi::SDL_PushEvent(&event) != 0)
+        AState->refresh = 0;
+}
+
 // SDL 1.2 polls its event queue every 10 ms, so the play thread sees a
 // refresh event up to 10 ms late whatever the period.
 int RefreshThread(PVideoState AState)
 {
-    SDL_Event event{};
-    event.type = FF_REFRESH_EVENT;
-    event.user.data1 = AState;
     while (AState->abort_request != 1) {
         const uint64_t seen = PauseWakeCount(AState);
         if (PausedDisplayIdle(AState)) {
             WaitForPauseWake(AState, seen);
             continue;
         }
-        // At most one refresh event is pending; the play thread clears the flag.
-        if (AState->refresh != 1 && !AState->Owner->FRefreshHeld) {
-            AState->refresh = 1;
-            // A full queue would leave the flag set for good: try again next tick.
-            if (sdlapi::SDL_PushEvent(&event) != 0)
-                AState->refresh = 0;
-        }
+        PushRefreshEvent(AState);
         const int ms = AState->audio_st.load() && AState->show_audio != 0
                            ? AState->Owner->Frdftspeed
                            : REFRESH_PERIOD_MS;

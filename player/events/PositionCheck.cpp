@@ -35,6 +35,7 @@ void TPlayerCore::UpdatePosition()
     in.Clock = in.HasVideo ? GetVideoClock(is) : GetAudioClock(is);
     in.IsDevice = is->IsDevice != 0;
     in.EndReached = EndReached(is);
+    in.Paused = is->paused != 0;
     in.StartTime = is->StartTime;
     in.Duration = is->Duration;
     in.AudioDuration = is->AudioDuration;

@@ -1,5 +1,6 @@
 #include "player/events/PositionReport.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 extern "C" {
@@ -12,7 +13,9 @@ namespace {
 
 int64_t ClockPosition(const TPositionInput& AInput)
 {
-    int64_t position = Round(AInput.Clock * 1000000.0) - AInput.StartTime;
+    // The file's start is the origin: a stream may start a little later
+    // than the file, never earlier.
+    int64_t position = std::max<int64_t>(0, Round(AInput.Clock * 1000000.0) - AInput.StartTime);
     // Audio that runs out before the container's end: the end has come.
     if (!AInput.HasVideo && AInput.AudioDuration > 0 && position >= AInput.AudioDuration &&
         AInput.Duration > position)
@@ -51,11 +54,13 @@ TPositionOutcome CheckPosition(const TPositionInput& AInput, std::atomic<int64_t
     const bool atEnd = AInput.Duration > 0 && out.Position >= AInput.Duration;
     if (atEnd)
         out.Position = AInput.Duration;
-    out.Report = TakeReport(ALastPTS, out.Position, atEnd);
+    // After the end of this stretch, the clock runs on past the last picture.
+    const bool ended = AEventEOF.load() >= AInput.EndSerial;
+    out.Report = !ended && TakeReport(ALastPTS, out.Position, atEnd);
 
     // A capture device never ends. Any other input ends once per stretch:
     // a seek starts a new one.
-    if (!AInput.IsDevice && AInput.EndReached) {
+    if (!AInput.IsDevice && AInput.EndReached && !AInput.Paused) {
         int32_t raised = AEventEOF.load();
         while (raised < AInput.EndSerial && !out.RaiseEnd)
             out.RaiseEnd = AEventEOF.compare_exchange_weak(raised, AInput.EndSerial);

@@ -22,6 +22,9 @@ struct TPositionInput {
     // seek EndSerial.
     bool EndReached = false;
     int32_t EndSerial = 0;
+    // A paused playback has not played to its end: the end is raised once
+    // it plays.
+    bool Paused = false;
     // Seconds of stream time: the video clock with a video stream, else the
     // audio clock.
     double Clock = 0.0;
@@ -51,5 +54,7 @@ struct TPositionOutcome {
 // AEventEOF: the latest EndSerial whose end has been raised (-1 before any).
 // Each end is raised once per stretch of the input, however many threads
 // check at the same time; a late check of an earlier stretch raises nothing.
+// Once the end of a stretch is raised, no position is reported in it: the
+// next report follows a seek.
 TPositionOutcome CheckPosition(const TPositionInput& AInput, std::atomic<int64_t>& ALastPTS,
                                std::atomic<int32_t>& AEventEOF);

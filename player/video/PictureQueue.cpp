@@ -100,8 +100,12 @@ int EnqueuePicture(PVideoState AState, AVFrame* AFrame, double APts, int64_t APo
             return -1;
     }
     if (!vp.overlay) {
-        // No overlay could be made: the picture is dropped.
+        // No overlay could be made (a picture of one pixel): the picture is
+        // dropped, and with it what a pause would let through.
         ffapi::av_frame_unref(AFrame);
+        std::lock_guard lock(is->pictq_mutex);
+        if (is->show_while_paused > 0)
+            --is->show_while_paused;
         return 0;
     }
 

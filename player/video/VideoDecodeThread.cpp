@@ -117,6 +117,46 @@ void ResetAfterFlush(PVideoState AState)
     WakePausedThreads(AState);
 }
 
+// An exact seek: a picture that ends at or before the place asked for is
+// passed over and held (AFrame is left blank); the first one that reaches
+// past it ends the passing over. APts in the stream's time base.
+bool PassOverBeforeExactPlace(PVideoState AState, AVFrame* AFrame, int64_t APts)
+{
+    if (AState->video_skip_until == AV_NOPTS_VALUE || APts == AV_NOPTS_VALUE)
+        return false;
+    const int64_t start =
+        ffapi::av_rescale_q(APts, AState->video_st.load()->time_base, AV_TIME_BASE_Q);
+    const int64_t length = static_cast<int64_t>(AState->video_frame_duration * AV_TIME_BASE);
+    if (start + length > AState->video_skip_until) {
+        AState->video_skip_until = AV_NOPTS_VALUE;
+        if (AState->video_skip_held)
+            ffapi::av_frame_unref(AState->video_skip_held.get());
+        return false;
+    }
+    if (!AState->video_skip_held)
+        AState->video_skip_held.reset(ffapi::av_frame_alloc());
+    if (!AState->video_skip_held) {
+        ffapi::av_frame_unref(AFrame);
+        return true;
+    }
+    ffapi::av_frame_unref(AState->video_skip_held.get());
+    ffapi::av_frame_move_ref(AState->video_skip_held.get(), AFrame);
+    AState->video_skip_held_pts = APts;
+    return true;
+}
+
+// The input ended before the place an exact seek asked for: the last
+// picture passed over is the one to show. False when none is held.
+bool TakeHeldPicture(PVideoState AState, AVFrame* AFrame, int64_t& APts)
+{
+    AState->video_skip_until = AV_NOPTS_VALUE;
+    if (!AState->video_skip_held || !AState->video_skip_held->buf[0])
+        return false;
+    ffapi::av_frame_move_ref(AFrame, AState->video_skip_held.get());
+    APts = AState->video_skip_held_pts;
+    return true;
+}
+
 // The decoder's next picture, if it has one ready.
 bool ReceivePicture(PVideoState AState, AVCodecContext* AContext, AVFrame* AFrame)
 {
@@ -171,6 +211,10 @@ int DecodeVideoPacket(PVideoState AState, AVFrame* AFrame, int64_t& APts, AVPack
             is->video_output_pending = false;
             is->video_drained = false;
             is->video_stamps_checked = false;
+            is->video_skip_until = is->seek_exact_target;
+            if (is->video_skip_held)
+                ffapi::av_frame_unref(is->video_skip_held.get());
+            is->video_skip_held_pts = AV_NOPTS_VALUE;
             // The flush packet's data is never released.
             *APacket = AVPacket{};
             ffapi::av_packet_unref(APacket);
@@ -183,19 +227,28 @@ int DecodeVideoPacket(PVideoState AState, AVFrame* AFrame, int64_t& APts, AVPack
                 ffapi::avcodec_send_packet(ctx, nullptr);
             is->video_drained = true;
         } else {
-            if (!is->video_stamps_checked)
+            if (!is->video_stamps_checked) {
                 is->video_decoding_stamps_only = APacket->pts == AV_NOPTS_VALUE;
+                is->video_stamp_lead =
+                    APacket->pts != AV_NOPTS_VALUE && APacket->dts != AV_NOPTS_VALUE
+                        ? std::max<int64_t>(0, APacket->pts - APacket->dts)
+                        : 0;
+            }
             is->video_stamps_checked = true;
             // Errors are passed over: the packet gives no picture.
             ffapi::avcodec_send_packet(ctx, APacket);
         }
         got = ReceivePicture(is, ctx, AFrame);
+        if (!got && !APacket->data && APacket->size == 0 && TakeHeldPicture(is, AFrame, APts))
+            return PassDecodedPicture(is->skip_frames_index, is->skip_frames) ? 1 : 0;
         if (!got && !APacket->data && APacket->size == 0) {
             // The end of input gave no picture: the decoder has handed out
-            // its last one. No picture comes for a waiting seek, and the
-            // position check may report the end once it has been shown.
+            // its last one. No picture comes for a waiting seek, nor for a
+            // pause at the open, and the position check may report the end
+            // once it has been shown.
             is->video_ended = 1;
             SignalSeekPicture(is);
+            ReportOpenPause(is);
             player->UpdatePosition();
         }
     }
@@ -211,13 +264,20 @@ int DecodeVideoPacket(PVideoState AState, AVFrame* AFrame, int64_t& APts, AVPack
     CountTimeStampFault(reordered, is->last_pts_for_fault_detection, is->faulty_pts);
     APts = ChooseVideoTimeStamp(player->Fdecoder_reorder_pts, reordered, dts, is->faulty_pts,
                                 is->faulty_dts);
-    // A file that keeps decoding stamps only (AVI) numbers its packets in
-    // decoding order: behind a reordering decoder each stamp is has_b_frames
-    // pictures late.
-    if (is->video_decoding_stamps_only && (reordered != AV_NOPTS_VALUE || dts != AV_NOPTS_VALUE)) {
+    // A picture timed by a decoding stamp has that of the packet that made
+    // the decoder hand it out: behind a decoder that holds has_b_frames
+    // pictures back, that many pictures late, less the lead the stamps were
+    // given (a raw MPEG stream numbers its packets from the first picture's
+    // time on, a program stream leads by the delay). A file that keeps
+    // decoding stamps only (AVI) numbers every packet in decoding order.
+    if (APts != AV_NOPTS_VALUE && (is->video_decoding_stamps_only || APts != reordered)) {
         const AVStream* stream = is->video_st.load();
-        APts -= DecodingStampDelay(ctx->has_b_frames, stream->r_frame_rate, stream->time_base);
+        APts -= std::max<int64_t>(
+            0, DecodingStampDelay(ctx->has_b_frames, stream->r_frame_rate, stream->time_base) -
+                   is->video_stamp_lead);
     }
+    if (PassOverBeforeExactPlace(is, AFrame, APts))
+        return 0;
     if (PassDecodedPicture(is->skip_frames_index, is->skip_frames))
         return 1;
     ffapi::av_frame_unref(AFrame);
@@ -273,12 +333,10 @@ void DecodePictures(PVideoState AState)
         // Also after a picture dropped for want of an overlay.
         SignalSeekPicture(is);
         if (is->open_paused != 0) {
-            if (is->open_paused < 2) {
+            if (is->open_paused < 2)
                 ++is->open_paused;
-            } else {
-                is->open_paused = 0;
-                player->SetPlayState(psPause);
-            }
+            else
+                ReportOpenPause(is);
         }
         // A step pauses again after one picture, which is shown.
         if (player->Fstep)
@@ -301,5 +359,13 @@ int VideoDecodeThread(PVideoState AState)
     // No more pictures: nobody waits for one, and the end can be reported.
     AState->video_ended = 1;
     SignalSeekPicture(AState, true);
+    if (!PacketQueueAborted(AState->videoq))
+        ReportOpenPause(AState);
     return 0;
+}
+
+void ReportOpenPause(PVideoState AState)
+{
+    if (AState->open_paused.exchange(0) != 0)
+        AState->Owner->SetPlayState(psPause);
 }

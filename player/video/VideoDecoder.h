@@ -16,6 +16,10 @@ struct AVPacket;
 
 // The thread body, started by OpenStreamDecoder; returns 0.
 int VideoDecodeThread(PVideoState AState);
+// A playback opened paused reports its pause once its first pictures are
+// queued, or once the decoder has handed out all it will (a file of one
+// picture): the first call after the open reports it, later ones nothing.
+void ReportOpenPause(PVideoState AState);
 
 // Takes and decodes packets of videoq until a decoded picture is passed on
 // (1, with its time stamp in the stream's time base in APts), the packet

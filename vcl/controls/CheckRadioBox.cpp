@@ -1,7 +1,9 @@
 #include "vcl/controls/CheckRadioBox.h"
 
+#include <QPainterPath>
 #include <QStyleOptionButton>
 #include <QStylePainter>
+#include <algorithm>
 
 #include "vcl/core/Application.h"
 #include "vcl/core/Form.h"
@@ -62,5 +64,44 @@ void TbsSkinCheckRadioBox::paintEvent(QPaintEvent*)
     option.state |= isChecked() ? QStyle::State_On : QStyle::State_Off;
     if (isDown())
         option.state |= QStyle::State_Sunken;
-    painter.drawControl(FRadio ? QStyle::CE_RadioButton : QStyle::CE_CheckBox, option);
+    const QRect indicator = style()->subElementRect(
+        FRadio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator, &option, this);
+    QStyleOptionButton label = option;
+    label.rect = style()->subElementRect(
+        FRadio ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents, &option, this);
+    painter.drawControl(FRadio ? QStyle::CE_RadioButtonLabel : QStyle::CE_CheckBoxLabel, label);
+    DrawIndicator(painter, indicator, option.palette.color(QPalette::WindowText));
+}
+
+void TbsSkinCheckRadioBox::DrawIndicator(QPainter& painter, const QRect& place,
+                                         const QColor& colour) const
+{
+    // Drawn in the text colour on the control's own background, so that the
+    // indicator stands out as well as the caption does in every skin.
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal side = std::min(place.width(), place.height()) - 1.5;
+    QRectF box(0, 0, side, side);
+    box.moveCenter(QRectF(place).center());
+    painter.setPen(QPen(colour, 1.5));
+    painter.setBrush(Qt::NoBrush);
+    if (FRadio) {
+        painter.drawEllipse(box);
+        if (isChecked()) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(colour);
+            painter.drawEllipse(box.center(), side * 0.25, side * 0.25);
+        }
+    } else {
+        painter.drawRoundedRect(box, 2, 2);
+        if (isChecked()) {
+            QPainterPath tick;
+            tick.moveTo(box.left() + side * 0.22, box.top() + side * 0.52);
+            tick.lineTo(box.left() + side * 0.42, box.top() + side * 0.72);
+            tick.lineTo(box.left() + side * 0.78, box.top() + side * 0.3);
+            painter.setPen(QPen(colour, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            painter.drawPath(tick);
+        }
+    }
+    painter.restore();
 }

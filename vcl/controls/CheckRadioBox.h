@@ -3,12 +3,15 @@
 // runs OnClick (also when the state does not change), except while its form
 // is being built. A checked radio unchecks the other radios with the same
 // parent (its group box), which run no handler. A click by the user toggles
-// a check box and checks a radio, then runs OnClick.
+// a check box and checks a radio, then runs OnClick. The box or circle and
+// its mark are drawn in the caption's colour, greyed with it when disabled.
 
 #include <QAbstractButton>
 #include <QGroupBox>
 
 #include "vcl/core/Events.h"
+
+class QPainter;
 
 class TbsSkinCheckRadioBox : public QAbstractButton {
     Q_OBJECT
@@ -32,6 +35,7 @@ protected:
 
 private:
     void ShowChecked(bool checked);
+    void DrawIndicator(QPainter& painter, const QRect& place, const QColor& colour) const;
 
     bool FRadio;
 };

@@ -1,6 +1,7 @@
 #include "vcl/controls/Edit.h"
 
 #include <QFocusEvent>
+#include <QKeyEvent>
 
 #include "vcl/core/Application.h"
 
@@ -17,4 +18,16 @@ void TEdit::mousePressEvent(QMouseEvent* event)
 {
     QLineEdit::mousePressEvent(event);
     GuardUserEvent([this] { Fire(OnClick, this); });
+}
+
+void TEdit::keyPressEvent(QKeyEvent* event)
+{
+    int key = event->key();
+    if (OnKeyDown)
+        GuardUserEvent([&] { OnKeyDown(this, key, ShiftStateOf(*event)); });
+    if (key == 0) {
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
 }

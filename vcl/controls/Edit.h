@@ -1,6 +1,7 @@
 #pragma once
 // A one-line edit. OnExit runs when the focus moves to another control of the
-// program (not when another program's window takes it); OnClick on a press.
+// program (not when another program's window takes it); OnClick on a press;
+// OnKeyDown before the edit handles a key.
 
 #include <QLineEdit>
 
@@ -16,8 +17,10 @@ public:
 
     TNotifyEvent OnExit;
     TNotifyEvent OnClick;
+    TKeyEvent OnKeyDown;
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 };

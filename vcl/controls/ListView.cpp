@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QPainter>
 
 #include "vcl/core/Application.h"
 
@@ -76,6 +77,12 @@ int TListItem::Top() const
     if (!view)
         return 0;
     return view->visualItemRect(this).top() + view->viewport()->geometry().top();
+}
+
+int TListItem::Height() const
+{
+    const QTreeWidget* view = treeWidget();
+    return view ? view->visualItemRect(this).height() : 0;
 }
 
 QVariant TListItem::data(int column, int role) const
@@ -241,4 +248,47 @@ void TbsSkinListView::mouseDoubleClickEvent(QMouseEvent* event)
 {
     QTreeWidget::mouseDoubleClickEvent(event);
     GuardUserEvent([this] { Fire(OnDblClick, this); });
+}
+
+void TbsSkinListView::SetGridLines(bool gridLines)
+{
+    FGridLines = gridLines;
+    viewport()->update();
+}
+
+QColor TbsSkinListView::GridColour() const
+{
+    // A quarter of the way from the list's background to its text.
+    const QColor base = viewport()->palette().color(QPalette::Base);
+    const QColor text = palette().color(QPalette::Text);
+    const auto channel = [](int from, int to) { return from + (to - from) / 4; };
+    return QColor(channel(base.red(), text.red()), channel(base.green(), text.green()),
+                  channel(base.blue(), text.blue()));
+}
+
+void TbsSkinListView::paintEvent(QPaintEvent* event)
+{
+    QTreeWidget::paintEvent(event);
+    if (!FGridLines)
+        return;
+    QPainter painter(viewport());
+    painter.setPen(GridColour());
+    const QRect area = viewport()->rect();
+    // Column edges run down the whole list.
+    for (int column = 0; column < columnCount(); ++column) {
+        if (isColumnHidden(column))
+            continue;
+        const int x = header()->sectionViewportPosition(column) + header()->sectionSize(column) - 1;
+        painter.drawLine(x, area.top(), x, area.bottom());
+    }
+    // Row edges under every row, and on at the same spacing below the last.
+    if (topLevelItemCount() == 0)
+        return;
+    const QRect first = visualItemRect(topLevelItem(0));
+    const int height = first.height();
+    if (height <= 0)
+        return;
+    for (int y = first.bottom(); y <= area.bottom(); y += height)
+        if (y >= area.top())
+            painter.drawLine(area.left(), y, area.right(), y);
 }

@@ -51,6 +51,7 @@ public:
     void Assign(const TListItem& source);
     // Top edge of the row in the list view's own coordinates.
     int Top() const;
+    int Height() const;
 
     QVariant data(int column, int role) const override;
 
@@ -96,6 +97,10 @@ public:
     void SetSelected(TListItem* item);
     // Index of the selected row, -1 for none.
     int ItemIndex() const;
+    // Lines between the rows and columns, down to the list's bottom.
+    bool GridLines() const { return FGridLines; }
+    void SetGridLines(bool gridLines);
+    QColor GridColour() const;
 
     std::function<void(QObject* Sender, TListItem* Item, bool Selected)> OnSelectItem;
     TNotifyEvent OnClick;
@@ -105,6 +110,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void ShowSelection(TListItem* item);
@@ -115,4 +121,5 @@ private:
     TListItem* FSelected = nullptr;
     bool FShowingSelection = false;
     bool FPressed = false;
+    bool FGridLines = false;
 };

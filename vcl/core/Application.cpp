@@ -2,7 +2,10 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMetaObject>
+#include <QTranslator>
 #include <clocale>
 
 #include "platform/Exceptions.h"
@@ -34,6 +37,17 @@ TApplication::TApplication(int& argc, char** argv)
 {
     if (!QApplication::instance())
         FOwnedQt = std::make_unique<QApplication>(argc, argv);
+    // The program's texts are Chinese; Qt's own (file dialogs, standard
+    // buttons) come from Qt's Chinese translation, when it is installed, and
+    // the file dialogs name dates and file types in Chinese. Numbers shown to
+    // the user follow the system's locale (QLocale::system()), not this one.
+    const QLocale chinese(QLocale::Chinese, QLocale::China);
+    QLocale::setDefault(chinese);
+    auto translation = std::make_unique<QTranslator>();
+    if (translation->load(chinese, QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+        QCoreApplication::installTranslator(translation.get()))
+        FQtTranslation = std::move(translation);
     // Numbers handed to the media libraries are parsed by the C library.
     std::setlocale(LC_NUMERIC, "C");
     MainThread::SetMainThread();
@@ -46,6 +60,8 @@ TApplication::~TApplication()
     MainThread::SetWaker({});
     while (!FForms.empty())
         FForms.pop_back();
+    if (FQtTranslation)
+        QCoreApplication::removeTranslator(FQtTranslation.get());
     if (TheApplication == this)
         TheApplication = nullptr;
 }

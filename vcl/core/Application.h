@@ -12,12 +12,14 @@
 #include "vcl/services/Dialogs.h"
 
 class QApplication;
+class QTranslator;
 class TForm;
 
 class TApplication {
 public:
-    // Creates the Qt application unless one exists, switches number parsing to
-    // the C locale and lets the main-thread call queue drain from the loop.
+    // Creates the Qt application unless one exists, lets Qt's own dialogs and
+    // buttons speak Chinese, switches number parsing to the C locale and lets
+    // the main-thread call queue drain from the loop.
     TApplication(int& argc, char** argv);
     TApplication(const TApplication&) = delete;
     TApplication& operator=(const TApplication&) = delete;
@@ -57,6 +59,7 @@ private:
     void AdoptForm(std::unique_ptr<TForm> form);
 
     std::unique_ptr<QApplication> FOwnedQt;
+    std::unique_ptr<QTranslator> FQtTranslation;
     QString FTitle;
     QString FHelpFile;
     std::vector<std::unique_ptr<TForm>> FForms;

@@ -14,7 +14,7 @@ TMouseButton MouseButtonOf(const QMouseEvent& event)
     }
 }
 
-TShiftState ShiftStateOf(const QMouseEvent& event)
+TShiftState ShiftStateOf(const QInputEvent& event)
 {
     const auto mods = event.modifiers();
     return {mods.testFlag(Qt::ShiftModifier), mods.testFlag(Qt::AltModifier),

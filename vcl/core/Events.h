@@ -16,11 +16,15 @@ struct TShiftState {
 using TNotifyEvent = std::function<void(QObject* Sender)>;
 using TMouseEvent =
     std::function<void(QObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
+// Key is Qt's key code; a handler that sets it to 0 takes the key away from
+// the control.
+using TKeyEvent = std::function<void(QObject* Sender, int& Key, TShiftState Shift)>;
 
+class QInputEvent;
 class QMouseEvent;
-// Button and modifier keys of a Qt mouse event in the class library's terms.
+// Button and modifier keys of a Qt input event in the class library's terms.
 TMouseButton MouseButtonOf(const QMouseEvent& event);
-TShiftState ShiftStateOf(const QMouseEvent& event);
+TShiftState ShiftStateOf(const QInputEvent& event);
 
 // Runs a handler if one is bound.
 inline void Fire(const TNotifyEvent& handler, QObject* sender)

@@ -1,5 +1,5 @@
 #pragma once
-// Catalogue texts (UTF-8 views) as Qt texts.
+// The one way from the engine's and the catalogue's texts (UTF-8) to Qt texts.
 
 #include <QString>
 #include <string_view>

@@ -8,18 +8,47 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <utility>
+
 #include "platform/Exceptions.h"
 
 namespace {
 constexpr int MaxValueLength = 2047;
 const QString MissingMark = QStringLiteral("Error");
 
+// The file's bytes when it is a regular file of at most MaxFileSize bytes,
+// else none; opening never waits for a pipe's writer.
+QByteArray ReadBytes(const QString& fileName)
+{
+    const int fd =
+        ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    QByteArray bytes;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= TIniFile::MaxFileSize) {
+        bytes.resize(static_cast<qsizetype>(st.st_size));
+        qsizetype done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n =
+                ::read(fd, bytes.data() + done, static_cast<size_t>(bytes.size() - done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            done += n;
+        }
+        bytes.truncate(done);
+    }
+    ::close(fd);
+    return bytes;
+}
+
 QStringList ReadLines(const QString& fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes = ReadBytes(fileName);
+    if (bytes.isEmpty())
         return {};
-    QByteArray bytes = file.readAll();
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
     QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
@@ -134,10 +163,47 @@ void ReplaceFile(const QString& fileName, const QByteArray& bytes)
 }
 }  // namespace
 
+bool TIniFile::Unusable(const QString& fileName)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(fileName).constData(), &st) != 0)
+        return false;
+    return !S_ISREG(st.st_mode) || st.st_size > MaxFileSize;
+}
+
+std::optional<QString> TIniFile::SetAside(const QString& fileName)
+{
+    for (int number = 1; number < 100; ++number) {
+        const QString name = fileName + QStringLiteral(".unusable") +
+                             (number > 1 ? QStringLiteral("-%1").arg(number) : QString());
+        struct stat st {};
+        if (::lstat(QFile::encodeName(name).constData(), &st) == 0)
+            continue;
+        if (::rename(QFile::encodeName(fileName).constData(),
+                     QFile::encodeName(name).constData()) != 0)
+            return std::nullopt;
+        return name;
+    }
+    return std::nullopt;
+}
+
+void TIniFile::BeginUpdate()
+{
+    FLines = ReadLines(FFileName);
+    FChanged = false;
+}
+
+void TIniFile::EndUpdate()
+{
+    const std::optional<QStringList> lines = std::exchange(FLines, std::nullopt);
+    if (lines && FChanged)
+        ReplaceFile(FFileName, (lines->join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+}
+
 QString TIniFile::ReadString(const QString& section, const QString& key,
                              const QString& defaultValue) const
 {
-    const QStringList lines = ReadLines(FFileName);
+    const QStringList lines = FLines ? *FLines : ReadLines(FFileName);
     const TSectionSpan span = FindSection(lines, section);
     if (span.Header < 0)
         return defaultValue;
@@ -160,7 +226,7 @@ void TIniFile::WriteString(const QString& section, const QString& key, const QSt
     for (const QString* text : {&section, &key, &value})
         if (text->contains(QLatin1Char('\n')) || text->contains(QLatin1Char('\r')))
             WriteFailed(FFileName);
-    QStringList lines = ReadLines(FFileName);
+    QStringList lines = FLines ? *FLines : ReadLines(FFileName);
     const QString entry = key + QLatin1Char('=') + value;
     const TSectionSpan span = FindSection(lines, section);
     if (span.Header < 0) {
@@ -176,6 +242,11 @@ void TIniFile::WriteString(const QString& section, const QString& key, const QSt
         while (insertAt > span.Header + 1 && lines[insertAt - 1].trimmed().isEmpty())
             --insertAt;
         lines.insert(insertAt, entry);
+    }
+    if (FLines) {
+        *FLines = std::move(lines);
+        FChanged = true;
+        return;
     }
     ReplaceFile(FFileName, (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
 }

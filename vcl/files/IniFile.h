@@ -3,15 +3,33 @@
 // and a rename, so that a hand edit is seen by the next read and an
 // interrupted write leaves the old file whole. Section and key names are
 // compared without case; values are trimmed and at most 2047 characters long.
+// Only a regular file of at most MaxFileSize bytes is read: a pipe never
+// holds the reader, a device never fills its memory.
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class TIniFile {
 public:
+    static constexpr qint64 MaxFileSize = 1 << 20;
+
     explicit TIniFile(const QString& fileName) : FFileName(fileName) {}
 
     QString FileName() const { return FFileName; }
+
+    // The file exists (links followed) but is not one to read: not a regular
+    // file (a pipe, a device, a socket, a folder) or larger than MaxFileSize.
+    static bool Unusable(const QString& fileName);
+    // Renames such a file (a link itself) to "<name>.unusable", or with "-2",
+    // "-3"... when that is taken; the new name, or nullopt when it stays.
+    static std::optional<QString> SetAside(const QString& fileName);
+
+    // From BeginUpdate to EndUpdate the file is read once, reads and writes
+    // go to that copy, and EndUpdate writes it back once when a key changed
+    // (raising as WriteString does).
+    void BeginUpdate();
+    void EndUpdate();
 
     // The key's value, or defaultValue when the file, the section or the key
     // is missing.
@@ -27,4 +45,6 @@ public:
 
 private:
     QString FFileName;
+    std::optional<QStringList> FLines;  // the copy while updating
+    bool FChanged = false;
 };

@@ -1,66 +1,12 @@
 #include <gif_lib.h>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
+#include "vcl/pictures/GifPalette.h"
 #include "vcl/pictures/SnapshotFile.h"
 #include "vcl/pictures/SnapshotWriters.h"
 
 namespace {
-constexpr int MaxColours = 256;
-
-struct TPalette {
-    std::vector<GifColorType> Colours;
-    std::vector<GifByteType> Indexes;  // one per pixel, rows top-down
-};
-
-// Every colour of the picture when there are at most 256 of them.
-bool ExactPalette(const TBitmap& bitmap, TPalette& palette)
-{
-    std::unordered_map<uint32_t, GifByteType> seen;
-    const int width = bitmap.Width();
-    palette.Indexes.resize(static_cast<size_t>(width) * bitmap.Height());
-    for (int y = 0; y < bitmap.Height(); ++y) {
-        const uint8_t* bgr = bitmap.Bits() + static_cast<size_t>(y) * bitmap.BytesPerLine();
-        for (int x = 0; x < width; ++x, bgr += 3) {
-            const uint32_t key = bgr[0] | (bgr[1] << 8) | (bgr[2] << 16);
-            auto found = seen.find(key);
-            if (found == seen.end()) {
-                if (seen.size() == MaxColours)
-                    return false;
-                found = seen.emplace(key, static_cast<GifByteType>(seen.size())).first;
-                palette.Colours.push_back({bgr[2], bgr[1], bgr[0]});
-            }
-            palette.Indexes[static_cast<size_t>(y) * width + x] = found->second;
-        }
-    }
-    return true;
-}
-
-bool QuantizedPalette(const TBitmap& bitmap, TPalette& palette)
-{
-    const size_t pixels = static_cast<size_t>(bitmap.Width()) * bitmap.Height();
-    std::vector<GifByteType> red(pixels), green(pixels), blue(pixels);
-    for (int y = 0; y < bitmap.Height(); ++y) {
-        const uint8_t* bgr = bitmap.Bits() + static_cast<size_t>(y) * bitmap.BytesPerLine();
-        for (int x = 0; x < bitmap.Width(); ++x, bgr += 3) {
-            const size_t at = static_cast<size_t>(y) * bitmap.Width() + x;
-            blue[at] = bgr[0];
-            green[at] = bgr[1];
-            red[at] = bgr[2];
-        }
-    }
-    int size = MaxColours;
-    palette.Colours.assign(MaxColours, GifColorType{0, 0, 0});
-    palette.Indexes.assign(pixels, 0);
-    if (GifQuantizeBuffer(static_cast<unsigned>(bitmap.Width()),
-                          static_cast<unsigned>(bitmap.Height()), &size, red.data(), green.data(),
-                          blue.data(), palette.Indexes.data(), palette.Colours.data()) == GIF_ERROR)
-        return false;
-    palette.Colours.resize(static_cast<size_t>(size));
-    return true;
-}
-
 int WriteToFile(GifFileType* gif, const GifByteType* data, int length)
 {
     return static_cast<int>(
@@ -84,19 +30,15 @@ void SaveBitmapAsGif(const TBitmap& bitmap, const QString& fileName)
     TSnapshotFile file(fileName);
     if (bitmap.Width() > 0xFFFF || bitmap.Height() > 0xFFFF)
         file.Fail(QStringLiteral("Picture too large for GIF"));
-    TPalette palette;
-    if (!ExactPalette(bitmap, palette)) {
-        palette = {};
-        if (!QuantizedPalette(bitmap, palette))
-            file.Fail(QStringLiteral("GIF colour reduction failed"));
-    }
+    TIndexedPicture picture = IndexedPicture(bitmap);
     // A colour map holds a power of two entries, at least two.
     int mapSize = 2;
-    while (mapSize < static_cast<int>(palette.Colours.size()))
+    while (mapSize < static_cast<int>(picture.Colours.size()))
         mapSize *= 2;
-    palette.Colours.resize(static_cast<size_t>(mapSize), GifColorType{0, 0, 0});
-    std::unique_ptr<ColorMapObject, TMapFreer> map(
-        GifMakeMapObject(mapSize, palette.Colours.data()));
+    std::vector<GifColorType> colours(static_cast<size_t>(mapSize), GifColorType{0, 0, 0});
+    for (size_t i = 0; i < picture.Colours.size(); ++i)
+        colours[i] = {picture.Colours[i].Red, picture.Colours[i].Green, picture.Colours[i].Blue};
+    std::unique_ptr<ColorMapObject, TMapFreer> map(GifMakeMapObject(mapSize, colours.data()));
 
     int error = 0;
     std::unique_ptr<GifFileType, TGifCloser> gif(EGifOpen(file.Handle(), WriteToFile, &error));
@@ -108,7 +50,7 @@ void SaveBitmapAsGif(const TBitmap& bitmap, const QString& fileName)
             GIF_ERROR)
         file.Fail(QString::fromUtf8(GifErrorString(gif->Error)));
     for (int y = 0; y < bitmap.Height(); ++y) {
-        if (EGifPutLine(gif.get(), palette.Indexes.data() + static_cast<size_t>(y) * bitmap.Width(),
+        if (EGifPutLine(gif.get(), picture.Indexes.data() + static_cast<size_t>(y) * bitmap.Width(),
                         bitmap.Width()) == GIF_ERROR)
             file.Fail(QString::fromUtf8(GifErrorString(gif->Error)));
     }

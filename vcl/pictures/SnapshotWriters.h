@@ -13,5 +13,6 @@ void SaveBitmapAsJpeg(const TBitmap& bitmap, const QString& fileName);
 // PNG, 8-bit RGB, default filter and compression.
 void SaveBitmapAsPng(const TBitmap& bitmap, const QString& fileName);
 // GIF with an exact palette when the picture has at most 256 colours, a
-// median-cut palette otherwise.
+// palette chosen from the picture by median cut, with error diffusion,
+// otherwise.
 void SaveBitmapAsGif(const TBitmap& bitmap, const QString& fileName);

@@ -2,8 +2,26 @@
 
 #include <QEvent>
 #include <QMouseEvent>
+#include <QPainter>
 
 #include "vcl/core/Application.h"
+
+namespace {
+// The picture's shape (its opacity) filled with one colour.
+QPixmap Coloured(const QPixmap& picture, const QColor& colour)
+{
+    if (picture.isNull())
+        return picture;
+    QPixmap result(picture.size());
+    result.setDevicePixelRatio(picture.devicePixelRatio());
+    result.fill(Qt::transparent);
+    QPainter painter(&result);
+    painter.drawPixmap(0, 0, picture);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(result.rect(), colour);
+    return result;
+}
+}  // namespace
 
 TbsSkinButton::TbsSkinButton(QWidget* parent, const QString& caption) : QToolButton(parent)
 {
@@ -16,13 +34,34 @@ void TbsSkinButton::SetPictures(const QPixmap& enabled, const QPixmap& disabled)
 {
     FEnabledPicture = enabled;
     FDisabledPicture = disabled;
-    // Each state shows its own picture, never a greyed copy of the other.
-    QIcon icon;
-    icon.addPixmap(enabled, QIcon::Normal);
-    icon.addPixmap(disabled, QIcon::Disabled);
-    setIcon(icon);
     if (!enabled.isNull())
         setIconSize(enabled.size());
+    ShowPictures();
+}
+
+void TbsSkinButton::SetPicturesFollowSkin(bool follow)
+{
+    FFollowSkin = follow;
+    ShowPictures();
+}
+
+void TbsSkinButton::ShowPictures()
+{
+    if (FFollowSkin) {
+        ensurePolished();
+        FShownEnabled =
+            Coloured(FEnabledPicture, palette().color(QPalette::Active, QPalette::ButtonText));
+        FShownDisabled =
+            Coloured(FDisabledPicture, palette().color(QPalette::Disabled, QPalette::ButtonText));
+    } else {
+        FShownEnabled = FEnabledPicture;
+        FShownDisabled = FDisabledPicture;
+    }
+    // Each state shows its own picture, never a greyed copy of the other.
+    QIcon icon;
+    icon.addPixmap(FShownEnabled, QIcon::Normal);
+    icon.addPixmap(FShownDisabled, QIcon::Disabled);
+    setIcon(icon);
 }
 
 void TbsSkinButton::Click()
@@ -39,4 +78,13 @@ void TbsSkinButton::mousePressEvent(QMouseEvent* event)
         });
     }
     QToolButton::mousePressEvent(event);
+}
+
+void TbsSkinButton::changeEvent(QEvent* event)
+{
+    QToolButton::changeEvent(event);
+    // A new skin brings new colours.
+    if (FFollowSkin &&
+        (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange))
+        ShowPictures();
 }

@@ -1,6 +1,8 @@
 #pragma once
 // A skinned button that shows one picture while enabled and another while
-// disabled, with a caption, a hint and mouse-down events.
+// disabled, with a caption, a hint and mouse-down events. Its pictures can
+// follow the skin: drawn in the skin's button-text colour (greyed while
+// disabled), keeping their shapes, so they stand out on every skin's face.
 
 #include <QPixmap>
 #include <QToolButton>
@@ -17,8 +19,10 @@ public:
     void SetHint(const QString& hint) { setToolTip(hint); }
     // The pictures shown while enabled and while disabled.
     void SetPictures(const QPixmap& enabled, const QPixmap& disabled);
-    // The picture for the present state.
-    QPixmap Picture() const { return isEnabled() ? FEnabledPicture : FDisabledPicture; }
+    // Draws the pictures in the skin's button-text colour from now on.
+    void SetPicturesFollowSkin(bool follow);
+    // The picture shown in the present state.
+    QPixmap Picture() const { return isEnabled() ? FShownEnabled : FShownDisabled; }
     // Runs OnClick even when the button is disabled.
     void Click();
 
@@ -27,8 +31,14 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void ShowPictures();
+
     QPixmap FEnabledPicture;
     QPixmap FDisabledPicture;
+    QPixmap FShownEnabled;
+    QPixmap FShownDisabled;
+    bool FFollowSkin = false;
 };

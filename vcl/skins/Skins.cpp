@@ -29,25 +29,52 @@ const std::array<TSkinColours, 7> Skins{{
 
 const TSkinColours FixedSkin{"", "#30343a", "#f0f0f0", "#4a5058", "#ffffff", "#fafafa", "#3c8ce0"};
 
+// A colour part way from one colour to another (0: from, 1: to).
+QColor Mix(const QColor& from, const QColor& to, double part)
+{
+    const auto channel = [part](int a, int b) { return a + static_cast<int>((b - a) * part); };
+    return QColor(channel(from.red(), to.red()), channel(from.green(), to.green()),
+                  channel(from.blue(), to.blue()));
+}
+
 QString StyleSheetOf(const TSkinColours& c)
 {
+    const QColor window(QLatin1String(c.Window));
+    const QColor text(QLatin1String(c.Text));
+    const QColor button(QLatin1String(c.Button));
+    const QColor field(QLatin1String(c.Field));
+    const QColor fieldText(Qt::black);
+    // Disabled controls are greyed: their text moves towards their
+    // background, and fields take on some of the window's colour.
+    const QColor disabledText = Mix(text, window, 0.55);
+    const QColor disabledButtonText = Mix(QColor(QLatin1String(c.ButtonText)), button, 0.55);
+    const QColor disabledField = Mix(field, window, 0.3);
+    const QColor disabledFieldText = Mix(fieldText, disabledField, 0.6);
+    const auto name = [](const QColor& colour) { return colour.name(); };
     return QStringLiteral(
                "QWidget { background-color: %1; color: %2; }"
+               "QWidget:disabled { color: %7; }"
                "QPushButton, QToolButton { background-color: %3; color: %4;"
                " border: 1px solid %6; padding: 2px 6px; }"
-               "QPushButton:disabled, QToolButton:disabled { color: gray; }"
+               "QPushButton:disabled, QToolButton:disabled { color: %8; }"
                "QLineEdit, QPlainTextEdit, QTreeView, QListView, QComboBox {"
                " background-color: %5; color: #000000; }"
+               "QLineEdit:disabled, QPlainTextEdit:disabled, QComboBox:disabled {"
+               " background-color: %9; color: %10; }"
                "QTreeView::item:selected, QListView::item:selected, QComboBox QAbstractItemView {"
                " selection-background-color: %6; }"
                "QTreeView::item:selected, QListView::item:selected { background-color: %6; }"
                "QHeaderView::section { background-color: %3; color: %4; }"
                "QMenuBar, QMenu { background-color: %1; color: %2; }"
                "QMenuBar::item:selected, QMenu::item:selected { background-color: %6; }"
+               "QMenuBar::item:disabled, QMenu::item:disabled { color: %7; }"
+               "QMenu::item:disabled:selected { background-color: %1; }"
                "QTabBar::tab { background-color: %3; color: %4; padding: 3px 10px; }"
                "QTabBar::tab:selected { background-color: %6; }")
         .arg(QLatin1String(c.Window), QLatin1String(c.Text), QLatin1String(c.Button),
-             QLatin1String(c.ButtonText), QLatin1String(c.Field), QLatin1String(c.Highlight));
+             QLatin1String(c.ButtonText), QLatin1String(c.Field), QLatin1String(c.Highlight),
+             name(disabledText), name(disabledButtonText), name(disabledField),
+             name(disabledFieldText));
 }
 }  // namespace
 

@@ -19,8 +19,14 @@ TEST_F(Terminations, AFailedTaskShowsOneBoxAndTheEndWaitsUntilItCloses)
     AddClip("a.avi");
     AddClip("b.avi");
     AddClip("c.avi");
-    // The second row's output cannot be opened when its task starts.
-    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(OutFile("b.mp3"))));
+    // The second row's output cannot be opened when its task starts: a
+    // folder takes its name while the first task reports (Start itself
+    // refuses an output that is a folder already).
+    const QString folder = QString::fromStdString(OutFile("b.mp3"));
+    Window->DURUR.SetOnProgress([&](TCustomFFmpegVCL* sender, PProgressInfo info) {
+        QDir().mkpath(folder);
+        Window->DURURProgress(sender, info);
+    });
 
     size_t actionsWhileOpen = 99;
     bool runningWhileOpen = false;

@@ -1,6 +1,9 @@
-// Renaming a row's output in place: the editor over the output name, the new
-// name with the entry's extension in the row and in the row's slot; a text
-// that names no file of the output folder keeps the editor open.
+// Renaming a row's output in place: the editor over the output name within
+// its row, the new name with the entry's extension in the row and in the
+// row's slot on leaving or Enter; Escape keeps the old name; a text that
+// names no file of the output folder keeps the editor open.
+
+#include <QTest>
 
 #include "tests/app/editing/EditWindow.h"
 
@@ -40,6 +43,67 @@ TEST_F(Rename, TheEditorCoversTheOutputNameWithoutItsExtension)
               list.ColumnWidth(0) + list.x() + list.ColumnWidth(1) + list.ColumnWidth(2) + 2);
     EXPECT_EQ(Window->edt->y(), Row(1)->Top());
     EXPECT_EQ(Window->edt->width(), list.ColumnWidth(3));
+    // It fits its row and leaves the row below in view.
+    EXPECT_EQ(Window->edt->height(), Row(1)->Height());
+    Window->lvFiles->SetSelected(Row(0));
+    Window->bsSkinButton21->Click();
+    EXPECT_EQ(Window->edt->geometry().bottom() + 1, Row(1)->Top());
+}
+
+TEST_F(Rename, EnterAppliesTheNameAndEscapeKeepsTheOldOne)
+{
+    const QString name = SubItem(1, siOutputName);
+    const std::string slot = SlotName();
+    const auto type = [this](const QString& text, Qt::Key key) {
+        Window->lvFilesDblClick();
+        ASSERT_TRUE(EditorOpen());
+        Window->edt->SetText(text);
+        QTest::keyClick(Window->edt, key);
+    };
+
+    type(QStringLiteral("cancelled"), Qt::Key_Escape);
+    EXPECT_FALSE(EditorOpen());
+    EXPECT_EQ(SubItem(1, siOutputName), name);
+    EXPECT_EQ(SlotName(), slot);
+    // The closed editor applies nothing when it is left later.
+    Window->edtExit();
+    EXPECT_EQ(SubItem(1, siOutputName), name);
+
+    // An empty text: Enter, like leaving, keeps the editor open.
+    type(QString(), Qt::Key_Return);
+    EXPECT_TRUE(EditorOpen());
+    EXPECT_EQ(SubItem(1, siOutputName), name);
+
+    type(QStringLiteral("entered"), Qt::Key_Enter);
+    EXPECT_FALSE(EditorOpen());
+    EXPECT_EQ(SubItem(1, siOutputName), QStringLiteral("entered.mp3"));
+    EXPECT_EQ(SlotName(), ToUtf8(OutputFolder()) + "/entered.mp3");
+
+    // The editor reopens with the name now in the row.
+    Window->lvFilesDblClick();
+    EXPECT_EQ(Window->edt->Text(), QStringLiteral("entered"));
+}
+
+TEST_F(Rename, OnAShownWindowTheKeysLeaveTheFocusOnTheList)
+{
+    Window->show();
+    Window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
+    const struct {
+        Qt::Key Key;
+        const char* Name;
+    } cases[] = {{Qt::Key_Escape, "clip.mp3"}, {Qt::Key_Return, "typed.mp3"}};
+    for (const auto& c : cases) {
+        Window->lvFilesDblClick();
+        ASSERT_TRUE(Window->edt->hasFocus());
+        Window->edt->selectAll();
+        QTest::keyClicks(Window->edt, QStringLiteral("typed"));
+        QTest::keyClick(Window->edt, c.Key);
+        EXPECT_FALSE(Window->edt->isVisible());
+        EXPECT_TRUE(Window->lvFiles->hasFocus());
+        // Hiding the focused editor took its focus: Escape still applied nothing.
+        EXPECT_EQ(SubItem(1, siOutputName), QString::fromUtf8(c.Name));
+    }
 }
 
 TEST_F(Rename, TheNewNameTakesTheEntrysExtension)

@@ -2,15 +2,14 @@
 // not empty boxes. The screenshots are kept in
 // <build>/tests/app/mainwindow/artefacts/ (main-window.png, about-box.png).
 
-#include <QDir>
 #include <QGuiApplication>
 #include <QMenuBar>
-#include <QScreen>
 #include <QTabBar>
 #include <QTest>
 #include <QTextLayout>
 
 #include "app/about/AboutBox.h"
+#include "tests/app/support/Screenshots.h"
 #include "tests/app/support/WindowFixture.h"
 
 namespace {
@@ -72,20 +71,6 @@ int CheckCaptions(const QWidget& window, QStringList& missing)
     return checked;
 }
 
-// What the screen shows of the window, kept in artefacts/ for a person to
-// look at.
-QImage Screenshot(QWidget& window, const QString& name)
-{
-    const QRect frame = window.frameGeometry();
-    const QPixmap shot =
-        window.screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
-    const QDir artefacts(qEnvironmentVariable("MORVIK_TEST_BIN", QStringLiteral(".")) +
-                         "/artefacts");
-    if (shot.isNull() || !artefacts.mkpath(".") || !shot.save(artefacts.filePath(name)))
-        return {};
-    return shot.toImage();
-}
-
 }  // namespace
 
 TEST_F(TWindowTest, ChineseCaptionsAreDrawnWithRealGlyphs)
@@ -105,9 +90,7 @@ TEST_F(TWindowTest, ChineseCaptionsAreDrawnWithRealGlyphs)
     ASSERT_FALSE(image.isNull());
 
     // The toolbar caption "选项" left white text under its picture.
-    const QRect button(Form->bsSkinButton19->mapToGlobal(QPoint(0, 0)) -
-                           Form->frameGeometry().topLeft(),
-                       Form->bsSkinButton19->size());
+    const QRect button = PlaceInScreenshot(*Form->bsSkinButton19);
     int lit = 0;
     for (int y = button.bottom() - 16; y <= button.bottom(); ++y)
         for (int x = button.left(); x <= button.right(); ++x)

@@ -54,3 +54,28 @@ TEST(Pictures, ThemePicturesComeInTwoStatesOrNotAtAll)
     EXPECT_TRUE(none.Enabled.isNull());
     EXPECT_TRUE(none.Disabled.isNull());
 }
+
+TEST(Pictures, SymbolicPicturesAreOneColourShapesOrNone)
+{
+    // Every picture of the window's buttons has a one-colour form at its size.
+    const std::pair<const char*, int> used[] = {{"media-playback-start", 16},
+                                                {"camera-photo", 16},
+                                                {"edit-delete", 16},
+                                                {"go-up", 16},
+                                                {"list-add", 32},
+                                                {"preferences-system", 32}};
+    for (const auto& [name, size] : used) {
+        const TThemePictures symbolic = SymbolicPictures(QString::fromLatin1(name), size);
+        ASSERT_FALSE(symbolic.Enabled.isNull()) << name;
+        EXPECT_EQ(symbolic.Enabled.size(), QSize(size, size)) << name;
+        // One colour, in shades of opacity only.
+        std::set<QRgb> colours;
+        const QImage image = symbolic.Enabled.toImage().convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qAlpha(image.pixel(x, y)) == 255)
+                    colours.insert(image.pixel(x, y));
+        EXPECT_EQ(colours.size(), 1u) << name;
+    }
+    EXPECT_TRUE(SymbolicPictures(QStringLiteral("no-such-icon-anywhere"), 16).Enabled.isNull());
+}

@@ -34,7 +34,7 @@ TEST_F(UnwritableFolder, StartUpUsesTheDefaultsAndReportsOneFailedWrite)
         const QByteArray before = Contents();
         TSettings readOnly;
         QStringList failures;
-        readOnly.SetOnWriteFailure([&](const QString& message) { failures << message; });
+        readOnly.SetOnReport([&](const QString& message) { failures << message; });
         std::optional<TStartUp> startUp;
         {
             TUnwritable guard(program);

@@ -143,14 +143,19 @@ TEST_F(OutputFile, StreamCreationFailuresBecomeMessages)
     TFilesTranscoder ffmpeg;
     ASSERT_TRUE(ffmpeg.OpenInputFile(ClipPath("mpeg4_mp2.avi")));
     ffmpeg.State().Faudio_codec_name = "mpeg4";
+    ffmpeg.State().Faudio_language = "deu";
     EXPECT_EQ(ffmpeg.OpenOutputFile(InFolder("out.avi"), false), -1);
     EXPECT_EQ(ffmpeg.LastErrMsg(), "new_audio_stream fail: Invalid encoder type 'mpeg4'");
     EXPECT_EQ(ffmpeg.nb_output_files(), 0);
     EXPECT_TRUE(ffmpeg.State().Faudio_codec_name.empty());
+    EXPECT_TRUE(ffmpeg.State().Faudio_language.empty());
 
+    // a failed stream of any kind forgets its language with its other state
     ffmpeg.State().Fvideo_rc_override_string = "10";
+    ffmpeg.State().Fvideo_language = "fra";
     EXPECT_EQ(ffmpeg.OpenOutputFile(InFolder("out.avi"), false), -1);
     EXPECT_EQ(ffmpeg.LastErrMsg(), "new_video_stream fail: error parsing rc_override");
+    EXPECT_TRUE(ffmpeg.State().Fvideo_language.empty());
 }
 
 TEST_F(OutputFile, RateControlOverrides)
@@ -252,7 +257,7 @@ TEST_F(OutputFile, NewStreamOptions)
     EXPECT_EQ(ffmpeg.OutputCodec(3), nullptr);
 }
 
-TEST_F(OutputFile, OpeningLeavesAnExistingFileAloneUntilTheJobOpensIt)
+TEST_F(OutputFile, AnExistingFileKeepsItsBytesUntilTheJobEndsWell)
 {
     const fs::path existing = folder / "existing.avi";
     {
@@ -275,14 +280,17 @@ TEST_F(OutputFile, OpeningLeavesAnExistingFileAloneUntilTheJobOpensIt)
     EXPECT_EQ(fs::last_write_time(existing), written);
     EXPECT_TRUE(fs::exists(empty));
 
-    // opened for the job it is overwritten, and removed when nothing was written
+    // opened for the job, the output is written beside it; when nothing was
+    // written it is removed, and the file stays as it was
     TFilesTranscoder ffmpeg;
     ASSERT_TRUE(ffmpeg.OpenInputFile(ClipPath("mpeg4_mp2.avi")));
     ASSERT_EQ(ffmpeg.OpenOutputFile(existing.string(), false), 1);
     ASSERT_EQ(ffmpeg.OpenOutputIO(0), 0) << ffmpeg.LastErrMsg();
-    EXPECT_EQ(fs::file_size(existing), 0u);
+    EXPECT_EQ(ReadAll(existing), "precious bytes");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 3);
     ffmpeg.Cleanup();
-    EXPECT_FALSE(fs::exists(existing));
+    EXPECT_EQ(ReadAll(existing), "precious bytes");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2);
 }
 
 TEST_F(OutputFile, AnOutputThatIsAnInputIsRefused)

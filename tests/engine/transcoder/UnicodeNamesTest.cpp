@@ -3,6 +3,7 @@
 
 #include <clocale>
 
+#include "engine/common/UnicodeProtocol.h"
 #include "tests/engine/transcoder/FilesTestSupport.h"
 
 namespace {
@@ -36,11 +37,13 @@ TEST_F(UnicodeNames, ChineseNamesOpenAndAreReleasedUnderALatin1Locale)
         ASSERT_EQ(ffmpeg.OpenOutputFile(output, false), 1) << ffmpeg.LastErrMsg();
         EXPECT_STREQ(ffmpeg.Output(0)->oformat->name, "avi");
         ASSERT_EQ(ffmpeg.OpenOutputIO(0), 0) << ffmpeg.LastErrMsg();
-        EXPECT_TRUE(std::filesystem::exists(output));
+        // written under a name of its own beside it until the job ends
+        EXPECT_TRUE(std::filesystem::exists(FromAVFileName(ffmpeg.Output(0)->url)));
+        EXPECT_NE(FromAVFileName(ffmpeg.Output(0)->url).find("输出 file:2.avi"), std::string::npos);
         ffmpeg.Cleanup();
     }
     // nothing was written, so the clean-up removed it
-    EXPECT_FALSE(std::filesystem::exists(output));
+    EXPECT_TRUE(std::filesystem::is_empty(std::filesystem::path(output).parent_path()));
 }
 
 }  // namespace

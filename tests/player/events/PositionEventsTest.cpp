@@ -171,6 +171,37 @@ TEST(PlayerPositionEvents, AtTheEndTheWindowsSeekToTheStartAndPauseShowPictureZe
     }
 }
 
+TEST(PlayerPositionEvents, NothingIsReportedAfterTheEndUntilASeek)
+{
+    LoadPlayerLibraries();
+    TScreenWindow screen;
+    // Pictures alone: the end comes with the last one, a picture's time
+    // before the duration.
+    for (const char* clip : {"mpeg4_bframes.avi", "pcm16_stereo.wav"}) {
+        SCOPED_TRACE(clip);
+        TFFPlayer player;
+        TReportLog log(player);
+        // The positions reported before the end, taken as the end comes.
+        std::atomic<size_t> beforeEnd{0};
+        player.SetOnState([&](TCustomPlayer*, TPlayState AState) {
+            if (AState == psEnd && !log.Has(psEnd))
+                beforeEnd = log.Positions().size();
+            log.Add(AState);
+        });
+        ASSERT_TRUE(player.Open(U16(ClipPath(clip)), screen.Handle(), false))
+            << player.LastErrMsg();
+        ASSERT_TRUE(WaitUntil([&] { return log.Has(psEnd); }));
+        // The clock runs on past the last picture, and the sound device
+        // plays silence: nothing of it is reported.
+        RunCallsFor(500);
+        EXPECT_EQ(log.Positions().size(), beforeEnd.load());
+        // A seek starts a new stretch, reported again.
+        player.Seek(int64_t{0}, TSeekFlags{TSeekFlag::sfAny}, false);
+        EXPECT_TRUE(WaitUntil([&] { return log.Positions().size() > beforeEnd; }, 5000));
+        EXPECT_TRUE(player.Stop(true));
+    }
+}
+
 TEST(PlayerPositionEvents, PlayTimeStopsOrLoops)
 {
     LoadPlayerLibraries();

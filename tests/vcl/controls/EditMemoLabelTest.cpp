@@ -1,4 +1,4 @@
-// Edit exit, log memo lines and link labels.
+// Edit exit and keys, log memo lines and link labels.
 #include <QApplication>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -60,6 +60,25 @@ TEST(Edit, AReparentedEditorStillReportsItsExit)
     editor.setFocus();
     other.setFocus();
     EXPECT_EQ(exits, 1);
+}
+
+TEST(Edit, OnKeyDownSeesKeysFirstAndCanTakeThemAway)
+{
+    TEdit edit(nullptr);
+    QList<int> seen;
+    QList<bool> shifted;
+    edit.OnKeyDown = [&](QObject* sender, int& key, TShiftState shift) {
+        EXPECT_EQ(sender, &edit);
+        seen << key;
+        shifted << shift.Shift;
+        if (key == Qt::Key_B)
+            key = 0;
+    };
+    QTest::keyClicks(&edit, "abc");
+    QTest::keyClick(&edit, Qt::Key_Return);
+    EXPECT_EQ(edit.Text(), "ac");
+    EXPECT_EQ(seen, (QList<int>{Qt::Key_A, Qt::Key_B, Qt::Key_C, Qt::Key_Return}));
+    EXPECT_EQ(shifted, (QList<bool>{false, false, false, false}));
 }
 
 TEST(Memo, LinesAddedOneByOne)

@@ -1,6 +1,6 @@
 // List view: selection from code and by the user with OnSelectItem, deleting
-// the selected row, clicks on empty space, hidden columns, row copies and the
-// position of an in-place editor.
+// the selected row, clicks on empty space, hidden columns, row copies, the
+// place of an in-place editor and grid lines.
 #include <QHeaderView>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -154,5 +154,39 @@ TEST_F(ListView, EditorPlacedAtARowAndColumnCoversThatCell)
     const QPoint inCell = list.viewport()->mapFrom(&list, editor.geometry().center());
     EXPECT_EQ(list.itemAt(inCell), row);
     EXPECT_EQ(list.columnAt(inCell.x()), 3);
+    // A row's height ends where the next row begins.
+    EXPECT_GT(row->Height(), 0);
+    EXPECT_EQ(list.Items()[1]->Top() + list.Items()[1]->Height(), row->Top());
+}
+
+TEST_F(ListView, GridLinesRunAlongColumnsAndRowsDownToTheBottom)
+{
+    const auto viewport = [this] { return list.viewport()->grab().toImage(); };
+    const QRect firstRow = list.visualItemRect(list.Items()[0]);
+    const int columnEdge = list.ColumnWidth(0) - 1;
+    const int inCell = list.ColumnWidth(0) / 2;
+    // Well below the last row.
+    const int empty = list.visualItemRect(list.Items()[2]).bottom() + 3 * firstRow.height() + 2;
+    ASSERT_LT(empty, list.viewport()->height());
+
+    EXPECT_FALSE(list.GridLines());
+    const QImage plain = viewport();
+    list.SetGridLines(true);
+    const QImage lined = viewport();
+    const QColor grid = list.GridColour();
+    EXPECT_NE(grid, lined.pixelColor(inCell, empty));
+    for (const int y : {firstRow.center().y(), empty}) {
+        EXPECT_EQ(lined.pixelColor(columnEdge, y), grid) << y;
+        EXPECT_NE(plain.pixelColor(columnEdge, y), grid) << y;
+    }
+    // Under each row, and on at the same spacing below the last.
+    for (const int y : {firstRow.bottom(), firstRow.bottom() + 4 * firstRow.height()}) {
+        EXPECT_EQ(lined.pixelColor(inCell, y), grid) << y;
+        EXPECT_NE(plain.pixelColor(inCell, y), grid) << y;
+    }
+    // A hidden column draws no edge of its own.
+    const int hiddenEdge = list.ColumnWidth(0) + list.ColumnWidth(1) - 1;
+    EXPECT_EQ(lined.pixelColor(hiddenEdge, empty), grid);
+    EXPECT_NE(lined.pixelColor(hiddenEdge + 1, empty), grid);
 }
 }  // namespace

@@ -1,13 +1,11 @@
-// Durations the library only guessed from a bit rate. A raw MPEG video
-// stream whose header marks a variable rate claims 104857600 bit/s, which
-// makes a 4-second file last 0.039 s: such a duration is measured by reading
-// the packets to the end, or reported unknown.
+#include "engine/common/EstimatedDuration.h"
 
 #include <algorithm>
 #include <memory>
 #include <vector>
 
-#include "engine/probe/AVProbe.h"
+#include "engine/common/MediaOwners.h"
+#include "engine/common/UnicodeProtocol.h"
 
 namespace {
 
@@ -21,10 +19,10 @@ struct TStreamSpan {
 
 // The time span of every stream, from the time stamps of all its packets;
 // empty when the file cannot be read again.
-std::vector<TStreamSpan> ReadSpans(const std::string& AAVName, const AVInputFormat* AFormat)
+std::vector<TStreamSpan> ReadSpans(const std::string& avName, const AVInputFormat* format)
 {
     AVFormatContext* raw = ffapi::avformat_alloc_context();
-    if (!raw || OpenAVInput(&raw, AAVName, AFormat, nullptr) < 0)
+    if (!raw || OpenAVInput(&raw, avName, format, nullptr) < 0)
         return {};
     std::unique_ptr<AVFormatContext, TAVInputCloser> ic(raw);
     if (ffapi::avformat_find_stream_info(raw, nullptr) < 0)
@@ -51,16 +49,15 @@ std::vector<TStreamSpan> ReadSpans(const std::string& AAVName, const AVInputForm
 
 }  // namespace
 
-void TCustomAVProbe::MeasureEstimatedDuration(const std::string& AAVName)
+void MeasureEstimatedDuration(AVFormatContext* ic, const std::string& avName)
 {
-    AVFormatContext* ic = FFileHandle;
     if (!ic || ic->duration_estimation_method != AVFMT_DURATION_FROM_BITRATE ||
         ic->duration == AV_NOPTS_VALUE)
         return;
     const int64_t size = ic->pb ? ffapi::avio_size(ic->pb) : -1;
     std::vector<TStreamSpan> spans;
     if (size >= 0 && size <= MaxMeasuredSize)
-        spans = ReadSpans(AAVName, ic->iformat);
+        spans = ReadSpans(avName, ic->iformat);
     int64_t longest = AV_NOPTS_VALUE;
     for (unsigned i = 0; i < ic->nb_streams; ++i) {
         AVStream* st = ic->streams[i];

@@ -1,0 +1,16 @@
+#pragma once
+// Durations the library only guessed from a bit rate. A raw MPEG video
+// stream whose header marks a variable rate claims 104857600 bit/s, which
+// makes a 4-second file last 0.039 s: such a duration is measured by reading
+// the packets to the end, or reported unknown. The prober and the transcoder
+// measure alike, so that a row's duration and its progress agree.
+
+#include <string>
+
+#include "engine/runtime/FFmpegApi.h"
+
+// For an input opened from avName (a name from ToAVFileName) whose duration
+// is an estimate from the bit rate: the file's and its streams' durations
+// from the time stamps of all packets, read on a second opening of the file
+// (files up to 1 GiB), else unknown. Any other input is left as it is.
+void MeasureEstimatedDuration(AVFormatContext* ic, const std::string& avName);

@@ -1,0 +1,153 @@
+#include "player/demux/SeekLanding.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "engine/runtime/FFmpegApi.h"
+
+namespace {
+
+// Packets read ahead at most while looking for a key frame: a stream whose
+// packets carry no key flags is then taken as it comes.
+constexpr size_t LANDING_PACKET_LIMIT = 500;
+// Seeks again further back at most this often, the first time by this much,
+// then each time by twice as much: small steps find the key frame next
+// before the target, where a demuxer lands by decoding stamps just past it.
+constexpr int LANDING_MAX_RESEEKS = 10;
+constexpr int64_t LANDING_FIRST_STEP = 100000;
+
+// The packet's time in microseconds: its time stamp, else its decoding stamp.
+int64_t PacketTime(const AVFormatContext* AContext, const AVPacket& APacket)
+{
+    const int64_t stamp = APacket.pts != AV_NOPTS_VALUE ? APacket.pts : APacket.dts;
+    if (stamp == AV_NOPTS_VALUE)
+        return AV_NOPTS_VALUE;
+    return ffapi::av_rescale_q(stamp, AContext->streams[APacket.stream_index]->time_base,
+                               AV_TIME_BASE_Q);
+}
+
+// Reads ahead up to the first video key frame; its index in the read-ahead,
+// or -1 when the input ended, failed or gave none within the limit.
+long ReadToKeyFrame(PVideoState AState, TSeekLanding& ALanding)
+{
+    AVFormatContext* ic = AState->ic;
+    while (ALanding.Count < LANDING_PACKET_LIMIT && AState->abort_request == 0) {
+        if (ALanding.Count == ALanding.Packets.size()) {
+            TAVPacketPtr packet(ffapi::av_packet_alloc());
+            if (!packet)
+                return -1;
+            ALanding.Packets.push_back(std::move(packet));
+        }
+        AVPacket* packet = ALanding.Packets[ALanding.Count].get();
+        AState->Reading = 1;
+        const int err = ffapi::av_read_frame(ic, packet);
+        AState->Reading = 0;
+        if (err == AVERROR(EAGAIN)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            continue;
+        }
+        if (err < 0) {
+            ALanding.PendingError = err;
+            return -1;
+        }
+        ++ALanding.Count;
+        if (packet->stream_index == AState->video_stream && (packet->flags & AV_PKT_FLAG_KEY))
+            return static_cast<long>(ALanding.Count - 1);
+    }
+    return -1;
+}
+
+// Drops the video packets before the key frame at AKey.
+void DropPicturesBefore(PVideoState AState, TSeekLanding& ALanding, size_t AKey)
+{
+    size_t kept = 0;
+    for (size_t i = 0; i < ALanding.Count; ++i) {
+        if (i < AKey && ALanding.Packets[i]->stream_index == AState->video_stream) {
+            ffapi::av_packet_unref(ALanding.Packets[i].get());
+            continue;
+        }
+        std::swap(ALanding.Packets[kept++], ALanding.Packets[i]);
+    }
+    ALanding.Count = kept;
+}
+
+}  // namespace
+
+int ReadNextPacket(PVideoState AState, TSeekLanding& ALanding, AVPacket* APacket)
+{
+    if (ALanding.Next < ALanding.Count) {
+        ffapi::av_packet_move_ref(APacket, ALanding.Packets[ALanding.Next++].get());
+        return 0;
+    }
+    ALanding.Next = ALanding.Count = 0;
+    if (const int err = ALanding.PendingError; err != 0) {
+        ALanding.PendingError = 0;
+        return err;
+    }
+    AState->Reading = 1;
+    const int err = ffapi::av_read_frame(AState->ic, APacket);
+    AState->Reading = 0;
+    return err;
+}
+
+void ClearReadAhead(TSeekLanding& ALanding)
+{
+    for (size_t i = ALanding.Next; i < ALanding.Count; ++i)
+        ffapi::av_packet_unref(ALanding.Packets[i].get());
+    ALanding.Next = ALanding.Count = 0;
+    ALanding.PendingError = 0;
+}
+
+void SettleOnKeyFrame(PVideoState AState, TSeekLanding& ALanding, int64_t ATarget, int64_t ALowest,
+                      int AFlags)
+{
+    AVFormatContext* ic = AState->ic;
+    const int64_t earliest =
+        std::max(ALowest, ic->start_time != AV_NOPTS_VALUE ? ic->start_time : INT64_MIN);
+    int64_t step = LANDING_FIRST_STEP;
+    int64_t from = ATarget;
+    for (int reseeks = 0;; ++reseeks) {
+        const long key = ReadToKeyFrame(AState, ALanding);
+        // The input ended before any key frame: the last one lies before.
+        const bool pastLastKey = key < 0 && ALanding.PendingError == AVERROR_EOF;
+        if (key < 0 && !pastLastKey)
+            return;
+        const int64_t time = pastLastKey ? INT64_MAX : PacketTime(ic, *ALanding.Packets[key]);
+        if (time == AV_NOPTS_VALUE || time <= ATarget || reseeks == LANDING_MAX_RESEEKS ||
+            from <= earliest) {
+            if (!pastLastKey)
+                DropPicturesBefore(AState, ALanding, static_cast<size_t>(key));
+            return;
+        }
+        // Landed after the target: further back.
+        from = std::max(earliest, ATarget - step);
+        step *= 2;
+        int err = ffapi::avformat_seek_file(ic, -1, ALowest, from, from, AFlags);
+        if (err < 0)
+            err = ffapi::av_seek_frame(ic, -1, from, AFlags | AVSEEK_FLAG_BACKWARD);
+        if (err < 0) {
+            // The read position is past the packets read ahead: they stay.
+            if (!pastLastKey)
+                DropPicturesBefore(AState, ALanding, static_cast<size_t>(key));
+            return;
+        }
+        ClearReadAhead(ALanding);
+    }
+}
+
+bool SkipAudioBeforeTarget(PVideoState AState, TSeekLanding& ALanding, const AVPacket& APacket)
+{
+    if (ALanding.AudioSkipUntil == AV_NOPTS_VALUE)
+        return false;
+    const int64_t start = PacketTime(AState->ic, APacket);
+    const int64_t length = ffapi::av_rescale_q(
+        APacket.duration, AState->ic.load()->streams[APacket.stream_index]->time_base,
+        AV_TIME_BASE_Q);
+    if (start != AV_NOPTS_VALUE && APacket.duration > 0 &&
+        start + length <= ALanding.AudioSkipUntil)
+        return true;
+    // From the first packet that reaches the target on, all are played.
+    ALanding.AudioSkipUntil = AV_NOPTS_VALUE;
+    return false;
+}

@@ -1,0 +1,46 @@
+#pragma once
+// Where a seek lands. A demuxer that seeks by the time stamps it finds (an
+// MPEG program stream) puts the read position at any packet before the
+// target, so the first picture that can be decoded lies after it; one that
+// seeks in an index it builds while reading may do the same. After a seek
+// the demux thread reads ahead to the first key frame of the video stream
+// and, while that lies after the target, seeks again further back. The
+// packets read ahead then go to the queues as if read afresh.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "engine/common/MediaOwners.h"
+#include "player/VideoState.h"
+
+struct TSeekLanding {
+    // Packets read ahead, handed out from Next to Count before the read
+    // loop reads on; the packets are kept for the next seek.
+    std::vector<TAVPacketPtr> Packets;
+    size_t Next = 0;
+    size_t Count = 0;
+    // The read result that ended the look-ahead (end of file, an error),
+    // handed out after the packets; 0 when none.
+    int PendingError = 0;
+    // An exact seek: audio packets that end at or before this time
+    // (microseconds of stream time) are dropped; AV_NOPTS_VALUE when none.
+    int64_t AudioSkipUntil = AV_NOPTS_VALUE;
+};
+
+// The next packet: the read-ahead first, then the demuxer's. The result of
+// av_read_frame.
+int ReadNextPacket(PVideoState AState, TSeekLanding& ALanding, AVPacket* APacket);
+
+// After a seek to ATarget (microseconds of stream time) with a video stream
+// open: reads ahead to the first video key frame, seeks again further back
+// (never before ALowest) while that frame lies after the target, and drops
+// the video packets before it, which nothing could decode.
+void SettleOnKeyFrame(PVideoState AState, TSeekLanding& ALanding, int64_t ATarget, int64_t ALowest,
+                      int AFlags);
+
+// Forgets the read-ahead (a new seek, or one that failed).
+void ClearReadAhead(TSeekLanding& ALanding);
+
+// True when APacket, an audio packet, is to be dropped for an exact seek.
+bool SkipAudioBeforeTarget(PVideoState AState, TSeekLanding& ALanding, const AVPacket& APacket);

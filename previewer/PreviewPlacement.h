@@ -1,0 +1,21 @@
+#pragma once
+// Where a live preview window opens: beside the main window where the screen
+// has room, otherwise where it leaves the main window's toolbar in view.
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+struct TPreviewPlaceRequest {
+    QRect Screen;       // the screen's available area
+    QRect MainWindow;   // the main window's frame
+    QRect KeepVisible;  // what must stay in view (the toolbar), screen coordinates
+    QSize Window;       // the preview window's frame
+    int Opened = 0;     // preview windows already open: each next one steps down and right
+};
+
+// Top-left corner of the preview window's frame. In order: right of the main
+// window, left of it, below it, above it, each wholly on the screen; else
+// under the toolbar at the screen's right edge, or above the toolbar; else
+// under the toolbar even if the window then reaches past the screen's bottom.
+QPoint PreviewWindowPlace(const TPreviewPlaceRequest& request);

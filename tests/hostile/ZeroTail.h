@@ -1,0 +1,96 @@
+// What a preallocated, unfinished download looks like: the head of a
+// generated clip, then zeros to a size of many GiB. The file is sparse, so
+// the zeros cost no disk; a demuxer that searches them byte by byte takes
+// minutes for each few GiB.
+#pragma once
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+
+#include "tests/fixtures/Clips.h"
+
+inline constexpr int64_t ZeroTailSize = int64_t(64) << 30;
+
+// The generated clips whose heads make the files, and the files' names.
+struct TZeroTailCase {
+    const char* Clip;
+    const char* Name;
+};
+inline constexpr TZeroTailCase ZeroTailCases[] = {
+    {"mpeg4_mp2.avi", "download.avi"},
+    {"late_audio.mkv", "download.mkv"},
+};
+
+struct TZeroTailFile {
+    std::string Path;
+    int64_t HeadSize = 0;  // the clip's bytes; zeros from here on
+};
+
+// The first AHeadShare of the generated clip AClip, under AName in the
+// test's HOME, followed by zeros up to ZeroTailSize bytes. An AVI's movi
+// list keeps the size 0 that a writer leaves there until it finishes.
+inline TZeroTailFile ZeroTailFile(const std::string& AClip, double AHeadShare,
+                                  const std::string& AName)
+{
+    std::ifstream in(ClipPath(AClip), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.empty())
+        throw std::runtime_error("cannot read " + AClip);
+    bytes.resize(static_cast<size_t>(static_cast<double>(bytes.size()) * AHeadShare));
+    if (const size_t movi = bytes.find("movi"); bytes.starts_with("RIFF") && movi != bytes.npos)
+        bytes.replace(movi - 4, 4, 4, '\0');
+    TZeroTailFile file{std::string(std::getenv("HOME")) + "/" + AName,
+                       static_cast<int64_t>(bytes.size())};
+    {
+        std::ofstream out(file.Path, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!out)
+            throw std::runtime_error("cannot write " + file.Path);
+    }
+    if (::truncate(file.Path.c_str(), ZeroTailSize) != 0)
+        throw std::system_error(errno, std::generic_category(), "truncate " + file.Path);
+    return file;
+}
+
+// How far this process has read into APath: the largest position of its
+// descriptors open on it, or -1 when none is open.
+inline int64_t ReadPosition(const std::string& APath)
+{
+    namespace fs = std::filesystem;
+    int64_t position = -1;
+    std::error_code ec;
+    for (fs::directory_iterator it("/proc/self/fd", ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code linkError;
+        if (fs::read_symlink(it->path(), linkError) != APath || linkError)
+            continue;
+        std::ifstream info("/proc/self/fdinfo/" + it->path().filename().string());
+        std::string key;
+        int64_t value = 0;
+        while (info >> key >> value)
+            if (key == "pos:")
+                position = std::max(position, value);
+    }
+    return position;
+}
+
+// Seconds that ACall took.
+template <class TCall>
+double SecondsOf(TCall&& ACall)
+{
+    const auto start = std::chrono::steady_clock::now();
+    ACall();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Far above a stop's 1 s goal, far below the minutes a search of the zeros
+// takes: a busy machine passes, the search never does.
+inline constexpr double StopBoundSeconds = 20;

@@ -1,0 +1,125 @@
+// A seek lands at or before its target: on the key frame before it, or,
+// asked for any frame, on the picture that holds the target. Clips whose
+// demuxers like to land after the target: VP8 WebM with a key frame every
+// 4 s, read ahead past the targets, and an MPEG program stream, which seeks
+// by the time stamps it finds.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "player/FFPlay.h"
+#include "tests/fixtures/Clips.h"
+#include "tests/player/support/PlayerTestSupport.h"
+#include "tests/player/support/ScreenPictures.h"
+#include "tests/player/support/SoundCapture.h"
+#include "tests/player/support/StateLog.h"
+
+namespace {
+
+constexpr int64_t kPictureTime = 40000;  // 25 fps
+
+struct TLandingClip {
+    const char* Name;
+    int64_t FirstPicture;  // microseconds from the file's start
+    int KeyEvery;          // pictures from one key frame to the next
+    int Pictures;
+};
+
+const TLandingClip LandingClips[] = {
+    {"vp8_sparse_keys.webm", 3000, 100, 200},
+    {"mpeg1_mp2.mpg", 10911, 12, 50},
+};
+
+// The picture holding ATarget, and the key frame at or before it.
+int PictureAt(const TLandingClip& AClip, int64_t ATarget)
+{
+    const int64_t n = std::max<int64_t>(0, ATarget - AClip.FirstPicture) / kPictureTime;
+    return static_cast<int>(std::min<int64_t>(n, AClip.Pictures - 1));
+}
+int KeyFrameAt(const TLandingClip& AClip, int64_t ATarget)
+{
+    return PictureAt(AClip, ATarget) / AClip.KeyEvery * AClip.KeyEvery;
+}
+
+int64_t TimeOf(const TLandingClip& AClip, int APicture)
+{
+    return AClip.FirstPicture + APicture * kPictureTime;
+}
+
+// Back and forth over the clip, into stretches already read and not.
+std::vector<int64_t> Targets(const TLandingClip& AClip)
+{
+    const int64_t end = TimeOf(AClip, AClip.Pictures - 1);
+    return {end * 46 / 100, end / 100,      end * 80 / 100, 50000,
+            end * 23 / 100, end * 55 / 100, end * 99 / 100, TimeOf(AClip, AClip.KeyEvery)};
+}
+
+void ExpectShown(TCustomPlayer& APlayer, const TLandingClip& AClip, int AExpected)
+{
+    int64_t pts = -1;
+    const int frame = FrameNumberOf(*APlayer.CurrentFrame(pts));
+    EXPECT_EQ(frame, AExpected);
+    EXPECT_EQ(pts, TimeOf(AClip, AExpected));
+}
+
+TEST(PlayerSeekLanding, ASeekLandsOnTheKeyFrameOrThePictureAtOrBeforeItsTarget)
+{
+    LoadPlayerLibraries();
+    TScreenWindow screen;
+    for (const TLandingClip& clip : LandingClips)
+        for (const bool paused : {true, false}) {
+            SCOPED_TRACE(testing::Message() << clip.Name << (paused ? ", paused" : ", playing"));
+            TFFPlayer player;
+            TStateLog states(player);
+            ASSERT_TRUE(player.Open(U16(ClipPath(clip.Name)), screen.Handle(), paused))
+                << player.LastErrMsg();
+            int64_t pts = -1;
+            ASSERT_TRUE(WaitUntil([&] { return player.CurrentFrame(pts), pts >= 0; }));
+            if (!paused)
+                player.Pause();
+            for (const int64_t target : Targets(clip)) {
+                SCOPED_TRACE(testing::Message() << "seek to " << target);
+                player.Seek(target, TSeekFlags{}, true);
+                ExpectShown(player, clip, KeyFrameAt(clip, target));
+                player.Seek(target, TSeekFlags{TSeekFlag::sfAny}, true);
+                ExpectShown(player, clip, PictureAt(clip, target));
+            }
+            // None of these places is the end.
+            EXPECT_FALSE(states.Has(psEnd));
+            EXPECT_TRUE(player.Stop(true));
+        }
+    // The player's own errors; a decoder may complain of a packet cut by a
+    // seek into the program stream, which seeks by bytes.
+    for (const std::string& line : TakeLoggedErrors())
+        EXPECT_EQ(line.rfind('[', 0), 0u) << line;
+}
+
+TEST(PlayerSeekLanding, ASliderDragBackShowsThePlaceAndPlaysOnFromIt)
+{
+    LoadPlayerLibraries();
+    TScreenWindow screen;
+    const TLandingClip& clip = LandingClips[0];
+    TFFPlayer player;
+    TStateLog states(player);
+    ASSERT_TRUE(player.Open(U16(ClipPath(clip.Name)), screen.Handle(), false))
+        << player.LastErrMsg();
+    ASSERT_TRUE(WaitUntil([&] { return player.CurrentPTS() > 4900000; }, 10000));
+    // As the window does when the slider is let go.
+    const int64_t target = 3713000;
+    player.Pause();
+    player.Seek(target, TSeekFlags{}, false);
+    player.Resume();
+    int64_t pts = -1;
+    ASSERT_TRUE(WaitUntil([&] { return player.CurrentFrame(pts), pts < target; }, 5000)) << pts;
+    ASSERT_TRUE(WaitUntil([&] { return player.CurrentPTS() < target; }, 5000));
+    // It plays on from there, not from near the end.
+    const int64_t from = player.CurrentPTS();
+    ASSERT_TRUE(WaitUntil([&] { return player.CurrentPTS() > from + 500000; }, 5000));
+    EXPECT_LT(player.CurrentPTS(), target);
+    const int frame = FrameNumberOf(*player.CurrentFrame(pts));
+    EXPECT_EQ(frame, FrameAt(pts - clip.FirstPicture));
+    EXPECT_FALSE(states.Has(psEnd));
+    EXPECT_TRUE(player.Stop(true));
+}
+
+}  // namespace

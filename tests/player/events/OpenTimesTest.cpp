@@ -1,0 +1,107 @@
+// Times right after an open: the first picture has the time a seek to the
+// start gives it, and positions count from the file's start, never below it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <mutex>
+#include <vector>
+
+#include "player/FFPlay.h"
+#include "tests/fixtures/Clips.h"
+#include "tests/player/support/PlayerTestSupport.h"
+#include "tests/player/support/ScreenPictures.h"
+#include "tests/player/support/SoundCapture.h"
+#include "tests/player/support/StateLog.h"
+
+namespace {
+
+// The positions a player reports, on its event thread.
+class TPositionLog {
+public:
+    explicit TPositionLog(TCustomPlayer& APlayer)
+    {
+        APlayer.SetOnPosition([this](TCustomPlayer*, int64_t APts) {
+            std::lock_guard lock(FLock);
+            FPositions.push_back(APts);
+        });
+    }
+    std::vector<int64_t> Positions()
+    {
+        std::lock_guard lock(FLock);
+        return FPositions;
+    }
+
+private:
+    std::mutex FLock;  // guards FPositions
+    std::vector<int64_t> FPositions;
+};
+
+// The picture CurrentFrame gives and its time, once one is there.
+struct TShown {
+    int Frame = -1;
+    int64_t Pts = -1;
+};
+
+TShown ShownPicture(TCustomPlayer& APlayer)
+{
+    TShown shown;
+    WaitUntil([&] { return APlayer.CurrentFrame(shown.Pts), shown.Pts >= 0; }, 5000);
+    shown.Frame = FrameNumberOf(*APlayer.CurrentFrame(shown.Pts));
+    return shown;
+}
+
+TEST(PlayerOpenTimes, TheFirstPictureHasTheTimeASeekToTheStartGivesIt)
+{
+    LoadPlayerLibraries();
+    TScreenWindow screen;
+    // A raw MPEG-1 stream stamps only its first packet; the program stream
+    // starts its streams about half a second in.
+    for (const char* clip : {"vbr_raw.m1v", "mpeg1_mp2.mpg"}) {
+        SCOPED_TRACE(clip);
+        TFFPlayer player;
+        TStateLog states(player);
+        ASSERT_TRUE(player.Open(U16(ClipPath(clip)), screen.Handle(), true)) << player.LastErrMsg();
+        ASSERT_TRUE(WaitUntil([&] { return states.Has(psPause); }));
+        const TShown opened = ShownPicture(player);
+        EXPECT_EQ(opened.Frame, 0);
+        player.Seek(int64_t{0}, TSeekFlags{TSeekFlag::sfAny}, true);
+        const TShown seeked = ShownPicture(player);
+        EXPECT_EQ(seeked.Frame, 0);
+        EXPECT_EQ(opened.Pts, seeked.Pts);
+        EXPECT_LT(opened.Pts, 20000);
+        // Playing on, every picture keeps the time of its place.
+        player.Resume();
+        ASSERT_TRUE(WaitUntil([&] { return player.CurrentPTS() > 1000000; }, 5000));
+        player.Pause();
+        const TShown later = ShownPicture(player);
+        EXPECT_EQ(later.Frame, FrameAt(later.Pts)) << later.Pts;
+        EXPECT_TRUE(player.Stop(true));
+    }
+}
+
+TEST(PlayerOpenTimes, PositionsCountFromTheFilesStartAndAreNeverNegative)
+{
+    LoadPlayerLibraries();
+    TScreenWindow screen;
+    for (const bool paused : {true, false}) {
+        SCOPED_TRACE(paused ? "opened paused" : "opened playing");
+        TFFPlayer player;
+        TStateLog states(player);
+        TPositionLog positions(player);
+        ASSERT_TRUE(player.Open(U16(ClipPath("mpeg1_mp2.mpg")), screen.Handle(), paused))
+            << player.LastErrMsg();
+        ASSERT_TRUE(WaitUntil([&] { return !positions.Positions().empty(); }));
+        EXPECT_GE(player.CurrentPTS(), 0);
+        if (paused) {
+            player.Resume();
+            ASSERT_TRUE(WaitUntil([&] { return player.CurrentPTS() > 500000; }, 5000));
+        }
+        ASSERT_TRUE(WaitUntil([&] { return states.Has(psEnd); }));
+        const std::vector<int64_t> reported = positions.Positions();
+        EXPECT_LT(reported.front(), 40000);
+        EXPECT_GE(*std::min_element(reported.begin(), reported.end()), 0);
+        EXPECT_TRUE(player.Stop(true));
+    }
+}
+
+}  // namespace

@@ -1,0 +1,96 @@
+// Sound alone: a seek while paused moves the position at once, as it does
+// with pictures, and the playback resumes from there.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <mutex>
+#include <vector>
+
+#include "player/FFPlay.h"
+#include "tests/fixtures/Clips.h"
+#include "tests/player/support/PlayerTestSupport.h"
+#include "tests/player/support/SoundCapture.h"
+#include "tests/player/support/StateLog.h"
+
+namespace {
+
+// The last position a player reported, on its event thread.
+class TLastPosition {
+public:
+    explicit TLastPosition(TCustomPlayer& APlayer)
+    {
+        APlayer.SetOnPosition([this](TCustomPlayer*, int64_t APts) {
+            std::lock_guard lock(FLock);
+            FLast = APts;
+        });
+    }
+    int64_t Get()
+    {
+        std::lock_guard lock(FLock);
+        return FLast;
+    }
+
+private:
+    std::mutex FLock;  // guards FLast
+    int64_t FLast = -1;
+};
+
+// Both the position and CurrentPTS within a packet's time of APts.
+bool At(TCustomPlayer& APlayer, TLastPosition& AReported, int64_t APts)
+{
+    constexpr int64_t kNear = 60000;
+    return std::llabs(APlayer.CurrentPTS() - APts) < kNear &&
+           std::llabs(AReported.Get() - APts) < kNear;
+}
+
+TEST(PlayerPausedSoundSeek, APausedSeekReportsItsPlaceAtOnce)
+{
+    LoadPlayerLibraries();
+    TScreenWindow screen;
+    TFFPlayer player;
+    TStateLog states(player);
+    TLastPosition reported(player);
+    ASSERT_TRUE(player.Open(U16(ClipPath("tone.ogg")), screen.Handle(), true))
+        << player.LastErrMsg();
+    ASSERT_TRUE(WaitUntil([&] { return states.Has(psPause); }));
+    for (const int64_t target : {2507000, 1000000, 4000000, 0}) {
+        SCOPED_TRACE(target);
+        player.Seek(target, TSeekFlags{}, true);
+        EXPECT_TRUE(WaitUntil([&] { return At(player, reported, target); }, 5000))
+            << player.CurrentPTS() << ", reported " << reported.Get();
+        EXPECT_TRUE(player.Paused());
+    }
+    // Resumed, it plays on from the last place.
+    player.Seek(int64_t{1000000}, TSeekFlags{}, true);
+    ASSERT_TRUE(WaitUntil([&] { return At(player, reported, 1000000); }, 5000));
+    player.Resume();
+    ASSERT_TRUE(WaitUntil([&] { return player.CurrentPTS() > 1300000; }, 5000));
+    EXPECT_LT(player.CurrentPTS(), 2500000);
+    EXPECT_TRUE(player.Stop(true));
+}
+
+TEST(PlayerPausedSoundSeek, AtTheEndTheWindowsSeekToTheStartShowsTheStart)
+{
+    LoadPlayerLibraries();
+    TScreenWindow screen;
+    TFFPlayer player;
+    TLastPosition reported(player);
+    // As the window does, on the main thread.
+    int ends = 0;
+    player.SetOnState([&](TCustomPlayer*, TPlayState AState) {
+        if (AState != psEnd)
+            return;
+        ++ends;
+        player.Seek(int64_t{0}, TSeekFlags{TSeekFlag::sfAny}, false);
+        player.Pause();
+    });
+    ASSERT_TRUE(player.Open(U16(ClipPath("pcm16_stereo.wav")), screen.Handle(), false))
+        << player.LastErrMsg();
+    ASSERT_TRUE(WaitUntil([&] { return ends > 0; }));
+    EXPECT_TRUE(WaitUntil([&] { return player.Paused() && At(player, reported, 0); }, 5000))
+        << player.CurrentPTS() << ", reported " << reported.Get();
+    EXPECT_EQ(ends, 1);
+    EXPECT_TRUE(player.Stop(true));
+}
+
+}  // namespace

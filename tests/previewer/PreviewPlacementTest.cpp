@@ -1,0 +1,115 @@
+// Where a live preview window opens: beside the main window where the screen
+// has room, otherwise under (or over) the toolbar at the screen's right edge,
+// never over the toolbar; each further window steps down and right.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QScreen>
+#include <QTest>
+
+#include "previewer/PreviewForm.h"
+#include "previewer/PreviewPlacement.h"
+#include "previewer/Previewer.h"
+#include "tests/previewer/PreviewWindows.h"
+#include "vcl/controls/Panel.h"
+
+namespace {
+
+TEST(PreviewPlacement, BesideTheMainWindowElseClearOfItsToolbar)
+{
+    const QRect large(0, 0, 1280, 1024);
+    const QRect centred(220, 232, 840, 560);
+    const QRect centredToolbar(220, 257, 840, 58);
+    const struct {
+        const char* Name;
+        QRect Screen;
+        QRect Main;
+        QRect Toolbar;
+        QSize Window;
+        int Opened;
+        QPoint Expected;
+    } cases[] = {
+        {"right", large, {100, 100, 600, 500}, {100, 125, 600, 58}, {320, 240}, 0, {708, 100}},
+        {"right, moved up into the screen",
+         large,
+         {100, 600, 600, 400},
+         {100, 625, 600, 58},
+         {320, 480},
+         0,
+         {708, 544}},
+        {"left", large, {600, 100, 600, 500}, {600, 125, 600, 58}, {320, 240}, 0, {272, 100}},
+        {"below", large, {220, 100, 840, 500}, {220, 125, 840, 58}, {320, 240}, 0, {220, 608}},
+        {"above", large, {220, 500, 840, 500}, {220, 525, 840, 58}, {320, 240}, 0, {220, 252}},
+        {"under the toolbar", large, centred, centredToolbar, {768, 576}, 0, {512, 323}},
+        // A toolbar at the window's foot.
+        {"over the toolbar",
+         {0, 0, 1280, 800},
+         {220, 100, 840, 660},
+         {220, 700, 840, 58},
+         {768, 576},
+         0,
+         {512, 116}},
+        {"under the toolbar, past the screen's bottom",
+         {0, 0, 1280, 768},
+         {220, 104, 840, 560},
+         {220, 129, 840, 58},
+         {768, 576},
+         0,
+         {512, 195}},
+        {"the third window",
+         large,
+         {100, 100, 600, 500},
+         {100, 125, 600, 58},
+         {320, 240},
+         2,
+         {756, 148}},
+        {"the second under the toolbar", large, centred, centredToolbar, {768, 576}, 1, {488, 347}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QPoint place = PreviewWindowPlace({c.Screen, c.Main, c.Toolbar, c.Window, c.Opened});
+        EXPECT_EQ(place, c.Expected);
+        EXPECT_FALSE(QRect(place, c.Window).intersects(c.Toolbar));
+    }
+}
+
+TBitmap Picture(int width, int height)
+{
+    TBitmap bitmap(width, height);
+    for (int y = 0; y < height; ++y)
+        std::fill_n(bitmap.ScanLine(y), 3 * width, uint8_t{0x80});
+    return bitmap;
+}
+
+TEST(PreviewPlacement, TheWindowOpensBesideTheAnchorWithoutCoveringItsToolbar)
+{
+    TForm main;
+    main.SetClientSize(300, 200);
+    auto* toolbar = new TPanel(main.Client());
+    toolbar->setGeometry(0, 0, 300, 40);
+    main.Loaded();
+    main.move(20, 20);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    SetPreviewAnchor(&main, toolbar);
+    {
+        TPreviewer first;
+        TPreviewer second;
+        ASSERT_TRUE(first.PaintFrame(Picture(160, 120), 1, 0));
+        ASSERT_TRUE(second.PaintFrame(Picture(160, 120), 1, 0));
+        const QRect frame = main.frameGeometry();
+        EXPECT_EQ(first.Form()->pos(), QPoint(frame.right() + 1 + 8, frame.top()));
+        EXPECT_EQ(second.Form()->pos(), first.Form()->pos() + QPoint(24, 24));
+        for (const TPreviewer* previewer : {&first, &second})
+            EXPECT_FALSE(previewer->Form()->frameGeometry().intersects(frame));
+    }
+    // Without an anchor (it went) the window is centred on the screen.
+    SetPreviewAnchor(nullptr, nullptr);
+    TPreviewer alone;
+    ASSERT_TRUE(alone.PaintFrame(Picture(160, 120), 1, 0));
+    const QRect screen = alone.Form()->screen()->availableGeometry();
+    const QPoint offCentre = alone.Form()->frameGeometry().center() - screen.center();
+    EXPECT_LE(offCentre.manhattanLength(), 4);
+}
+
+}  // namespace
