@@ -8,6 +8,7 @@
 #include "app/options_dialog/OptionsDialog.h"
 #include "app/rows/AddedRow.h"
 #include "app/rows/OutputFromParameters.h"
+#include "engine/component/ConversionMemory.h"
 #include "engine/component/ConvertRecords.h"
 #include "platform/InputFileCheck.h"
 #include "platform/MainThread.h"
@@ -184,7 +185,11 @@ TForm1::TAddEnd TForm1::AddMediaFiles(const QStringList& AFileNames,
     std::vector<std::string> order;
     for (qsizetype index = AFileNames.size() - 1; index >= 0; --index)
         order.push_back(AFileNames[index].toStdString());
-    // Gone (its workers joined) before the commands come back.
+    // Gone (its workers joined) before the commands come back; then what its
+    // probes kept goes back, as the list may wait long for its Start.
+    struct TGiveBack {
+        ~TGiveBack() { ReleaseFreedMemory(); }
+    } giveBack;
     const std::unique_ptr<TTaskPreparation> preparation = PrepareFiles(order);
     for (size_t turn = 0; turn < order.size(); ++turn) {
         const qsizetype index = AFileNames.size() - 1 - static_cast<qsizetype>(turn);

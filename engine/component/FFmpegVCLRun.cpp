@@ -61,10 +61,9 @@ void TCustomFFmpegVCL::Start(int AThreadCount)
             return;
         }
     }
-    // What probing the files at AddTask left free goes back to the system
-    // before the tasks need memory of their own; what the tasks free stays
-    // for the tasks after them until the queue ends.
-    ReleaseFreedMemory();
+    // What the tasks free stays for the tasks after them until the queue
+    // ends. What probing left free is not given back here: files probed on
+    // worker threads left it in the arenas the queue threads take over.
     KeepFreedMemoryForTasks();
     if (FThreadMode) {
         const int threads = std::min(AThreadCount, FFFmpegList.Count());

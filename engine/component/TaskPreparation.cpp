@@ -56,8 +56,6 @@ TTaskPreparation::~TTaskPreparation()
     Cancel();
     for (auto& worker : FWorkers)
         worker->WaitFor();
-    // What the workers kept for their next file goes back.
-    ReleaseFreedMemory();
 }
 
 bool TTaskPreparation::Ready(size_t AIndex) const

@@ -61,8 +61,12 @@ public:
                      TSettings ASettings);
     TTaskPreparation(const TTaskPreparation&) = delete;
     TTaskPreparation& operator=(const TTaskPreparation&) = delete;
-    // Makes no further file, waits for the files being made, frees every
-    // task not taken and gives back the memory the workers kept.
+    // Makes no further file, waits for the files being made and frees every
+    // task not taken. What the workers kept free stays in their arenas,
+    // which the queue threads of a Start that follows take over (the codecs
+    // they open reuse it instead of faulting in fresh pages); a caller that
+    // goes idle instead gives it back (ReleaseFreedMemory,
+    // ConversionMemory.h).
     ~TTaskPreparation();
 
     // The workers for AFiles files, of which AConvertThreads will convert at
