@@ -29,7 +29,8 @@ constexpr size_t kFilesPerWorker = 8;
 
 int TTaskPreparation::WorkersFor(size_t AFiles, int AConvertThreads)
 {
-    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    // The caller takes each file over as it comes: one core stays its own.
+    const size_t cores = std::max(2u, std::thread::hardware_concurrency()) - 1;
     const size_t wanted =
         std::max(static_cast<size_t>(std::max(1, AConvertThreads)), AFiles / kFilesPerWorker);
     return static_cast<int>(std::min({cores, wanted, std::max<size_t>(AFiles, 1)}));

@@ -70,7 +70,8 @@ public:
     ~TTaskPreparation();
 
     // The workers for AFiles files, of which AConvertThreads will convert at
-    // once: at most one per core. A worker's first file costs the memory it
+    // once: at most one per core but the caller's, which takes each file
+    // over as it comes. A worker's first file costs the memory it
     // is probed in (an allocator arena of the thread's own: a few hundred
     // page faults, the probing of several files), so each worker gets
     // several files, unless the conversion runs that many threads anyway:
