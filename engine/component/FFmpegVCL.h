@@ -309,7 +309,8 @@ private:
     void RunQueue(TThread& AThread);
     // The next waiting task, started on AThread; null when none is left.
     TFFmpeg* TakeNextTask(TThread& AThread);
-    // Joins the queue threads of the last run (they end with the queue).
+    // Joins the queue threads of the last run (they end with the queue);
+    // on the caller's thread.
     void JoinQueueThreads();
     void WaitForStops();
     // FFmpegVCLEvents.cpp.
@@ -358,8 +359,9 @@ private:
     // Thread mode: at most the thread count given to Start, each running
     // the waiting tasks one after another, so that a task starts without a
     // thread of its own and takes over the memory of the one before it.
-    // Made by Start, joined by the next Start, ClearTasks and destruction
-    // (on the caller's thread).
+    // Made by Start, joined by the next Start and by destruction, on the
+    // caller's thread only (ClearTasks may run on the notification thread
+    // while Start still resumes them).
     std::vector<std::unique_ptr<TThread>> FQueueThreads;
     // Last: joined before anything it delivers through is gone.
     std::unique_ptr<TTerminateDispatcher> FDispatcher;

@@ -231,9 +231,8 @@ void TCustomFFmpegVCL::ClearTasks()
     if (FWorking && !FTerminated)
         throw Exception("Cannot ClearTasks while working.");
     // Outside the counters' lock: a task's end, still under way, reports
-    // through it, and the queue threads take it to see that no task is left.
+    // through it.
     FFFmpegList.Clear();
-    JoinQueueThreads();
     SetLastErrMsg("");
     auto lock = LockCounters();
     FCompleteTasks = 0;
