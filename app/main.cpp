@@ -2,6 +2,7 @@
 // their creation order, the message loop.
 
 #include <QApplication>
+#include <csignal>
 
 #include "app/about/AboutBox.h"
 #include "app/mainwindow/MainWindow.h"
@@ -17,6 +18,9 @@
 
 int main(int argc, char** argv)
 {
+    // A write past the file-size limit fails with its error (EFBIG), which the
+    // settings file and the conversions report, rather than ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     MainThread::SetMainThread();
     int result = 0;
     {

@@ -2,7 +2,7 @@
 // The C runtime entry points that pass FILE handles or formatted text to and
 // from the FFmpeg libraries, bound at run time by the loader (library myUtil).
 // Call them as crt::name(...) with the real prototypes; each is null until
-// the runtime is bound. The list of names is in engine/CRuntimeEntries.h.
+// the runtime is bound. The list of names is in engine/runtime/CRuntimeEntries.h.
 
 #include <cstdio>
 #include <cstdlib>

@@ -2,7 +2,7 @@
 // The FFmpeg entry points, bound at run time by the loader. Call them as
 // ffapi::name(...) with the real prototypes; each is null until its library
 // is loaded and bound, and null again after it is unloaded. The lists of
-// names are in engine/FFmpegEntries.h.
+// names are in engine/runtime/FFmpegEntries.h.
 
 extern "C" {
 #include <libavcodec/avcodec.h>

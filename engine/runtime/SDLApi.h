@@ -1,7 +1,7 @@
 #pragma once
 // The SDL 1.2 entry points, bound at run time by the loader (library lbSDL).
 // Call them as sdlapi::SDL_Name(...) with the real prototypes; each is null
-// until SDL is loaded and bound. The list of names is in engine/SDLEntries.h.
+// until SDL is loaded and bound. The list of names is in engine/runtime/SDLEntries.h.
 
 #include <SDL/SDL.h>
 

@@ -18,6 +18,7 @@ extern "C" {
 #include <list>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -344,7 +345,7 @@ public:
     // its memory.
     void Follow(pid_t ATid) { FPredecessor = ATid; }
 
-    // --- transcoder/FFmpegInputFile.cpp, transcoder/FFmpegOutputFile.cpp ---
+    // --- transcoder/FFmpegInputFile.cpp, FFmpegInputReopen.cpp, FFmpegOutputFile.cpp ---
 
     // Input and output files, opened after the options that apply to them.
     // Opens an input with the pending per-input state; False with the reason
@@ -590,12 +591,6 @@ protected:
     // The newvideo, newaudio and newsubtitle options: one more stream of the
     // kind for the last output file.
     void NewOutputStream(AVMediaType AType);
-    // The encoder of a new video or audio stream: the one named, else the
-    // output format's usual one for the file name. Raises when the name is
-    // not found.
-    const AVCodec* ChooseEncoder(const AVFormatContext* AContext, const std::string& AName,
-                                 AVMediaType AType, TOptionContext AOptionContext,
-                                 AVCodecID& ACodecID);
     // The encoder chosen by name for output stream position APosition.
     const AVCodec*& OutputCodecSlot(int APosition);
 
@@ -706,6 +701,124 @@ private:
 
     void CloseOutputFiles();
     void CloseInputFiles();
+
+    // --- transcoder/FFmpegInputFile.cpp: the steps of OpenInputFile ---
+
+    // A false or null result leaves the reason in FLastErrMsg.
+    // The format named before the input, which must exist; null for none.
+    const AVInputFormat* ForcedInputFormat();
+    void SetDemuxerOptions(AVDictionary*& AOptions);
+    bool FindNamedDecoders(TInputOpening& AOpening);
+    // The file opened by its demuxer; null when it cannot be.
+    AVFormatContext* OpenInputContext(const std::string& AFileName, TInputOpening& AOpening);
+    bool SelectInputProgram(AVFormatContext* AContext, TInputOpening& AOpening);
+    bool FindInputStreamInfo(AVFormatContext* AContext, const std::string& AFileName);
+    // Seeks to the start time asked for; the time stamp the input starts at.
+    int64_t SeekToStartTime(AVFormatContext* AContext, const std::string& AFileName,
+                            TInputOpening& AOpening);
+    // The record of one input stream, with a decoder context of its own.
+    std::unique_ptr<TStreamCodec> NewInputStream(AVStream* AStream);
+    // The decoder named for AType takes the next decoder position (data
+    // streams take none).
+    void NoteNamedDecoder(AVMediaType AType);
+    // The pending frame and sample parameters take the stream's; a disabled
+    // kind is discarded.
+    void TakeInputParameters(AVStream* AStream, AVCodecContext* ACodec);
+    // Opens a demuxer as AOpening says, also for an input opened again; the
+    // library's result, AContext null after a failure.
+    int OpenDemuxer(const TInputOpening& AOpening, AVFormatContext*& AContext);
+
+    // --- transcoder/FFmpegOutputFile.cpp: the steps of OpenOutputFile ---
+
+    // A false or null result leaves the reason in FLastErrMsg.
+    // Refuses a second join, a full table and an output that is an input.
+    bool OutputFileAllowed(const std::string& AFileName, bool AJoin);
+    // The name as the library takes it; a name too long, a pipe, a device
+    // or a folder is refused.
+    std::optional<std::string> OutputAVName(const std::string& AFileName);
+    // The format asked for, else the one the name says.
+    const AVOutputFormat* OutputFormatFor(const std::string& AFileName, const std::string& AAVName);
+    // The video, audio and subtitle streams the format, the pending state
+    // and the inputs call for, created in that order.
+    bool AddOutputStreams(AVFormatContext* AContext, TFileStreams& AStreams, bool AJoin);
+    bool ChooseOutputKinds(const AVOutputFormat* AFormat, bool AJoin, bool& AVideo, bool& AAudio,
+                           bool& ASubtitle);
+    void SetOutputMetadata(AVFormatContext* AContext);
+    void SetMuxerOptions(AVFormatContext* AContext, TFileStreams& AStreams);
+    // Join mode: one more entry for each input after the first, all naming
+    // the output just entered.
+    void EnterJoinEntries();
+
+    // --- transcoder/FFmpegOutputStreams.cpp: what the stream kinds share ---
+
+    struct TPendingStream;
+    // The encoder of a new stream: none for a copy, else the one named, else
+    // for video and audio the output format's usual one for the file name.
+    // Raises when the name is not found.
+    const AVCodec* ChooseEncoder(const AVFormatContext* AContext, const TPendingStream& APending,
+                                 AVCodecID& ACodecID);
+    // A stream of the pending kind and its record, whose context is made for
+    // the encoder chosen: identifier, bitstream filters, tag, and stream copy
+    // or the codec with the options set by name.
+    TStreamCodec& AddOutputStream(AVFormatContext* AContext, TFileStreams& AStreams,
+                                  TPendingStream& APending);
+    void ConfigureVideoEncoder(const AVFormatContext* AContext, TStreamCodec& AItem);
+    // The stream's parameters from its context, the next codec position and
+    // the language.
+    void EndOutputStream(TStreamCodec& AItem, const TPendingStream& APending);
+
+    // --- transcoder/FFmpegTranscode.cpp: the steps of TranscodeLoop ---
+
+    // The input to read next, -1 for none.
+    int JoinInputToRead(const TTranscodeTables& ATables, int ACurrent) const;
+    int InputToRead(const TTranscodeTables& ATables) const;
+    // Inputs that had no packet ready are tried again after a pause; false
+    // when none was waiting.
+    bool RetryWaitingInputs(TTranscodeTables& ATables);
+    bool OutputSizeLimitReached() const;
+    // Input AFile has ended; true when the loop ends with it. In join mode
+    // ACurrent moves on to the next input.
+    bool InputEnded(TTranscodeTables& ATables, int AFile, int& ACurrent);
+    // A packet read from AFile, to the outputs of its stream; false when
+    // decoding it failed.
+    bool HandleInputPacket(TTranscodeTables& ATables, int AFile, AVPacket& APacket);
+    // The input's time offset and scale, and a jump in a format whose time
+    // stamps may jump.
+    void AdjustPacketTimes(int AFile, const TAVInputStream& AIst, AVPacket& APacket);
+
+    // --- transcoder/FFmpegTranscodeSetup.cpp: the steps of TranscodeSetup ---
+
+    void CheckFilesOpened();
+    void SetupPictureHooks(TTranscodeTables& ATables);
+    void BuildInputTable(TTranscodeTables& ATables);
+    void BuildOutputTable(TTranscodeTables& ATables);
+    void CheckStreamMaps(int AOutputStreams) const;
+    // Each output stream from its source, copied or encoded; the output
+    // buffer sized for the largest picture.
+    void SetupOutputStreams(TTranscodeTables& ATables);
+    void OpenPassLogs(TTranscodeTables& ATables);
+    void OpenEncoders(TTranscodeTables& ATables);
+    void SetStartTimestamps(TTranscodeTables& ATables);
+    void CopyMetadataMaps(TTranscodeTables& ATables);
+    void OpenBitstreamFilters(TTranscodeTables& ATables);
+
+    // --- transcoder/FFmpegTranscodeDecode.cpp: the steps of OutputPacket ---
+
+    // The stream's clock from the packet's decoding time.
+    void TakePacketTime(TAVInputStream& AIst, const AVPacket* APacket);
+    // A stream that is not decoded: its clock moves on by the packet's
+    // duration and its copies take the packet.
+    void PassUndecodedPacket(TTranscodeTables& ATables, TAVInputStream& AIst, int AIstIndex,
+                             const AVPacket& APacket, bool AStarted);
+    // -1 when decoding failed.
+    int DecodeSubtitle(TTranscodeTables& ATables, TAVInputStream& AIst, int AIstIndex,
+                       const AVPacket& APacket, bool AStarted);
+    int DecodeFrames(TTranscodeTables& ATables, TAVInputStream& AIst, int AIstIndex,
+                     const AVPacket* APacket);
+    // One decoded frame: the clock, the volume, rate emulation and the
+    // hooks, then the outputs.
+    void OutputDecodedFrame(TTranscodeTables& ATables, TAVInputStream& AIst, int AIstIndex,
+                            AVFrame& AFrame);
 
     std::atomic<bool> FFatalException{false};
     mutable std::mutex FFatalLock;  // guards FFatalMessage

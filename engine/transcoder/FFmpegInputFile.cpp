@@ -35,6 +35,19 @@ void SetDictionaryInt(AVDictionary** ADict, const char* AName, int64_t AValue)
     ffapi::av_dict_set_int(ADict, AName, AValue, 0);
 }
 
+// Consumes the per-input state when an opening ends, whether it succeeded or
+// failed.
+struct TConsumeInputState {
+    TTranscoderState& S;
+    ~TConsumeInputState()
+    {
+        S.Fvideo_codec_name.clear();
+        S.Faudio_codec_name.clear();
+        S.Fsubtitle_codec_name.clear();
+        S.Fvideo_channel = 0;
+    }
+};
+
 }  // namespace
 
 int TCustomFFmpeg::StopRequested(void* AOpaque)
@@ -54,230 +67,257 @@ bool TCustomFFmpeg::OpenInputFile(const std::string& AFileName)
 {
     if (!LibrariesReady())
         return false;
-    const AVInputFormat* forced = nullptr;
-    if (!Flast_asked_format.empty()) {
-        forced = ffapi::av_find_input_format(Flast_asked_format.c_str());
-        if (!forced)
-            throw FFmpegException(
-                Format("Unknown input format: \"%s\"", Flast_asked_format.c_str()));
-        Flast_asked_format.clear();
-    }
-
-    // Every failure below consumes the per-input state as a success does.
-    struct TConsume {
-        TTranscoderState& S;
-        ~TConsume()
-        {
-            S.Fvideo_codec_name.clear();
-            S.Faudio_codec_name.clear();
-            S.Fsubtitle_codec_name.clear();
-            S.Fvideo_channel = 0;
-        }
-    } consume{*this};
-
-    // What a raw or capture demuxer cannot learn from the file; others ignore it.
     auto opening = std::make_shared<TInputOpening>();
-    opening->Format = forced;
-    AVDictionary*& options = opening->Options.Dict;
-    SetDictionaryInt(&options, "sample_rate", Faudio_sample_rate);
-    SetDictionaryInt(&options, "channels", Faudio_channels);
+    opening->Format = ForcedInputFormat();
+    TConsumeInputState consume{*this};
+    SetDemuxerOptions(opening->Options.Dict);
+    if (!FindNamedDecoders(*opening))
+        return false;
+    std::unique_ptr<AVFormatContext, TAVInputCloser> owner(OpenInputContext(AFileName, *opening));
+    AVFormatContext* ctx = owner.get();
+    if (!ctx || !SelectInputProgram(ctx, *opening) || !FindInputStreamInfo(ctx, AFileName))
+        return false;
+    // The progress total is the duration the prober shows.
+    MeasureEstimatedDuration(ctx, opening->AVName);
+    const int64_t timestamp = SeekToStartTime(ctx, AFileName, *opening);
+    auto streams = std::make_shared<TFileStreams>();
+    for (unsigned i = 0; i < ctx->nb_streams; ++i)
+        streams->Items.push_back(NewInputStream(ctx->streams[i]));
+
+    if (ctx->duration != AV_NOPTS_VALUE && ctx->duration > FTotalOutputDuration)
+        FTotalOutputDuration = ctx->duration;
+    const int index = Fnb_input_files;
+    TMediaFile file{ctx, AFileName, InputIORelease(ctx), std::move(streams)};
+    file.Opening = opening;
+    EnterInputFile(std::move(file));
+    owner.release();
+    Finput_files_ts_offset[index] = Fcopy_ts ? Finput_ts_offset : Finput_ts_offset - timestamp;
+    if (Fverbose >= 0)
+        ffapi::av_dump_format(ctx, index, opening->AVName.c_str(), 0);
+    return true;
+}
+
+const AVInputFormat* TCustomFFmpeg::ForcedInputFormat()
+{
+    if (Flast_asked_format.empty())
+        return nullptr;
+    const AVInputFormat* forced = ffapi::av_find_input_format(Flast_asked_format.c_str());
+    if (!forced)
+        throw FFmpegException(Format("Unknown input format: \"%s\"", Flast_asked_format.c_str()));
+    Flast_asked_format.clear();
+    return forced;
+}
+
+void TCustomFFmpeg::SetDemuxerOptions(AVDictionary*& AOptions)
+{
+    // What a raw or capture demuxer cannot learn from the file; others ignore it.
+    SetDictionaryInt(&AOptions, "sample_rate", Faudio_sample_rate);
+    SetDictionaryInt(&AOptions, "channels", Faudio_channels);
     if (Fframe_rate.num != 0 && Fframe_rate.den != 0)
-        ffapi::av_dict_set(&options, "framerate",
+        ffapi::av_dict_set(&AOptions, "framerate",
                            Format("%d/%d", Fframe_rate.num, Fframe_rate.den).c_str(), 0);
     if (Fframe_width > 0 && Fframe_height > 0)
-        ffapi::av_dict_set(&options, "video_size",
+        ffapi::av_dict_set(&AOptions, "video_size",
                            Format("%dx%d", Fframe_width, Fframe_height).c_str(), 0);
     if (Fframe_pix_fmt >= 0)
         if (const char* name =
                 ffapi::av_get_pix_fmt_name(static_cast<AVPixelFormat>(Fframe_pix_fmt)))
-            ffapi::av_dict_set(&options, "pixel_format", name, 0);
+            ffapi::av_dict_set(&AOptions, "pixel_format", name, 0);
     if (Fvideo_channel != 0)
-        SetDictionaryInt(&options, "channel", Fvideo_channel);
+        SetDictionaryInt(&AOptions, "channel", Fvideo_channel);
     if (!Fvideo_standard.empty())
-        ffapi::av_dict_set(&options, "standard", Fvideo_standard.c_str(), 0);
+        ffapi::av_dict_set(&AOptions, "standard", Fvideo_standard.c_str(), 0);
     if (Floop_input)
-        SetDictionaryInt(&options, "loop", 1);
-    ApplyFFOptions(FOptions, ocFormat, &options, AV_OPT_FLAG_DECODING_PARAM);
+        SetDictionaryInt(&AOptions, "loop", 1);
+    ApplyFFOptions(FOptions, ocFormat, &AOptions, AV_OPT_FLAG_DECODING_PARAM);
+}
 
-    if (!FindCodec(Fvideo_codec_name, AVMEDIA_TYPE_VIDEO, opening->VideoCodecId,
+bool TCustomFFmpeg::FindNamedDecoders(TInputOpening& AOpening)
+{
+    if (!FindCodec(Fvideo_codec_name, AVMEDIA_TYPE_VIDEO, AOpening.VideoCodecId,
                    CodecStrictness(ocVideo), false) ||
-        !FindCodec(Faudio_codec_name, AVMEDIA_TYPE_AUDIO, opening->AudioCodecId,
+        !FindCodec(Faudio_codec_name, AVMEDIA_TYPE_AUDIO, AOpening.AudioCodecId,
                    CodecStrictness(ocAudio), false) ||
-        !FindCodec(Fsubtitle_codec_name, AVMEDIA_TYPE_SUBTITLE, opening->SubtitleCodecId,
+        !FindCodec(Fsubtitle_codec_name, AVMEDIA_TYPE_SUBTITLE, AOpening.SubtitleCodecId,
                    CodecStrictness(ocSubtitle), false))
         return false;
     if (Fpgmyuv_compatibility_hack)
-        opening->VideoCodecId = AV_CODEC_ID_PGMYUV;
+        AOpening.VideoCodecId = AV_CODEC_ID_PGMYUV;
+    return true;
+}
 
+AVFormatContext* TCustomFFmpeg::OpenInputContext(const std::string& AFileName,
+                                                 TInputOpening& AOpening)
+{
     // A name too long to hand over whole is refused, never cut.
     const std::optional<std::string> avName = ToAVFileName(AFileName);
     if (!avName) {
         FLastErrMsg = Format("%s: File name too long", AFileName.c_str());
-        return false;
+        return nullptr;
     }
-    opening->AVName = *avName;
-    AVFormatContext* ctx = NewInputContext(*opening);
-    if (!ctx)
+    AOpening.AVName = *avName;
+    AVFormatContext* ctx = nullptr;
+    if (const int ret = OpenDemuxer(AOpening, ctx); ret < 0) {
+        FLastErrMsg = AVErrorMessage(AFileName, ret);
+        return nullptr;
+    }
+    return ctx;
+}
+
+int TCustomFFmpeg::OpenDemuxer(const TInputOpening& AOpening, AVFormatContext*& AContext)
+{
+    AContext = NewInputContext(AOpening);
+    if (!AContext)
         throw FFmpegException("avformat_alloc_context failed");
     // The opener frees the context when it fails, and takes what it used
     // from the options: it is given a copy.
     TAVDictionaryOwner given;
-    ffapi::av_dict_copy(&given.Dict, options, 0);
+    ffapi::av_dict_copy(&given.Dict, AOpening.Options.Dict, 0);
     // A demuxer that waits (for a stalled source, say) gives up on Stop.
     const AVIOInterruptCB interrupt{StopRequested, this};
-    const int ret = OpenAVInput(&ctx, *avName, forced, &given.Dict, &interrupt);
-    if (ret < 0) {
-        FLastErrMsg = AVErrorMessage(AFileName, ret);
+    return OpenAVInput(&AContext, AOpening.AVName, AOpening.Format, &given.Dict, &interrupt);
+}
+
+bool TCustomFFmpeg::SelectInputProgram(AVFormatContext* AContext, TInputOpening& AOpening)
+{
+    if (Fopt_programid == 0)
+        return true;
+    if (!SelectProgram(AContext, Fopt_programid)) {
+        FLastErrMsg = "Specified program id not found";
         return false;
     }
-    std::unique_ptr<AVFormatContext, TAVInputCloser> owner(ctx);
+    AOpening.ProgramId = Fopt_programid;
+    Fopt_programid = 0;
+    return true;
+}
 
-    if (Fopt_programid != 0) {
-        if (!SelectProgram(ctx, Fopt_programid)) {
-            FLastErrMsg = "Specified program id not found";
-            return false;
-        }
-        opening->ProgramId = Fopt_programid;
-        Fopt_programid = 0;
-    }
-
-    if (const int err = CheckPictureSizes(ctx); err < 0) {
+bool TCustomFFmpeg::FindInputStreamInfo(AVFormatContext* AContext, const std::string& AFileName)
+{
+    if (const int err = CheckPictureSizes(AContext); err < 0) {
         FLastErrMsg = AVErrorMessage(AFileName, err);
         return false;
     }
-    {
-        std::lock_guard lock(GlobalCodecLock());
-        if (FindStreamInfo(ctx) < 0 && Fverbose >= 0) {
-            FLastErrMsg = Format("%s: could not find codec parameters", AFileName.c_str());
-            GetFFLogger().Log(this, llVerbose, FLastErrMsg);
-            return false;
-        }
+    std::lock_guard lock(GlobalCodecLock());
+    if (FindStreamInfo(AContext) < 0 && Fverbose >= 0) {
+        FLastErrMsg = Format("%s: could not find codec parameters", AFileName.c_str());
+        GetFFLogger().Log(this, llVerbose, FLastErrMsg);
+        return false;
     }
-    // The progress total is the duration the prober shows.
-    MeasureEstimatedDuration(ctx, *avName);
+    return true;
+}
 
+int64_t TCustomFFmpeg::SeekToStartTime(AVFormatContext* AContext, const std::string& AFileName,
+                                       TInputOpening& AOpening)
+{
     int64_t timestamp = Fstart_time;
-    if (ctx->start_time != AV_NOPTS_VALUE)
-        timestamp += ctx->start_time;
+    if (AContext->start_time != AV_NOPTS_VALUE)
+        timestamp += AContext->start_time;
     if (Fstart_time != 0) {
-        opening->Seek = true;
-        opening->SeekTimestamp = timestamp;
-        SeekInputStart(ctx, AFileName, timestamp);
+        AOpening.Seek = true;
+        AOpening.SeekTimestamp = timestamp;
+        SeekInputStart(AContext, AFileName, timestamp);
         Fstart_time = 0;
     }
+    return timestamp;
+}
 
-    auto streams = std::make_shared<TFileStreams>();
-    for (unsigned i = 0; i < ctx->nb_streams; ++i) {
-        AVStream* st = ctx->streams[i];
-        const AVCodecParameters* par = st->codecpar;
-        auto item = std::make_unique<TStreamCodec>();
-        item->st = st;
+std::unique_ptr<TStreamCodec> TCustomFFmpeg::NewInputStream(AVStream* AStream)
+{
+    const AVCodecParameters* par = AStream->codecpar;
+    auto item = std::make_unique<TStreamCodec>();
+    item->st = AStream;
+    NoteNamedDecoder(par->codec_type);
 
-        const std::string* forcedName = nullptr;
-        TOptionContext optionContext = ocVideo;
-        switch (par->codec_type) {
-        case AVMEDIA_TYPE_VIDEO:
-            forcedName = &Fvideo_codec_name;
-            break;
-        case AVMEDIA_TYPE_AUDIO:
-            forcedName = &Faudio_codec_name;
-            optionContext = ocAudio;
-            break;
-        case AVMEDIA_TYPE_SUBTITLE:
-            forcedName = &Fsubtitle_codec_name;
-            optionContext = ocSubtitle;
-            break;
-        case AVMEDIA_TYPE_DATA:
-        case AVMEDIA_TYPE_ATTACHMENT:
-        case AVMEDIA_TYPE_UNKNOWN:
-            break;
-        default:
-            throw FFmpegException("invalid codec_type");
-        }
-
-        // Decoders chosen by name, one position per stream except data streams.
-        const AVCodec* named = forcedName && !forcedName->empty()
-                                   ? ffapi::avcodec_find_decoder_by_name(forcedName->c_str())
-                                   : nullptr;
-        if (par->codec_type != AVMEDIA_TYPE_DATA) {
-            if (Finput_codecs.size() <= static_cast<size_t>(Fnb_icodecs))
-                Finput_codecs.resize(Fnb_icodecs + 1);
-            Finput_codecs[Fnb_icodecs++] = named;
-        }
-
-        // Without a codec the context holds no decoder state while the task
-        // waits: the decoder is chosen and its options applied when it opens.
-        item->codec.reset(ffapi::avcodec_alloc_context3(nullptr));
-        if (!item->codec || ffapi::avcodec_parameters_to_context(item->codec.get(), par) < 0)
-            throw FFmpegException("avcodec_alloc_context failed");
-        AVCodecContext* codec = item->codec.get();
-        codec->thread_count = Fthread_count;
-        codec->pkt_timebase = st->time_base;
-
-        if (par->codec_type == AVMEDIA_TYPE_VIDEO || par->codec_type == AVMEDIA_TYPE_AUDIO) {
-            const int kind = par->codec_type == AVMEDIA_TYPE_VIDEO ? AV_OPT_FLAG_VIDEO_PARAM
-                                                                   : AV_OPT_FLAG_AUDIO_PARAM;
-            ApplyFFOptions(FOptions, optionContext, &item->Options.Dict,
-                           kind | AV_OPT_FLAG_DECODING_PARAM);
-            ffapi::av_opt_set_dict2(codec, &item->Options.Dict, AV_OPT_SEARCH_CHILDREN);
-        }
-        LimitPictureSize(codec);
-
-        switch (par->codec_type) {
-        case AVMEDIA_TYPE_VIDEO: {
-            Fframe_height = codec->height;
-            Fframe_width = codec->width;
-            const AVRational sar = st->sample_aspect_ratio.num != 0 ? st->sample_aspect_ratio
-                                                                    : codec->sample_aspect_ratio;
-            Fframe_aspect_ratio = DisplayAspectRatio(codec->width, codec->height, sar);
-            if (codec->pix_fmt == AV_PIX_FMT_NONE)
-                codec->pix_fmt = AV_PIX_FMT_YUV420P;
-            Fframe_pix_fmt = codec->pix_fmt;
-            Finput_pix_fmt = Fframe_pix_fmt;
-            if (codec->lowres > 0) {
-                Fframe_height >>= codec->lowres;
-                Fframe_width >>= codec->lowres;
-            }
-            Fframe_rate = st->r_frame_rate;
-            if (Fvideo_disable)
-                st->discard = AVDISCARD_ALL;
-            else if (Fvideo_discard != 0)
-                st->discard = static_cast<AVDiscard>(Fvideo_discard);
-            break;
-        }
-        case AVMEDIA_TYPE_AUDIO:
-            Fchannel_layout = codec->ch_layout.order == AV_CHANNEL_ORDER_NATIVE
-                                  ? static_cast<int64_t>(codec->ch_layout.u.mask)
-                                  : 0;
-            Faudio_channels = codec->ch_layout.nb_channels;
-            Faudio_sample_rate = codec->sample_rate;
-            Faudio_sample_fmt = codec->sample_fmt;
-            if (Faudio_disable)
-                st->discard = AVDISCARD_ALL;
-            break;
-        case AVMEDIA_TYPE_SUBTITLE:
-            if (Fsubtitle_disable)
-                st->discard = AVDISCARD_ALL;
-            break;
-        default:
-            break;
-        }
-        streams->Items.push_back(std::move(item));
+    // Without a codec the context holds no decoder state while the task
+    // waits: the decoder is chosen and its options applied when it opens.
+    item->codec.reset(ffapi::avcodec_alloc_context3(nullptr));
+    if (!item->codec || ffapi::avcodec_parameters_to_context(item->codec.get(), par) < 0)
+        throw FFmpegException("avcodec_alloc_context failed");
+    AVCodecContext* codec = item->codec.get();
+    codec->thread_count = Fthread_count;
+    codec->pkt_timebase = AStream->time_base;
+    if (par->codec_type == AVMEDIA_TYPE_VIDEO || par->codec_type == AVMEDIA_TYPE_AUDIO) {
+        const bool video = par->codec_type == AVMEDIA_TYPE_VIDEO;
+        ApplyFFOptions(FOptions, video ? ocVideo : ocAudio, &item->Options.Dict,
+                       (video ? AV_OPT_FLAG_VIDEO_PARAM : AV_OPT_FLAG_AUDIO_PARAM) |
+                           AV_OPT_FLAG_DECODING_PARAM);
+        ffapi::av_opt_set_dict2(codec, &item->Options.Dict, AV_OPT_SEARCH_CHILDREN);
     }
+    LimitPictureSize(codec);
+    TakeInputParameters(AStream, codec);
+    return item;
+}
 
-    if (ctx->duration != AV_NOPTS_VALUE && ctx->duration > FTotalOutputDuration)
-        FTotalOutputDuration = ctx->duration;
+void TCustomFFmpeg::NoteNamedDecoder(AVMediaType AType)
+{
+    const std::string* name = nullptr;
+    switch (AType) {
+    case AVMEDIA_TYPE_VIDEO:
+        name = &Fvideo_codec_name;
+        break;
+    case AVMEDIA_TYPE_AUDIO:
+        name = &Faudio_codec_name;
+        break;
+    case AVMEDIA_TYPE_SUBTITLE:
+        name = &Fsubtitle_codec_name;
+        break;
+    case AVMEDIA_TYPE_DATA:
+    case AVMEDIA_TYPE_ATTACHMENT:
+    case AVMEDIA_TYPE_UNKNOWN:
+        break;
+    default:
+        throw FFmpegException("invalid codec_type");
+    }
+    // One position per stream except data streams.
+    if (AType == AVMEDIA_TYPE_DATA)
+        return;
+    if (Finput_codecs.size() <= static_cast<size_t>(Fnb_icodecs))
+        Finput_codecs.resize(Fnb_icodecs + 1);
+    Finput_codecs[Fnb_icodecs++] =
+        name && !name->empty() ? ffapi::avcodec_find_decoder_by_name(name->c_str()) : nullptr;
+}
 
-    const int index = Fnb_input_files;
-    TMediaFile file{ctx, AFileName, InputIORelease(ctx), std::move(streams)};
-    file.Opening = std::move(opening);
-    EnterInputFile(std::move(file));
-    owner.release();
-    Finput_files_ts_offset[index] = Fcopy_ts ? Finput_ts_offset : Finput_ts_offset - timestamp;
-
-    if (Fverbose >= 0)
-        ffapi::av_dump_format(ctx, index, avName->c_str(), 0);
-    return true;
+void TCustomFFmpeg::TakeInputParameters(AVStream* AStream, AVCodecContext* ACodec)
+{
+    switch (AStream->codecpar->codec_type) {
+    case AVMEDIA_TYPE_VIDEO: {
+        Fframe_height = ACodec->height;
+        Fframe_width = ACodec->width;
+        const AVRational sar = AStream->sample_aspect_ratio.num != 0 ? AStream->sample_aspect_ratio
+                                                                     : ACodec->sample_aspect_ratio;
+        Fframe_aspect_ratio = DisplayAspectRatio(ACodec->width, ACodec->height, sar);
+        if (ACodec->pix_fmt == AV_PIX_FMT_NONE)
+            ACodec->pix_fmt = AV_PIX_FMT_YUV420P;
+        Fframe_pix_fmt = ACodec->pix_fmt;
+        Finput_pix_fmt = Fframe_pix_fmt;
+        if (ACodec->lowres > 0) {
+            Fframe_height >>= ACodec->lowres;
+            Fframe_width >>= ACodec->lowres;
+        }
+        Fframe_rate = AStream->r_frame_rate;
+        if (Fvideo_disable)
+            AStream->discard = AVDISCARD_ALL;
+        else if (Fvideo_discard != 0)
+            AStream->discard = static_cast<AVDiscard>(Fvideo_discard);
+        break;
+    }
+    case AVMEDIA_TYPE_AUDIO:
+        Fchannel_layout = ACodec->ch_layout.order == AV_CHANNEL_ORDER_NATIVE
+                              ? static_cast<int64_t>(ACodec->ch_layout.u.mask)
+                              : 0;
+        Faudio_channels = ACodec->ch_layout.nb_channels;
+        Faudio_sample_rate = ACodec->sample_rate;
+        Faudio_sample_fmt = ACodec->sample_fmt;
+        if (Faudio_disable)
+            AStream->discard = AVDISCARD_ALL;
+        break;
+    case AVMEDIA_TYPE_SUBTITLE:
+        if (Fsubtitle_disable)
+            AStream->discard = AVDISCARD_ALL;
+        break;
+    default:
+        break;
+    }
 }
 
 void TCustomFFmpeg::check_audio_video_sub_inputs(bool& AHasVideo, bool& AHasAudio,

@@ -66,20 +66,13 @@ bool TCustomFFmpeg::CloseInputUntilStart(int AFileIndex)
 
 bool TCustomFFmpeg::ReopenInputFiles()
 {
-    // A demuxer that waits gives up on Stop, as when the file was added.
-    const AVIOInterruptCB interrupt{StopRequested, this};
     for (int i = 0; i < Fnb_input_files; ++i) {
         TMediaFile& file = Finput_files[i];
         if (!file.Parked)
             continue;
         const TInputOpening& opening = *file.Opening;
-        AVFormatContext* ctx = NewInputContext(opening);
-        if (!ctx)
-            throw FFmpegException("avformat_alloc_context failed");
-        TAVDictionaryOwner options;
-        ffapi::av_dict_copy(&options.Dict, opening.Options.Dict, 0);
-        const int ret =
-            OpenAVInput(&ctx, opening.AVName, opening.Format, &options.Dict, &interrupt);
+        AVFormatContext* ctx = nullptr;
+        const int ret = OpenDemuxer(opening, ctx);
         // Null after a failed open; an open that a stop ended late is closed.
         std::unique_ptr<AVFormatContext, TAVInputCloser> owner(ctx);
         // A stop is not a failure.

@@ -34,54 +34,17 @@ int TCustomFFmpeg::OpenOutputFile(const std::string& AFileName, bool AJoin)
 {
     if (!LibrariesReady())
         return -1;
-    if (FJoinMode) {
-        FLastErrMsg = "Cannot join more than one output file.";
-        return -1;
-    }
-    // Join mode gives every input an entry of its own, so the join has to be
-    // the first output and needs room for them all.
+    // Join mode gives every input an entry of its own.
     const bool join = AJoin && Fnb_input_files > 1;
-    if (join && Fnb_output_files > 0) {
-        FLastErrMsg = "Cannot join more than one output file.";
+    if (!OutputFileAllowed(AFileName, join))
         return -1;
-    }
-    if (Fnb_output_files + (join ? Fnb_input_files : 1) > FMaxFiles) {
-        FLastErrMsg = Format("max output files %d reached", FMaxFiles);
-        return -1;
-    }
-    for (int i = 0; i < Fnb_input_files; ++i)
-        if (SameFile(AFileName, Finput_files[i].FileName)) {
-            FLastErrMsg = Format("%s: the output file is also an input file", AFileName.c_str());
-            return -1;
-        }
     FEnableFilter = !Fvfilters.empty();
-
-    const std::optional<std::string> avName = ToAVFileName(AFileName);
-    if (!avName) {
-        FLastErrMsg = Format("%s: File name too long", AFileName.c_str());
+    const std::optional<std::string> avName = OutputAVName(AFileName);
+    if (!avName)
         return -1;
-    }
-    // A pipe or a device would hold the worker in open() or write().
-    if (const int err = IsLocalAVName(*avName) ? CheckOutputKind(AFileName) : 0; err < 0) {
-        FLastErrMsg = AVErrorMessage(AFileName, err);
+    const AVOutputFormat* format = OutputFormatFor(AFileName, *avName);
+    if (!format)
         return -1;
-    }
-    const AVOutputFormat* format = nullptr;
-    if (!Flast_asked_format.empty()) {
-        format = ffapi::av_guess_format(Flast_asked_format.c_str(), nullptr, nullptr);
-        if (!format) {
-            FLastErrMsg = Format("Requested output format '%s' is not a suitable output format",
-                                 Flast_asked_format.c_str());
-            return -1;
-        }
-    } else {
-        format = ffapi::av_guess_format(nullptr, avName->c_str(), nullptr);
-        if (!format) {
-            FLastErrMsg =
-                Format("Unable to find a suitable output format for '%s'", AFileName.c_str());
-            return -1;
-        }
-    }
     // Through the muxer, so that its private options (mux rate, preload)
     // exist on the context.
     AVFormatContext* raw = nullptr;
@@ -89,38 +52,84 @@ int TCustomFFmpeg::OpenOutputFile(const std::string& AFileName, bool AJoin)
         throw FFmpegException("avformat_alloc_context failed");
     TFormatContextPtr ctx(raw);
     Flast_asked_format.clear();
-
-    bool useVideo =
-        format->video_codec != AV_CODEC_ID_NONE || Fvideo_stream_copy || !Fvideo_codec_name.empty();
-    bool useAudio =
-        format->audio_codec != AV_CODEC_ID_NONE || Faudio_stream_copy || !Faudio_codec_name.empty();
-    bool useSubtitle = format->subtitle_codec != AV_CODEC_ID_NONE || Fsubtitle_stream_copy ||
-                       !Fsubtitle_codec_name.empty();
-    if (Fnb_input_files > 0) {
-        bool hasVideo = false;
-        bool hasAudio = false;
-        bool hasSubtitle = false;
-        try {
-            check_audio_video_sub_inputs(hasVideo, hasAudio, AJoin, hasSubtitle);
-        } catch (const std::exception& e) {
-            FLastErrMsg = Format("check_audio_video_sub_inputs fail: %s", e.what());
-            return -1;
-        }
-        useVideo = useVideo && hasVideo;
-        useAudio = useAudio && hasAudio;
-        useSubtitle = useSubtitle && hasSubtitle;
-    }
-    useVideo = useVideo && !Fvideo_disable;
-    useAudio = useAudio && !Faudio_disable;
-    useSubtitle = useSubtitle && !Fsubtitle_disable;
-    if (useSubtitle && !Fsubtitle_stream_copy && Fsubtitle_codec_name.empty()) {
-        const AVCodec* encoder = DefaultSubtitleEncoder(format, AJoin);
-        useSubtitle = encoder != nullptr;
-        if (encoder)
-            Fsubtitle_codec_name = encoder->name;
-    }
-
     auto streams = std::make_shared<TFileStreams>();
+    if (!AddOutputStreams(ctx.get(), *streams, AJoin))
+        return -1;
+    SetOutputMetadata(ctx.get());
+    if ((format->flags & AVFMT_NEEDNUMBER) && ffapi::av_filename_number_test(ctx->url) == 0) {
+        FLastErrMsg = AVErrorMessage(FromAVFileName(ctx->url), AVERROR(EDOM));
+        return -1;
+    }
+    SetMuxerOptions(ctx.get(), *streams);
+
+    // The name stays empty until the file is opened: clean-up removes an
+    // empty output by it, and an existing file is not ours before then.
+    TMediaFile entry{ctx.get(), std::string(), {}, streams};
+    EnterOutputFile(std::move(entry));
+    ctx.release();
+    if (join)
+        EnterJoinEntries();
+    return Fnb_output_files;
+}
+
+bool TCustomFFmpeg::OutputFileAllowed(const std::string& AFileName, bool AJoin)
+{
+    // The join has to be the first output and needs room for every input.
+    if (FJoinMode || (AJoin && Fnb_output_files > 0)) {
+        FLastErrMsg = "Cannot join more than one output file.";
+        return false;
+    }
+    if (Fnb_output_files + (AJoin ? Fnb_input_files : 1) > FMaxFiles) {
+        FLastErrMsg = Format("max output files %d reached", FMaxFiles);
+        return false;
+    }
+    for (int i = 0; i < Fnb_input_files; ++i)
+        if (SameFile(AFileName, Finput_files[i].FileName)) {
+            FLastErrMsg = Format("%s: the output file is also an input file", AFileName.c_str());
+            return false;
+        }
+    return true;
+}
+
+std::optional<std::string> TCustomFFmpeg::OutputAVName(const std::string& AFileName)
+{
+    std::optional<std::string> avName = ToAVFileName(AFileName);
+    if (!avName) {
+        FLastErrMsg = Format("%s: File name too long", AFileName.c_str());
+        return std::nullopt;
+    }
+    // A pipe or a device would hold the worker in open() or write().
+    if (const int err = IsLocalAVName(*avName) ? CheckOutputKind(AFileName) : 0; err < 0) {
+        FLastErrMsg = AVErrorMessage(AFileName, err);
+        return std::nullopt;
+    }
+    return avName;
+}
+
+const AVOutputFormat* TCustomFFmpeg::OutputFormatFor(const std::string& AFileName,
+                                                     const std::string& AAVName)
+{
+    if (!Flast_asked_format.empty()) {
+        const AVOutputFormat* format =
+            ffapi::av_guess_format(Flast_asked_format.c_str(), nullptr, nullptr);
+        if (!format)
+            FLastErrMsg = Format("Requested output format '%s' is not a suitable output format",
+                                 Flast_asked_format.c_str());
+        return format;
+    }
+    const AVOutputFormat* format = ffapi::av_guess_format(nullptr, AAVName.c_str(), nullptr);
+    if (!format)
+        FLastErrMsg = Format("Unable to find a suitable output format for '%s'", AFileName.c_str());
+    return format;
+}
+
+bool TCustomFFmpeg::AddOutputStreams(AVFormatContext* AContext, TFileStreams& AStreams, bool AJoin)
+{
+    bool useVideo = false;
+    bool useAudio = false;
+    bool useSubtitle = false;
+    if (!ChooseOutputKinds(AContext->oformat, AJoin, useVideo, useAudio, useSubtitle))
+        return false;
     struct TStep {
         bool Wanted;
         void (TCustomFFmpeg::*Create)(AVFormatContext*, TFileStreams&);
@@ -135,57 +144,87 @@ int TCustomFFmpeg::OpenOutputFile(const std::string& AFileName, bool AJoin)
         if (!step.Wanted)
             continue;
         try {
-            (this->*step.Create)(ctx.get(), *streams);
+            (this->*step.Create)(AContext, AStreams);
         } catch (const std::exception& e) {
             FLastErrMsg = Format("%s fail: %s", step.Name, e.what());
-            return -1;
+            return false;
         }
     }
+    return true;
+}
 
+bool TCustomFFmpeg::ChooseOutputKinds(const AVOutputFormat* AFormat, bool AJoin, bool& AVideo,
+                                      bool& AAudio, bool& ASubtitle)
+{
+    AVideo = AFormat->video_codec != AV_CODEC_ID_NONE || Fvideo_stream_copy ||
+             !Fvideo_codec_name.empty();
+    AAudio = AFormat->audio_codec != AV_CODEC_ID_NONE || Faudio_stream_copy ||
+             !Faudio_codec_name.empty();
+    ASubtitle = AFormat->subtitle_codec != AV_CODEC_ID_NONE || Fsubtitle_stream_copy ||
+                !Fsubtitle_codec_name.empty();
+    if (Fnb_input_files > 0) {
+        bool hasVideo = false;
+        bool hasAudio = false;
+        bool hasSubtitle = false;
+        try {
+            check_audio_video_sub_inputs(hasVideo, hasAudio, AJoin, hasSubtitle);
+        } catch (const std::exception& e) {
+            FLastErrMsg = Format("check_audio_video_sub_inputs fail: %s", e.what());
+            return false;
+        }
+        AVideo = AVideo && hasVideo;
+        AAudio = AAudio && hasAudio;
+        ASubtitle = ASubtitle && hasSubtitle;
+    }
+    AVideo = AVideo && !Fvideo_disable;
+    AAudio = AAudio && !Faudio_disable;
+    ASubtitle = ASubtitle && !Fsubtitle_disable;
+    if (ASubtitle && !Fsubtitle_stream_copy && Fsubtitle_codec_name.empty()) {
+        const AVCodec* encoder = DefaultSubtitleEncoder(AFormat, AJoin);
+        ASubtitle = encoder != nullptr;
+        if (encoder)
+            Fsubtitle_codec_name = encoder->name;
+    }
+    return true;
+}
+
+void TCustomFFmpeg::SetOutputMetadata(AVFormatContext* AContext)
+{
     if (Frecording_timestamp != 0)
-        ffapi::av_dict_set(&ctx->metadata, "creation_time",
+        ffapi::av_dict_set(&AContext->metadata, "creation_time",
                            CreationTime(Frecording_timestamp).c_str(), 0);
     // For a key given twice the value given first is kept.
     for (const auto& [key, value] : Fmetadata)
-        ffapi::av_dict_set(&ctx->metadata, key.c_str(), value.c_str(), AV_DICT_DONT_OVERWRITE);
+        ffapi::av_dict_set(&AContext->metadata, key.c_str(), value.c_str(), AV_DICT_DONT_OVERWRITE);
     Fmetadata.clear();
+}
 
-    if ((format->flags & AVFMT_NEEDNUMBER) && ffapi::av_filename_number_test(ctx->url) == 0) {
-        FLastErrMsg = AVErrorMessage(FromAVFileName(ctx->url), AVERROR(EDOM));
-        return -1;
-    }
-
-    // Muxer settings; a setting the muxer does not have is left out.
-    ffapi::av_opt_set_int(ctx.get(), "preload",
-                          static_cast<int64_t>(double(Fmux_preload) * 1000000),
+void TCustomFFmpeg::SetMuxerOptions(AVFormatContext* AContext, TFileStreams& AStreams)
+{
+    // A setting the muxer does not have is left out.
+    ffapi::av_opt_set_int(AContext, "preload", static_cast<int64_t>(double(Fmux_preload) * 1000000),
                           AV_OPT_SEARCH_CHILDREN);
-    ctx->max_delay = static_cast<int>(double(Fmux_max_delay) * 1000000);
-    ffapi::av_opt_set_int(ctx.get(), "loop", Floop_output, AV_OPT_SEARCH_CHILDREN);
-    ctx->flags |= AVFMT_FLAG_NONBLOCK;
-    ApplyFFOptions(FOptions, ocFormat, &streams->Options.Dict, AV_OPT_FLAG_ENCODING_PARAM);
-    ffapi::av_opt_set_dict2(ctx.get(), &streams->Options.Dict, AV_OPT_SEARCH_CHILDREN);
+    AContext->max_delay = static_cast<int>(double(Fmux_max_delay) * 1000000);
+    ffapi::av_opt_set_int(AContext, "loop", Floop_output, AV_OPT_SEARCH_CHILDREN);
+    AContext->flags |= AVFMT_FLAG_NONBLOCK;
+    ApplyFFOptions(FOptions, ocFormat, &AStreams.Options.Dict, AV_OPT_FLAG_ENCODING_PARAM);
+    ffapi::av_opt_set_dict2(AContext, &AStreams.Options.Dict, AV_OPT_SEARCH_CHILDREN);
     Fstreamid_map.clear();
+}
 
-    // The name stays empty until the file is opened: clean-up removes an
-    // empty output by it, and an existing file is not ours before then.
-    TMediaFile entry{ctx.get(), std::string(), {}, streams};
-    EnterOutputFile(std::move(entry));
-    ctx.release();
-
-    if (join) {
-        FJoinMode = true;
-        int64_t total = 0;
-        for (int i = 0; i < Fnb_input_files; ++i) {
-            const AVFormatContext* input = Finput_files[i].Context;
-            if (input && input->duration != AV_NOPTS_VALUE && input->duration > 0)
-                total += input->duration;
-        }
-        FTotalOutputDuration = total != 0 ? total : -1;
-        const TMediaFile& first = Foutput_files[Fnb_output_files - 1];
-        for (int i = 1; i < Fnb_input_files; ++i)
-            EnterOutputFile(TMediaFile{first.Context, std::string(), {}, first.Streams});
+void TCustomFFmpeg::EnterJoinEntries()
+{
+    FJoinMode = true;
+    int64_t total = 0;
+    for (int i = 0; i < Fnb_input_files; ++i) {
+        const AVFormatContext* input = Finput_files[i].Context;
+        if (input && input->duration != AV_NOPTS_VALUE && input->duration > 0)
+            total += input->duration;
     }
-    return Fnb_output_files;
+    FTotalOutputDuration = total != 0 ? total : -1;
+    const TMediaFile& first = Foutput_files[Fnb_output_files - 1];
+    for (int i = 1; i < Fnb_input_files; ++i)
+        EnterOutputFile(TMediaFile{first.Context, std::string(), {}, first.Streams});
 }
 
 const AVCodec* TCustomFFmpeg::DefaultSubtitleEncoder(const AVOutputFormat* AFormat,

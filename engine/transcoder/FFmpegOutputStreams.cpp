@@ -115,15 +115,10 @@ void GiveMaximumRate(const AVFormatContext* AContext, AVCodecContext* ACodec)
     ACodec->rc_max_rate = std::max(ACodec->bit_rate + ACodec->bit_rate / 2, coarsest);
 }
 
-struct TNewStream {
-    AVStream* st;
-    TStreamCodec* item;
-};
-
 // Adds a stream with the identifier AId and its record, whose context is
 // made for ACodec (null for a copied stream).
-TNewStream AddStream(AVFormatContext* AContext, TFileStreams& AStreams, int AId, AVMediaType AType,
-                     const AVCodec* ACodec, int AThreads)
+TStreamCodec& AddStream(AVFormatContext* AContext, TFileStreams& AStreams, int AId,
+                        AVMediaType AType, const AVCodec* ACodec, int AThreads)
 {
     AVStream* st = ffapi::avformat_new_stream(AContext, nullptr);
     if (!st)
@@ -137,235 +132,242 @@ TNewStream AddStream(AVFormatContext* AContext, TFileStreams& AStreams, int AId,
     item->codec->codec_type = AType;
     item->codec->thread_count = AThreads;
     AStreams.Items.push_back(std::move(item));
-    return {st, AStreams.Items.back().get()};
+    return *AStreams.Items.back();
 }
+
+// A layout that does not match the channel count gives way to the usual
+// layout of that count (encoders refuse a layout without channel order).
+void SetChannels(AVCodecContext* ACodec, int64_t ALayout, int AChannels)
+{
+    ffapi::av_channel_layout_uninit(&ACodec->ch_layout);
+    AVChannelLayout layout{};
+    if (ALayout != 0 &&
+        ffapi::av_channel_layout_from_mask(&layout, static_cast<uint64_t>(ALayout)) == 0 &&
+        layout.nb_channels == AChannels)
+        ACodec->ch_layout = layout;
+    else
+        ffapi::av_channel_layout_default(&ACodec->ch_layout, AChannels);
+}
+
+// Where the pending state of each kind of output stream is kept.
+struct TPendingFields {
+    AVMediaType Type;
+    TOptionContext OptionContext;
+    int OptionFlags;  // the kind's AV_OPT_FLAG_*_PARAM
+    bool TTranscoderState::*Disable;
+    std::string TTranscoderState::*CodecName;
+    int TTranscoderState::*StreamCopy;
+    uint32_t TTranscoderState::*CodecTag;
+    std::string TTranscoderState::*Language;
+    std::vector<const AVBitStreamFilter*> TTranscoderState::*BitstreamFilters;
+    int TTranscoderState::*PixelFormat;  // video only
+};
+
+using S = TTranscoderState;
+const TPendingFields PendingFields[] = {
+    {AVMEDIA_TYPE_VIDEO, ocVideo, AV_OPT_FLAG_VIDEO_PARAM, &S::Fvideo_disable,
+     &S::Fvideo_codec_name, &S::Fvideo_stream_copy, &S::Fvideo_codec_tag, &S::Fvideo_language,
+     &S::Fvideo_bitstream_filters, &S::Fframe_pix_fmt},
+    {AVMEDIA_TYPE_AUDIO, ocAudio, AV_OPT_FLAG_AUDIO_PARAM, &S::Faudio_disable,
+     &S::Faudio_codec_name, &S::Faudio_stream_copy, &S::Faudio_codec_tag, &S::Faudio_language,
+     &S::Faudio_bitstream_filters, nullptr},
+    {AVMEDIA_TYPE_SUBTITLE, ocSubtitle, AV_OPT_FLAG_SUBTITLE_PARAM, &S::Fsubtitle_disable,
+     &S::Fsubtitle_codec_name, &S::Fsubtitle_stream_copy, &S::Fsubtitle_codec_tag,
+     &S::Fsubtitle_language, &S::Fsubtitle_bitstream_filters, nullptr},
+};
 
 }  // namespace
 
-const AVCodec* TCustomFFmpeg::ChooseEncoder(const AVFormatContext* AContext,
-                                            const std::string& AName, AVMediaType AType,
-                                            TOptionContext AOptionContext, AVCodecID& ACodecID)
+// The pending state of one kind: its next output stream takes it over and
+// consumes it when its creation ends, whether it succeeded or failed (the
+// bitstream filters at once).
+struct TCustomFFmpeg::TPendingStream {
+    TPendingStream(TTranscoderState& AState, AVMediaType AType);
+    TPendingStream(const TPendingStream&) = delete;
+    TPendingStream& operator=(const TPendingStream&) = delete;
+    ~TPendingStream();
+
+    const AVMediaType Type;
+    TOptionContext OptionContext = ocVideo;
+    int OptionFlags = 0;  // the kind's AV_OPT_FLAG_*_PARAM
+    bool* Disable = nullptr;
+    std::string* CodecName = nullptr;
+    int* StreamCopy = nullptr;
+    uint32_t CodecTag = 0;
+    std::string* Language = nullptr;
+    int* PixelFormat = nullptr;  // video only
+    std::vector<const AVBitStreamFilter*> BitstreamFilters;
+};
+
+TCustomFFmpeg::TPendingStream::TPendingStream(TTranscoderState& AState, AVMediaType AType)
+    : Type(AType)
 {
+    const auto kind =
+        std::find_if(std::begin(PendingFields), std::end(PendingFields),
+                     [AType](const TPendingFields& AFields) { return AFields.Type == AType; });
+    if (kind == std::end(PendingFields))
+        throw FFmpegException("invalid codec_type");
+    OptionContext = kind->OptionContext;
+    OptionFlags = kind->OptionFlags;
+    Disable = &(AState.*kind->Disable);
+    CodecName = &(AState.*kind->CodecName);
+    StreamCopy = &(AState.*kind->StreamCopy);
+    CodecTag = AState.*kind->CodecTag;
+    Language = &(AState.*kind->Language);
+    PixelFormat = kind->PixelFormat ? &(AState.*kind->PixelFormat) : nullptr;
+    BitstreamFilters = std::exchange(AState.*kind->BitstreamFilters, {});
+}
+
+TCustomFFmpeg::TPendingStream::~TPendingStream()
+{
+    *Disable = false;
+    CodecName->clear();
+    *StreamCopy = 0;
+    Language->clear();
+    if (PixelFormat)
+        *PixelFormat = -1;
+}
+
+const AVCodec* TCustomFFmpeg::ChooseEncoder(const AVFormatContext* AContext,
+                                            const TPendingStream& APending, AVCodecID& ACodecID)
+{
+    if (*APending.StreamCopy != 0)
+        return nullptr;
     const AVCodec* encoder = nullptr;
-    if (!AName.empty()) {
-        if (!FindCodec(AName, AType, ACodecID, CodecStrictness(AOptionContext), true, &encoder))
+    if (!APending.CodecName->empty() || APending.Type == AVMEDIA_TYPE_SUBTITLE) {
+        if (!FindCodec(*APending.CodecName, APending.Type, ACodecID,
+                       CodecStrictness(APending.OptionContext), true, &encoder))
             throw FFmpegException(FLastErrMsg);
         return encoder;
     }
-    ACodecID = ffapi::av_guess_codec(AContext->oformat, nullptr, AContext->url, nullptr, AType);
+    ACodecID =
+        ffapi::av_guess_codec(AContext->oformat, nullptr, AContext->url, nullptr, APending.Type);
     return ffapi::avcodec_find_encoder(ACodecID);
+}
+
+TStreamCodec& TCustomFFmpeg::AddOutputStream(AVFormatContext* AContext, TFileStreams& AStreams,
+                                             TPendingStream& APending)
+{
+    AVCodecID id = AV_CODEC_ID_NONE;
+    const AVCodec* encoder = ChooseEncoder(AContext, APending, id);
+    TStreamCodec& item =
+        AddStream(AContext, AStreams, StreamIdFor(static_cast<int>(AContext->nb_streams)),
+                  APending.Type, encoder, Fthread_count);
+    AVCodecContext* codec = item.codec.get();
+    item.BitstreamFilters = std::move(APending.BitstreamFilters);
+    if (APending.CodecTag != 0)
+        codec->codec_tag = APending.CodecTag;
+    if (*APending.StreamCopy != 0) {
+        item.stream_copy = true;
+        return item;
+    }
+    if (!APending.CodecName->empty())
+        OutputCodecSlot(Fnb_ocodecs) = encoder;
+    codec->codec_id = id;
+    ApplyFFOptions(FOptions, APending.OptionContext, &item.Options.Dict,
+                   APending.OptionFlags | AV_OPT_FLAG_ENCODING_PARAM);
+    ffapi::av_opt_set_dict2(codec, &item.Options.Dict, AV_OPT_SEARCH_CHILDREN);
+    return item;
+}
+
+void TCustomFFmpeg::EndOutputStream(TStreamCodec& AItem, const TPendingStream& APending)
+{
+    ffapi::avcodec_parameters_from_context(AItem.st->codecpar, AItem.codec.get());
+    ++Fnb_ocodecs;
+    if (!APending.Language->empty())
+        ffapi::av_dict_set(&AItem.st->metadata, "language", APending.Language->c_str(), 0);
 }
 
 void TCustomFFmpeg::new_video_stream(AVFormatContext* AContext, TFileStreams& AStreams)
 {
-    // The per-stream state of the kind is consumed also when creation fails.
-    struct TConsume {
-        TTranscoderState& S;
-        ~TConsume()
-        {
-            S.Fvideo_disable = false;
-            S.Fvideo_codec_name.clear();
-            S.Fvideo_stream_copy = 0;
-            S.Fframe_pix_fmt = -1;
-        }
-    } consume{*this};
-
-    // The stream takes the pending filters over even when its creation fails.
-    auto filters = std::exchange(Fvideo_bitstream_filters, {});
-    const bool copy = Fvideo_stream_copy != 0;
-    AVCodecID id = AV_CODEC_ID_NONE;
-    const AVCodec* encoder =
-        copy ? nullptr
-             : ChooseEncoder(AContext, Fvideo_codec_name, AVMEDIA_TYPE_VIDEO, ocVideo, id);
-    const TNewStream added =
-        AddStream(AContext, AStreams, StreamIdFor(static_cast<int>(AContext->nb_streams)),
-                  AVMEDIA_TYPE_VIDEO, encoder, Fthread_count);
-    AVStream* st = added.st;
-    AVCodecContext* codec = added.item->codec.get();
-    added.item->BitstreamFilters = std::move(filters);
-    if (Fvideo_codec_tag != 0)
-        codec->codec_tag = Fvideo_codec_tag;
-
-    if (copy) {
-        added.item->stream_copy = true;
-        codec->sample_aspect_ratio = st->sample_aspect_ratio =
+    TPendingStream pending(*this, AVMEDIA_TYPE_VIDEO);
+    TStreamCodec& item = AddOutputStream(AContext, AStreams, pending);
+    AVCodecContext* codec = item.codec.get();
+    if (item.stream_copy)
+        codec->sample_aspect_ratio = item.st->sample_aspect_ratio =
             SampleAspect(Fframe_width, Fframe_height, Fframe_aspect_ratio);
-    } else {
-        AVRational fps =
-            Fframe_rate.num != 0 && Fframe_rate.den != 0 ? Fframe_rate : AVRational{25, 1};
-        if (!Fvideo_codec_name.empty())
-            OutputCodecSlot(Fnb_ocodecs) = encoder;
-        codec->codec_id = id;
-        ApplyFFOptions(FOptions, ocVideo, &added.item->Options.Dict,
-                       AV_OPT_FLAG_VIDEO_PARAM | AV_OPT_FLAG_ENCODING_PARAM);
-        ffapi::av_opt_set_dict2(codec, &added.item->Options.Dict, AV_OPT_SEARCH_CHILDREN);
-        if (encoder && encoder->supported_framerates && !Fforce_fps)
-            fps = encoder->supported_framerates[ffapi::av_find_nearest_q_idx(
-                fps, encoder->supported_framerates)];
-        codec->time_base = AVRational{fps.den, fps.num};
-        codec->framerate = fps;
-        codec->width = Fframe_width;
-        codec->height = Fframe_height;
-        codec->sample_aspect_ratio = st->sample_aspect_ratio =
-            SampleAspect(Fframe_width, Fframe_height, Fframe_aspect_ratio);
-        codec->pix_fmt = static_cast<AVPixelFormat>(Fframe_pix_fmt);
-        ChoosePixelFormat(codec, encoder, Fframe_pix_fmt >= 0 && Fframe_pix_fmt != Finput_pix_fmt);
-
-        if (Fintra_only)
-            codec->gop_size = 0;
-        if (Fvideo_qscale != 0 || Fsame_quality) {
-            codec->flags |= AV_CODEC_FLAG_QSCALE;
-            codec->global_quality = static_cast<int>(FF_QP2LAMBDA * Fvideo_qscale);
-        }
-        GiveMaximumRate(AContext, codec);
-        if (!Fintra_matrix.empty())
-            codec->intra_matrix = CopyMatrix(Fintra_matrix);
-        if (!Finter_matrix.empty())
-            codec->inter_matrix = CopyMatrix(Finter_matrix);
-        if (!Fvideo_rc_override_string.empty())
-            ParseRcOverride(Fvideo_rc_override_string, codec);
-        if (codec->rc_initial_buffer_occupancy == 0)
-            codec->rc_initial_buffer_occupancy = codec->rc_buffer_size * 3 / 4;
-        codec->intra_dc_precision = Fintra_dc_precision - 8;
-        if (Fdo_psnr)
-            codec->flags |= AV_CODEC_FLAG_PSNR;
-        if (Fdo_pass == 1)
-            codec->flags |= AV_CODEC_FLAG_PASS1;
-        else if (Fdo_pass == 2)
-            codec->flags |= AV_CODEC_FLAG_PASS2;
-    }
+    else
+        ConfigureVideoEncoder(AContext, item);
     // After the options set by name, so that a "flags" option keeps them.
     if ((Fvideo_global_header & 1) ||
         (Fvideo_global_header == 0 && (AContext->oformat->flags & AVFMT_GLOBALHEADER)))
         codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     if (Fvideo_global_header & 2)
         codec->flags2 |= AV_CODEC_FLAG2_LOCAL_HEADER;
+    EndOutputStream(item, pending);
+}
 
-    ffapi::avcodec_parameters_from_context(st->codecpar, codec);
-    ++Fnb_ocodecs;
-    if (!Fvideo_language.empty()) {
-        ffapi::av_dict_set(&st->metadata, "language", Fvideo_language.c_str(), 0);
-        Fvideo_language.clear();
+void TCustomFFmpeg::ConfigureVideoEncoder(const AVFormatContext* AContext, TStreamCodec& AItem)
+{
+    AVCodecContext* codec = AItem.codec.get();
+    const AVCodec* encoder = codec->codec;
+    AVRational fps = Fframe_rate.num != 0 && Fframe_rate.den != 0 ? Fframe_rate : AVRational{25, 1};
+    if (encoder && encoder->supported_framerates && !Fforce_fps)
+        fps = encoder->supported_framerates[ffapi::av_find_nearest_q_idx(
+            fps, encoder->supported_framerates)];
+    codec->time_base = AVRational{fps.den, fps.num};
+    codec->framerate = fps;
+    codec->width = Fframe_width;
+    codec->height = Fframe_height;
+    codec->sample_aspect_ratio = AItem.st->sample_aspect_ratio =
+        SampleAspect(Fframe_width, Fframe_height, Fframe_aspect_ratio);
+    codec->pix_fmt = static_cast<AVPixelFormat>(Fframe_pix_fmt);
+    ChoosePixelFormat(codec, encoder, Fframe_pix_fmt >= 0 && Fframe_pix_fmt != Finput_pix_fmt);
+
+    if (Fintra_only)
+        codec->gop_size = 0;
+    if (Fvideo_qscale != 0 || Fsame_quality) {
+        codec->flags |= AV_CODEC_FLAG_QSCALE;
+        codec->global_quality = static_cast<int>(FF_QP2LAMBDA * Fvideo_qscale);
     }
+    GiveMaximumRate(AContext, codec);
+    if (!Fintra_matrix.empty())
+        codec->intra_matrix = CopyMatrix(Fintra_matrix);
+    if (!Finter_matrix.empty())
+        codec->inter_matrix = CopyMatrix(Finter_matrix);
+    if (!Fvideo_rc_override_string.empty())
+        ParseRcOverride(Fvideo_rc_override_string, codec);
+    if (codec->rc_initial_buffer_occupancy == 0)
+        codec->rc_initial_buffer_occupancy = codec->rc_buffer_size * 3 / 4;
+    codec->intra_dc_precision = Fintra_dc_precision - 8;
+    if (Fdo_psnr)
+        codec->flags |= AV_CODEC_FLAG_PSNR;
+    if (Fdo_pass == 1)
+        codec->flags |= AV_CODEC_FLAG_PASS1;
+    else if (Fdo_pass == 2)
+        codec->flags |= AV_CODEC_FLAG_PASS2;
 }
 
 void TCustomFFmpeg::new_audio_stream(AVFormatContext* AContext, TFileStreams& AStreams)
 {
-    struct TConsume {
-        TTranscoderState& S;
-        ~TConsume()
-        {
-            S.Faudio_disable = false;
-            S.Faudio_codec_name.clear();
-            S.Faudio_stream_copy = 0;
-            S.Faudio_language.clear();
-        }
-    } consume{*this};
-
-    // The stream takes the pending filters over even when its creation fails.
-    auto filters = std::exchange(Faudio_bitstream_filters, {});
-    const bool copy = Faudio_stream_copy != 0;
-    AVCodecID id = AV_CODEC_ID_NONE;
-    const AVCodec* encoder =
-        copy ? nullptr
-             : ChooseEncoder(AContext, Faudio_codec_name, AVMEDIA_TYPE_AUDIO, ocAudio, id);
-    const TNewStream added =
-        AddStream(AContext, AStreams, StreamIdFor(static_cast<int>(AContext->nb_streams)),
-                  AVMEDIA_TYPE_AUDIO, encoder, Fthread_count);
-    AVStream* st = added.st;
-    AVCodecContext* codec = added.item->codec.get();
-    added.item->BitstreamFilters = std::move(filters);
-    if (Faudio_codec_tag != 0)
-        codec->codec_tag = Faudio_codec_tag;
-
-    // A layout that does not match the channel count gives way to the usual
-    // layout of that count (encoders refuse a layout without channel order).
-    auto setChannels = [&] {
-        ffapi::av_channel_layout_uninit(&codec->ch_layout);
-        AVChannelLayout layout{};
-        if (Fchannel_layout != 0 &&
-            ffapi::av_channel_layout_from_mask(&layout, static_cast<uint64_t>(Fchannel_layout)) ==
-                0 &&
-            layout.nb_channels == Faudio_channels)
-            codec->ch_layout = layout;
-        else
-            ffapi::av_channel_layout_default(&codec->ch_layout, Faudio_channels);
-    };
-
-    if (copy) {
-        added.item->stream_copy = true;
-        setChannels();
+    TPendingStream pending(*this, AVMEDIA_TYPE_AUDIO);
+    TStreamCodec& item = AddOutputStream(AContext, AStreams, pending);
+    AVCodecContext* codec = item.codec.get();
+    if (item.stream_copy) {
+        SetChannels(codec, Fchannel_layout, Faudio_channels);
         codec->sample_rate = Faudio_sample_rate;
     } else {
-        if (!Faudio_codec_name.empty())
-            OutputCodecSlot(Fnb_ocodecs) = encoder;
-        codec->codec_id = id;
-        ApplyFFOptions(FOptions, ocAudio, &added.item->Options.Dict,
-                       AV_OPT_FLAG_AUDIO_PARAM | AV_OPT_FLAG_ENCODING_PARAM);
-        ffapi::av_opt_set_dict2(codec, &added.item->Options.Dict, AV_OPT_SEARCH_CHILDREN);
         if (Faudio_qscale > -99999) {
             codec->flags |= AV_CODEC_FLAG_QSCALE;
             codec->global_quality = static_cast<int>(FF_QP2LAMBDA * Faudio_qscale);
         }
-        setChannels();
+        SetChannels(codec, Fchannel_layout, Faudio_channels);
         codec->sample_fmt = static_cast<AVSampleFormat>(Faudio_sample_fmt);
         codec->sample_rate = Faudio_sample_rate;
-        ChooseSampleFormat(codec, encoder);
-        ChooseSampleRate(codec, encoder);
+        ChooseSampleFormat(codec, codec->codec);
+        ChooseSampleRate(codec, codec->codec);
     }
     if (AContext->oformat->flags & AVFMT_GLOBALHEADER)
         codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-
     // The rate actually chosen: the encoder may not take the one asked for.
     codec->time_base = AVRational{1, codec->sample_rate > 0 ? codec->sample_rate : 1};
-    ffapi::avcodec_parameters_from_context(st->codecpar, codec);
-    ++Fnb_ocodecs;
-    if (!Faudio_language.empty())
-        ffapi::av_dict_set(&st->metadata, "language", Faudio_language.c_str(), 0);
+    EndOutputStream(item, pending);
 }
 
 void TCustomFFmpeg::new_subtitle_stream(AVFormatContext* AContext, TFileStreams& AStreams)
 {
-    struct TConsume {
-        TTranscoderState& S;
-        ~TConsume()
-        {
-            S.Fsubtitle_disable = false;
-            S.Fsubtitle_codec_name.clear();
-            S.Fsubtitle_stream_copy = 0;
-            S.Fsubtitle_language.clear();
-        }
-    } consume{*this};
-
-    // The stream takes the pending filters over even when its creation fails.
-    auto filters = std::exchange(Fsubtitle_bitstream_filters, {});
-    const bool copy = Fsubtitle_stream_copy != 0;
-    const AVCodec* encoder = nullptr;
-    AVCodecID id = AV_CODEC_ID_NONE;
-    if (!copy && !FindCodec(Fsubtitle_codec_name, AVMEDIA_TYPE_SUBTITLE, id,
-                            CodecStrictness(ocSubtitle), true, &encoder))
-        throw FFmpegException(FLastErrMsg);
-    const TNewStream added =
-        AddStream(AContext, AStreams, StreamIdFor(static_cast<int>(AContext->nb_streams)),
-                  AVMEDIA_TYPE_SUBTITLE, encoder, Fthread_count);
-    AVCodecContext* codec = added.item->codec.get();
-    added.item->BitstreamFilters = std::move(filters);
-    if (Fsubtitle_codec_tag != 0)
-        codec->codec_tag = Fsubtitle_codec_tag;
-    if (copy)
-        added.item->stream_copy = true;
-    else {
-        codec->codec_id = id;
-        ApplyFFOptions(FOptions, ocSubtitle, &added.item->Options.Dict,
-                       AV_OPT_FLAG_SUBTITLE_PARAM | AV_OPT_FLAG_ENCODING_PARAM);
-        ffapi::av_opt_set_dict2(codec, &added.item->Options.Dict, AV_OPT_SEARCH_CHILDREN);
-        if (encoder)
-            OutputCodecSlot(Fnb_ocodecs) = encoder;
-    }
-    ffapi::avcodec_parameters_from_context(added.st->codecpar, codec);
-    ++Fnb_ocodecs;
-    if (!Fsubtitle_language.empty())
-        ffapi::av_dict_set(&added.st->metadata, "language", Fsubtitle_language.c_str(), 0);
+    TPendingStream pending(*this, AVMEDIA_TYPE_SUBTITLE);
+    EndOutputStream(AddOutputStream(AContext, AStreams, pending), pending);
 }
 
 void TCustomFFmpeg::NewOutputStream(AVMediaType AType)

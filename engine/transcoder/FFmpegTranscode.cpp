@@ -58,170 +58,37 @@ void TCustomFFmpeg::TranscodeLoop(TTranscodeTables& ATables)
     Ftimer_start = ffapi::av_gettime();
     int64_t lastReport = Ftimer_start;
     int current = 0;
-    const int n = ATables.per_output;
     AVPacket* pkt = ATables.pkt.get();
 
     while (!FBroken) {
         WaitWhilePaused();
         if (FBroken)
             break;
-
-        // The input to read.
-        int file = -1;
-        if (FJoinMode) {
-            file = current;
-            for (int k = current * n; k < current * n + n; ++k) {
-                const TAVOutputStream& ost = *ATables.ost[k];
-                if (Fmax_frames[ost.rec->codec->codec_type] <= ost.frame_number) {
-                    file = -1;
-                    break;
-                }
-            }
-        } else {
-            double smallestOutput = 1e100;
-            double smallestInput = 1e100;
-            for (const auto& ost : ATables.ost) {
-                const TAVInputStream& ist = *ATables.ist[ost->source_index];
-                if (ist.is_past_recording_time || ATables.no_packet[ist.file_index])
-                    continue;
-                const double opts = ost->end_time;
-                const double ipts = static_cast<double>(ist.pts);
-                if (!ATables.files[ist.file_index].eof_reached) {
-                    if (ipts < smallestInput) {
-                        smallestInput = ipts;
-                        if (Finput_sync)
-                            file = ist.file_index;
-                    }
-                    if (opts < smallestOutput) {
-                        smallestOutput = opts;
-                        if (!Finput_sync)
-                            file = ist.file_index;
-                    }
-                }
-                const int type = ost->rec->codec->codec_type;
-                if (type >= 0 && type < 4 && Fmax_frames[type] <= ost->frame_number) {
-                    file = -1;
-                    break;
-                }
-            }
-        }
-
-        // Nothing to read.
+        const int file = FJoinMode ? JoinInputToRead(ATables, current) : InputToRead(ATables);
         if (file < 0) {
-            if (FJoinMode)
-                break;
-            if (ATables.no_packet_count > 0) {
-                std::fill(ATables.no_packet.begin(), ATables.no_packet.end(), 0);
-                ATables.no_packet_count = 0;
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (!FJoinMode && RetryWaitingInputs(ATables))
                 continue;
-            }
             break;
         }
+        if (OutputSizeLimitReached())
+            break;
 
-        // The size limit.
-        if (Flimit_filesize != 0) {
-            AVIOContext* pb = Foutput_files[0].Context->pb;
-            if (pb && ffapi::avio_seek(pb, 0, SEEK_CUR) > Flimit_filesize)
-                break;
-        }
-
-        // The next packet of that input.
-        AVFormatContext* ic = Finput_files[file].Context;
-        const int ret = ffapi::av_read_frame(ic, pkt);
+        const int ret = ffapi::av_read_frame(Finput_files[file].Context, pkt);
         if (ret == AVERROR(EAGAIN)) {
             ATables.no_packet[file] = 1;
             ++ATables.no_packet_count;
             continue;
         }
         if (ret < 0) {
-            ATables.files[file].eof_reached = true;
-            if (!FJoinMode) {
-                if (Fopt_shortest)
-                    break;
-                continue;
-            }
-            EndOfJoinInput(ATables, file);
-            if (file == Fnb_input_files - 1)
+            if (InputEnded(ATables, file, current))
                 break;
-            current = file + 1;
             continue;
         }
 
-        // A packet.
-        std::fill(ATables.no_packet.begin(), ATables.no_packet.end(), 0);
-        ATables.no_packet_count = 0;
-        if (Fdo_pkt_dump)
-            ffapi::av_pkt_dump_log2(nullptr, AV_LOG_DEBUG, pkt, Fdo_hex_dump,
-                                    pkt->stream_index < static_cast<int>(ic->nb_streams)
-                                        ? ic->streams[pkt->stream_index]
-                                        : ic->streams[0]);
-
-        // Streams that came later, or that nothing uses.
-        bool failed = false;
-        if (pkt->stream_index < ATables.files[file].nb_streams) {
-            const int istIndex = ATables.files[file].ist_index + pkt->stream_index;
-            TAVInputStream& ist = *ATables.ist[istIndex];
-            if (!ist.discard) {
-                const AVRational tb = ist.st->time_base;
-                // The input's time offset.
-                const int64_t offset =
-                    ffapi::av_rescale_q(Finput_files_ts_offset[file], AV_TIME_BASE_Q, tb);
-                if (pkt->dts != AV_NOPTS_VALUE)
-                    pkt->dts += offset;
-                if (pkt->pts != AV_NOPTS_VALUE)
-                    pkt->pts += offset;
-                // The input's time scale.
-                const double scale = InputTsScale(file, pkt->stream_index);
-                if (scale != 0) {
-                    if (pkt->dts != AV_NOPTS_VALUE)
-                        pkt->dts = std::llrint(static_cast<double>(pkt->dts) * scale);
-                    if (pkt->pts != AV_NOPTS_VALUE)
-                        pkt->pts = std::llrint(static_cast<double>(pkt->pts) * scale);
-                }
-                // A jump in a format whose time stamps may jump.
-                if (pkt->dts != AV_NOPTS_VALUE && ist.next_pts != AV_NOPTS_VALUE &&
-                    (ic->iformat->flags & AVFMT_TS_DISCONT)) {
-                    const int64_t pktDts = ffapi::av_rescale_q(pkt->dts, tb, AV_TIME_BASE_Q);
-                    const int64_t delta = pktDts - ist.next_pts;
-                    if ((static_cast<double>(std::llabs(delta)) >
-                             1000000.0 * Fdts_delta_threshold ||
-                         pktDts + 1 < ist.pts) &&
-                        !Fcopy_ts) {
-                        Finput_files_ts_offset[file] -= delta;
-                        if (Fverbose > 2)
-                            GetFFLogger().Log(
-                                this, llVerbose,
-                                Format("timestamp discontinuity %lld, new offset= %lld",
-                                       static_cast<long long>(delta),
-                                       static_cast<long long>(Finput_files_ts_offset[file])));
-                        const int64_t shift = ffapi::av_rescale_q(delta, AV_TIME_BASE_Q, tb);
-                        pkt->dts -= shift;
-                        if (pkt->pts != AV_NOPTS_VALUE)
-                            pkt->pts -= shift;
-                    }
-                }
-                // The recording time.
-                if (Frecording_time != INT64_MAX &&
-                    ffapi::av_compare_ts(pkt->pts, tb, Frecording_time + Fstart_time,
-                                         AV_TIME_BASE_Q) >= 0) {
-                    ist.is_past_recording_time = true;
-                } else if (OutputPacket(ATables, ist, istIndex, pkt) < 0) {
-                    const std::string message =
-                        Format("Error while decoding stream #%d.%d (%s)", ist.file_index, ist.index,
-                               MediaTypeName(ist.st->codecpar->codec_type).c_str());
-                    if (Fexit_on_error)
-                        throw FFmpegException(message);
-                    if (Fverbose >= 0)
-                        GetFFLogger().Log(this, llVerbose, message);
-                    failed = true;
-                }
-            }
-        }
-
+        const bool handled = HandleInputPacket(ATables, file, *pkt);
         // The discard point.
         ffapi::av_packet_unref(pkt);
-        if (failed)
+        if (!handled)
             continue;
         const int64_t now = ffapi::av_gettime();
         if (now - lastReport > ReportInterval) {
@@ -229,6 +96,151 @@ void TCustomFFmpeg::TranscodeLoop(TTranscodeTables& ATables)
             PrintReport(ATables, file, false);
         }
     }
+}
+
+int TCustomFFmpeg::JoinInputToRead(const TTranscodeTables& ATables, int ACurrent) const
+{
+    const int n = ATables.per_output;
+    for (int k = ACurrent * n; k < ACurrent * n + n; ++k) {
+        const TAVOutputStream& ost = *ATables.ost[k];
+        if (Fmax_frames[ost.rec->codec->codec_type] <= ost.frame_number)
+            return -1;
+    }
+    return ACurrent;
+}
+
+int TCustomFFmpeg::InputToRead(const TTranscodeTables& ATables) const
+{
+    int file = -1;
+    double smallestOutput = 1e100;
+    double smallestInput = 1e100;
+    for (const auto& ost : ATables.ost) {
+        const TAVInputStream& ist = *ATables.ist[ost->source_index];
+        if (ist.is_past_recording_time || ATables.no_packet[ist.file_index])
+            continue;
+        const double opts = ost->end_time;
+        const double ipts = static_cast<double>(ist.pts);
+        if (!ATables.files[ist.file_index].eof_reached) {
+            if (ipts < smallestInput) {
+                smallestInput = ipts;
+                if (Finput_sync)
+                    file = ist.file_index;
+            }
+            if (opts < smallestOutput) {
+                smallestOutput = opts;
+                if (!Finput_sync)
+                    file = ist.file_index;
+            }
+        }
+        const int type = ost->rec->codec->codec_type;
+        if (type >= 0 && type < 4 && Fmax_frames[type] <= ost->frame_number)
+            return -1;
+    }
+    return file;
+}
+
+bool TCustomFFmpeg::RetryWaitingInputs(TTranscodeTables& ATables)
+{
+    if (ATables.no_packet_count == 0)
+        return false;
+    std::fill(ATables.no_packet.begin(), ATables.no_packet.end(), 0);
+    ATables.no_packet_count = 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return true;
+}
+
+bool TCustomFFmpeg::OutputSizeLimitReached() const
+{
+    if (Flimit_filesize == 0)
+        return false;
+    AVIOContext* pb = Foutput_files[0].Context->pb;
+    return pb && ffapi::avio_seek(pb, 0, SEEK_CUR) > Flimit_filesize;
+}
+
+bool TCustomFFmpeg::InputEnded(TTranscodeTables& ATables, int AFile, int& ACurrent)
+{
+    ATables.files[AFile].eof_reached = true;
+    if (!FJoinMode)
+        return Fopt_shortest;
+    EndOfJoinInput(ATables, AFile);
+    if (AFile == Fnb_input_files - 1)
+        return true;
+    ACurrent = AFile + 1;
+    return false;
+}
+
+bool TCustomFFmpeg::HandleInputPacket(TTranscodeTables& ATables, int AFile, AVPacket& APacket)
+{
+    std::fill(ATables.no_packet.begin(), ATables.no_packet.end(), 0);
+    ATables.no_packet_count = 0;
+    const AVFormatContext* ic = Finput_files[AFile].Context;
+    if (Fdo_pkt_dump)
+        ffapi::av_pkt_dump_log2(nullptr, AV_LOG_DEBUG, &APacket, Fdo_hex_dump,
+                                APacket.stream_index < static_cast<int>(ic->nb_streams)
+                                    ? ic->streams[APacket.stream_index]
+                                    : ic->streams[0]);
+    // Streams that came later, or that nothing uses.
+    if (APacket.stream_index >= ATables.files[AFile].nb_streams)
+        return true;
+    const int istIndex = ATables.files[AFile].ist_index + APacket.stream_index;
+    TAVInputStream& ist = *ATables.ist[istIndex];
+    if (ist.discard)
+        return true;
+    AdjustPacketTimes(AFile, ist, APacket);
+    if (Frecording_time != INT64_MAX &&
+        ffapi::av_compare_ts(APacket.pts, ist.st->time_base, Frecording_time + Fstart_time,
+                             AV_TIME_BASE_Q) >= 0) {
+        ist.is_past_recording_time = true;
+        return true;
+    }
+    if (OutputPacket(ATables, ist, istIndex, &APacket) >= 0)
+        return true;
+    const std::string message =
+        Format("Error while decoding stream #%d.%d (%s)", ist.file_index, ist.index,
+               MediaTypeName(ist.st->codecpar->codec_type).c_str());
+    if (Fexit_on_error)
+        throw FFmpegException(message);
+    if (Fverbose >= 0)
+        GetFFLogger().Log(this, llVerbose, message);
+    return false;
+}
+
+void TCustomFFmpeg::AdjustPacketTimes(int AFile, const TAVInputStream& AIst, AVPacket& APacket)
+{
+    const AVRational tb = AIst.st->time_base;
+    // The input's time offset.
+    const int64_t offset = ffapi::av_rescale_q(Finput_files_ts_offset[AFile], AV_TIME_BASE_Q, tb);
+    if (APacket.dts != AV_NOPTS_VALUE)
+        APacket.dts += offset;
+    if (APacket.pts != AV_NOPTS_VALUE)
+        APacket.pts += offset;
+    // The input's time scale.
+    const double scale = InputTsScale(AFile, APacket.stream_index);
+    if (scale != 0) {
+        if (APacket.dts != AV_NOPTS_VALUE)
+            APacket.dts = std::llrint(static_cast<double>(APacket.dts) * scale);
+        if (APacket.pts != AV_NOPTS_VALUE)
+            APacket.pts = std::llrint(static_cast<double>(APacket.pts) * scale);
+    }
+    // A jump in a format whose time stamps may jump.
+    if (APacket.dts == AV_NOPTS_VALUE || AIst.next_pts == AV_NOPTS_VALUE || Fcopy_ts ||
+        !(Finput_files[AFile].Context->iformat->flags & AVFMT_TS_DISCONT))
+        return;
+    const int64_t pktDts = ffapi::av_rescale_q(APacket.dts, tb, AV_TIME_BASE_Q);
+    const int64_t delta = pktDts - AIst.next_pts;
+    if (static_cast<double>(std::llabs(delta)) <= 1000000.0 * Fdts_delta_threshold &&
+        pktDts + 1 >= AIst.pts)
+        return;
+    Finput_files_ts_offset[AFile] -= delta;
+    if (Fverbose > 2)
+        GetFFLogger().Log(this, llVerbose,
+                          Format("timestamp discontinuity %lld, new offset= %lld",
+                                 static_cast<long long>(delta),
+                                 static_cast<long long>(Finput_files_ts_offset[AFile])));
+    const int64_t shift = ffapi::av_rescale_q(delta, AV_TIME_BASE_Q, tb);
+    APacket.dts -= shift;
+    if (APacket.pts != AV_NOPTS_VALUE)
+        APacket.pts -= shift;
 }
 
 void TCustomFFmpeg::EndOfJoinInput(TTranscodeTables& ATables, int AFile)

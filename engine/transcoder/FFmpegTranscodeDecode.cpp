@@ -112,61 +112,84 @@ void TCustomFFmpeg::ScaleVolume(AVFrame* AFrame) const
 int TCustomFFmpeg::OutputPacket(TTranscodeTables& ATables, TAVInputStream& AIst, int AIstIndex,
                                 const AVPacket* APacket)
 {
+    TakePacketTime(AIst, APacket);
+    const bool started = Fstart_time == 0 || AIst.pts >= Fstart_time;
+    if (!AIst.decoding_needed) {
+        if (APacket)
+            PassUndecodedPacket(ATables, AIst, AIstIndex, *APacket, started);
+        return 0;
+    }
     const AVMediaType type = AIst.st->codecpar->codec_type;
-    AVCodecContext* dec = AIst.dec;
+    if (type != AVMEDIA_TYPE_AUDIO && type != AVMEDIA_TYPE_VIDEO && type != AVMEDIA_TYPE_SUBTITLE)
+        return -1;
+    // Copied outputs of a decoded stream take the packet once, as it came.
+    if (APacket && started)
+        DispatchCopy(ATables, AIst, AIstIndex, *APacket);
+    if (type == AVMEDIA_TYPE_SUBTITLE)
+        return APacket ? DecodeSubtitle(ATables, AIst, AIstIndex, *APacket, started) : 0;
+    if (!APacket && AIst.decoder_flushed)
+        return 0;
+    if (DecodeFrames(ATables, AIst, AIstIndex, APacket) < 0)
+        return -1;
+    if (!APacket) {
+        AIst.decoder_flushed = true;
+        DrainEncoders(ATables, AIstIndex);
+    }
+    return 0;
+}
+
+void TCustomFFmpeg::TakePacketTime(TAVInputStream& AIst, const AVPacket* APacket)
+{
     if (AIst.next_pts == AV_NOPTS_VALUE)
         AIst.next_pts = AIst.pts;
     if (APacket && APacket->dts != AV_NOPTS_VALUE)
         AIst.pts = AIst.next_pts =
             ffapi::av_rescale_q(APacket->dts, AIst.st->time_base, AV_TIME_BASE_Q);
-    const bool started = Fstart_time == 0 || AIst.pts >= Fstart_time;
+}
 
-    if (!AIst.decoding_needed) {
-        if (!APacket)
-            return 0;
-        AIst.pts = AIst.next_pts;
-        int64_t duration = 0;
-        if (APacket->duration > 0)
-            duration = ffapi::av_rescale_q(APacket->duration, AIst.st->time_base, AV_TIME_BASE_Q);
-        else if (type == AVMEDIA_TYPE_AUDIO && dec->sample_rate > 0)
-            duration = 1000000LL * dec->frame_size / dec->sample_rate;
-        else if (type == AVMEDIA_TYPE_VIDEO)
-            duration = VideoFrameDuration(AIst.st, dec, nullptr);
-        AIst.next_pts += duration;
-        if (started)
-            DispatchCopy(ATables, AIst, AIstIndex, *APacket);
-        return 0;
-    }
-    if (type != AVMEDIA_TYPE_AUDIO && type != AVMEDIA_TYPE_VIDEO && type != AVMEDIA_TYPE_SUBTITLE)
+void TCustomFFmpeg::PassUndecodedPacket(TTranscodeTables& ATables, TAVInputStream& AIst,
+                                        int AIstIndex, const AVPacket& APacket, bool AStarted)
+{
+    const AVMediaType type = AIst.st->codecpar->codec_type;
+    const AVCodecContext* dec = AIst.dec;
+    AIst.pts = AIst.next_pts;
+    int64_t duration = 0;
+    if (APacket.duration > 0)
+        duration = ffapi::av_rescale_q(APacket.duration, AIst.st->time_base, AV_TIME_BASE_Q);
+    else if (type == AVMEDIA_TYPE_AUDIO && dec->sample_rate > 0)
+        duration = 1000000LL * dec->frame_size / dec->sample_rate;
+    else if (type == AVMEDIA_TYPE_VIDEO)
+        duration = VideoFrameDuration(AIst.st, dec, nullptr);
+    AIst.next_pts += duration;
+    if (AStarted)
+        DispatchCopy(ATables, AIst, AIstIndex, APacket);
+}
+
+int TCustomFFmpeg::DecodeSubtitle(TTranscodeTables& ATables, TAVInputStream& AIst, int AIstIndex,
+                                  const AVPacket& APacket, bool AStarted)
+{
+    AVSubtitle sub{};
+    int got = 0;
+    if (ffapi::avcodec_decode_subtitle2(AIst.dec, &sub, &got, const_cast<AVPacket*>(&APacket)) < 0)
         return -1;
-
-    // Copied outputs of a decoded stream take the packet once, as it came.
-    if (APacket && started)
-        DispatchCopy(ATables, AIst, AIstIndex, *APacket);
-
-    if (type == AVMEDIA_TYPE_SUBTITLE) {
-        if (!APacket)
-            return 0;
-        AVSubtitle sub{};
-        int got = 0;
-        if (ffapi::avcodec_decode_subtitle2(dec, &sub, &got, const_cast<AVPacket*>(APacket)) < 0)
-            return -1;
-        AIst.pts = AIst.next_pts;
-        if (!got)
-            return 0;
-        struct TSubtitleRelease {
-            AVSubtitle& S;
-            ~TSubtitleRelease() { ffapi::avsubtitle_free(&S); }
-        } release{sub};
-        if (started)
-            for (auto& ost : ATables.ost)
-                if (ost->source_index == AIstIndex && ost->encoding_needed)
-                    DoSubtitleOut(*ost, AIst, sub, APacket->pts);
+    AIst.pts = AIst.next_pts;
+    if (!got)
         return 0;
-    }
+    struct TSubtitleRelease {
+        AVSubtitle& S;
+        ~TSubtitleRelease() { ffapi::avsubtitle_free(&S); }
+    } release{sub};
+    if (AStarted)
+        for (auto& ost : ATables.ost)
+            if (ost->source_index == AIstIndex && ost->encoding_needed)
+                DoSubtitleOut(*ost, AIst, sub, APacket.pts);
+    return 0;
+}
 
-    if (!APacket && AIst.decoder_flushed)
-        return 0;
+int TCustomFFmpeg::DecodeFrames(TTranscodeTables& ATables, TAVInputStream& AIst, int AIstIndex,
+                                const AVPacket* APacket)
+{
+    AVCodecContext* dec = AIst.dec;
     int ret = ffapi::avcodec_send_packet(dec, APacket);
     if (ret < 0 && ret != AVERROR_EOF && ret != AVERROR(EAGAIN))
         return -1;
@@ -175,7 +198,7 @@ int TCustomFFmpeg::OutputPacket(TTranscodeTables& ATables, TAVInputStream& AIst,
     while (true) {
         ret = ffapi::avcodec_receive_frame(dec, frame);
         if (ret == AVERROR(EAGAIN) || ret == AVERROR_EOF)
-            break;
+            return 0;
         if (ret < 0)
             return -1;
         if (APacket && ++frames > 1 &&
@@ -185,39 +208,40 @@ int TCustomFFmpeg::OutputPacket(TTranscodeTables& ATables, TAVInputStream& AIst,
                 Format("Multiple frames in a packet from stream %d", APacket->stream_index));
             AIst.showed_multi_packet_warning = true;
         }
-        AIst.pts = AIst.next_pts;
-        if (type == AVMEDIA_TYPE_AUDIO) {
-            // A stream that never said its rate does not move the clock.
-            if (frame->sample_rate > 0)
-                AIst.next_pts += 1000000LL * frame->nb_samples / frame->sample_rate;
-            if (Faudio_volume != 256)
-                ScaleVolume(frame);
-        } else {
-            AIst.quality = static_cast<float>(frame->quality);
-            AIst.next_pts += VideoFrameDuration(AIst.st, dec, frame);
-        }
-        if (Frate_emu) {
-            const int64_t ahead = AIst.pts - (ffapi::av_gettime() - AIst.start);
-            if (ahead > 1000)
-                std::this_thread::sleep_for(std::chrono::milliseconds(ahead / 1000));
-        }
-        AVFrame* picture = frame;
-        if (type == AVMEDIA_TYPE_VIDEO) {
-            TAVPicture planes = PictureOf(*frame);
-            FPreProcess.PreProcessVideoFrame(planes, frame->format, frame->width, frame->height,
-                                             AIst.pts);
-            if (planes.data[0] != frame->data[0])
-                picture = HookedView(AIst, frame, planes);
-        }
-        if (Fstart_time == 0 || AIst.pts >= Fstart_time)
-            DispatchFrame(ATables, AIst, AIstIndex, picture);
+        OutputDecodedFrame(ATables, AIst, AIstIndex, *frame);
         ffapi::av_frame_unref(frame);
     }
-    if (!APacket) {
-        AIst.decoder_flushed = true;
-        DrainEncoders(ATables, AIstIndex);
+}
+
+void TCustomFFmpeg::OutputDecodedFrame(TTranscodeTables& ATables, TAVInputStream& AIst,
+                                       int AIstIndex, AVFrame& AFrame)
+{
+    AIst.pts = AIst.next_pts;
+    if (AIst.st->codecpar->codec_type == AVMEDIA_TYPE_AUDIO) {
+        // A stream that never said its rate does not move the clock.
+        if (AFrame.sample_rate > 0)
+            AIst.next_pts += 1000000LL * AFrame.nb_samples / AFrame.sample_rate;
+        if (Faudio_volume != 256)
+            ScaleVolume(&AFrame);
+    } else {
+        AIst.quality = static_cast<float>(AFrame.quality);
+        AIst.next_pts += VideoFrameDuration(AIst.st, AIst.dec, &AFrame);
     }
-    return 0;
+    if (Frate_emu) {
+        const int64_t ahead = AIst.pts - (ffapi::av_gettime() - AIst.start);
+        if (ahead > 1000)
+            std::this_thread::sleep_for(std::chrono::milliseconds(ahead / 1000));
+    }
+    AVFrame* picture = &AFrame;
+    if (AIst.st->codecpar->codec_type == AVMEDIA_TYPE_VIDEO) {
+        TAVPicture planes = PictureOf(AFrame);
+        FPreProcess.PreProcessVideoFrame(planes, AFrame.format, AFrame.width, AFrame.height,
+                                         AIst.pts);
+        if (planes.data[0] != AFrame.data[0])
+            picture = HookedView(AIst, &AFrame, planes);
+    }
+    if (Fstart_time == 0 || AIst.pts >= Fstart_time)
+        DispatchFrame(ATables, AIst, AIstIndex, picture);
 }
 
 void TCustomFFmpeg::DispatchFrame(TTranscodeTables& ATables, TAVInputStream& AIst, int AIstIndex,

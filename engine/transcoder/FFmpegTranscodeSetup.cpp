@@ -101,6 +101,30 @@ void CopyCodedSideData(AVStream* AStream, const AVCodecContext* AEncoder)
 
 void TCustomFFmpeg::TranscodeSetup(TTranscodeTables& ATables)
 {
+    CheckFilesOpened();
+    SetupPictureHooks(ATables);
+    // What the loop reuses for every packet.
+    ATables.pkt = NewPacket();
+    ATables.copy = NewPacket();
+    ATables.flush = NewFrame();
+    ATables.no_packet.assign(static_cast<size_t>(FMaxFiles), 0);
+    BuildInputTable(ATables);
+    BuildOutputTable(ATables);
+    ChooseSourceStreams(ATables);
+    SetupOutputStreams(ATables);
+    OpenPassLogs(ATables);
+    OpenEncoders(ATables);
+    OpenDecoders(ATables);
+    SetStartTimestamps(ATables);
+    CopyMetadataMaps(ATables);
+    CopyChapters();
+    WriteHeaders(ATables);
+    OpenBitstreamFilters(ATables);
+    DumpAndLogMapping(ATables);
+}
+
+void TCustomFFmpeg::CheckFilesOpened()
+{
     // Files that were never opened give a message, not a crash.
     if (!LibrariesReady())
         throw FFmpegException(FLastErrMsg);
@@ -110,8 +134,10 @@ void TCustomFFmpeg::TranscodeSetup(TTranscodeTables& ATables)
     for (int i = 0; i < Fnb_output_files; ++i)
         if (!Foutput_files[i].Context || !Foutput_files[i].Streams)
             throw FFmpegException(Format("Invalid output file index %d", i));
+}
 
-    // The picture hooks of this job.
+void TCustomFFmpeg::SetupPictureHooks(TTranscodeTables& ATables)
+{
     FPreProcess.Deinterlace = Fdo_deinterlace;
     FPreProcess.UsingVHook = Fusing_vhook;
     FPreProcess.FrameHooks = std::exchange(FFirstHook.Chain(), {});
@@ -135,13 +161,10 @@ void TCustomFFmpeg::TranscodeSetup(TTranscodeTables& ATables)
         ATables.post_hooks = FPostHooks;
     }
     FPostHookStage.SetPostHooksLocked(ATables.post_hooks & ShownPostHooks);
+}
 
-    ATables.pkt = NewPacket();
-    ATables.copy = NewPacket();
-    ATables.flush = NewFrame();
-    ATables.no_packet.assign(static_cast<size_t>(FMaxFiles), 0);
-
-    // Input tables.
+void TCustomFFmpeg::BuildInputTable(TTranscodeTables& ATables)
+{
     int total = 0;
     ATables.files.resize(static_cast<size_t>(Fnb_input_files));
     for (int i = 0; i < Fnb_input_files; ++i) {
@@ -164,8 +187,10 @@ void TCustomFFmpeg::TranscodeSetup(TTranscodeTables& ATables)
             ATables.ist.push_back(std::move(ist));
         }
     }
+}
 
-    // Output table.
+void TCustomFFmpeg::BuildOutputTable(TTranscodeTables& ATables)
+{
     int nb_ostreams = 0;
     for (int i = 0; i < Fnb_output_files; ++i) {
         AVFormatContext* os = Foutput_files[i].Context;
@@ -176,21 +201,7 @@ void TCustomFFmpeg::TranscodeSetup(TTranscodeTables& ATables)
         nb_ostreams += static_cast<int>(os->nb_streams);
     }
     ATables.per_output = static_cast<int>(Foutput_files[0].Context->nb_streams);
-    const int nb_maps = static_cast<int>(Fstream_maps.size());
-    if (nb_maps > 0 && nb_maps != nb_ostreams)
-        throw FFmpegException("Number of stream maps must match number of output streams");
-    auto validStream = [this](int AFile, int AStream) {
-        return AFile >= 0 && AFile < Fnb_input_files && AStream >= 0 &&
-               AStream < static_cast<int>(Finput_files[AFile].Context->nb_streams);
-    };
-    for (const TAVStreamMap& map : Fstream_maps) {
-        if (!validStream(map.file_index, map.stream_index))
-            throw FFmpegException(
-                Format("Could not find input stream #%d.%d", map.file_index, map.stream_index));
-        if (!validStream(map.sync_file_index, map.sync_stream_index))
-            throw FFmpegException(Format("Could not find sync stream #%d.%d", map.sync_file_index,
-                                         map.sync_stream_index));
-    }
+    CheckStreamMaps(nb_ostreams);
     for (int i = 0; i < Fnb_output_files; ++i) {
         TFileStreams& streams = OutputStreams(i);
         for (unsigned j = 0; j < Foutput_files[i].Context->nb_streams; ++j) {
@@ -204,8 +215,29 @@ void TCustomFFmpeg::TranscodeSetup(TTranscodeTables& ATables)
             ATables.ost.push_back(std::move(ost));
         }
     }
-    ChooseSourceStreams(ATables);
+}
 
+void TCustomFFmpeg::CheckStreamMaps(int AOutputStreams) const
+{
+    const int nb_maps = static_cast<int>(Fstream_maps.size());
+    if (nb_maps > 0 && nb_maps != AOutputStreams)
+        throw FFmpegException("Number of stream maps must match number of output streams");
+    auto validStream = [this](int AFile, int AStream) {
+        return AFile >= 0 && AFile < Fnb_input_files && AStream >= 0 &&
+               AStream < static_cast<int>(Finput_files[AFile].Context->nb_streams);
+    };
+    for (const TAVStreamMap& map : Fstream_maps) {
+        if (!validStream(map.file_index, map.stream_index))
+            throw FFmpegException(
+                Format("Could not find input stream #%d.%d", map.file_index, map.stream_index));
+        if (!validStream(map.sync_file_index, map.sync_stream_index))
+            throw FFmpegException(Format("Could not find sync stream #%d.%d", map.sync_file_index,
+                                         map.sync_stream_index));
+    }
+}
+
+void TCustomFFmpeg::SetupOutputStreams(TTranscodeTables& ATables)
+{
     for (size_t i = 0; i < ATables.ost.size(); ++i) {
         TAVOutputStream& ost = *ATables.ost[i];
         TAVInputStream& ist = *ATables.ist[ost.source_index];
@@ -226,16 +258,21 @@ void TCustomFFmpeg::TranscodeSetup(TTranscodeTables& ATables)
     } catch (const std::bad_alloc&) {
         throw FFmpegException(Format("Cannot allocate %d bytes output buffer", Fbit_buffer_size));
     }
+}
 
-    // Two-pass logs.
+void TCustomFFmpeg::OpenPassLogs(TTranscodeTables& ATables)
+{
     for (size_t i = 0; i < ATables.ost.size(); ++i) {
         TAVOutputStream& ost = *ATables.ost[i];
         if (ost.encoding_needed &&
             (ost.rec->codec->flags & (AV_CODEC_FLAG_PASS1 | AV_CODEC_FLAG_PASS2)))
             OpenPassLog(ost, static_cast<int>(i));
     }
+}
 
-    // Encoders; in join mode the blocks share the first block's encoders.
+void TCustomFFmpeg::OpenEncoders(TTranscodeTables& ATables)
+{
+    // In join mode the blocks share the first block's encoders.
     const size_t encoders =
         FJoinMode ? static_cast<size_t>(ATables.per_output) : ATables.ost.size();
     for (size_t i = 0; i < ATables.ost.size(); ++i) {
@@ -260,10 +297,10 @@ void TCustomFFmpeg::TranscodeSetup(TTranscodeTables& ATables)
         // An audio output's sample queue opens with its first decoded
         // samples, whose format only the decoder knows.
     }
+}
 
-    OpenDecoders(ATables);
-
-    // Starting time stamps.
+void TCustomFFmpeg::SetStartTimestamps(TTranscodeTables& ATables)
+{
     for (auto& ist : ATables.ist) {
         const AVRational rate = ist->st->avg_frame_rate;
         ist->pts = rate.num != 0 && rate.den != 0
@@ -272,8 +309,10 @@ void TCustomFFmpeg::TranscodeSetup(TTranscodeTables& ATables)
         ist->next_pts = AV_NOPTS_VALUE;
         ist->is_start = true;
     }
+}
 
-    // Metadata maps.
+void TCustomFFmpeg::CopyMetadataMaps(TTranscodeTables& ATables)
+{
     for (const TAVMetaDataMap& map : Fmeta_data_maps) {
         if (map.out_file < 0 || map.out_file >= Fnb_output_files)
             FailAfterMapping(ATables, Format("Invalid output file index %d map_meta_data(%d,%d)",
@@ -284,17 +323,15 @@ void TCustomFFmpeg::TranscodeSetup(TTranscodeTables& ATables)
         ffapi::av_dict_copy(&Foutput_files[map.out_file].Context->metadata,
                             Finput_files[map.in_file].Context->metadata, AV_DICT_DONT_OVERWRITE);
     }
+}
 
-    CopyChapters();
-    WriteHeaders(ATables);
-
-    // Bitstream filters work on packets in the stream's final time base.
+void TCustomFFmpeg::OpenBitstreamFilters(TTranscodeTables& ATables)
+{
+    // They work on packets in the stream's final time base.
     for (auto& ost : ATables.ost)
         ost->bsfs.Open(ost->rec->BitstreamFilters, ost->st->codecpar, ost->st->time_base,
                        ost->index, FilterCodecName(ost->enc ? ost->enc->ctx.get() : nullptr),
                        [this](const std::string& AMessage) { BitstreamFilterFailed(AMessage); });
-
-    DumpAndLogMapping(ATables);
 }
 
 void TCustomFFmpeg::ChooseSourceStreams(TTranscodeTables& ATables)

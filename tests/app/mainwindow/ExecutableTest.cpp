@@ -6,9 +6,10 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <chrono>
+#include <sys/resource.h>
+
 #include <csignal>
-#include <thread>
+#include <functional>
 
 namespace {
 
@@ -42,35 +43,69 @@ TEST(Executable, LinksNoMediaLibrary)
         EXPECT_FALSE(libraries.contains(QLatin1String(library))) << library;
 }
 
+// Starts a copy of the program in a folder of its own (which keeps its
+// option.ini out of the build) and waits until its main thread keeps waiting
+// in the message loop; AChildSetup runs in the child before the program.
+class TStartedProgram {
+public:
+    explicit TStartedProgram(std::function<void()> AChildSetup = {})
+    {
+        if (!FFolder.isValid())
+            return;
+        const QString copy = FFolder.filePath(QStringLiteral("morvik"));
+        if (!QFile::copy(QString::fromLocal8Bit(qgetenv("MORVIK_EXE")), copy))
+            return;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        FProgram.setProcessEnvironment(environment);
+        FProgram.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        if (AChildSetup)
+            FProgram.setChildProcessModifier(AChildSetup);
+        FProgram.start(copy, {});
+        if (!FProgram.waitForStarted())
+            return;
+        int quiet = 0;
+        for (int i = 0; i < 3000 && quiet < 10 && !FProgram.waitForFinished(10); ++i)
+            quiet = WaitsInItsMessageLoop(Pid()) ? quiet + 1 : 0;
+        FInLoop = quiet == 10;
+    }
+    ~TStartedProgram()
+    {
+        if (FProgram.state() == QProcess::Running) {
+            ::kill(static_cast<pid_t>(Pid()), SIGTERM);
+            FProgram.waitForFinished();
+        }
+    }
+    bool InLoop() const { return FInLoop; }
+    qint64 Pid() const { return FProgram.processId(); }
+    QProcess& Process() { return FProgram; }
+
+private:
+    QTemporaryDir FFolder;
+    QProcess FProgram;
+    bool FInLoop = false;
+};
+
 TEST(Executable, StartsItsWindowWithNoMediaLibraryMapped)
 {
-    // A copy in a folder of its own keeps its option.ini out of the build.
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const QString copy = folder.filePath(QStringLiteral("morvik"));
-    ASSERT_TRUE(QFile::copy(QString::fromLocal8Bit(qgetenv("MORVIK_EXE")), copy));
-
-    QProcess program;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    program.setProcessEnvironment(environment);
-    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    program.start(copy, {});
-    ASSERT_TRUE(program.waitForStarted());
-    const qint64 pid = program.processId();
-
-    // Start-up is over once the main thread keeps waiting in the loop.
-    int quiet = 0;
-    for (int i = 0; i < 3000 && quiet < 10 && program.state() == QProcess::Running; ++i) {
-        quiet = WaitsInItsMessageLoop(pid) ? quiet + 1 : 0;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    ASSERT_EQ(quiet, 10) << "the window did not start";
-    const QString maps = ReadProcFile(pid, "maps");
+    TStartedProgram program;
+    ASSERT_TRUE(program.InLoop()) << "the window did not start";
+    const QString maps = ReadProcFile(program.Pid(), "maps");
     ASSERT_TRUE(maps.contains(QLatin1String("libQt6Widgets")));
     for (const char* library : MediaLibraries)
         EXPECT_FALSE(maps.contains(QLatin1String(library))) << library;
 
-    ::kill(static_cast<pid_t>(pid), SIGTERM);
-    EXPECT_TRUE(program.waitForFinished());
+    ::kill(static_cast<pid_t>(program.Pid()), SIGTERM);
+    EXPECT_TRUE(program.Process().waitForFinished());
+}
+
+// A file-size limit makes writes fail with their error instead of killing
+// the program: here its settings file cannot be written at all.
+TEST(Executable, AFileSizeLimitFailsWritesRatherThanEndingTheProgram)
+{
+    TStartedProgram program([] {
+        const rlimit limit{0, 0};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    EXPECT_TRUE(program.InLoop()) << "exit status " << program.Process().exitStatus();
 }

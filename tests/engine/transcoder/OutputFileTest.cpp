@@ -143,14 +143,19 @@ TEST_F(OutputFile, StreamCreationFailuresBecomeMessages)
     TFilesTranscoder ffmpeg;
     ASSERT_TRUE(ffmpeg.OpenInputFile(ClipPath("mpeg4_mp2.avi")));
     ffmpeg.State().Faudio_codec_name = "mpeg4";
+    ffmpeg.State().Faudio_language = "deu";
     EXPECT_EQ(ffmpeg.OpenOutputFile(InFolder("out.avi"), false), -1);
     EXPECT_EQ(ffmpeg.LastErrMsg(), "new_audio_stream fail: Invalid encoder type 'mpeg4'");
     EXPECT_EQ(ffmpeg.nb_output_files(), 0);
     EXPECT_TRUE(ffmpeg.State().Faudio_codec_name.empty());
+    EXPECT_TRUE(ffmpeg.State().Faudio_language.empty());
 
+    // a failed stream of any kind forgets its language with its other state
     ffmpeg.State().Fvideo_rc_override_string = "10";
+    ffmpeg.State().Fvideo_language = "fra";
     EXPECT_EQ(ffmpeg.OpenOutputFile(InFolder("out.avi"), false), -1);
     EXPECT_EQ(ffmpeg.LastErrMsg(), "new_video_stream fail: error parsing rc_override");
+    EXPECT_TRUE(ffmpeg.State().Fvideo_language.empty());
 }
 
 TEST_F(OutputFile, RateControlOverrides)
