@@ -7,13 +7,13 @@
 #include "player/FFPlay.h"
 #include "player/PlayerCore.h"
 #include "tests/hostile/HostileInputs.h"
+#include "tests/player/support/PlayerScreen.h"
 #include "tests/player/support/PlayerTestSupport.h"
 #include "tests/player/support/SoundCapture.h"
 
 TEST(HostileInputs, ThroughThePlayer)
 {
-    LoadPlayerLibraries();
-    TScreenWindow screen;
+    TPlayerScreen screen;
     TFFPlayer player;
     for (const THostileInput& input : HostileInputs()) {
         SCOPED_TRACE(input.What);

@@ -3,14 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/probe/AVProbe.h"
-#include "engine/runtime/FFmpegLoader.h"
 #include "platform/Bitmap.h"
-#include "tests/engine/EngineTestEnvironment.h"
+#include "tests/engine/support/EngineTestEnvironment.h"
 #include "tests/hostile/HostileInputs.h"
 
 TEST(HostileInputs, ThroughTheProber)
 {
-    ASSERT_TRUE(GlobalFFmpegLoader().Load(ProberLibraries)) << GlobalFFmpegLoader().LastErrMsg();
+    ASSERT_TRUE(LoadTestLibraries(ProberLibraries));
     for (const THostileInput& input : HostileInputs()) {
         SCOPED_TRACE(input.What);
         TAVProbe probe;
@@ -39,7 +38,7 @@ TEST(HostileInputs, ThroughTheProber)
 // A format that reads other files is refused also when it is asked for.
 TEST(HostileInputs, AFormatAskedForIsRefusedAlike)
 {
-    ASSERT_TRUE(GlobalFFmpegLoader().Load(ProberLibraries)) << GlobalFFmpegLoader().LastErrMsg();
+    ASSERT_TRUE(LoadTestLibraries(ProberLibraries));
     const std::string clip = ClipPath("mpeg4_mp2.avi");
     for (const char* format : {"hls", "concat", "rtsp"}) {
         TAVProbe probe;

@@ -5,13 +5,13 @@
 
 #include "player/FFPlay.h"
 #include "tests/hostile/ZeroTail.h"
+#include "tests/player/support/PlayerScreen.h"
 #include "tests/player/support/PlayerTestSupport.h"
 #include "tests/player/support/SoundCapture.h"
 
 TEST(ZeroTail, StopReachesAPlaybackSearchingTheZeros)
 {
-    LoadPlayerLibraries();
-    TScreenWindow screen;
+    TPlayerScreen screen;
     TFFPlayer player;
     for (const TZeroTailCase& c : ZeroTailCases) {
         SCOPED_TRACE(c.Name);
@@ -22,7 +22,6 @@ TEST(ZeroTail, StopReachesAPlaybackSearchingTheZeros)
         EXPECT_LT(SecondsOf([&] { EXPECT_TRUE(player.Stop(true)); }), StopBoundSeconds);
         EXPECT_EQ(ReadPosition(input.Path), -1) << "the file is closed";
     }
-    ASSERT_TRUE(player.Open(U16(ClipPath("mpeg4_mp2.avi")), screen.Handle(), false))
-        << player.LastErrMsg();
+    ASSERT_TRUE(screen.Open(player, "mpeg4_mp2.avi", false));
     EXPECT_TRUE(player.Stop(true));
 }

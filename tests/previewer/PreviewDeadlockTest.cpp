@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "engine/hooks/FrameHookPostHooks.h"
+#include "engine/runtime/EngineStartup.h"
 #include "previewer/PreviewForm.h"
 #include "previewer/Previewer.h"
 #include "tests/engine/hooks/TestPicture.h"

@@ -7,7 +7,7 @@
 
 TEST(CodecDisplayName, LibraryNamesAndTags)
 {
-    LoadFFmpegForTest();
+    ASSERT_TRUE(LoadTestLibraries(ConverterLibraries));
     const struct {
         AVCodecID id;
         unsigned tag;

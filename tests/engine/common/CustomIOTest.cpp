@@ -14,9 +14,9 @@
 
 #include "engine/common/FFUtils.h"
 #include "engine/common/UnicodeProtocol.h"
-#include "tests/engine/MemoryStream.h"
 #include "tests/engine/common/FFmpegTestSupport.h"
 #include "tests/engine/common/ScopedLocale.h"
+#include "tests/engine/support/MemoryStream.h"
 #include "tests/fixtures/Clips.h"
 
 namespace fs = std::filesystem;
@@ -25,7 +25,7 @@ namespace {
 
 class CustomIO : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { LoadFFmpegForTest(); }
+    static void SetUpTestSuite() { ASSERT_TRUE(LoadTestLibraries(ConverterLibraries)); }
 
     // Opens the name as the engine does and counts its streams; -1 on failure.
     static int StreamCount(const std::string& fileName, int* error = nullptr,

@@ -11,7 +11,7 @@
 
 #include "engine/common/MediaOwners.h"
 #include "engine/runtime/FFmpegApi.h"
-#include "tests/engine/common/LoadFFmpeg.h"
+#include "tests/engine/support/EngineTestEnvironment.h"
 
 using TestCodecContextPtr = TCodecContextPtr;
 

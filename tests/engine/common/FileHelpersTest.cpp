@@ -23,7 +23,7 @@ std::string WriteFile(const std::string& name, const std::string& bytes)
 
 TEST(FileHelpers, SizesAndWholeReads)
 {
-    LoadFFmpegForTest();
+    ASSERT_TRUE(LoadTestLibraries(ConverterLibraries));
     const struct {
         const char* name;
         std::string bytes;

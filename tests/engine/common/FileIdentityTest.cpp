@@ -7,7 +7,7 @@
 
 #include "engine/common/FileIdentity.h"
 #include "engine/common/MyUtils.h"
-#include "tests/engine/TestFolder.h"
+#include "tests/engine/support/TestFolder.h"
 
 using FileIdentity = TTestFolder;
 

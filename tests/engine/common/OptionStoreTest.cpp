@@ -15,7 +15,7 @@ class OptionStore : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        LoadFFmpegForTest();
+        ASSERT_TRUE(LoadTestLibraries(ConverterLibraries));
         ErrorLines::Install();
     }
     void SetUp() override

@@ -13,7 +13,7 @@ namespace {
 
 class PictureToBitmapTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { LoadFFmpegForTest(); }
+    static void SetUpTestSuite() { ASSERT_TRUE(LoadTestLibraries(ConverterLibraries)); }
     void SetUp() override { ResetRGBConvertContext(FContext); }
     TRGBConvertContext FContext;
 };

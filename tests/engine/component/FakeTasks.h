@@ -19,7 +19,6 @@
 #include "platform/Format.h"
 #include "platform/MainThread.h"
 #include "platform/Sync.h"
-#include "tests/engine/EngineTestEnvironment.h"
 
 // Records what the translation of option records sets, one text per call.
 class TOptionRecorder : public TOptionSink {

@@ -7,8 +7,8 @@
 #include <iterator>
 #include <map>
 
-#include "tests/engine/TestFolder.h"
 #include "tests/engine/component/FakeTasks.h"
+#include "tests/engine/support/TestFolder.h"
 #include "tests/fixtures/Clips.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include <iterator>
 #include <optional>
 
-#include "tests/engine/MemoryStream.h"
 #include "tests/engine/component/FakeTasks.h"
 #include "tests/engine/component/HomePath.h"
+#include "tests/engine/support/MemoryStream.h"
 #include "tests/fixtures/Clips.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <utility>
 
+#include "engine/runtime/EngineStartup.h"
 #include "tests/engine/convert/TranscodeTestSupport.h"
 
 namespace {

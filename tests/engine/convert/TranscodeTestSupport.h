@@ -3,8 +3,6 @@
 // the engine started and the converter's libraries loaded, and reads the
 // results back packet by packet.
 
-#include <dlfcn.h>
-
 #include <filesystem>
 #include <functional>
 #include <mutex>
@@ -15,22 +13,22 @@
 #include <gtest/gtest.h>
 
 #include "engine/probe/AVProbe.h"
-#include "engine/runtime/EngineStartup.h"
 #include "engine/runtime/FFmpegApi.h"
 #include "engine/runtime/FFmpegLoader.h"
 #include "engine/runtime/FFmpegLogger.h"
 #include "engine/transcoder/FFmpeg.h"
-#include "platform/MainThread.h"
-#include "tests/engine/ConverterTestEnvironment.h"
-#include "tests/engine/TestFolder.h"
+#include "tests/engine/support/EngineTestEnvironment.h"
+#include "tests/engine/support/TestFolder.h"
 #include "tests/fixtures/Clips.h"
 
-// Log lines reach their handler on the thread that writes them.
-class TTranscodeEnvironment : public TConverterEnvironment {
+// The converter's libraries loaded for the whole program; log lines reach
+// their handler on the thread that writes them.
+class TTranscodeEnvironment : public TLibrariesEnvironment {
 public:
+    TTranscodeEnvironment() : TLibrariesEnvironment(ConverterLibraries) {}
     void SetUp() override
     {
-        TConverterEnvironment::SetUp();
+        TLibrariesEnvironment::SetUp();
         GetFFLogger().SetTriggerEventInMainThread(false);
     }
 };

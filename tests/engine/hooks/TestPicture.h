@@ -1,6 +1,6 @@
 #pragma once
-// Small pictures for the hook tests, and the engine with the converter's
-// libraries loaded.
+// Small pictures for the hook tests, and a test with the converter's
+// libraries loaded and every log line collected.
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,8 @@
 #include <vector>
 
 #include "engine/common/FFUtils.h"
-#include "engine/runtime/EngineStartup.h"
-#include "engine/runtime/FFmpegLoader.h"
 #include "tests/engine/runtime/LogCollector.h"
+#include "tests/engine/support/EngineTestEnvironment.h"
 
 // A picture in memory of its own; planes are tightly packed.
 class TTestPicture {
@@ -55,14 +54,13 @@ inline std::vector<int> LumaColumn(const TAVPicture& picture, int height)
     return column;
 }
 
-// The engine, a logger that collects every line, and the libraries, loaded
-// before the members of a derived fixture are made so that they may use them.
+// A logger that collects every line, and the libraries, loaded before the
+// members of a derived fixture are made so that they may use them.
 class TConverterLibraries : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(FLoaded) << GlobalFFmpegLoader().LastErrMsg(); }
-    TEngineScope engine;
+    void SetUp() override { ASSERT_TRUE(FLoaded); }
     TLogCollector log;
 
 private:
-    bool FLoaded = GlobalFFmpegLoader().Load(ConverterLibraries);
+    ::testing::AssertionResult FLoaded = LoadTestLibraries(ConverterLibraries);
 };

@@ -8,9 +8,8 @@
 #include <vector>
 
 #include "engine/hooks/VideoFilterGraph.h"
-#include "engine/runtime/EngineStartup.h"
-#include "engine/runtime/FFmpegLoader.h"
 #include "platform/Exceptions.h"
+#include "tests/engine/support/EngineTestEnvironment.h"
 
 namespace {
 
@@ -48,12 +47,7 @@ TFramePtr RowNumberedPicture(int width, int height, int64_t pts)
 
 class VideoFilterGraph : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(GlobalFFmpegLoader().Load(ConverterLibraries))
-            << GlobalFFmpegLoader().LastErrMsg();
-    }
-    TEngineScope engine;
+    void SetUp() override { ASSERT_TRUE(LoadTestLibraries(ConverterLibraries)); }
 };
 
 }  // namespace

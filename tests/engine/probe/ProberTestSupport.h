@@ -1,6 +1,6 @@
 #pragma once
-// Shared by the prober tests: the engine started with the prober's libraries
-// loaded, a record of what each prober logged, and the frame number drawn
+// Shared by the prober tests: the prober's libraries loaded for the whole
+// program, a record of what each prober logged, and the frame number drawn
 // into a decoded picture.
 
 #include <gtest/gtest.h>
@@ -10,10 +10,9 @@
 #include <vector>
 
 #include "engine/probe/AVProbe.h"
-#include "engine/runtime/EngineStartup.h"
 #include "engine/runtime/FFmpegLoader.h"
 #include "engine/runtime/FFmpegLogger.h"
-#include "platform/MainThread.h"
+#include "tests/engine/support/EngineTestEnvironment.h"
 #include "tests/fixtures/Clips.h"
 
 // The lines that components logged (FFmpeg's own lines are left out), taken
@@ -47,21 +46,15 @@ private:
     std::vector<TLogInfo> FLines;
 };
 
-class TProberEnvironment : public ::testing::Environment {
+class TProberEnvironment : public TLibrariesEnvironment {
 public:
+    TProberEnvironment() : TLibrariesEnvironment(ProberLibraries) {}
     void SetUp() override
     {
-        MainThread::SetMainThread();
-        EngineStartup();
-        ASSERT_TRUE(GlobalFFmpegLoader().Load(ProberLibraries))
-            << GlobalFFmpegLoader().LastErrMsg();
+        TLibrariesEnvironment::SetUp();
         Log.Attach(GetFFLogger());
     }
-    void TearDown() override
-    {
-        GetFFLogger().SetOnLog({});
-        EngineShutdown();
-    }
+    void TearDown() override { GetFFLogger().SetOnLog({}); }
 
     static TComponentLog Log;
 };

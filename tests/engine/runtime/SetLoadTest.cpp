@@ -11,6 +11,7 @@
 #include "engine/runtime/FFmpegApi.h"
 #include "engine/runtime/FFmpegLoader.h"
 #include "platform/Exceptions.h"
+#include "tests/engine/support/EngineTestEnvironment.h"
 
 namespace {
 
@@ -26,13 +27,7 @@ bool Mapped(const std::string& text)
 
 class SetLoad : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        // libswresample pulls in libgomp, whose initialiser allocates memory
-        // that is lost when the library is unloaded again; keep it resident
-        // so the leak checker sees only our own allocations.
-        dlopen("libgomp.so.1", RTLD_NOW | RTLD_NODELETE);
-    }
+    static void SetUpTestSuite() { KeepLibgompResident(); }
     void TearDown() override
     {
         loader.Unload(AllLibraries);

@@ -19,7 +19,6 @@
 #include "engine/transcoder/FFmpeg.h"
 #include "platform/MainThread.h"
 #include "platform/Sync.h"
-#include "tests/engine/EngineTestEnvironment.h"
 
 class TFakeTranscoder : public TCustomFFmpeg {
 public:

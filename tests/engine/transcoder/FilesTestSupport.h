@@ -1,8 +1,7 @@
 #pragma once
 // A transcoder whose pending option state the tests set directly, with the
-// engine started and the converter's libraries loaded for the whole program.
+// converter's libraries loaded for the whole program.
 
-#include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -12,18 +11,16 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/runtime/EngineStartup.h"
 #include "engine/runtime/FFmpegLoader.h"
 #include "engine/runtime/FFmpegLogger.h"
 #include "engine/transcoder/FFmpeg.h"
 #include "platform/Format.h"
-#include "platform/MainThread.h"
-#include "tests/engine/ConverterTestEnvironment.h"
-#include "tests/engine/TestFolder.h"
+#include "tests/engine/support/EngineTestEnvironment.h"
+#include "tests/engine/support/TestFolder.h"
 #include "tests/fixtures/Clips.h"
 
 inline ::testing::Environment* const FilesEnvironment =
-    ::testing::AddGlobalTestEnvironment(new TConverterEnvironment);
+    ::testing::AddGlobalTestEnvironment(new TLibrariesEnvironment(ConverterLibraries));
 
 // Opens files with the state a test sets, as the option handlers would.
 class TFilesTranscoder : public TCustomFFmpeg {

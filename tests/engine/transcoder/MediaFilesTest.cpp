@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
 #include <filesystem>
 
 #include "engine/runtime/FFmpegApi.h"
 #include "engine/runtime/FFmpegLoader.h"
 #include "platform/MainThread.h"
+#include "tests/engine/support/EngineTestEnvironment.h"
 #include "tests/engine/transcoder/FakeTranscoder.h"
 #include "tests/fixtures/Clips.h"
 
@@ -46,13 +46,6 @@ public:
 
 class MediaFiles : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        // libswresample pulls in libgomp, whose initialiser allocates memory
-        // that would look lost once the libraries are unloaded.
-        dlopen("libgomp.so.1", RTLD_NOW | RTLD_NODELETE);
-    }
-
     void SetUp() override
     {
         folder = fs::path(std::getenv("HOME")) / "media-files";
@@ -81,7 +74,7 @@ TEST_F(MediaFiles, ResetMakesAnEndedObjectUsableOnlyWithTheLibrariesLoaded)
     EXPECT_EQ(ffmpeg.StartConvert(false, TThreadPriority::tpNormal), nullptr);
     EXPECT_EQ(terminations.Count, 1);
 
-    ASSERT_TRUE(GlobalFFmpegLoader().Load(ConverterLibraries)) << GlobalFFmpegLoader().LastErrMsg();
+    ASSERT_TRUE(LoadTestLibraries(ConverterLibraries));
     ffmpeg.Reset();
     EXPECT_EQ(ffmpeg.nb_input_files(), 0);
     EXPECT_FALSE(ffmpeg.FatalException());
@@ -98,7 +91,7 @@ TEST_F(MediaFiles, ResetMakesAnEndedObjectUsableOnlyWithTheLibrariesLoaded)
 
 TEST_F(MediaFiles, CleanupClosesFilesAndRemovesOutputsThatGotNoBytes)
 {
-    ASSERT_TRUE(GlobalFFmpegLoader().Load(ConverterLibraries)) << GlobalFFmpegLoader().LastErrMsg();
+    ASSERT_TRUE(LoadTestLibraries(ConverterLibraries));
     const std::string empty = (folder / "empty.wav").string();
     const std::string written = (folder / "written.wav").string();
     TFileTranscoder ffmpeg;

@@ -11,7 +11,7 @@ namespace {
 
 class BitstreamFilterChainTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { LoadFFmpegForTest(); }
+    static void SetUpTestSuite() { ASSERT_TRUE(LoadTestLibraries(ConverterLibraries)); }
 
     static std::vector<const AVBitStreamFilter*> Filters(std::initializer_list<const char*> ANames)
     {

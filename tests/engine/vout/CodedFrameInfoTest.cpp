@@ -14,7 +14,7 @@ namespace {
 
 class CodedFrameInfoTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { LoadFFmpegForTest(); }
+    static void SetUpTestSuite() { ASSERT_TRUE(LoadTestLibraries(ConverterLibraries)); }
 };
 
 // Side data laid out as encoders write it, cut to ASize bytes.

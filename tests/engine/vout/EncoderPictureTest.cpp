@@ -58,7 +58,7 @@ TEST(EncoderPicture, FieldOrderQualityAndType)
 // A fixed quantiser reaches the encoder only through the picture's quality.
 TEST(EncoderPicture, FixedQuantiserIsHonoured)
 {
-    LoadFFmpegForTest();
+    ASSERT_TRUE(LoadTestLibraries(ConverterLibraries));
     const AVCodec* codec = ffapi::avcodec_find_encoder(AV_CODEC_ID_MPEG4);
     TestCodecPtr enc(ffapi::avcodec_alloc_context3(codec));
     enc->width = 64;

@@ -19,7 +19,7 @@ struct TestOutputFree {
 
 TEST(PacketWriter, WritesAndReportsMuxerFailures)
 {
-    LoadFFmpegForTest();
+    ASSERT_TRUE(LoadTestLibraries(ConverterLibraries));
     AVFormatContext* raw = nullptr;
     ASSERT_GE(ffapi::avformat_alloc_output_context2(&raw, nullptr, "null", nullptr), 0);
     std::unique_ptr<AVFormatContext, TestOutputFree> out(raw);

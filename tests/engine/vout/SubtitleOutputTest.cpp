@@ -16,7 +16,7 @@ namespace {
 
 class SubtitleOutputTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { LoadFFmpegForTest(); }
+    static void SetUpTestSuite() { ASSERT_TRUE(LoadTestLibraries(ConverterLibraries)); }
 };
 
 TEST_F(SubtitleOutputTest, PacketTimes)

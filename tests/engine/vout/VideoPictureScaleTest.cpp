@@ -12,7 +12,7 @@ namespace {
 
 class VideoPictureScaleTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { LoadFFmpegForTest(); }
+    static void SetUpTestSuite() { ASSERT_TRUE(LoadTestLibraries(ConverterLibraries)); }
 
     static TestFramePtr Picture(int AWidth, int AHeight, int ALuma)
     {

@@ -8,7 +8,7 @@
 
 #include "engine/common/MediaOwners.h"
 #include "engine/runtime/FFmpegApi.h"
-#include "tests/engine/common/LoadFFmpeg.h"
+#include "tests/engine/support/EngineTestEnvironment.h"
 
 using TestPacketPtr = TAVPacketPtr;
 using TestParametersPtr = TCodecParametersPtr;

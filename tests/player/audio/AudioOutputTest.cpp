@@ -12,6 +12,7 @@
 #include "player/FFPlay.h"
 #include "player/PlayerCore.h"
 #include "tests/fixtures/Clips.h"
+#include "tests/player/support/PlayerScreen.h"
 #include "tests/player/support/PlayerTestSupport.h"
 #include "tests/player/support/RealTimeWatch.h"
 #include "tests/player/support/SoundCapture.h"
@@ -30,14 +31,14 @@ PlayedClip Play(const char* AClip, int AVolume, bool AMute,
                 Tav_sync_type ASync = AV_SYNC_AUDIO_MASTER)
 {
     PlayedClip played;
-    TScreenWindow screen;
+    TPlayerScreen screen;
     TFFPlayer player;
     player.Setav_sync_type(ASync);
     player.SetAudioVolume(AVolume);
     player.SetMute(AMute);
     const std::string file = DirectSoundTo(std::string(AClip) + ".raw");
     // Opened paused, so that the queue is full before the sound starts.
-    EXPECT_TRUE(player.Open(U16(ClipPath(AClip)), screen.Handle(), true)) << player.LastErrMsg();
+    EXPECT_TRUE(screen.Open(player, AClip, true));
     if (TVideoState* is = PlayerCoreOf(player).FVideoState) {
         played.channels = is->audio_channels;
         played.rate = is->audio_sample_rate;
@@ -60,7 +61,6 @@ struct ExactCase {
 
 TEST(PlayerAudioOutput, WavClipsComeOutSampleExactAfterTheLeadingSilence)
 {
-    LoadPlayerLibraries();
     const ExactCase cases[] = {
         {"pcm16_stereo.wav", TWavSamples::S16, 2, 44100},
         {"pcm_u8.wav", TWavSamples::U8, 1, 22050},
@@ -88,7 +88,6 @@ TEST(PlayerAudioOutput, WavClipsComeOutSampleExactAfterTheLeadingSilence)
 
 TEST(PlayerAudioOutput, VolumeZeroAndMuteGiveSilenceWhilePlaying)
 {
-    LoadPlayerLibraries();
     const size_t clipSamples = WavAs16Bit(ClipPath("pcm16_stereo.wav"), TWavSamples::S16).size();
     const struct {
         int volume;
@@ -119,7 +118,6 @@ TEST(PlayerAudioOutput, VolumeZeroAndMuteGiveSilenceWhilePlaying)
 
 TEST(PlayerAudioOutput, SoundAloneFollowingTheExternalClockKeepsItsLength)
 {
-    LoadPlayerLibraries();
     const std::vector<int16_t> ref = WavAs16Bit(ClipPath("pcm16_stereo.wav"), TWavSamples::S16);
     // The sound plays at the clock's pace: nothing of it is cut away (the
     // device takes blocks at about real time, so hardly anything needs
@@ -134,7 +132,6 @@ TEST(PlayerAudioOutput, SoundAloneFollowingTheExternalClockKeepsItsLength)
 
 TEST(PlayerAudioOutput, SixChannelsAreMixedDownToStereo)
 {
-    LoadPlayerLibraries();
     const PlayedClip played = Play("ac3_51.ac3", 128, false);
     EXPECT_EQ(played.channels, 2);
     EXPECT_EQ(played.rate, 48000);
@@ -164,14 +161,12 @@ TEST(PlayerAudioOutput, SixChannelsAreMixedDownToStereo)
 
 TEST(PlayerAudioOutput, WithoutASoundDeviceTheDecoderClosesAndThePictureStays)
 {
-    LoadPlayerLibraries();
-    TScreenWindow screen;
+    TPlayerScreen screen;
     TFFPlayer player;
     // SDL's disk driver cannot open a file in a missing folder.
     setenv("SDL_DISKAUDIOFILE", (std::string(std::getenv("HOME")) + "/missing/sound.raw").c_str(),
            1);
-    ASSERT_TRUE(player.Open(U16(ClipPath("mpeg4_mp2.avi")), screen.Handle(), true))
-        << player.LastErrMsg();
+    ASSERT_TRUE(screen.Open(player, "mpeg4_mp2.avi", true));
     TVideoState* is = PlayerCoreOf(player).FVideoState;
     EXPECT_EQ(is->audio_stream, -1);
     EXPECT_EQ(is->video_stream, 0);

@@ -8,6 +8,7 @@
 #include "platform/Format.h"
 #include "player/FFPlay.h"
 #include "tests/fixtures/Clips.h"
+#include "tests/player/support/PlayerScreen.h"
 #include "tests/player/support/PlayerTestSupport.h"
 
 namespace {
@@ -24,8 +25,7 @@ struct OpenErrorCase {
 
 TEST(PlayerOpenErrors, EachFailureReportsItsMessageAndTheNextOpenWorks)
 {
-    LoadPlayerLibraries();
-    TScreenWindow screen;
+    TPlayerScreen screen;
     const auto live = [](HWND h) { return h; };
     const std::string good = ClipPath("mpeg4_mp2.avi");
     const OpenErrorCase cases[] = {

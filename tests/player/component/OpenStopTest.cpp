@@ -11,6 +11,7 @@
 #include "engine/runtime/SDLApi.h"
 #include "player/FFPlay.h"
 #include "tests/fixtures/Clips.h"
+#include "tests/player/support/PlayerScreen.h"
 #include "tests/player/support/PlayerTestSupport.h"
 
 namespace {
@@ -37,8 +38,7 @@ const ClipCase Clips[] = {
 
 TEST(PlayerOpenStop, TwentyOpensAndStopsInARow)
 {
-    LoadPlayerLibraries();
-    TScreenWindow screen;
+    TPlayerScreen screen;
     TFFPlayer player;
     std::vector<OpenedFile> opened;
     std::vector<TPlayState> states;
@@ -79,18 +79,15 @@ TEST(PlayerOpenStop, TwentyOpensAndStopsInARow)
 
 TEST(PlayerOpenStop, OpenOverARunningPlaybackStartsAfresh)
 {
-    LoadPlayerLibraries();
-    TScreenWindow screen;
+    TPlayerScreen screen;
     TFFPlayer player;
-    ASSERT_TRUE(player.Open(U16(ClipPath("mpeg4_mp2.avi")), screen.Handle(), false))
-        << player.LastErrMsg();
+    ASSERT_TRUE(screen.Open(player, "mpeg4_mp2.avi", false));
     // Per-playback settings made while a file plays are gone with it.
     player.SetPlayTime(5000000);
     player.SetRepeatType(rtLoop);
     player.Setstart_time(1000000);
     player.SetDisableDisplay(true);
-    ASSERT_TRUE(player.Open(U16(ClipPath("h264_aac.mp4")), screen.Handle(), false))
-        << player.LastErrMsg();
+    ASSERT_TRUE(screen.Open(player, "h264_aac.mp4", false));
     EXPECT_EQ(player.PlayTime(), AV_NOPTS_VALUE);
     EXPECT_EQ(player.RepeatType(), rtStop);
     EXPECT_EQ(player.start_time(), AV_NOPTS_VALUE);
@@ -105,15 +102,13 @@ TEST(PlayerOpenStop, OpenOverARunningPlaybackStartsAfresh)
 
 TEST(PlayerOpenStop, DestroyWhileOpenStopsAndReportsNothingMore)
 {
-    LoadPlayerLibraries();
-    TScreenWindow screen;
+    TPlayerScreen screen;
     bool destroying = false;
     int lateReports = 0;
     auto player = std::make_unique<TFFPlayer>();
     player->SetOnState([&](TCustomPlayer*, TPlayState) { lateReports += destroying ? 1 : 0; });
     player->SetOnPosition([&](TCustomPlayer*, int64_t) { lateReports += destroying ? 1 : 0; });
-    ASSERT_TRUE(player->Open(U16(ClipPath("h264_aac.mp4")), screen.Handle(), false))
-        << player->LastErrMsg();
+    ASSERT_TRUE(screen.Open(*player, "h264_aac.mp4", false));
     destroying = true;
     player.reset();
     EXPECT_EQ(lateReports, 0);
@@ -121,8 +116,7 @@ TEST(PlayerOpenStop, DestroyWhileOpenStopsAndReportsNothingMore)
 
 TEST(PlayerOpenStop, OpenAndStopFromInsideAWaitAreRefused)
 {
-    LoadPlayerLibraries();
-    TScreenWindow screen;
+    TPlayerScreen screen;
     TFFPlayer player;
     const std::u16string file = U16(ClipPath("mpeg4_mp2.avi"));
     bool reentered = false, openResult = true, stopResult = true;

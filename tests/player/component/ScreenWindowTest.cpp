@@ -11,14 +11,14 @@
 #include "platform/MainThread.h"
 #include "player/FFPlay.h"
 #include "tests/fixtures/Clips.h"
+#include "tests/player/support/PlayerScreen.h"
 #include "tests/player/support/PlayerTestSupport.h"
 
 namespace {
 
 TEST(PlayerScreenWindow, WindowIdIsSetOnlyWhileSdlStarts)
 {
-    LoadPlayerLibraries();
-    TScreenWindow screen;
+    TPlayerScreen screen;
     struct Case {
         const char* name;
         HWND handle;
@@ -39,11 +39,9 @@ TEST(PlayerScreenWindow, WindowIdIsSetOnlyWhileSdlStarts)
 
 TEST(PlayerScreenWindow, ResizeEventSetsTheScreenSize)
 {
-    LoadPlayerLibraries();
-    TScreenWindow screen;
+    TPlayerScreen screen;
     TFFPlayer player;
-    ASSERT_TRUE(player.Open(U16(ClipPath("mpeg4_mp2.avi")), screen.Handle(), false))
-        << player.LastErrMsg();
+    ASSERT_TRUE(screen.Open(player, "mpeg4_mp2.avi", false));
     ASSERT_EQ(player.ScreenWidth(), 320);
 
     // The panel tells SDL of its new size; the play thread takes it.

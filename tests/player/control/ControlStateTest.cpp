@@ -10,6 +10,7 @@
 #include "player/FFPlay.h"
 #include "player/PlayerCore.h"
 #include "tests/fixtures/Clips.h"
+#include "tests/player/support/PlayerScreen.h"
 #include "tests/player/support/PlayerTestSupport.h"
 #include "tests/player/support/SoundCapture.h"
 #include "tests/player/support/StateLog.h"
@@ -18,12 +19,10 @@ namespace {
 
 TEST(PlayerControl, EachStateChangeIsReportedOnce)
 {
-    LoadPlayerLibraries();
-    TScreenWindow screen;
+    TPlayerScreen screen;
     TFFPlayer player;
     TStateLog log(player);
-    ASSERT_TRUE(player.Open(U16(ClipPath("mpeg4_mp2.avi")), screen.Handle(), false))
-        << player.LastErrMsg();
+    ASSERT_TRUE(screen.Open(player, "mpeg4_mp2.avi", false));
     ASSERT_TRUE(WaitUntil([&] { return log.Count() == 1; }));  // psPlay
 
     struct Step {
@@ -70,12 +69,10 @@ TEST(PlayerControl, EachStateChangeIsReportedOnce)
 
 TEST(PlayerControl, StreamIndexesAndTheAudioDisplayMode)
 {
-    LoadPlayerLibraries();
-    TScreenWindow screen;
+    TPlayerScreen screen;
     TFFPlayer player;
     // Video 0, subtitles 1, no sound.
-    ASSERT_TRUE(player.Open(U16(ClipPath("dvdsub.mkv")), screen.Handle(), false))
-        << player.LastErrMsg();
+    ASSERT_TRUE(screen.Open(player, "dvdsub.mkv", false));
     TVideoState* is = PlayerCoreOf(player).FVideoState;
     EXPECT_EQ(player.VideoStreamIndex(), 0);
     EXPECT_EQ(player.AudioStreamIndex(), -1);
@@ -92,8 +89,7 @@ TEST(PlayerControl, StreamIndexesAndTheAudioDisplayMode)
     EXPECT_TRUE(player.Stop(true));
     EXPECT_TRUE(TakeLoggedErrors().empty());
 
-    ASSERT_TRUE(player.Open(U16(ClipPath("pcm16_stereo.wav")), screen.Handle(), false))
-        << player.LastErrMsg();
+    ASSERT_TRUE(screen.Open(player, "pcm16_stereo.wav", false));
     is = PlayerCoreOf(player).FVideoState;
     player.SetShowAudio(saWave);
     EXPECT_EQ(is->show_audio, saWave);
@@ -110,8 +106,7 @@ TEST(PlayerControl, StreamIndexesAndTheAudioDisplayMode)
 
 TEST(PlayerControl, FormatForcesADemuxerAndRefusesUnknownNames)
 {
-    LoadPlayerLibraries();
-    TScreenWindow screen;
+    TPlayerScreen screen;
     TFFPlayer player;
     EXPECT_EQ(player.Format(), "");
     player.SetFormat("avi");
@@ -126,8 +121,7 @@ TEST(PlayerControl, FormatForcesADemuxerAndRefusesUnknownNames)
         EXPECT_EQ(player.Format(), "avi");
     }
     // The forced demuxer reads the file: an AVI opens, a WAVE file does not.
-    ASSERT_TRUE(player.Open(U16(ClipPath("mpeg4_mp2.avi")), screen.Handle(), false))
-        << player.LastErrMsg();
+    ASSERT_TRUE(screen.Open(player, "mpeg4_mp2.avi", false));
     EXPECT_TRUE(player.Stop(true));
     EXPECT_FALSE(player.Open(U16(ClipPath("pcm16_stereo.wav")), screen.Handle(), false));
     TakeLoggedErrors();

@@ -12,6 +12,7 @@
 #include "player/FFPlay.h"
 #include "player/PlayerCore.h"
 #include "tests/fixtures/Clips.h"
+#include "tests/player/support/PlayerScreen.h"
 #include "tests/player/support/PlayerTestSupport.h"
 #include "tests/player/support/ScreenPictures.h"
 #include "tests/player/support/SoundCapture.h"
@@ -32,11 +33,9 @@ TEST(PlayerCurrentFrame, NothingOpenGivesTheSameEmptyBitmap)
 
 TEST(PlayerCurrentFrame, ThePictureQueuedFirstWithItsTime)
 {
-    LoadPlayerLibraries();
-    TScreenWindow screen;
+    TPlayerScreen screen;
     TFFPlayer player;
-    ASSERT_TRUE(player.Open(U16(ClipPath("mpeg4_mp2.avi")), screen.Handle(), true))
-        << player.LastErrMsg();
+    ASSERT_TRUE(screen.Open(player, "mpeg4_mp2.avi", true));
     TVideoState* is = PlayerCoreOf(player).FVideoState;
     ASSERT_TRUE(WaitUntil([is] {
         std::lock_guard lock(is->pictq_mutex);
@@ -60,12 +59,10 @@ TEST(PlayerCurrentFrame, ThePictureQueuedFirstWithItsTime)
 
 TEST(PlayerCurrentFrame, AfterAPausedSeekThePictureOfTheNewPosition)
 {
-    LoadPlayerLibraries();
-    TScreenWindow screen;
+    TPlayerScreen screen;
     TFFPlayer player;
     // 100 pictures, a key frame every 12.
-    ASSERT_TRUE(player.Open(U16(ClipPath("late_audio.mkv")), screen.Handle(), true))
-        << player.LastErrMsg();
+    ASSERT_TRUE(screen.Open(player, "late_audio.mkv", true));
     int64_t pts = -1;
     ASSERT_TRUE(WaitUntil([&] { return player.CurrentFrame(pts), pts == 0; }));
     player.Seek(int64_t{2000000}, TSeekFlags{}, true);
@@ -86,11 +83,9 @@ TEST(PlayerCurrentFrame, AfterAPausedSeekThePictureOfTheNewPosition)
 
 TEST(PlayerCurrentFrame, WhilePlayingPixelsAndTimeBelongToOnePicture)
 {
-    LoadPlayerLibraries();
-    TScreenWindow screen;
+    TPlayerScreen screen;
     TFFPlayer player;
-    ASSERT_TRUE(player.Open(U16(ClipPath("late_audio.mkv")), screen.Handle(), false))
-        << player.LastErrMsg();
+    ASSERT_TRUE(screen.Open(player, "late_audio.mkv", false));
     int64_t pts = -1;
     ASSERT_TRUE(WaitUntil([&] { return player.CurrentFrame(pts), pts >= 0; }));
     player.Seek(int64_t{1000000}, TSeekFlags{}, true);

@@ -6,7 +6,7 @@
 
 #include "player/FFPlay.h"
 #include "player/PlayerCore.h"
-#include "tests/fixtures/Clips.h"
+#include "tests/player/support/PlayerScreen.h"
 #include "tests/player/support/PlayerTestSupport.h"
 #include "tests/player/support/ScreenPictures.h"
 #include "tests/player/support/SoundCapture.h"
@@ -16,13 +16,12 @@ namespace {
 
 TEST(PlayerOpenPaused, ShowsTheFirstPictureAndReportsThePause)
 {
-    LoadPlayerLibraries();
-    TScreenWindow screen;
+    TPlayerScreen screen;
     for (const char* clip : {"h264_long_gop.mp4", "mpeg4_mp2.avi"}) {
         SCOPED_TRACE(clip);
         TFFPlayer player;
         TStateLog states(player);
-        ASSERT_TRUE(player.Open(U16(ClipPath(clip)), screen.Handle(), true)) << player.LastErrMsg();
+        ASSERT_TRUE(screen.Open(player, clip, true));
         ASSERT_TRUE(WaitUntil([&] { return states.Count(psPause) == 1; }));
         int64_t pts = -1;
         EXPECT_TRUE(WaitUntil(
@@ -45,7 +44,7 @@ TEST(PlayerOpenPaused, ShowsTheFirstPictureAndReportsThePause)
         SCOPED_TRACE(clip);
         TFFPlayer player;
         TStateLog states(player);
-        ASSERT_TRUE(player.Open(U16(ClipPath(clip)), screen.Handle(), true)) << player.LastErrMsg();
+        ASSERT_TRUE(screen.Open(player, clip, true));
         EXPECT_TRUE(WaitUntil([&] { return states.Count(psPause) == 1; }, 5000));
         EXPECT_TRUE(player.Paused());
         EXPECT_EQ(player.PlayState(), psPause);
@@ -56,13 +55,11 @@ TEST(PlayerOpenPaused, ShowsTheFirstPictureAndReportsThePause)
 
 TEST(PlayerOpenPaused, AResumeBeforeTheFirstPictureIsDrawnPlays)
 {
-    LoadPlayerLibraries();
-    TScreenWindow screen;
+    TPlayerScreen screen;
     TFFPlayer player;
     // No refresh pass draws until the resume has been made.
     PlayerCoreOf(player).FRefreshHeld = true;
-    ASSERT_TRUE(player.Open(U16(ClipPath("h264_long_gop.mp4")), screen.Handle(), true))
-        << player.LastErrMsg();
+    ASSERT_TRUE(screen.Open(player, "h264_long_gop.mp4", true));
     TVideoState* is = PlayerCoreOf(player).FVideoState;
     ASSERT_TRUE(WaitUntil([is] {
         std::lock_guard lock(is->pictq_mutex);

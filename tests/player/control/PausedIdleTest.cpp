@@ -7,8 +7,7 @@
 #include "player/FFPlay.h"
 #include "player/PlayerCore.h"
 #include "player/control/PauseWake.h"
-#include "tests/fixtures/Clips.h"
-#include "tests/player/support/PlayerTestSupport.h"
+#include "tests/player/support/PlayerScreen.h"
 #include "tests/player/support/SoundCapture.h"
 #include "tests/player/support/StateLog.h"
 
@@ -32,15 +31,13 @@ void ExpectSettles(TCustomPlayer& APlayer)
 
 TEST(PlayerPausedIdle, SoundAloneSettlesWithEveryAudioDisplay)
 {
-    LoadPlayerLibraries();
-    TScreenWindow screen;
+    TPlayerScreen screen;
     for (const TShowAudio mode : {saNone, saWave, saRDFT}) {
         SCOPED_TRACE(static_cast<int>(mode));
         TFFPlayer player;
         TStateLog states(player);
         player.SetShowAudio(mode);
-        ASSERT_TRUE(player.Open(U16(ClipPath("tone.ogg")), screen.Handle(), true))
-            << player.LastErrMsg();
+        ASSERT_TRUE(screen.Open(player, "tone.ogg", true));
         ASSERT_TRUE(WaitUntil([&] { return states.Has(psPause); }));
         ExpectSettles(player);
         player.Resume();
@@ -57,12 +54,10 @@ TEST(PlayerPausedIdle, SoundAloneSettlesWithEveryAudioDisplay)
 
 TEST(PlayerPausedIdle, VideoSettlesOpenedPausedAndPausedAfterPlaying)
 {
-    LoadPlayerLibraries();
-    TScreenWindow screen;
+    TPlayerScreen screen;
     TFFPlayer player;
     TStateLog states(player);
-    ASSERT_TRUE(player.Open(U16(ClipPath("mpeg4_mp2.avi")), screen.Handle(), true))
-        << player.LastErrMsg();
+    ASSERT_TRUE(screen.Open(player, "mpeg4_mp2.avi", true));
     ASSERT_TRUE(WaitUntil([&] { return states.Has(psPause); }));
     ExpectSettles(player);
     player.Resume();
@@ -74,13 +69,12 @@ TEST(PlayerPausedIdle, VideoSettlesOpenedPausedAndPausedAfterPlaying)
 
 TEST(PlayerPausedIdle, AFileOfOnePictureReportsItsPauseAndItsEndOnlyOncePlayed)
 {
-    LoadPlayerLibraries();
-    TScreenWindow screen;
+    TPlayerScreen screen;
     for (const char* clip : {"one_picture_8x8.webm", "one_pixel.gif", "one_pixel.avi"}) {
         SCOPED_TRACE(clip);
         TFFPlayer player;
         TStateLog states(player);
-        ASSERT_TRUE(player.Open(U16(ClipPath(clip)), screen.Handle(), true)) << player.LastErrMsg();
+        ASSERT_TRUE(screen.Open(player, clip, true));
         ASSERT_TRUE(WaitUntil([&] { return states.Has(psPause); }));
         ExpectSettles(player);
         EXPECT_EQ(states.Count(psPause), 1u);

@@ -9,6 +9,7 @@
 
 #include "player/FFPlay.h"
 #include "tests/fixtures/Clips.h"
+#include "tests/player/support/PlayerScreen.h"
 #include "tests/player/support/PlayerTestSupport.h"
 #include "tests/player/support/ScreenPictures.h"
 #include "tests/player/support/SoundCapture.h"
@@ -64,15 +65,13 @@ void ExpectShown(TCustomPlayer& APlayer, const TLandingClip& AClip, int AExpecte
 
 TEST(PlayerSeekLanding, ASeekLandsOnTheKeyFrameOrThePictureAtOrBeforeItsTarget)
 {
-    LoadPlayerLibraries();
-    TScreenWindow screen;
+    TPlayerScreen screen;
     for (const TLandingClip& clip : LandingClips)
         for (const bool paused : {true, false}) {
             SCOPED_TRACE(testing::Message() << clip.Name << (paused ? ", paused" : ", playing"));
             TFFPlayer player;
             TStateLog states(player);
-            ASSERT_TRUE(player.Open(U16(ClipPath(clip.Name)), screen.Handle(), paused))
-                << player.LastErrMsg();
+            ASSERT_TRUE(screen.Open(player, clip.Name, paused));
             int64_t pts = -1;
             ASSERT_TRUE(WaitUntil([&] { return player.CurrentFrame(pts), pts >= 0; }));
             if (!paused)
@@ -96,13 +95,11 @@ TEST(PlayerSeekLanding, ASeekLandsOnTheKeyFrameOrThePictureAtOrBeforeItsTarget)
 
 TEST(PlayerSeekLanding, ASliderDragBackShowsThePlaceAndPlaysOnFromIt)
 {
-    LoadPlayerLibraries();
-    TScreenWindow screen;
+    TPlayerScreen screen;
     const TLandingClip& clip = LandingClips[0];
     TFFPlayer player;
     TStateLog states(player);
-    ASSERT_TRUE(player.Open(U16(ClipPath(clip.Name)), screen.Handle(), false))
-        << player.LastErrMsg();
+    ASSERT_TRUE(screen.Open(player, clip.Name, false));
     ASSERT_TRUE(WaitUntil([&] { return player.CurrentPTS() > 4900000; }, 10000));
     // As the window does when the slider is let go.
     const int64_t target = 3713000;

@@ -5,7 +5,7 @@
 
 #include "player/FFPlay.h"
 #include "player/PlayerCore.h"
-#include "tests/fixtures/Clips.h"
+#include "tests/player/support/PlayerScreen.h"
 #include "tests/player/support/PlayerTestSupport.h"
 #include "tests/player/support/SoundCapture.h"
 
@@ -13,11 +13,9 @@ namespace {
 
 TEST(PlayerSubtitleThread, QueuesBitmapSubtitlesWithAYUVPalette)
 {
-    LoadPlayerLibraries();
-    TScreenWindow screen;
+    TPlayerScreen screen;
     TFFPlayer player;
-    ASSERT_TRUE(player.Open(U16(ClipPath("dvdsub.mkv")), screen.Handle(), false))
-        << player.LastErrMsg();
+    ASSERT_TRUE(screen.Open(player, "dvdsub.mkv", false));
     TVideoState* is = PlayerCoreOf(player).FVideoState;
     // Nothing retires them yet: both stay queued.
     ASSERT_TRUE(WaitUntil([is] { return is->subpq_size == 2; }));

@@ -5,6 +5,7 @@
 
 #include "player/FFPlay.h"
 #include "tests/fixtures/Clips.h"
+#include "tests/player/support/PlayerScreen.h"
 #include "tests/player/support/PlayerTestSupport.h"
 #include "tests/player/support/ScreenPictures.h"
 #include "tests/player/support/SoundCapture.h"
@@ -43,13 +44,11 @@ void SeekBackAndForth(TCustomPlayer& APlayer)
 
 TEST(PlayerWaitingSeek, ReturnsWithThePictureOfTheNewPosition)
 {
-    LoadPlayerLibraries();
-    TScreenWindow screen;
+    TPlayerScreen screen;
     for (const bool paused : {false, true}) {
         SCOPED_TRACE(paused ? "paused" : "playing");
         TFFPlayer player;
-        ASSERT_TRUE(player.Open(U16(ClipPath("h264_long_gop.mp4")), screen.Handle(), paused))
-            << player.LastErrMsg();
+        ASSERT_TRUE(screen.Open(player, "h264_long_gop.mp4", paused));
         int64_t pts = -1;
         ASSERT_TRUE(WaitUntil([&] { return player.CurrentFrame(pts), pts >= 0; }));
         SeekBackAndForth(player);

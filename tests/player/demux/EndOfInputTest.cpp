@@ -11,6 +11,7 @@
 #include "player/FFPlay.h"
 #include "player/PlayerCore.h"
 #include "tests/fixtures/Clips.h"
+#include "tests/player/support/PlayerScreen.h"
 #include "tests/player/support/PlayerTestSupport.h"
 #include "tests/player/support/SoundCapture.h"
 
@@ -23,16 +24,16 @@ size_t CountLines(const std::vector<std::string>& ALines, const std::string& ALi
 
 TEST(PlayerEndOfInput, LoggedOnceAndASeekToTheStartPlaysTheClipAgain)
 {
-    LoadPlayerLibraries();
-    TScreenWindow screen;
+    TPlayerScreen screen;
     TFFPlayer player;
-    const std::string clip = ClipPath("pcm16_stereo.wav");
+    const char* name = "pcm16_stereo.wav";
+    const std::string clip = ClipPath(name);
     const std::string endLine = "reach end of file: " + clip;
     const std::vector<int16_t> ref = WavAs16Bit(clip, TWavSamples::S16);
     const std::string sound = DirectSoundTo("replay.raw");
     TakeLoggedLines(llDebug);
 
-    ASSERT_TRUE(player.Open(U16(clip), screen.Handle(), true)) << player.LastErrMsg();
+    ASSERT_TRUE(screen.Open(player, name, true));
     TVideoState* is = PlayerCoreOf(player).FVideoState;
     ASSERT_TRUE(ResumeWhenBuffered(player));
     ASSERT_TRUE(WaitPlayedOut(player));
@@ -65,11 +66,9 @@ TEST(PlayerEndOfInput, LoggedOnceAndASeekToTheStartPlaysTheClipAgain)
 
 TEST(PlayerEndOfInput, EmptyPicturePacketsDoNotPileUpAtTheEnd)
 {
-    LoadPlayerLibraries();
-    TScreenWindow screen;
+    TPlayerScreen screen;
     TFFPlayer player;
-    ASSERT_TRUE(player.Open(U16(ClipPath("mpeg4_mp2.avi")), screen.Handle(), true))
-        << player.LastErrMsg();
+    ASSERT_TRUE(screen.Open(player, "mpeg4_mp2.avi", true));
     TVideoState* is = PlayerCoreOf(player).FVideoState;
     ASSERT_TRUE(WaitUntil([is] { return is->ErrorEOF == 1; }));
     const int32_t atEnd = is->videoq.nb_packets;
@@ -81,8 +80,7 @@ TEST(PlayerEndOfInput, EmptyPicturePacketsDoNotPileUpAtTheEnd)
 
 TEST(PlayerEndOfInput, EveryInputIsReadUntilTheDemuxerSaysEndOfFile)
 {
-    LoadPlayerLibraries();
-    TScreenWindow screen;
+    TPlayerScreen screen;
     TFFPlayer player;
     // The transport stream's demuxer still hands out a packet after its
     // input has hit the end of the file.
@@ -90,7 +88,7 @@ TEST(PlayerEndOfInput, EveryInputIsReadUntilTheDemuxerSaysEndOfFile)
         SCOPED_TRACE(name);
         const std::string clip = ClipPath(name);
         TakeLoggedLines(llDebug);
-        ASSERT_TRUE(player.Open(U16(clip), screen.Handle(), true)) << player.LastErrMsg();
+        ASSERT_TRUE(screen.Open(player, name, true));
         TVideoState* is = PlayerCoreOf(player).FVideoState;
         EXPECT_TRUE(WaitUntil([is] { return is->ErrorEOF == 1; }));
         // The line is logged just after the flag is set: collect until it is

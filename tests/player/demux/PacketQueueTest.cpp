@@ -7,10 +7,9 @@
 #include <thread>
 #include <vector>
 
-#include "engine/runtime/EngineStartup.h"
 #include "engine/runtime/FFmpegApi.h"
-#include "engine/runtime/FFmpegLoader.h"
 #include "player/demux/PacketQueue.h"
+#include "tests/engine/support/EngineTestEnvironment.h"
 
 namespace {
 
@@ -20,10 +19,7 @@ class PacketQueueTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        if (!EngineStarted())
-            EngineStartup();
-        ASSERT_TRUE(GlobalFFmpegLoader().Load(TLibraries{avCodec, avUtil, swResample}))
-            << GlobalFFmpegLoader().LastErrMsg();
+        ASSERT_TRUE(LoadTestLibraries(TLibraries{avCodec, avUtil, swResample}));
     }
     void SetUp() override
     {

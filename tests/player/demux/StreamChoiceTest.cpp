@@ -8,6 +8,7 @@
 #include "player/FFPlay.h"
 #include "player/PlayerCore.h"
 #include "tests/fixtures/Clips.h"
+#include "tests/player/support/PlayerScreen.h"
 #include "tests/player/support/PlayerTestSupport.h"
 
 namespace {
@@ -21,8 +22,7 @@ struct ChoiceCase {
 
 TEST(PlayerStreamChoice, WantedBestAndDisabledStreams)
 {
-    LoadPlayerLibraries();
-    TScreenWindow screen;
+    TPlayerScreen screen;
     // many_streams.mkv: video 0, audio 1..20; dvdsub.mkv: video 0, subtitles 1.
     const ChoiceCase cases[] = {
         {"mpeg4_mp2.avi", -1, -1, -1, false, false, 0, 1, -1},

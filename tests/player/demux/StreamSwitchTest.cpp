@@ -8,7 +8,7 @@
 #include "player/FFPlay.h"
 #include "player/PlayerCore.h"
 #include "player/demux/StreamSwitch.h"
-#include "tests/fixtures/Clips.h"
+#include "tests/player/support/PlayerScreen.h"
 #include "tests/player/support/PlayerTestSupport.h"
 #include "tests/player/support/SoundCapture.h"
 
@@ -64,12 +64,10 @@ void RunSwitches(TFFPlayer& APlayer, const SwitchCase* ACases, size_t ACount)
 
 TEST(PlayerStreamSwitch, SoundPictureAndDataStreams)
 {
-    LoadPlayerLibraries();
-    TScreenWindow screen;
+    TPlayerScreen screen;
     TFFPlayer player;
     // Video 0, mono audio 1..20.
-    ASSERT_TRUE(player.Open(U16(ClipPath("many_streams.mkv")), screen.Handle(), false))
-        << player.LastErrMsg();
+    ASSERT_TRUE(screen.Open(player, "many_streams.mkv", false));
     const SwitchCase cases[] = {
         {1, 1, nullptr, 0, 1, -1},  // the current stream: nothing to do
         {1, 5, nullptr, 0, 5, -1},
@@ -100,12 +98,10 @@ TEST(PlayerStreamSwitch, SoundPictureAndDataStreams)
 
 TEST(PlayerStreamSwitch, SubtitlesOffAndOnWithoutSound)
 {
-    LoadPlayerLibraries();
-    TScreenWindow screen;
+    TPlayerScreen screen;
     TFFPlayer player;
     // Video 0, subtitles 1.
-    ASSERT_TRUE(player.Open(U16(ClipPath("dvdsub.mkv")), screen.Handle(), false))
-        << player.LastErrMsg();
+    ASSERT_TRUE(screen.Open(player, "dvdsub.mkv", false));
     TVideoState* is = PlayerCoreOf(player).FVideoState;
     const SwitchCase off[] = {{3, -1, nullptr, 0, -1, -1}};
     RunSwitches(player, off, 1);

@@ -19,8 +19,7 @@
 #include "player/FFPlay.h"
 #include "player/PlayerCore.h"
 #include "player/display/Clocks.h"
-#include "tests/fixtures/Clips.h"
-#include "tests/player/support/PlayerTestSupport.h"
+#include "tests/player/support/PlayerScreen.h"
 #include "tests/player/support/RealTimeWatch.h"
 #include "tests/player/support/RunQueueWait.h"
 #include "tests/player/support/SoundCapture.h"
@@ -109,14 +108,14 @@ struct TReadings {
     }
 };
 
-TRealTimeRun PlayAndMeasure(const char* AClip, HWND AScreen)
+TRealTimeRun PlayAndMeasure(const char* AClip, TPlayerScreen& AScreen)
 {
     TRunQueueWait waits;
     waits.LongestSinceLast();
     TFFPlayer player;
     const std::string sound = DirectSoundTo(std::string(AClip) + ".raw");
-    if (!player.Open(U16(ClipPath(AClip)), AScreen, false))
-        return {::testing::AssertionFailure() << player.LastErrMsg(), {}};
+    if (::testing::AssertionResult opened = AScreen.Open(player, AClip, false); !opened)
+        return {opened, {}};
     TPlayerCore& core = PlayerCoreOf(player);
     TVideoState* is = core.FVideoState;
     if (!is)
@@ -162,12 +161,11 @@ TRealTimeRun PlayAndMeasure(const char* AClip, HWND AScreen)
 
 TEST(PlayerAVSync, PictureFollowsSoundWithinATenthOfASecond)
 {
-    LoadPlayerLibraries();
     setenv("SDL_DISKAUDIODELAY", "20", 1);  // one 1024-sample block per 20 ms, about real time
     for (const char* clip : {"mpeg4_mp2.avi", "h264_aac.mp4"}) {
         SCOPED_TRACE(clip);
-        TScreenWindow window;
-        EXPECT_TRUE(HoldsInRealTime([&] { return PlayAndMeasure(clip, window.Handle()); }));
+        TPlayerScreen window;
+        EXPECT_TRUE(HoldsInRealTime([&] { return PlayAndMeasure(clip, window); }));
     }
 }
 

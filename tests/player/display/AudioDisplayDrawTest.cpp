@@ -14,8 +14,7 @@
 #include "player/FFPlay.h"
 #include "player/PlayerCore.h"
 #include "player/control/PauseToggle.h"
-#include "tests/fixtures/Clips.h"
-#include "tests/player/support/PlayerTestSupport.h"
+#include "tests/player/support/PlayerScreen.h"
 #include "tests/player/support/SoundCapture.h"
 
 namespace {
@@ -31,12 +30,11 @@ struct Drawn {
 Drawn PlayAndLook(TShowAudio AMode)
 {
     Drawn drawn;
-    TScreenWindow window;
+    TPlayerScreen window;
     TFFPlayer player;
     PlayerCoreOf(player).FShowAudio = AMode;
     DirectSoundTo(AMode == saWave ? "wave.raw" : "spectrum.raw");
-    EXPECT_TRUE(player.Open(U16(ClipPath("pcm16_stereo.wav")), window.Handle(), false))
-        << player.LastErrMsg();
+    EXPECT_TRUE(window.Open(player, "pcm16_stereo.wav", false));
     // Drawn after the first tenth of a second has reached the device.
     EXPECT_TRUE(WaitUntil([&player, AMode] {
         std::lock_guard lock(PlayerCoreOf(player).FDataLock);
@@ -75,7 +73,6 @@ Drawn PlayAndLook(TShowAudio AMode)
 
 TEST(PlayerAudioDisplayDraw, WaveFormFillsTheWindowWithOneBandPerChannel)
 {
-    LoadPlayerLibraries();
     const Drawn drawn = PlayAndLook(saWave);
     EXPECT_EQ(drawn.width, 320);
     EXPECT_EQ(drawn.height, 240);
@@ -87,7 +84,6 @@ TEST(PlayerAudioDisplayDraw, WaveFormFillsTheWindowWithOneBandPerChannel)
 
 TEST(PlayerAudioDisplayDraw, SpectrumAddsOneColumnPerRefresh)
 {
-    LoadPlayerLibraries();
     const Drawn drawn = PlayAndLook(saRDFT);
     EXPECT_EQ(drawn.width, 320);
     EXPECT_GT(drawn.xpos, 10);
@@ -100,13 +96,11 @@ namespace {
 
 TEST(PlayerAudioDisplayDraw, PausedWaveIsRedrawnAtANewSizeFromTheSameStart)
 {
-    LoadPlayerLibraries();
-    TScreenWindow window;
+    TPlayerScreen window;
     TFFPlayer player;
     PlayerCoreOf(player).FShowAudio = saWave;
     DirectSoundTo("paused.raw");
-    ASSERT_TRUE(player.Open(U16(ClipPath("pcm16_stereo.wav")), window.Handle(), false))
-        << player.LastErrMsg();
+    ASSERT_TRUE(window.Open(player, "pcm16_stereo.wav", false));
     TVideoState* is = PlayerCoreOf(player).FVideoState;
     ASSERT_TRUE(WaitUntil([&] {
         std::lock_guard lock(PlayerCoreOf(player).FDataLock);

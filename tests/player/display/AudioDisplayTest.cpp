@@ -6,12 +6,12 @@
 #include <memory>
 
 #include "player/display/AudioDisplay.h"
-#include "tests/player/display/EngineEnvironment.h"
+#include "tests/engine/support/EngineTestEnvironment.h"
 
 namespace {
 
 const testing::Environment* const Environment =
-    testing::AddGlobalTestEnvironment(new TDisplayTestEnvironment(ConverterLibraries));
+    testing::AddGlobalTestEnvironment(new TLibrariesEnvironment(ConverterLibraries));
 
 TEST(PlayerAudioDisplay, SpectrumSizeCoversTheHeight)
 {

@@ -8,12 +8,12 @@
 #include "player/FFPlay.h"
 #include "player/PlayerCore.h"
 #include "player/display/Display.h"
-#include "tests/player/display/EngineEnvironment.h"
+#include "tests/engine/support/EngineTestEnvironment.h"
 
 namespace {
 
 const testing::Environment* const Environment =
-    testing::AddGlobalTestEnvironment(new TDisplayTestEnvironment(ConverterLibraries));
+    testing::AddGlobalTestEnvironment(new TLibrariesEnvironment(ConverterLibraries));
 
 // Stands for the video stream: only its presence is looked at.
 AVStream VideoStream{};

@@ -7,8 +7,7 @@
 
 #include "player/FFPlay.h"
 #include "player/display/PictureRect.h"
-#include "tests/fixtures/Clips.h"
-#include "tests/player/support/PlayerTestSupport.h"
+#include "tests/player/support/PlayerScreen.h"
 #include "tests/player/support/ScreenPictures.h"
 #include "tests/player/support/SoundCapture.h"
 
@@ -33,7 +32,7 @@ bool BandsAreBlack(const QImage& AShot)
 
 // Waits (Qt events included: the panel hands its resizes to SDL) until the
 // panel shows a picture in its new shape with black bands.
-bool ShowsPictureWithBlackBands(TScreenWindow& AScreen)
+bool ShowsPictureWithBlackBands(TPlayerScreen& AScreen)
 {
     return WaitUntil(
         [&] {
@@ -46,16 +45,14 @@ bool ShowsPictureWithBlackBands(TScreenWindow& AScreen)
 
 TEST(PlayerResizeBands, TheBandsBesideThePictureAreBlackAfterAResize)
 {
-    LoadPlayerLibraries();
     for (const bool paused : {false, true}) {
         SCOPED_TRACE(paused ? "paused" : "playing");
-        TScreenWindow screen;
+        TPlayerScreen screen;
         // The picture first fills the panel, then gets bands on both sides.
         screen.Panel().resize(480, 360);
         QCoreApplication::processEvents();
         TFFPlayer player;
-        ASSERT_TRUE(player.Open(U16(ClipPath("h264_long_gop.mp4")), screen.Handle(), paused))
-            << player.LastErrMsg();
+        ASSERT_TRUE(screen.Open(player, "h264_long_gop.mp4", paused));
         // As the window does: the panel hands its resizes to SDL.
         screen.Panel().SetSdlActive(true);
         ASSERT_TRUE(WaitUntil([&] { return PanelFrame(screen.Panel(), PictureAspect) >= 0; }));

@@ -10,12 +10,12 @@
 #include "player/control/PauseToggle.h"
 #include "player/control/SeekRequest.h"
 #include "player/display/Clocks.h"
-#include "tests/player/display/EngineEnvironment.h"
+#include "tests/engine/support/EngineTestEnvironment.h"
 
 namespace {
 
 const testing::Environment* const Environment =
-    testing::AddGlobalTestEnvironment(new TDisplayTestEnvironment(ConverterLibraries));
+    testing::AddGlobalTestEnvironment(new TLibrariesEnvironment(ConverterLibraries));
 
 class PlayerSeekPause : public testing::Test {
 protected:

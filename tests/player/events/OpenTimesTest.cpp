@@ -8,7 +8,7 @@
 
 #include "player/FFPlay.h"
 #include "tests/fixtures/Clips.h"
-#include "tests/player/support/PlayerTestSupport.h"
+#include "tests/player/support/PlayerScreen.h"
 #include "tests/player/support/ScreenPictures.h"
 #include "tests/player/support/SoundCapture.h"
 #include "tests/player/support/StateLog.h"
@@ -52,15 +52,14 @@ TShown ShownPicture(TCustomPlayer& APlayer)
 
 TEST(PlayerOpenTimes, TheFirstPictureHasTheTimeASeekToTheStartGivesIt)
 {
-    LoadPlayerLibraries();
-    TScreenWindow screen;
+    TPlayerScreen screen;
     // A raw MPEG-1 stream stamps only its first packet; the program stream
     // starts its streams about half a second in.
     for (const char* clip : {"vbr_raw.m1v", "mpeg1_mp2.mpg"}) {
         SCOPED_TRACE(clip);
         TFFPlayer player;
         TStateLog states(player);
-        ASSERT_TRUE(player.Open(U16(ClipPath(clip)), screen.Handle(), true)) << player.LastErrMsg();
+        ASSERT_TRUE(screen.Open(player, clip, true));
         ASSERT_TRUE(WaitUntil([&] { return states.Has(psPause); }));
         const TShown opened = ShownPicture(player);
         EXPECT_EQ(opened.Frame, 0);
@@ -81,15 +80,13 @@ TEST(PlayerOpenTimes, TheFirstPictureHasTheTimeASeekToTheStartGivesIt)
 
 TEST(PlayerOpenTimes, PositionsCountFromTheFilesStartAndAreNeverNegative)
 {
-    LoadPlayerLibraries();
-    TScreenWindow screen;
+    TPlayerScreen screen;
     for (const bool paused : {true, false}) {
         SCOPED_TRACE(paused ? "opened paused" : "opened playing");
         TFFPlayer player;
         TStateLog states(player);
         TPositionLog positions(player);
-        ASSERT_TRUE(player.Open(U16(ClipPath("mpeg1_mp2.mpg")), screen.Handle(), paused))
-            << player.LastErrMsg();
+        ASSERT_TRUE(screen.Open(player, "mpeg1_mp2.mpg", paused));
         ASSERT_TRUE(WaitUntil([&] { return !positions.Positions().empty(); }));
         EXPECT_GE(player.CurrentPTS(), 0);
         if (paused) {

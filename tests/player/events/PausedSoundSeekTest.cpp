@@ -7,8 +7,7 @@
 #include <vector>
 
 #include "player/FFPlay.h"
-#include "tests/fixtures/Clips.h"
-#include "tests/player/support/PlayerTestSupport.h"
+#include "tests/player/support/PlayerScreen.h"
 #include "tests/player/support/SoundCapture.h"
 #include "tests/player/support/StateLog.h"
 
@@ -45,13 +44,11 @@ bool At(TCustomPlayer& APlayer, TLastPosition& AReported, int64_t APts)
 
 TEST(PlayerPausedSoundSeek, APausedSeekReportsItsPlaceAtOnce)
 {
-    LoadPlayerLibraries();
-    TScreenWindow screen;
+    TPlayerScreen screen;
     TFFPlayer player;
     TStateLog states(player);
     TLastPosition reported(player);
-    ASSERT_TRUE(player.Open(U16(ClipPath("tone.ogg")), screen.Handle(), true))
-        << player.LastErrMsg();
+    ASSERT_TRUE(screen.Open(player, "tone.ogg", true));
     ASSERT_TRUE(WaitUntil([&] { return states.Has(psPause); }));
     for (const int64_t target : {2507000, 1000000, 4000000, 0}) {
         SCOPED_TRACE(target);
@@ -71,8 +68,7 @@ TEST(PlayerPausedSoundSeek, APausedSeekReportsItsPlaceAtOnce)
 
 TEST(PlayerPausedSoundSeek, AtTheEndTheWindowsSeekToTheStartShowsTheStart)
 {
-    LoadPlayerLibraries();
-    TScreenWindow screen;
+    TPlayerScreen screen;
     TFFPlayer player;
     TLastPosition reported(player);
     // As the window does, on the main thread.
@@ -84,8 +80,7 @@ TEST(PlayerPausedSoundSeek, AtTheEndTheWindowsSeekToTheStartShowsTheStart)
         player.Seek(int64_t{0}, TSeekFlags{TSeekFlag::sfAny}, false);
         player.Pause();
     });
-    ASSERT_TRUE(player.Open(U16(ClipPath("pcm16_stereo.wav")), screen.Handle(), false))
-        << player.LastErrMsg();
+    ASSERT_TRUE(screen.Open(player, "pcm16_stereo.wav", false));
     ASSERT_TRUE(WaitUntil([&] { return ends > 0; }));
     EXPECT_TRUE(WaitUntil([&] { return player.Paused() && At(player, reported, 0); }, 5000))
         << player.CurrentPTS() << ", reported " << reported.Get();

@@ -8,7 +8,7 @@
 #include "player/FFPlay.h"
 #include "player/PlayerCore.h"
 #include "tests/fixtures/Clips.h"
-#include "tests/player/support/PlayerTestSupport.h"
+#include "tests/player/support/PlayerScreen.h"
 #include "tests/player/support/RealTimeWatch.h"
 #include "tests/player/support/ScreenPictures.h"
 #include "tests/player/support/SoundCapture.h"
@@ -51,7 +51,7 @@ private:
 }
 
 // Plays AClip to its end.
-TRealTimeRun PlayToTheEnd(const char* AClip, HWND AScreen)
+TRealTimeRun PlayToTheEnd(const char* AClip, TPlayerScreen& AScreen)
 {
     TFFPlayer player;
     TReportLog log(player);
@@ -59,8 +59,8 @@ TRealTimeRun PlayToTheEnd(const char* AClip, HWND AScreen)
     player.SetOnFileOpen([&](TCustomPlayer*, int64_t ADuration, int32_t, int32_t, int32_t&,
                              int32_t&) { duration = ADuration; });
     const std::string sound = DirectSoundTo(std::string(AClip) + ".raw");
-    if (!player.Open(U16(ClipPath(AClip)), AScreen, false))
-        return {::testing::AssertionFailure() << player.LastErrMsg(), {}};
+    if (::testing::AssertionResult opened = AScreen.Open(player, AClip, false); !opened)
+        return {opened, {}};
     TRealTimeWatch watch(player, sound);
     EXPECT_TRUE(WaitUntil([&] { return log.Has(psEnd); }));
     // The end comes once the input has drained; the last pictures and
@@ -80,18 +80,16 @@ TRealTimeRun PlayToTheEnd(const char* AClip, HWND AScreen)
 
 TEST(PlayerPositionEvents, PlaybackReportsRisingPositionsUpToTheDurationAndEnds)
 {
-    LoadPlayerLibraries();
-    TScreenWindow screen;
+    TPlayerScreen screen;
     for (const char* clip : {"pcm16_stereo.wav", "mpeg4_mp2.avi"}) {
         SCOPED_TRACE(clip);
-        EXPECT_TRUE(HoldsInRealTime([&] { return PlayToTheEnd(clip, screen.Handle()); }));
+        EXPECT_TRUE(HoldsInRealTime([&] { return PlayToTheEnd(clip, screen); }));
     }
 }
 
 TEST(PlayerPositionEvents, TheEndIsReportedOnceAfterTheLastPicture)
 {
-    LoadPlayerLibraries();
-    TScreenWindow screen;
+    TPlayerScreen screen;
     const struct {
         const char* clip;
         double lastPicture;  // seconds; 0 without video
@@ -112,8 +110,7 @@ TEST(PlayerPositionEvents, TheEndIsReportedOnceAfterTheLastPicture)
             if (AState == psEnd && shownAtEnd < 0)
                 shownAtEnd = PlayerCoreOf(player).FVideoState.load()->video_current_pts.load();
         });
-        ASSERT_TRUE(player.Open(U16(ClipPath(c.clip)), screen.Handle(), false))
-            << player.LastErrMsg();
+        ASSERT_TRUE(screen.Open(player, c.clip, false));
         ASSERT_TRUE(WaitUntil([&] { return log.Has(psEnd); }));
         // The playback stays at its end: nothing more to report.
         RunCallsFor(1000);
@@ -132,8 +129,7 @@ TEST(PlayerPositionEvents, TheEndIsReportedOnceAfterTheLastPicture)
 
 TEST(PlayerPositionEvents, AtTheEndTheWindowsSeekToTheStartAndPauseShowPictureZero)
 {
-    LoadPlayerLibraries();
-    TScreenWindow screen;
+    TPlayerScreen screen;
     for (const char* clip : {"h264_long_gop.mp4", "mpeg4_mp2.avi"}) {
         SCOPED_TRACE(clip);
         TFFPlayer player;
@@ -149,8 +145,7 @@ TEST(PlayerPositionEvents, AtTheEndTheWindowsSeekToTheStartAndPauseShowPictureZe
             player.Seek(int64_t{0}, TSeekFlags{TSeekFlag::sfAny}, false);
             player.Pause();
         });
-        ASSERT_TRUE(player.Open(U16(ClipPath(clip)), screen.Handle(), false))
-            << player.LastErrMsg();
+        ASSERT_TRUE(screen.Open(player, clip, false));
         ASSERT_TRUE(WaitUntil([&] { return ends > 0; }));
         int64_t pts = -1;
         EXPECT_TRUE(WaitUntil(
@@ -173,8 +168,7 @@ TEST(PlayerPositionEvents, AtTheEndTheWindowsSeekToTheStartAndPauseShowPictureZe
 
 TEST(PlayerPositionEvents, NothingIsReportedAfterTheEndUntilASeek)
 {
-    LoadPlayerLibraries();
-    TScreenWindow screen;
+    TPlayerScreen screen;
     // Pictures alone: the end comes with the last one, a picture's time
     // before the duration.
     for (const char* clip : {"mpeg4_bframes.avi", "pcm16_stereo.wav"}) {
@@ -188,8 +182,7 @@ TEST(PlayerPositionEvents, NothingIsReportedAfterTheEndUntilASeek)
                 beforeEnd = log.Positions().size();
             log.Add(AState);
         });
-        ASSERT_TRUE(player.Open(U16(ClipPath(clip)), screen.Handle(), false))
-            << player.LastErrMsg();
+        ASSERT_TRUE(screen.Open(player, clip, false));
         ASSERT_TRUE(WaitUntil([&] { return log.Has(psEnd); }));
         // The clock runs on past the last picture, and the sound device
         // plays silence: nothing of it is reported.
@@ -204,15 +197,13 @@ TEST(PlayerPositionEvents, NothingIsReportedAfterTheEndUntilASeek)
 
 TEST(PlayerPositionEvents, PlayTimeStopsOrLoops)
 {
-    LoadPlayerLibraries();
-    TScreenWindow screen;
+    TPlayerScreen screen;
     {
         TFFPlayer player;
         TReportLog log(player);
         player.SetPlayTime(500000);
         player.SetRepeatType(rtStop);
-        ASSERT_TRUE(player.Open(U16(ClipPath("pcm16_stereo.wav")), screen.Handle(), false))
-            << player.LastErrMsg();
+        ASSERT_TRUE(screen.Open(player, "pcm16_stereo.wav", false));
         ASSERT_TRUE(WaitUntil([&] { return log.Has(psStop); }));
         EXPECT_FALSE(log.Has(psEnd));
         EXPECT_LT(log.Positions().back(), 1000000);
@@ -223,8 +214,7 @@ TEST(PlayerPositionEvents, PlayTimeStopsOrLoops)
         TReportLog log(player);
         player.SetPlayTime(500000);
         player.SetRepeatType(rtLoop);
-        ASSERT_TRUE(player.Open(U16(ClipPath("pcm16_stereo.wav")), screen.Handle(), false))
-            << player.LastErrMsg();
+        ASSERT_TRUE(screen.Open(player, "pcm16_stereo.wav", false));
         // Back near the start after passing the limit, more than once.
         int loops = 0;
         ASSERT_TRUE(WaitUntil([&] {

@@ -10,12 +10,10 @@
 #include <thread>
 #include <vector>
 
-#include "engine/runtime/EngineStartup.h"
 #include "engine/runtime/FFmpegApi.h"
-#include "engine/runtime/FFmpegLoader.h"
-#include "platform/MainThread.h"
 #include "player/FFPlay.h"
 #include "player/PlayerCore.h"
+#include "tests/engine/support/EngineTestEnvironment.h"
 #include "tests/fixtures/Clips.h"
 
 namespace {
@@ -42,9 +40,7 @@ protected:
 
     void SetUp() override
     {
-        MainThread::SetMainThread();
-        ASSERT_TRUE(GlobalFFmpegLoader().Load(PlayerLibraries))
-            << GlobalFFmpegLoader().LastErrMsg();
+        ASSERT_TRUE(LoadTestLibraries(PlayerLibraries));
         AVFormatContext* ic = nullptr;
         ASSERT_EQ(ffapi::avformat_open_input(&ic, ClipPath("dvdsub.mkv").c_str(), nullptr, nullptr),
                   0);
@@ -100,7 +96,6 @@ protected:
     }
 
     uint8_t FFlushData[8] = {};
-    TEngineScope FEngine;
     TFFPlayer FPlayer;
     TVideoState FState;
     TOwnedByAddress<AVFormatContext, ffapi::avformat_close_input> FInput;

@@ -8,21 +8,20 @@
 
 #include "player/FFPlay.h"
 #include "player/PlayerCore.h"
-#include "tests/fixtures/Clips.h"
+#include "tests/player/support/PlayerScreen.h"
 #include "tests/player/support/PlayerTestSupport.h"
 #include "tests/player/support/SoundCapture.h"
 #include "tests/player/video/PictureTaker.h"
 
 namespace {
 
-TTakenPicture FirstPicture(TFFPlayer& APlayer, TScreenWindow& AScreen, const std::string& AFilters,
+TTakenPicture FirstPicture(TFFPlayer& APlayer, TPlayerScreen& AScreen, const std::string& AFilters,
                            bool AFlip)
 {
     APlayer.SetVideoFilters(AFilters);
     APlayer.SetVerticalFlip(AFlip);
     TTakenPicture picture;
-    EXPECT_TRUE(APlayer.Open(U16(ClipPath("mpeg4_mp2.avi")), AScreen.Handle(), false))
-        << APlayer.LastErrMsg();
+    EXPECT_TRUE(AScreen.Open(APlayer, "mpeg4_mp2.avi", false));
     if (PlayerCoreOf(APlayer).FVideoState.load()) {
         EXPECT_TRUE(TakePicture(PlayerCoreOf(APlayer).FVideoState, picture));
     }
@@ -32,8 +31,7 @@ TTakenPicture FirstPicture(TFFPlayer& APlayer, TScreenWindow& AScreen, const std
 
 TEST(PlayerFilterGraph, FilterTextAndVerticalFlipShapeThePicture)
 {
-    LoadPlayerLibraries();
-    TScreenWindow screen;
+    TPlayerScreen screen;
     TTakerPlayer player;
     player.SetDisableAudio(true);
     const TTakenPicture plain = FirstPicture(player, screen, "", false);
@@ -76,14 +74,12 @@ TEST(PlayerFilterGraph, FilterTextAndVerticalFlipShapeThePicture)
 
 TEST(PlayerFilterGraph, RejectedFilterTextShowsNoPictureAndThePlaybackGoesOn)
 {
-    LoadPlayerLibraries();
-    TScreenWindow screen;
+    TPlayerScreen screen;
     TTakerPlayer player;
     for (const char* filters : {"no_such_filter", "scale=160:120,,["}) {
         SCOPED_TRACE(filters);
         player.SetVideoFilters(filters);
-        ASSERT_TRUE(player.Open(U16(ClipPath("mpeg4_mp2.avi")), screen.Handle(), false))
-            << player.LastErrMsg();
+        ASSERT_TRUE(screen.Open(player, "mpeg4_mp2.avi", false));
         TVideoState* is = PlayerCoreOf(player).FVideoState;
         ASSERT_TRUE(is->video_tid);
         // The play thread reports psPlay once it runs; until then the state
@@ -98,8 +94,7 @@ TEST(PlayerFilterGraph, RejectedFilterTextShowsNoPictureAndThePlaybackGoesOn)
     }
     // The same player plays with a good text again.
     player.SetVideoFilters("");
-    ASSERT_TRUE(player.Open(U16(ClipPath("mpeg4_mp2.avi")), screen.Handle(), false))
-        << player.LastErrMsg();
+    ASSERT_TRUE(screen.Open(player, "mpeg4_mp2.avi", false));
     TTakenPicture picture;
     EXPECT_TRUE(TakePicture(PlayerCoreOf(player).FVideoState, picture));
     EXPECT_EQ(picture.Frame, 0);

@@ -12,7 +12,7 @@
 #include "platform/Bitmap.h"
 #include "player/FFPlay.h"
 #include "player/PlayerCore.h"
-#include "tests/fixtures/Clips.h"
+#include "tests/player/support/PlayerScreen.h"
 #include "tests/player/support/PlayerTestSupport.h"
 #include "tests/player/support/SoundCapture.h"
 #include "tests/player/video/PictureTaker.h"
@@ -21,8 +21,7 @@ namespace {
 
 TEST(PlayerPictureHook, DrawingReachesTheOverlayAndARaisingHandlerIsLogged)
 {
-    LoadPlayerLibraries();
-    TScreenWindow screen;
+    TPlayerScreen screen;
     TTakerPlayer player;
     player.SetDisableAudio(true);
     player.SetHook(true);
@@ -43,8 +42,7 @@ TEST(PlayerPictureHook, DrawingReachesTheOverlayAndARaisingHandlerIsLogged)
             throw std::runtime_error("boom");
     });
     TakeLoggedErrors();
-    ASSERT_TRUE(player.Open(U16(ClipPath("mpeg4_mp2.avi")), screen.Handle(), false))
-        << player.LastErrMsg();
+    ASSERT_TRUE(screen.Open(player, "mpeg4_mp2.avi", false));
     const std::vector<TTakenPicture> pictures = TakePictures(PlayerCoreOf(player).FVideoState, 3);
     EXPECT_TRUE(player.Stop(true));
     ASSERT_EQ(pictures.size(), 3u);
@@ -68,13 +66,11 @@ TEST(PlayerPictureHook, DrawingReachesTheOverlayAndARaisingHandlerIsLogged)
 
 TEST(PlayerPictureHook, HookWithoutHandlerMakesNothing)
 {
-    LoadPlayerLibraries();
-    TScreenWindow screen;
+    TPlayerScreen screen;
     TTakerPlayer player;
     player.SetDisableAudio(true);
     player.SetHook(true);
-    ASSERT_TRUE(player.Open(U16(ClipPath("mpeg4_mp2.avi")), screen.Handle(), false))
-        << player.LastErrMsg();
+    ASSERT_TRUE(screen.Open(player, "mpeg4_mp2.avi", false));
     TTakenPicture picture;
     ASSERT_TRUE(TakePicture(PlayerCoreOf(player).FVideoState, picture));
     EXPECT_EQ(picture.Frame, 0);

@@ -10,7 +10,7 @@
 
 #include "player/FFPlay.h"
 #include "player/PlayerCore.h"
-#include "tests/fixtures/Clips.h"
+#include "tests/player/support/PlayerScreen.h"
 #include "tests/player/support/PlayerTestSupport.h"
 #include "tests/player/support/SoundCapture.h"
 #include "tests/player/video/PictureTaker.h"
@@ -37,25 +37,23 @@ struct TPausedPlayback {
     // Opens the clip and waits until the pause is reported.
     testing::AssertionResult Open()
     {
-        if (!player.Open(U16(ClipPath("mpeg4_mp2.avi")), screen.Handle(), true))
-            return testing::AssertionFailure() << player.LastErrMsg();
+        if (testing::AssertionResult opened = screen.Open(player, "mpeg4_mp2.avi", true); !opened)
+            return opened;
         is = PlayerCoreOf(player).FVideoState;
         if (!WaitUntil([this] { return pauses == 1; }))
             return testing::AssertionFailure() << "no pause reported";
         return testing::AssertionSuccess();
     }
 
-    bool loaded = (LoadPlayerLibraries(), true);
     std::atomic<int> pauses{0};  // outlives the player, whose handler counts here
-    TScreenWindow screen;
+    TPlayerScreen screen;
     TTakerPlayer player;
     TVideoState* is = nullptr;
 };
 
 TEST(PlayerPictureQueue, OddSizesGiveOverlaysRoundedDownToEven)
 {
-    LoadPlayerLibraries();
-    TScreenWindow screen;
+    TPlayerScreen screen;
     TTakerPlayer player;
     player.SetDisableAudio(true);
     struct TCase {
@@ -66,8 +64,7 @@ TEST(PlayerPictureQueue, OddSizesGiveOverlaysRoundedDownToEven)
     for (const TCase& c :
          {TCase{"rgb_641x361.avi", 640, 360}, TCase{"odd_321x241.avi", 320, 240}}) {
         SCOPED_TRACE(c.clip);
-        ASSERT_TRUE(player.Open(U16(ClipPath(c.clip)), screen.Handle(), false))
-            << player.LastErrMsg();
+        ASSERT_TRUE(screen.Open(player, c.clip, false));
         const std::vector<TTakenPicture> pictures =
             TakePictures(PlayerCoreOf(player).FVideoState, 5);
         ASSERT_EQ(pictures.size(), 5u);
@@ -85,8 +82,7 @@ TEST(PlayerPictureQueue, OddSizesGiveOverlaysRoundedDownToEven)
 
 TEST(PlayerPictureQueue, PicturesKeepTheirSampleAspect)
 {
-    LoadPlayerLibraries();
-    TScreenWindow screen;
+    TPlayerScreen screen;
     TTakerPlayer player;
     player.SetDisableAudio(true);
     struct TCase {
@@ -95,8 +91,7 @@ TEST(PlayerPictureQueue, PicturesKeepTheirSampleAspect)
     };
     for (const TCase& c : {TCase{"h264_aac.mp4", 4.0 / 3}, TCase{"h264_aac_16x9.mp4", 16.0 / 9}}) {
         SCOPED_TRACE(c.clip);
-        ASSERT_TRUE(player.Open(U16(ClipPath(c.clip)), screen.Handle(), false))
-            << player.LastErrMsg();
+        ASSERT_TRUE(screen.Open(player, c.clip, false));
         const std::vector<TTakenPicture> pictures =
             TakePictures(PlayerCoreOf(player).FVideoState, 5);
         EXPECT_TRUE(player.Stop(true));
@@ -192,8 +187,7 @@ TEST(PlayerPictureQueue, SeekWhilePausedDecodesNothingUntilTheDemuxerHasFlushed)
 
 TEST(PlayerPictureQueue, ReorderingAndRawDecodersGiveTheSamePicturesInOrder)
 {
-    LoadPlayerLibraries();
-    TScreenWindow screen;
+    TPlayerScreen screen;
     TTakerPlayer player;
     player.SetDisableAudio(true);
     constexpr int Frames = 25;  // 1 s at 25 fps
@@ -201,8 +195,7 @@ TEST(PlayerPictureQueue, ReorderingAndRawDecodersGiveTheSamePicturesInOrder)
     const char* clips[2] = {"mpeg4_bframes.avi", "rawvideo.avi"};
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(clips[i]);
-        ASSERT_TRUE(player.Open(U16(ClipPath(clips[i])), screen.Handle(), false))
-            << player.LastErrMsg();
+        ASSERT_TRUE(screen.Open(player, clips[i], false));
         taken[i] = TakePictures(PlayerCoreOf(player).FVideoState, Frames);
         EXPECT_TRUE(player.Stop(true));
         EXPECT_EQ(FrameNumbers(taken[i]), Counting(Frames));
