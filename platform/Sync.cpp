@@ -6,10 +6,10 @@ TEvent::TEvent(bool manualReset, bool initialState)
 
 void TEvent::SetEvent()
 {
-    {
-        std::lock_guard<std::mutex> lock(FLock);
-        FSignaled = true;
-    }
+    // Notified under the lock: a waiter that sees the event set may destroy
+    // it at once, so the notification is over before any waiter can look.
+    std::lock_guard<std::mutex> lock(FLock);
+    FSignaled = true;
     if (FManualReset)
         FCond.notify_all();
     else

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <sched.h>
 #include <sys/resource.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include "platform/Exceptions.h"
@@ -27,18 +26,6 @@ void ApplyPriority(pid_t tid, TThreadPriority priority)
 }
 
 }  // namespace
-
-bool WaitForThreadEnd(pid_t tid, std::chrono::milliseconds limit)
-{
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    // Signal 0 only asks whether the thread is still there.
-    while (syscall(SYS_tgkill, getpid(), tid, 0) == 0) {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::microseconds(50));
-    }
-    return true;
-}
 
 TThread::TThread(TBody body, TThreadPriority priority) : FBody(std::move(body)), FPriority(priority)
 {

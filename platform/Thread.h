@@ -13,10 +13,6 @@
 
 enum class TThreadPriority { tpIdle, tpLowest, tpLower, tpNormal };
 
-// Returns once the kernel thread tid of this process has ended (true), or
-// when limit has passed (false).
-bool WaitForThreadEnd(pid_t tid, std::chrono::milliseconds limit);
-
 class TThread {
 public:
     using TBody = std::function<void(TThread&)>;

@@ -4,12 +4,16 @@
 
 #include <QLocale>
 
-#include "app/adding/InputFileCheck.h"
 #include "app/adding/OpenDialogFilter.h"
+#include "app/options_dialog/OptionsDialog.h"
 #include "app/rows/AddedRow.h"
 #include "app/rows/OutputFromParameters.h"
+#include "engine/component/ConversionMemory.h"
 #include "engine/component/ConvertRecords.h"
+#include "platform/InputFileCheck.h"
+#include "platform/MainThread.h"
 #include "platform/Paths.h"
+#include "vcl/core/Application.h"
 #include "vcl/core/Utf8Text.h"
 #include "vcl/files/FolderListing.h"
 
@@ -37,7 +41,8 @@ bool TForm1::StartAddCommand()
 }
 
 TForm1::TAddOutcome TForm1::AddMediaFile(const QString& AFileName, bool AEndIfVanished,
-                                         std::vector<TFileReason>& ASkipped)
+                                         std::vector<TFileReason>& ASkipped,
+                                         TTaskPreparation* APreparation, size_t AIndex)
 {
     const std::string path = AFileName.toStdString();
     // Start uses slot i for row i: the list never holds more rows than slots.
@@ -57,8 +62,18 @@ TForm1::TAddOutcome TForm1::AddMediaFile(const QString& AFileName, bool AEndIfVa
         ASkipped.push_back({AFileName, QStringLiteral("不是普通文件")});
         return TAddOutcome::aoSkipped;
     }
-    TAVProbe& probe = DURUR.AVProbe();
-    if (!probe.LoadFile(path)) {
+    // A file the workers probed: the window keeps running until it is ready.
+    TPreparedFile* prepared = nullptr;
+    if (APreparation) {
+        ProcessEventsUntil(
+            [&] { return APreparation->Ready(AIndex) || FAddStop != TAddStop::asNone; });
+        if (FAddStop != TAddStop::asNone)
+            return TAddOutcome::aoStopped;
+        prepared = &APreparation->Take(AIndex);
+    }
+    const bool probedAhead = prepared && prepared->Probe;
+    TAVProbe& probe = probedAhead ? *prepared->Probe : DURUR.AVProbe();
+    if (!(probedAhead ? prepared->ProbeOk : probe.LoadFile(path))) {
         const QString reason = Utf8Text(probe.LastErrMsg());
         LogFramed(QStringLiteral("***File load error: ") + reason);
         ASkipped.push_back({AFileName, reason});
@@ -69,7 +84,7 @@ TForm1::TAddOutcome TForm1::AddMediaFile(const QString& AFileName, bool AEndIfVa
 
     TInputOptions input;
     InitInputOptions(input);
-    const int task = DURUR.AddTask(path, &input);
+    const int task = DURUR.AddTask(path, &input, prepared);
     if (task < 0) {
         const QString reason = Utf8Text(DURUR.LastErrMsg());
         LogFramed(QStringLiteral("***File open error: ") + reason);
@@ -99,27 +114,102 @@ TForm1::TAddOutcome TForm1::AddMediaFile(const QString& AFileName, bool AEndIfVa
     const TAddedFile added{input.FileName, probe.FileStreamInfo().Duration, probe.FileSize(), task};
     AppendFileRow(AddedFileRow(added, output, *this, FormatPosition(), OptionPositions(),
                                QString(QLocale::system().decimalPoint()).toStdString()));
-    EnableRowCommands(true);
+    // While several files are added, the commands wait until the add ends.
+    if (!FAdding)
+        EnableRowCommands(true);
     OptionSlots.Take(row, input, output);
     LogFramed(QStringLiteral("***Can do convert."));
-    EnableGroup(TCommandGroup::cgStart, true);
-    btnStart->setFocus();
+    if (!FAdding) {
+        EnableGroup(TCommandGroup::cgStart, true);
+        btnStart->setFocus();
+    }
     return TAddOutcome::aoAdded;
 }
 
-bool TForm1::AddMediaFiles(const QStringList& AFileNames, std::vector<TFileReason>& ASkipped)
+std::unique_ptr<TTaskPreparation> TForm1::PrepareFiles(const std::vector<std::string>& AFileNames)
 {
-    for (qsizetype index = AFileNames.size() - 1; index >= 0; --index) {
+    const int workers =
+        AddProbeThreads >= 0
+            ? AddProbeThreads
+            : TTaskPreparation::WorkersFor(AFileNames.size(), Form5 ? Form5->FilesAtOnce() : 1);
+    if (workers <= 0)
+        return nullptr;
+    TTaskPreparation::TSettings settings;
+    settings.Threads = workers;
+    settings.Ahead = 2 * workers;
+    settings.Probe = true;
+    settings.Options.emplace();
+    InitInputOptions(*settings.Options);
+    // Wakes the event loop that waits for the file.
+    settings.OnReady = [] { MainThread::Queue([] {}); };
+    return std::make_unique<TTaskPreparation>(DURUR, AFileNames, std::move(settings));
+}
+
+TForm1::TAddEnd TForm1::AddMediaFiles(const QStringList& AFileNames,
+                                      std::vector<TFileReason>& ASkipped)
+{
+    // While the event loop runs, nothing else changes the list or starts a
+    // run, and Stop ends the add. The commands are put back as they were,
+    // then as the files added left them.
+    const TCommandStates commands =
+        CommandStates({TCommandGroup::cgAdd, TCommandGroup::cgRemove, TCommandGroup::cgRename,
+                       TCommandGroup::cgClear, TCommandGroup::cgStart, TCommandGroup::cgStop});
+    for (TCommandGroup group :
+         {TCommandGroup::cgAdd, TCommandGroup::cgRemove, TCommandGroup::cgRename,
+          TCommandGroup::cgClear, TCommandGroup::cgStart})
+        EnableGroup(group, false);
+    EnableGroup(TCommandGroup::cgStop, true);
+    Button22Click(this);
+    lvFiles->setEnabled(false);
+    FAdding = true;
+    FAddStop = TAddStop::asNone;
+    // However the add ends.
+    struct TRelease {
+        TForm1& Form;
+        const TCommandStates& Commands;
+        const int RowsBefore;
+        ~TRelease()
+        {
+            Form.FAdding = false;
+            Form.lvFiles->setEnabled(true);
+            Form.Button23Click(&Form);
+            Form.RestoreCommandStates(Commands);
+            if (Form.lvFiles->Items().Count() > RowsBefore) {
+                Form.EnableRowCommands(true);
+                Form.EnableGroup(TCommandGroup::cgStart, true);
+                Form.btnStart->setFocus();
+            }
+        }
+    } release{*this, commands, lvFiles->Items().Count()};
+
+    std::vector<std::string> order;
+    for (qsizetype index = AFileNames.size() - 1; index >= 0; --index)
+        order.push_back(AFileNames[index].toStdString());
+    // Gone (its workers joined) before the commands come back; then what its
+    // probes kept goes back, as the list may wait long for its Start.
+    struct TGiveBack {
+        ~TGiveBack() { ReleaseFreedMemory(); }
+    } giveBack;
+    const std::unique_ptr<TTaskPreparation> preparation = PrepareFiles(order);
+    for (size_t turn = 0; turn < order.size(); ++turn) {
+        const qsizetype index = AFileNames.size() - 1 - static_cast<qsizetype>(turn);
+        ProcessPendingEvents();
         const size_t skipped = ASkipped.size();
-        if (AddMediaFile(AFileNames[index], true, ASkipped) != TAddOutcome::aoEndCommand)
+        const TAddOutcome outcome =
+            FAddStop != TAddStop::asNone
+                ? TAddOutcome::aoStopped
+                : AddMediaFile(AFileNames[index], true, ASkipped, preparation.get(), turn);
+        if (outcome == TAddOutcome::aoStopped)
+            return FAddStop == TAddStop::asClosing ? TAddEnd::aeClosing : TAddEnd::aeStopped;
+        if (outcome != TAddOutcome::aoEndCommand)
             continue;
         // A full list has said so itself.
         if (ASkipped.size() > skipped)
-            for (--index; index >= 0; --index)
-                ASkipped.push_back({AFileNames[index], QStringLiteral("添加已中止")});
-        return false;
+            for (qsizetype rest = index - 1; rest >= 0; --rest)
+                ASkipped.push_back({AFileNames[rest], QStringLiteral("添加已中止")});
+        return TAddEnd::aeEnded;
     }
-    return true;
+    return TAddEnd::aeAll;
 }
 
 void TForm1::ShowSkippedFiles(const std::vector<TFileReason>& ASkipped, const QString& APrefix)
@@ -169,7 +259,10 @@ void TForm1::Button8Click(QObject* Sender)
     if (!files)
         return;
     std::vector<TFileReason> skipped;
-    if (AddMediaFiles(*files, skipped))
+    const TAddEnd end = AddMediaFiles(*files, skipped);
+    if (end == TAddEnd::aeClosing)
+        return;
+    if (end != TAddEnd::aeEnded)
         SelectLastRow();
     ShowSkippedFiles(skipped);
 }
@@ -196,13 +289,17 @@ void TForm1::Button12Click(QObject* Sender)
     QStringList files;
     for (int index = 0; index < ListBox1->Items().Count(); ++index)
         files << ListBox1->Items()[index];
-    if (!AddMediaFiles(files, skipped)) {
+    const TAddEnd end = AddMediaFiles(files, skipped);
+    if (end == TAddEnd::aeClosing)
+        return;
+    if (end == TAddEnd::aeEnded) {
         ShowSkippedFiles(skipped);
         return;
     }
     SelectLastRow();
     const QString nothingFound = QStringLiteral("在该目录没有发现可以用的视频或音频文件！");
-    if (lvFiles->Items().Count() > rowsBefore)
+    // A stopped add has not looked at every file.
+    if (lvFiles->Items().Count() > rowsBefore || end == TAddEnd::aeStopped)
         ShowSkippedFiles(skipped);
     else if (skipped.empty())
         ShowMessage(nothingFound, QStringLiteral("提示"));

@@ -274,6 +274,11 @@ void TForm1::btnResumeClick(QObject* Sender)
 
 void TForm1::btnStopClick(QObject* Sender)
 {
+    // During an add no batch runs: Stop ends the add.
+    if (FAdding) {
+        FAddStop = TAddStop::asStopped;
+        return;
+    }
     // The stopped run's notifications wait until the tasks are cleared here.
     const auto hold = FTerminationHandover.Hold();
     FBatchRun.MarkStopped();

@@ -2,10 +2,10 @@
 
 #include "app/mainwindow/MainWindow.h"
 
-#include "app/adding/InputFileCheck.h"
 #include "app/editing/TypedOutputName.h"
 #include "app/rows/RowExtras.h"
 #include "catalogue/FormatEntries.h"
+#include "platform/InputFileCheck.h"
 #include "platform/Paths.h"
 #include "vcl/core/Utf8Text.h"
 
@@ -37,10 +37,10 @@ private:
 
 }  // namespace
 
-bool TForm1::BatchRuns() const
+bool TForm1::ListBusy() const
 {
-    // From Start until the end of the run clears the tasks.
-    return DURUR.Working();
+    // A run: from Start until its end clears the tasks.
+    return DURUR.Working() || FAdding;
 }
 
 void TForm1::btnClearClick(QObject* Sender)
@@ -58,7 +58,7 @@ void TForm1::btnClearClick(QObject* Sender)
 void TForm1::MoveSelectedRow(int AStep)
 {
     // Progress finds its row by index: while a batch runs the rows stay put.
-    if (BatchRuns())
+    if (ListBusy())
         return;
     TListItem* selected = lvFiles->Selected();
     if (!selected)
@@ -99,7 +99,7 @@ void TForm1::bsSkinButton8Click(QObject* Sender)
 void TForm1::OpenNameEditor()
 {
     TListItem* row = lvFiles->Selected();
-    if (!row || BatchRuns())
+    if (!row || ListBusy())
         return;
     const int left = lvFiles->ColumnWidth(0) + lvFiles->x() + lvFiles->ColumnWidth(1) +
                      lvFiles->ColumnWidth(2) + 2;
@@ -142,7 +142,7 @@ void TForm1::edtExit(QObject* Sender)
     const QString ext = Utf8Text(ExtensionFromTitle(entry->Title().toStdString()));
     // A refused text, or a batch under way, leaves the editor open with the
     // old name in the row.
-    if (BatchRuns())
+    if (ListBusy())
         return;
     const std::optional<QString> name = TypedOutputName(edt->Text(), ext);
     if (!name)

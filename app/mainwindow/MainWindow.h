@@ -26,6 +26,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "app/batch/BatchRun.h"
 #include "app/batch/TerminationHandover.h"
@@ -36,6 +38,7 @@
 #include "app/settings/Settings.h"
 #include "catalogue/WorkingParameters.h"
 #include "engine/component/FFmpegVCL.h"
+#include "engine/component/TaskPreparation.h"
 #include "engine/runtime/FFmpegLogger.h"
 #include "format_panel/OptionCombos.h"
 #include "player/FFPlay.h"
@@ -268,6 +271,14 @@ public:
     // Enables or disables every member of a group; a skinned button shows its
     // picture for the new state.
     void EnableGroup(TCommandGroup AGroup, bool AEnabled);
+    // The enabled state of each member of some command groups, to be put
+    // back as it was.
+    struct TCommandStates {
+        std::vector<std::pair<QWidget*, bool>> Buttons;
+        std::vector<std::pair<TMenuItem*, bool>> Items;
+    };
+    TCommandStates CommandStates(std::initializer_list<TCommandGroup> AGroups) const;
+    void RestoreCommandStates(const TCommandStates& AStates);
     // A line in the log memo.
     void Log(const QString& ALine);
     // Information message box under the given caption.
@@ -330,6 +341,15 @@ public:
     void Button21Click(QObject* Sender = nullptr);
     // A line between two empty lines, as the add messages stand in the log.
     void LogFramed(const QString& ALine);
+    // Several files or a folder are being added: the event loop runs
+    // meanwhile, the commands that change the list wait, and Stop or
+    // closing the window ends the add.
+    bool AddRuns() const { return FAdding; }
+    // Workers that probe the files of an add of several files side by side,
+    // ahead of the add loop: -1 as many as suit the number of files and the
+    // files converted at once; 0 none (each file is probed here, at its
+    // turn, as a single file is).
+    int AddProbeThreads = -1;
 
     // Batch run (batch/MainWindowBatch.cpp).
     void btnStartClick(QObject* Sender = nullptr);
@@ -420,17 +440,28 @@ private:
     void RestoreSelectedRow();
 
     // adding/MainWindowAdd.cpp
-    enum class TAddOutcome { aoAdded, aoSkipped, aoEndCommand };
+    enum class TAddOutcome { aoAdded, aoSkipped, aoEndCommand, aoStopped };
+    // How an add of several files ended: every file tried, a file ended it,
+    // the user stopped it, or the window is closing.
+    enum class TAddEnd { aeAll, aeEnded, aeStopped, aeClosing };
     bool StartAddCommand();
     // The files the open dialog chose, when it was closed with OK and the
     // first of them exists.
     std::optional<QStringList> ChooseFiles(const TOpenFileRequest& ADialog);
-    // A file that is not added goes into ASkipped with the reason.
+    // A file that is not added goes into ASkipped with the reason. With
+    // APreparation, file AIndex of it was probed there (the event loop runs
+    // while it is waited for).
     TAddOutcome AddMediaFile(const QString& AFileName, bool AEndIfVanished,
-                             std::vector<TFileReason>& ASkipped);
-    // The files from the last to the first; false when one ended the command
-    // (the files after it are listed in ASkipped as well).
-    bool AddMediaFiles(const QStringList& AFileNames, std::vector<TFileReason>& ASkipped);
+                             std::vector<TFileReason>& ASkipped,
+                             TTaskPreparation* APreparation = nullptr, size_t AIndex = 0);
+    // The files from the last to the first, probed side by side ahead of
+    // their turn; when a file ended the command, the files after it are
+    // listed in ASkipped as well.
+    TAddEnd AddMediaFiles(const QStringList& AFileNames, std::vector<TFileReason>& ASkipped);
+    // Workers probe AFileNames (in add order) unless AddProbeThreads is 0.
+    std::unique_ptr<TTaskPreparation> PrepareFiles(const std::vector<std::string>& AFileNames);
+    bool FAdding = false;
+    enum class TAddStop { asNone, asStopped, asClosing } FAddStop = TAddStop::asNone;
     // The message that lists the files an add command left out, if any;
     // APrefix stands above the list.
     void ShowSkippedFiles(const std::vector<TFileReason>& ASkipped,
@@ -438,14 +469,22 @@ private:
     void SelectLastRow();
 
     // editing/MainWindowEdit.cpp
-    // Whether a batch runs: no moves and no renaming meanwhile.
-    bool BatchRuns() const;
+    // Whether a batch runs or files are being added: no moves and no
+    // renaming meanwhile.
+    bool ListBusy() const;
     // Exchanges the selected row with the one AStep rows away.
     void MoveSelectedRow(int AStep);
     // Shows the in-place editor over the selected row's output name.
     void OpenNameEditor();
     // Hides the in-place editor without applying its text.
     void CancelNameEditor();
+
+    // mainwindow/MainWindowLife.cpp
+    struct TGroupMembers {
+        std::vector<QWidget*> Buttons;
+        std::vector<TMenuItem*> Items;
+    };
+    TGroupMembers GroupMembers(TCommandGroup AGroup) const;
 
     // mainwindow/MainWindowLayout.cpp
     void CreateMenus();

@@ -26,6 +26,9 @@ void TForm1::FormCreate(QObject* Sender)
 
 void TForm1::FormCloseQuery(QObject* Sender, bool& CanClose)
 {
+    // An add under way ends at the file it is at, without a message.
+    if (FAdding)
+        FAddStop = TAddStop::asClosing;
     FFPlayer.SetOnPosition(nullptr);
     FFPlayer.SetOnState(nullptr);
     FFPlayer.SetOnHook(nullptr);
@@ -104,37 +107,56 @@ void TForm1::ShowMessage(const QString& AText, const QString& ACaption)
     Dialogs().MessageBox(this, AText, ACaption, TMsgDlgType::mtInformation);
 }
 
+TForm1::TGroupMembers TForm1::GroupMembers(TCommandGroup AGroup) const
+{
+    switch (AGroup) {
+    case TCommandGroup::cgAdd:
+        return {{btnAdd, bsSkinMenuSpeedButton1}, {Item111, Item121, N21, N11111, N2222, N3331}};
+    case TCommandGroup::cgRemove:
+        return {{btnRemove, bsSkinButton7}, {N13}};
+    case TCommandGroup::cgRename:
+        return {{bsSkinButton21}, {N26}};
+    case TCommandGroup::cgClear:
+        return {{btnClear, bsSkinButton8}, {N14}};
+    case TCommandGroup::cgStart:
+        return {{btnStart, bsSkinButton2}, {N7}};
+    case TCommandGroup::cgStop:
+        return {{btnStop, bsSkinButton10}, {N8}};
+    case TCommandGroup::cgPause:
+        return {{btnPause, bsSkinButton11}, {N10}};
+    case TCommandGroup::cgResume:
+        return {{btnResume, bsSkinButton12}, {N11}};
+    }
+    return {};
+}
+
 void TForm1::EnableGroup(TCommandGroup AGroup, bool AEnabled)
 {
-    struct Members {
-        std::vector<QWidget*> buttons;
-        std::vector<TMenuItem*> items;
-    };
-    const auto members = [this](TCommandGroup group) -> Members {
-        switch (group) {
-        case TCommandGroup::cgAdd:
-            return {{btnAdd, bsSkinMenuSpeedButton1},
-                    {Item111, Item121, N21, N11111, N2222, N3331}};
-        case TCommandGroup::cgRemove:
-            return {{btnRemove, bsSkinButton7}, {N13}};
-        case TCommandGroup::cgRename:
-            return {{bsSkinButton21}, {N26}};
-        case TCommandGroup::cgClear:
-            return {{btnClear, bsSkinButton8}, {N14}};
-        case TCommandGroup::cgStart:
-            return {{btnStart, bsSkinButton2}, {N7}};
-        case TCommandGroup::cgStop:
-            return {{btnStop, bsSkinButton10}, {N8}};
-        case TCommandGroup::cgPause:
-            return {{btnPause, bsSkinButton11}, {N10}};
-        case TCommandGroup::cgResume:
-            return {{btnResume, bsSkinButton12}, {N11}};
-        }
-        return {{}, {}};
-    };
-    const Members group = members(AGroup);
-    for (QWidget* button : group.buttons)
+    const TGroupMembers group = GroupMembers(AGroup);
+    for (QWidget* button : group.Buttons)
         button->setEnabled(AEnabled);
-    for (TMenuItem* item : group.items)
+    for (TMenuItem* item : group.Items)
         item->SetEnabled(AEnabled);
+}
+
+TForm1::TCommandStates TForm1::CommandStates(std::initializer_list<TCommandGroup> AGroups) const
+{
+    TCommandStates states;
+    for (TCommandGroup group : AGroups) {
+        const TGroupMembers members = GroupMembers(group);
+        for (QWidget* button : members.Buttons)
+            // Its own state, whatever its parents' is.
+            states.Buttons.emplace_back(button, !button->testAttribute(Qt::WA_ForceDisabled));
+        for (TMenuItem* item : members.Items)
+            states.Items.emplace_back(item, item->Enabled());
+    }
+    return states;
+}
+
+void TForm1::RestoreCommandStates(const TCommandStates& AStates)
+{
+    for (const auto& [button, enabled] : AStates.Buttons)
+        button->setEnabled(enabled);
+    for (const auto& [item, enabled] : AStates.Items)
+        item->SetEnabled(enabled);
 }

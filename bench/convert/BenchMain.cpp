@@ -1,16 +1,25 @@
 // Conversion benchmark: converts generated clips through the conversion
 // component and through the reference loop at several thread counts and
-// prints wall time, frames per second, real-time factor, peak memory and the
-// ratio of the two wall times; then queues many files at once in the
+// prints wall and CPU time, page faults, real-time factor, peak memory and
+// the ratios of the two sides; then queues many files at once in the
 // component and prints the memory and open descriptors of the queue.
 //
 // Usage: convert_bench [--clips N] [--seconds S] [--threads 1,2,4,...]
 //                      [--repeat R] [--queue N] [--work DIR]
+//        convert_bench --profile avi|mp4 [--side ours|reference] [--threads N]
+//                      [--add-threads N] [--repeat R] [--clips N] [--seconds S]
+//                      [--work DIR]
+//
+// The second form converts to one target at one concurrency (the first
+// thread count), R times in this process, and prints each run's figures
+// before and during the conversion, for a profiler (valgrind, perf) to run
+// it under.
 //
 // Each measurement runs in a child process of its own, so that its peak
-// memory (ru_maxrss) is its own. Each is repeated R times, the component and
-// the reference in turn, and the shortest wall time is kept, so that a
-// passing load on the machine weighs less.
+// memory (ru_maxrss) is its own. Each is repeated R times (5 unless given),
+// the component and the reference in turn, and the table gives the shortest
+// and the median wall time of each, so that the noise of a shared machine
+// shows and does not decide.
 
 #include <algorithm>
 #include <chrono>
@@ -27,11 +36,12 @@
 #include <vector>
 
 #include "bench/convert/BenchTargets.h"
-#include "bench/convert/ChildProcess.h"
 #include "bench/convert/ComponentRun.h"
+#include "bench/convert/ProfileRun.h"
 #include "bench/convert/QueueRun.h"
 #include "bench/convert/ReferenceConverter.h"
 #include "bench/support/BenchClips.h"
+#include "bench/support/ChildProcess.h"
 #include "bench/support/ProcessFigures.h"
 
 extern "C" {
@@ -43,10 +53,14 @@ namespace {
 struct TSettings {
     int Clips = 8;
     int Seconds = 10;
-    int Repeat = 3;
+    int Repeat = 5;
     int Queue = 500;  // files queued at once; 0: no queue case
     std::vector<int> Threads;
     std::string Work = "bench-work";
+    // The profiling form: the target's extension without its dot, or empty.
+    std::string Profile;
+    bool Reference = false;
+    int AddThreads = -1;  // -1: as many as the window would use
 };
 
 // What a child reports through its pipe.
@@ -94,6 +108,15 @@ std::vector<int> DefaultThreads()
     return counts;
 }
 
+// The target the profiling form names, or null.
+const TBenchTarget* ProfiledTarget(const TSettings& ASettings)
+{
+    for (const TBenchTarget& target : BenchTargets)
+        if (ASettings.Profile == target.Extension + 1)
+            return &target;
+    return nullptr;
+}
+
 bool ParseArguments(int argc, char** argv, TSettings& ASettings)
 {
     for (int i = 1; i < argc; ++i) {
@@ -111,6 +134,12 @@ bool ParseArguments(int argc, char** argv, TSettings& ASettings)
             ASettings.Queue = std::atoi(value.c_str());
         else if (name == "--work")
             ASettings.Work = value;
+        else if (name == "--profile")
+            ASettings.Profile = value;
+        else if (name == "--add-threads")
+            ASettings.AddThreads = std::atoi(value.c_str());
+        else if (name == "--side" && (value == "ours" || value == "reference"))
+            ASettings.Reference = value == "reference";
         else if (name == "--threads") {
             std::stringstream list(value);
             for (std::string item; std::getline(list, item, ',');)
@@ -122,38 +151,7 @@ bool ParseArguments(int argc, char** argv, TSettings& ASettings)
     if (ASettings.Threads.empty())
         ASettings.Threads = DefaultThreads();
     return ASettings.Clips > 0 && ASettings.Seconds > 0 && ASettings.Repeat > 0 &&
-           ASettings.Queue >= 0;
-}
-
-// Makes clips with AMake in a child process first, so that the encoders'
-// memory stays out of this process and of the children forked from it to
-// measure; then calls it here, where it finds the clips made. Throws
-// std::runtime_error when they cannot be made.
-template <class TMake>
-auto MadeInChild(TMake&& AMake) -> decltype(AMake())
-{
-    struct TMade {
-        bool Ok = false;
-        char Error[512] = {};
-    } made;
-    rusage usage{};
-    const bool reported = RunInChild(
-        [&] {
-            TMade child;
-            try {
-                AMake();
-                child.Ok = true;
-            } catch (const std::exception& e) {
-                std::snprintf(child.Error, sizeof child.Error, "%s", e.what());
-            }
-            return child;
-        },
-        made, usage);
-    if (!reported)
-        throw std::runtime_error("the process making them ended without a result");
-    if (!made.Ok)
-        throw std::runtime_error(made.Error);
-    return AMake();
+           ASettings.Queue >= 0 && (ASettings.Profile.empty() || ProfiledTarget(ASettings));
 }
 
 // Runs AConvert in a child process and measures it there.
@@ -209,12 +207,36 @@ TMeasure MeasureInChild(const TConvert& AConvert, const std::vector<std::string>
     return measure;
 }
 
-// Keeps the shorter run; a failure wins over any success.
-void KeepBest(TMeasure& ABest, const TMeasure& AMeasure, bool AFirst)
-{
-    if (AFirst || (ABest.Ok && (!AMeasure.Ok || AMeasure.Seconds < ABest.Seconds)))
-        ABest = AMeasure;
-}
+// Every run of one side at one thread count, in the order they ran.
+struct TRuns {
+    std::vector<TMeasure> Items;
+
+    // The first failure, if any.
+    const TMeasure* Failure() const
+    {
+        for (const TMeasure& run : Items)
+            if (!run.Ok)
+                return &run;
+        return nullptr;
+    }
+    const TMeasure& Best() const
+    {
+        return *std::min_element(
+            Items.begin(), Items.end(),
+            [](const TMeasure& a, const TMeasure& b) { return a.Seconds < b.Seconds; });
+    }
+    // The median over the runs of what AFigure reads from each.
+    template <class TFigure>
+    double Median(TFigure&& AFigure) const
+    {
+        std::vector<double> values;
+        for (const TMeasure& run : Items)
+            values.push_back(static_cast<double>(AFigure(run)));
+        std::sort(values.begin(), values.end());
+        const size_t middle = values.size() / 2;
+        return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+    }
+};
 
 // A fresh folder for one kind of output, and the file names in it.
 std::vector<std::string> OutputPaths(const std::string& AFolder, int ACount,
@@ -228,9 +250,10 @@ std::vector<std::string> OutputPaths(const std::string& AFolder, int ACount,
     return paths;
 }
 
-// Measures the component and the reference in turn, keeping the best of each.
+// Measures the component and the reference in turn, ASettings.Repeat times,
+// so that a passing load on the machine weighs on both alike.
 void MeasurePair(const TSettings& ASettings, const std::vector<std::string>& AInputs,
-                 const TBenchTarget& ATarget, int AThreads, TMeasure& AOurs, TMeasure& AReference)
+                 const TBenchTarget& ATarget, int AThreads, TRuns& AOurs, TRuns& AReference)
 {
     const std::string base = ASettings.Work + "/out/" + (ATarget.Extension + 1);
     const std::vector<std::string> ours =
@@ -238,33 +261,11 @@ void MeasurePair(const TSettings& ASettings, const std::vector<std::string>& AIn
     const std::vector<std::string> reference =
         OutputPaths(base + "/reference", ASettings.Clips, ATarget);
     for (int r = 0; r < ASettings.Repeat; ++r) {
-        const bool first = r == 0;
-        KeepBest(AOurs,
-                 MeasureInChild(ConvertWithComponent, AInputs, ours, ATarget, AThreads, true),
-                 first);
-        KeepBest(AReference,
-                 MeasureInChild(ReferenceRun, AInputs, reference, ATarget, AThreads, false), first);
+        AOurs.Items.push_back(
+            MeasureInChild(ConvertWithComponent, AInputs, ours, ATarget, AThreads, true));
+        AReference.Items.push_back(
+            MeasureInChild(ReferenceRun, AInputs, reference, ATarget, AThreads, false));
     }
-}
-
-// The clip under ACount names in AFolder (hard links, or copies where the
-// file system has none).
-std::vector<std::string> QueueNames(const std::string& AFolder, const std::string& AClip,
-                                    int ACount)
-{
-    std::filesystem::create_directories(AFolder);
-    std::vector<std::string> names;
-    for (int i = 0; i < ACount; ++i) {
-        const std::string name = AFolder + "/in" + std::to_string(i) + ".mp4";
-        if (!std::filesystem::exists(name)) {
-            std::error_code ec;
-            std::filesystem::create_hard_link(AClip, name, ec);
-            if (ec)
-                std::filesystem::copy_file(AClip, name);
-        }
-        names.push_back(name);
-    }
-    return names;
 }
 
 // Queues ASettings.Queue files of one picture size at once and prints a row.
@@ -277,7 +278,7 @@ bool PrintQueueRow(const TSettings& ASettings, const TBenchTarget& ATarget, int 
     try {
         const std::string clip = MadeInChild(
             [&] { return MakeBenchClip(ASettings.Work + "/clips", AWidth, AHeight, 1); });
-        inputs = QueueNames(folder + "/in", clip, ASettings.Queue);
+        inputs = LinkedNames(folder + "/in", clip, ASettings.Queue);
     } catch (const std::exception& e) {
         std::printf("%9s | cannot make the clips: %s\n", size.c_str(), e.what());
         return false;
@@ -312,13 +313,14 @@ int main(int argc, char** argv)
     if (!ParseArguments(argc, argv, settings)) {
         std::fprintf(stderr,
                      "usage: %s [--clips N] [--seconds S] [--threads 1,2,4,...] [--repeat R]"
-                     " [--queue N] [--work DIR]\n",
-                     argv[0]);
+                     " [--queue N] [--work DIR]\n"
+                     "       %s --profile avi|mp4 [--side ours|reference] [--threads N]"
+                     " [--add-threads N] [--repeat R] [--clips N] [--seconds S] [--work DIR]\n",
+                     argv[0], argv[0]);
         return 2;
     }
     // The encoders' statistics would drown the table.
     av_log_set_level(AV_LOG_ERROR);
-    std::printf("Best of %d runs each.\n", settings.Repeat);
     std::printf("Making %d clips of %d s (%dx%d, %d fps, H.264 + AAC) in %s\n", settings.Clips,
                 settings.Seconds, BenchWidth, BenchHeight, BenchFrameRate, settings.Work.c_str());
     std::vector<std::string> inputs;
@@ -330,68 +332,71 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot make the clips: %s\n", e.what());
         return 1;
     }
+    if (!settings.Profile.empty()) {
+        TProfileSettings profile{
+            ProfiledTarget(settings), settings.Threads.front(), settings.Repeat, settings.Reference,
+            settings.AddThreads >= 0
+                ? settings.AddThreads
+                : TTaskPreparation::WorkersFor(inputs.size(), settings.Threads.front())};
+        return ProfileConversion(profile, inputs, settings.Work) ? 0 : 1;
+    }
     const double mediaSeconds = double(settings.Clips) * settings.Seconds;
-    const double frames = mediaSeconds * BenchFrameRate;
 
     bool allOk = true;
     for (const TBenchTarget& target : BenchTargets) {
         std::printf("\n%s (video %lld b/s, audio %lld b/s)\n", target.Name,
                     static_cast<long long>(target.VideoBitrate),
                     static_cast<long long>(target.AudioBitrate));
-        std::printf("%7s | %7s %6s %6s %6s %7s %7s %8s %7s %8s %7s | %8s %7s %6s %8s %7s %8s "
-                    "%7s | %6s %6s %6s %6s\n",
-                    "threads", "wall s", "add s", "cpu s", "flt k", "fps", "x real", "peak MiB",
-                    "+MiB", "out KiB", "scaling", "ref wall", "ref cpu", "flt k", "ref MiB",
-                    "ref +MiB", "ref KiB", "scaling", "ratio", "start", "cpu", "+MiB");
-        double oneThreadSeconds = 0;
-        double refOneThreadSeconds = 0;
+        std::printf("%7s | %6s %6s %6s %6s %6s %6s %8s %6s %8s | %6s %6s %6s %6s %8s %6s %8s | "
+                    "%6s %6s %6s %6s %6s\n",
+                    "threads", "wall", "med", "add", "cpu", "flt k", "x real", "peak MiB", "+MiB",
+                    "out KiB", "wall", "med", "cpu", "flt k", "peak MiB", "+MiB", "out KiB",
+                    "ratio", "med", "start", "cpu", "+MiB");
         for (int threads : settings.Threads) {
-            TMeasure ours, ref;
+            TRuns ours, ref;
             MeasurePair(settings, inputs, target, threads, ours, ref);
-            if (!ours.Ok || !ref.Ok) {
+            if (const TMeasure* failed = ours.Failure() ? ours.Failure() : ref.Failure()) {
                 allOk = false;
-                const std::string error = !ours.Ok ? ours.Error : "reference: " + ref.Error;
-                std::printf("%7d | failed: %s\n", threads, error.c_str());
+                std::printf("%7d | failed: %s%s\n", threads,
+                            ours.Failure() ? "" : "reference: ", failed->Error.c_str());
                 continue;
             }
-            const double fps = frames / ours.Seconds;
-            if (threads == 1) {
-                oneThreadSeconds = ours.Seconds;
-                refOneThreadSeconds = ref.Seconds;
-            }
-            // Throughput against the one-thread run, per thread (1.00: linear).
-            const auto scaling = [threads](double AOneThread, double ASeconds) {
-                return AOneThread > 0 ? AOneThread / (ASeconds * threads) : 0.0;
-            };
-            const double added = (ours.PeakKiB - ours.BaseKiB) / 1024.0;
-            const double refAdded = (ref.PeakKiB - ref.BaseKiB) / 1024.0;
-            std::printf("%7d | %7.2f %6.3f %6.2f %6.1f %7.1f %7.2f %8.1f %7.1f %8ju %7.2f | %8.2f "
-                        "%7.2f %6.1f %8.1f %8.1f %8ju %7.2f | %6.3f %6.3f %6.3f %6.3f\n",
-                        threads, ours.Seconds, ours.AddSeconds, ours.CpuSeconds,
-                        ours.Faults / 1000.0, fps, mediaSeconds / ours.Seconds,
-                        ours.PeakKiB / 1024.0, added, ours.OutputBytes / 1024,
-                        scaling(oneThreadSeconds, ours.Seconds), ref.Seconds, ref.CpuSeconds,
-                        ref.Faults / 1000.0, ref.PeakKiB / 1024.0, refAdded, ref.OutputBytes / 1024,
-                        scaling(refOneThreadSeconds, ref.Seconds), ours.Seconds / ref.Seconds,
-                        (ours.Seconds - ours.AddSeconds) / ref.Seconds,
-                        ref.CpuSeconds > 0 ? ours.CpuSeconds / ref.CpuSeconds : 0.0,
-                        refAdded > 0 ? added / refAdded : 0.0);
+            const auto wall = [](const TMeasure& m) { return m.Seconds; };
+            const auto cpu = [](const TMeasure& m) { return m.CpuSeconds; };
+            const auto faults = [](const TMeasure& m) { return m.Faults / 1000.0; };
+            const auto peak = [](const TMeasure& m) { return m.PeakKiB / 1024.0; };
+            const auto added = [](const TMeasure& m) { return (m.PeakKiB - m.BaseKiB) / 1024.0; };
+            const auto fromStart = [](const TMeasure& m) { return m.Seconds - m.AddSeconds; };
+            const auto add = [](const TMeasure& m) { return m.AddSeconds; };
+            const double medOurs = ours.Median(wall), medRef = ref.Median(wall);
+            const double refAdded = ref.Median(added);
+            std::printf("%7d | %6.2f %6.2f %6.3f %6.2f %6.1f %6.2f %8.1f %6.1f %8ju | %6.2f %6.2f "
+                        "%6.2f %6.1f %8.1f %6.1f %8ju | %6.3f %6.3f %6.3f %6.3f %6.3f\n",
+                        threads, ours.Best().Seconds, medOurs, ours.Median(add), ours.Median(cpu),
+                        ours.Median(faults), mediaSeconds / medOurs, ours.Median(peak),
+                        ours.Median(added), ours.Items.back().OutputBytes / 1024,
+                        ref.Best().Seconds, medRef, ref.Median(cpu), ref.Median(faults),
+                        ref.Median(peak), refAdded, ref.Items.back().OutputBytes / 1024,
+                        ours.Best().Seconds / ref.Best().Seconds, medOurs / medRef,
+                        ours.Median(fromStart) / medRef, ours.Median(cpu) / ref.Median(cpu),
+                        refAdded > 0 ? ours.Median(added) / refAdded : 0.0);
             std::fflush(stdout);
         }
     }
-    std::printf("\nwall s: from the first file added to the queue's end; add s: of it, adding the"
-                " files\n(each probed on the main thread, before the start), which the reference"
-                " does on its\nworkers as it opens them.\n"
-                "ratio: our wall time / the reference loop's wall time (below 1: faster); start:"
-                " the same\nwithout add s, from the start to the queue's end; cpu: our cpu s /"
-                " the reference's.\n"
-                "cpu s: user and system time of the run; flt k: its minor page faults, in"
-                " thousands.\n"
+    std::printf("\nOurs, then the reference loop's (%d runs each, the two in turn):\n"
+                "wall: the shortest run, from the first file added to the queue's end; med: the"
+                " median\nrun; add: of it, adding the files (the tasks made ahead on as many"
+                " workers as the\nwindow would use), which the reference does on its workers as"
+                " it opens them.\n"
+                "cpu: user and system time of the run; flt k: its minor page faults, in"
+                " thousands;\nx real: media seconds per median second.\n"
                 "peak MiB: the process's peak resident memory; +MiB: what the conversion adds"
                 " to it once\nthe libraries are loaded (ours load the component's whole set,"
-                " the reference links what\nit uses); the last column is our +MiB / the"
-                " reference's.\n"
-                "scaling: throughput / (one-thread throughput x threads).\n");
+                " the reference links what\nit uses). Figures other than wall: medians.\n"
+                "ratio: our shortest wall time / the reference's; med: the same of the medians;"
+                " start: our\nmedian without add / the reference's median; cpu: our median cpu"
+                " / the reference's;\n+MiB: our median +MiB / the reference's.\n",
+                settings.Repeat);
 
     if (settings.Queue > 0) {
         const TBenchTarget& target = BenchTargets[0];

@@ -4,6 +4,7 @@
 
 #include "engine/runtime/EngineStartup.h"
 #include "platform/MainThread.h"
+#include "platform/Sync.h"
 
 bool PrepareComponent(std::string& AError)
 {
@@ -35,13 +36,16 @@ TBenchComponent::TBenchComponent()
 }
 
 bool TBenchComponent::AddTask(const std::string& AInput, const std::string& AOutput,
-                              const TBenchTarget& ATarget, std::string& AError)
+                              const TBenchTarget& ATarget, std::string& AError,
+                              TPreparedFile* APrepared)
 {
     if (FInputs.empty() && !FComponent.LoadAVLib("")) {
         AError = FComponent.LastErrMsg();
         return false;
     }
-    const int index = FComponent.AddTask(AInput);
+    TInputOptions input;
+    InitInputOptions(input);
+    const int index = FComponent.AddTask(AInput, &input, APrepared);
     TOutputOptions options;
     options.VideoCodec = ATarget.VideoCodec;
     options.AudioCodec = ATarget.AudioCodec;
@@ -54,6 +58,38 @@ bool TBenchComponent::AddTask(const std::string& AInput, const std::string& AOut
         return false;
     }
     FInputs.push_back(AInput);
+    return true;
+}
+
+bool TBenchComponent::AddTasks(const std::vector<std::string>& AInputs,
+                               const std::vector<std::string>& AOutputs,
+                               const TBenchTarget& ATarget, int AThreads, std::string& AError)
+{
+    if (AThreads <= 0 || AInputs.size() < 2) {
+        for (size_t i = 0; i < AInputs.size(); ++i)
+            if (!AddTask(AInputs[i], AOutputs[i], ATarget, AError))
+                return false;
+        return true;
+    }
+    if (FInputs.empty() && !FComponent.LoadAVLib("")) {
+        AError = FComponent.LastErrMsg();
+        return false;
+    }
+    TTaskPreparation::TSettings settings;
+    settings.Threads = AThreads;
+    settings.Ahead = 2 * AThreads;
+    settings.Probe = false;
+    settings.Options.emplace();
+    InitInputOptions(*settings.Options);
+    TEvent ready(false, false);
+    settings.OnReady = [&ready] { ready.SetEvent(); };
+    TTaskPreparation preparation(FComponent, AInputs, std::move(settings));
+    for (size_t i = 0; i < AInputs.size(); ++i) {
+        while (!preparation.Ready(i))
+            ready.WaitFor();
+        if (!AddTask(AInputs[i], AOutputs[i], ATarget, AError, &preparation.Take(i)))
+            return false;
+    }
     return true;
 }
 
@@ -75,9 +111,10 @@ bool ConvertWithComponent(const std::vector<std::string>& AInputs,
 {
     const auto start = std::chrono::steady_clock::now();
     TBenchComponent component;
-    for (size_t i = 0; i < AInputs.size(); ++i)
-        if (!component.AddTask(AInputs[i], AOutputs[i], ATarget, AError))
-            return false;
+    // As the window adds several files when it converts AThreads at once.
+    const int workers = TTaskPreparation::WorkersFor(AInputs.size(), AThreads);
+    if (!component.AddTasks(AInputs, AOutputs, ATarget, workers, AError))
+        return false;
     AAddSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return component.Run(AThreads, AError);
 }

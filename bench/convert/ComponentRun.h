@@ -8,6 +8,7 @@
 
 #include "bench/convert/BenchTargets.h"
 #include "engine/component/FFmpegVCL.h"
+#include "engine/component/TaskPreparation.h"
 
 // Starts the engine and loads the libraries, so that a timed conversion
 // does not include it; false with the reason in AError. Call once, on the
@@ -23,9 +24,14 @@ public:
     TBenchComponent(const TBenchComponent&) = delete;
     TBenchComponent& operator=(const TBenchComponent&) = delete;
 
-    // False with the reason in AError.
+    // False with the reason in AError. APrepared: the file made ahead.
     bool AddTask(const std::string& AInput, const std::string& AOutput, const TBenchTarget& ATarget,
-                 std::string& AError);
+                 std::string& AError, TPreparedFile* APrepared = nullptr);
+    // Adds every input with its output (same order) as the window adds
+    // several files: the tasks are made ahead on AThreads workers, side by
+    // side; with AThreads 0 each is made here, at its turn.
+    bool AddTasks(const std::vector<std::string>& AInputs, const std::vector<std::string>& AOutputs,
+                  const TBenchTarget& ATarget, int AThreads, std::string& AError);
     // Runs the queue on AThreads workers until its end; false with the first
     // task's failure in AError.
     bool Run(int AThreads, std::string& AError);

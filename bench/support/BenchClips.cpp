@@ -69,3 +69,21 @@ std::string MakeBenchClip(const std::string& AFolder, int AWidth, int AHeight, i
                        "clip_" + std::to_string(AWidth) + "x" + std::to_string(AHeight) + "_" +
                            std::to_string(ASeconds) + "s.mp4");
 }
+
+std::vector<std::string> LinkedNames(const std::string& AFolder, const std::string& AClip,
+                                     int ACount)
+{
+    std::filesystem::create_directories(AFolder);
+    std::vector<std::string> names;
+    for (int i = 0; i < ACount; ++i) {
+        const std::string name = AFolder + "/in" + std::to_string(i) + ".mp4";
+        if (!std::filesystem::exists(name)) {
+            std::error_code ec;
+            std::filesystem::create_hard_link(AClip, name, ec);
+            if (ec)
+                std::filesystem::copy_file(AClip, name);
+        }
+        names.push_back(name);
+    }
+    return names;
+}

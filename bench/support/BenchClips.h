@@ -11,3 +11,8 @@ std::vector<std::string> MakeBenchClips(const std::string& AFolder, int ACount, 
 // Writes one clip of ASeconds seconds and AWidth x AHeight pictures into
 // AFolder (kept when it is there already) and returns its path.
 std::string MakeBenchClip(const std::string& AFolder, int AWidth, int AHeight, int ASeconds);
+
+// The clip AClip under ACount names in AFolder (hard links, or copies where
+// the file system has none), made once and kept.
+std::vector<std::string> LinkedNames(const std::string& AFolder, const std::string& AClip,
+                                     int ACount);

@@ -31,6 +31,8 @@ struct TInputOptions {
     std::string ExtOptions;
     int Tag = 0;
     void* Data = nullptr;
+
+    bool operator==(const TInputOptions&) const = default;
 };
 using PInputOptions = TInputOptions*;
 

@@ -20,6 +20,8 @@ TCustomFFmpegVCL::~TCustomFFmpegVCL()
         FPendingTasks = 0;
     }
     FFFmpegList.Clear();
+    // With no task pending, the queue threads end once their tasks have.
+    JoinQueueThreads();
     FDispatcher.reset();
 }
 

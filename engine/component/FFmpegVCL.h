@@ -174,6 +174,8 @@ private:
     std::unique_ptr<TThread> FThread;
 };
 
+struct TPreparedFile;
+
 // --- FFmpegVCL.cpp: creation, libraries and properties; the task list in
 // FFmpegVCLTasks.cpp, running in FFmpegVCLRun.cpp, the event relays in
 // FFmpegVCLEvents.cpp ---
@@ -194,6 +196,10 @@ public:
     // working they raise "Cannot %s while working.".
     int AddTask(const std::string& AFileName, PInputOptions AOptions);
     int AddTask(const std::string& AFileName, const std::string& AExtOptions = "");
+    // The same, taking over the task APrepared made ahead for the file
+    // (TaskPreparation.h) when it was made with the same options and
+    // settings; otherwise, or without one, it makes the task itself.
+    int AddTask(const std::string& AFileName, PInputOptions AOptions, TPreparedFile* APrepared);
     bool AddInputFile(int ATaskIndex, const std::string& AFileName, PInputOptions AOptions);
     bool AddInputFile(int ATaskIndex, const std::string& AFileName,
                       const std::string& AExtOptions = "");
@@ -279,15 +285,33 @@ private:
     // ClearTasks and RemoveTask must not free a task that Stop is walking.
     void CheckNotStopping(const char* AOperation) const;
     void SetLastErrMsg(const std::string& AValue);
-    // FFmpegVCLTasks.cpp.
-    bool OpenInput(TFFmpeg& ATask, const std::string& AFileName, PInputOptions AOptions);
+    friend class TTaskPreparation;
+    // FFmpegVCLTasks.cpp. A task as AddTask makes it, with its first input
+    // open (and let go of), before it joins the list; null with the reason
+    // in AError. Touches nothing of the component's but its settings, so it
+    // may run on any thread.
+    std::unique_ptr<TFFmpeg> MakeTask(const std::string& AFileName, PInputOptions AOptions,
+                                      std::string& AError);
+    int AppendTask(std::unique_ptr<TFFmpeg> ATask);
+    // The post hooks a task takes from Preview and PreviewBitmap.
+    TPostHooks TaskPostHooks() const;
+    bool OpenInput(TFFmpeg& ATask, const std::string& AFileName, PInputOptions AOptions,
+                   std::string& AError);
     // FFmpegVCLSharedFiles.cpp: why AFileName may not be an output of ATask
     // (it is another task's input or output), naming both files; empty when
     // it may.
     std::string OtherTaskRefusal(const TFFmpeg& ATask, const std::string& AFileName) const;
     // FFmpegVCLRun.cpp.
-    // AEnding: the worker thread that is ending and starts it (0: none).
-    void StartNextTask(pid_t AEnding = 0);
+    // Caller mode: runs the next waiting task here.
+    void StartNextTask();
+    // Thread mode: the body of a queue thread, which runs the waiting tasks
+    // one after another until none is left.
+    void RunQueue(TThread& AThread);
+    // The next waiting task, started on AThread; null when none is left.
+    TFFmpeg* TakeNextTask(TThread& AThread);
+    // Joins the queue threads of the last run (they end with the queue);
+    // on the caller's thread.
+    void JoinQueueThreads();
     void WaitForStops();
     // FFmpegVCLEvents.cpp.
     void DoQueueTerminated();
@@ -332,6 +356,13 @@ private:
 
     TAVProbe FAVProbe;
     TFFmpegList FFFmpegList;
+    // Thread mode: at most the thread count given to Start, each running
+    // the waiting tasks one after another, so that a task starts without a
+    // thread of its own and takes over the memory of the one before it.
+    // Made by Start, joined by the next Start and by destruction, on the
+    // caller's thread only (ClearTasks may run on the notification thread
+    // while Start still resumes them).
+    std::vector<std::unique_ptr<TThread>> FQueueThreads;
     // Last: joined before anything it delivers through is gone.
     std::unique_ptr<TTerminateDispatcher> FDispatcher;
 };

@@ -6,8 +6,6 @@
 #include "engine/common/MyUtils.h"
 #include "engine/component/ConversionMemory.h"
 
-#include <unistd.h>
-
 void TCustomFFmpegVCL::DoCustomHook(TCustomFFmpeg* Sender, TBitmap* ABitmap, int AFrameNumber,
                                     int64_t APTS, bool& AUpdate, bool& AStopHook)
 {
@@ -71,12 +69,10 @@ void TCustomFFmpegVCL::DoTerminate(TCustomFFmpeg* Sender)
         RaiseTerminate(TTerminateInfo{index, Sender->Finished(), Sender->FatalException(),
                                       Sender->FatalMessage()});
         ++FCompleteTasks;
-        if (FPendingTasks > 0) {
-            // The next worker follows the one that ends here.
-            if (FThreadMode)
-                StartNextTask(Sender->OnOwnWorker() ? gettid() : 0);
+        // Thread mode: the queue thread goes on with the next waiting task;
+        // caller mode: the loop of Start.
+        if (FPendingTasks > 0)
             return;
-        }
         if (FCompleteTasks < FFFmpegList.Count())
             return;
         DoQueueTerminated();

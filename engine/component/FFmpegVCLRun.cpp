@@ -45,6 +45,8 @@ private:
 void TCustomFFmpegVCL::Start(int AThreadCount)
 {
     CheckWorking("StartTask");
+    // The threads of the last run have nothing left to do.
+    JoinQueueThreads();
     {
         auto lock = LockCounters();
         FCompleteTasks = 0;
@@ -59,12 +61,20 @@ void TCustomFFmpegVCL::Start(int AThreadCount)
             return;
         }
     }
-    // What probing the files at AddTask left free goes back to the system
-    // before the tasks need memory of their own; what the tasks free stays
-    // for the tasks after them until the queue ends.
-    ReleaseFreedMemory();
+    // What the tasks free stays for the tasks after them until the queue
+    // ends. What probing left free is not given back here: files probed on
+    // worker threads left it in the arenas the queue threads take over.
     KeepFreedMemoryForTasks();
-    for (int calls = 0; !FThreadMode || calls < AThreadCount; ++calls) {
+    if (FThreadMode) {
+        const int threads = std::min(AThreadCount, FFFmpegList.Count());
+        for (int i = 0; i < threads; ++i) {
+            FQueueThreads.push_back(std::make_unique<TThread>(
+                [this](TThread& AThread) { RunQueue(AThread); }, FThreadPriority));
+            FQueueThreads.back()->Resume();
+        }
+        return;
+    }
+    for (;;) {
         {
             auto lock = LockCounters();
             if (FPendingTasks <= 0)
@@ -74,7 +84,7 @@ void TCustomFFmpegVCL::Start(int AThreadCount)
     }
 }
 
-void TCustomFFmpegVCL::StartNextTask(pid_t AEnding)
+void TCustomFFmpegVCL::StartNextTask()
 {
     auto lock = LockCounters();
     if (FPendingTasks <= 0)
@@ -89,18 +99,51 @@ void TCustomFFmpegVCL::StartNextTask(pid_t AEnding)
         DoTerminate(&task);
         return;
     }
-    if (FThreadMode) {
-        // Started inside the lock, so that Stop finds the task either still
-        // waiting or converting, never half started. Creating and resuming a
-        // worker does not wait for anything.
-        task.Follow(AEnding);
-        if (TThread* worker = task.StartConvert(true, FThreadPriority))
-            worker->Resume();
-        return;
-    }
     // The whole conversion runs here: no lock of the component is held.
     lock.unlock();
     task.StartConvert(false, FThreadPriority);
+}
+
+TFFmpeg* TCustomFFmpegVCL::TakeNextTask(TThread& AThread)
+{
+    auto lock = LockCounters();
+    while (FPendingTasks > 0) {
+        TFFmpeg& task = FFFmpegList.Items(FCurrentTask);
+        ++FCurrentTask;
+        --FPendingTasks;
+        task.ReportInterval = static_cast<int64_t>(FProgressInterval) * 1000;
+        if (task.Ended()) {
+            DoTerminate(&task);
+            continue;
+        }
+        // Each task runs at the priority set when it starts.
+        AThread.SetPriority(FThreadPriority);
+        // Started inside the lock, so that Stop finds the task either still
+        // waiting or converting, never half started. A task that cannot
+        // start has reported its end.
+        if (task.StartConvertOn(AThread))
+            return &task;
+    }
+    return nullptr;
+}
+
+void TCustomFFmpegVCL::RunQueue(TThread& AThread)
+{
+    // The end of each task is reported from inside RunJob; the thread then
+    // goes on with the next waiting one.
+    while (TFFmpeg* task = TakeNextTask(AThread))
+        task->RunJob();
+}
+
+void TCustomFFmpegVCL::JoinQueueThreads()
+{
+    // A queue thread may be handing an event to the main thread.
+    for (auto& thread : FQueueThreads) {
+        if (MainThread::IsMainThread())
+            MainThread::WaitDraining([&thread] { return thread->Finished(); });
+        thread->WaitFor();
+    }
+    FQueueThreads.clear();
 }
 
 void TCustomFFmpegVCL::Pause()

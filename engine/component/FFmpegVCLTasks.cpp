@@ -5,10 +5,16 @@
 
 #include <optional>
 
+#include "engine/component/TaskPreparation.h"
 #include "platform/Format.h"
 
+TPostHooks TCustomFFmpegVCL::TaskPostHooks() const
+{
+    return (FPreview ? PostHookBit(phPreview) : 0) | (FPreviewBitmap ? PostHookBit(phBitmap) : 0);
+}
+
 bool TCustomFFmpegVCL::OpenInput(TFFmpeg& ATask, const std::string& AFileName,
-                                 PInputOptions AOptions)
+                                 PInputOptions AOptions, std::string& AError)
 {
     const int index = ATask.nb_input_files();
     if (AOptions) {
@@ -22,41 +28,76 @@ bool TCustomFFmpegVCL::OpenInput(TFFmpeg& ATask, const std::string& AFileName,
     if (ATask.OpenTaskInput(AFileName))
         return true;
     ATask.ResetInputOptions(index);
-    SetLastErrMsg(ATask.LastErrMsg());
+    AError = ATask.LastErrMsg();
     return false;
 }
 
-int TCustomFFmpegVCL::AddTask(const std::string& AFileName, PInputOptions AOptions)
+std::unique_ptr<TFFmpeg> TCustomFFmpegVCL::MakeTask(const std::string& AFileName,
+                                                    PInputOptions AOptions, std::string& AError)
 {
-    CheckWorking("AddTask");
     // A file limit outside 1..512 fails here, as an exception.
     std::unique_ptr<TFFmpeg> task = CreateTask(FCustomMaxFiles);
     try {
         task->Reset();
         task->SetVerbose(FVerbose);
-        task->SetPostHooksLocked((FPreview ? PostHookBit(phPreview) : 0) |
-                                 (FPreviewBitmap ? PostHookBit(phBitmap) : 0));
+        task->SetPostHooksLocked(TaskPostHooks());
         task->OnPreviewBitmap = [this](TCustomFFmpeg* Sender, TBitmap* ABitmap, int AFrameNumber,
                                        int64_t APTS) {
             DoPreviewBitmap(Sender, ABitmap, AFrameNumber, APTS);
         };
-        if (!OpenInput(*task, AFileName, AOptions))
-            return -1;
-        task->OnProgress = [this](TCustomFFmpeg* Sender, int AFileIndex, int AFrameNumber, int AFPS,
-                                  float AQuality, float ABitRate, int64_t ACurrentSize,
-                                  int64_t ACurrentDuration, int64_t ATotalDuration) {
-            DoProgress(Sender, AFileIndex, AFrameNumber, AFPS, AQuality, ABitRate, ACurrentSize,
-                       ACurrentDuration, ATotalDuration);
-        };
-        task->OnTerminate = [this](TCustomFFmpeg* Sender) { DoTerminate(Sender); };
-        task->OnCheckOutput = [this, owner = task.get()](const std::string& AOutput) {
-            return OtherTaskRefusal(*owner, AOutput);
-        };
-        return FFFmpegList.Add(std::move(task));
+        if (OpenInput(*task, AFileName, AOptions, AError))
+            return task;
     } catch (const std::exception& e) {
-        SetLastErrMsg(e.what());
+        AError = e.what();
+    }
+    return nullptr;
+}
+
+int TCustomFFmpegVCL::AppendTask(std::unique_ptr<TFFmpeg> ATask)
+{
+    ATask->OnProgress = [this](TCustomFFmpeg* Sender, int AFileIndex, int AFrameNumber, int AFPS,
+                               float AQuality, float ABitRate, int64_t ACurrentSize,
+                               int64_t ACurrentDuration, int64_t ATotalDuration) {
+        DoProgress(Sender, AFileIndex, AFrameNumber, AFPS, AQuality, ABitRate, ACurrentSize,
+                   ACurrentDuration, ATotalDuration);
+    };
+    ATask->OnTerminate = [this](TCustomFFmpeg* Sender) { DoTerminate(Sender); };
+    ATask->OnCheckOutput = [this, owner = ATask.get()](const std::string& AOutput) {
+        return OtherTaskRefusal(*owner, AOutput);
+    };
+    return FFFmpegList.Add(std::move(ATask));
+}
+
+int TCustomFFmpegVCL::AddTask(const std::string& AFileName, PInputOptions AOptions)
+{
+    CheckWorking("AddTask");
+    std::string error;
+    std::unique_ptr<TFFmpeg> task = MakeTask(AFileName, AOptions, error);
+    if (!task) {
+        SetLastErrMsg(error);
         return -1;
     }
+    return AppendTask(std::move(task));
+}
+
+int TCustomFFmpegVCL::AddTask(const std::string& AFileName, PInputOptions AOptions,
+                              TPreparedFile* APrepared)
+{
+    if (!APrepared || !APrepared->Made || !APrepared->MadeAs(AFileName, AOptions, *this))
+        return AddTask(AFileName, AOptions);
+    CheckWorking("AddTask");
+    // The caller's record is completed as AddTask completes it.
+    if (AOptions && AOptions->FileName.empty())
+        AOptions->FileName = AFileName;
+    if (!APrepared->Task) {
+        SetLastErrMsg(APrepared->Error);
+        return -1;
+    }
+    std::unique_ptr<TFFmpeg> task = std::move(APrepared->Task);
+    APrepared->Made = false;
+    // The preview may have been switched since the task was made.
+    task->SetPostHooksLocked(TaskPostHooks());
+    return AppendTask(std::move(task));
 }
 
 int TCustomFFmpegVCL::AddTask(const std::string& AFileName, const std::string& AExtOptions)
@@ -86,7 +127,11 @@ bool TCustomFFmpegVCL::AddInputFile(int ATaskIndex, const std::string& AFileName
         return false;
     }
     try {
-        return OpenInput(task, AFileName, AOptions);
+        std::string error;
+        if (OpenInput(task, AFileName, AOptions, error))
+            return true;
+        SetLastErrMsg(error);
+        return false;
     } catch (const std::exception& e) {
         SetLastErrMsg(e.what());
         return false;

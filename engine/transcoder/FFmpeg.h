@@ -328,6 +328,13 @@ public:
     // gives nullptr. Also nullptr when the job cannot start. The worker stays
     // owned by this object.
     TThread* StartConvert(bool AUseThread, TThreadPriority APriority);
+    // Starts the job on AThread, a running thread of the caller's that calls
+    // RunJob next; AThread takes the place of a worker of the job's own
+    // (Stop, Pause and the waits treat it so). False when the job cannot
+    // start; its termination has been raised then, as by StartConvert.
+    bool StartConvertOn(TThread& AThread);
+    // Runs the job StartConvertOn started, on that thread.
+    void RunJob();
     // Asks the job to stop; with AWaitFor returns after the worker's last
     // access to the object (on the main thread the main-thread call queue keeps
     // running meanwhile).
@@ -338,12 +345,6 @@ public:
     // Holds the worker at its next pause point, where it holds no lock.
     void Pause();
     void Resume();
-    // The calling thread is the worker of this object's job.
-    bool OnOwnWorker() const;
-    // The next worker started waits until thread ATid has ended, at most a
-    // tenth of a second: a worker started by one that is ending takes over
-    // its memory.
-    void Follow(pid_t ATid) { FPredecessor = ATid; }
 
     // --- transcoder/FFmpegInputFile.cpp, FFmpegInputReopen.cpp, FFmpegOutputFile.cpp ---
 
@@ -684,14 +685,17 @@ private:
 
     // --- transcoder/FFmpegThread.cpp ---
 
-    void RunWorker();
+    // The checks and the state every start shares; false when the job
+    // cannot start (its termination has been raised).
+    bool BeginJob();
     void RunTerminateThread();
     void NoteFatal(const std::string& AMessage);
     template <class TStep>
     void Guarded(TStep&& AStep);
     void CloseCodecs(TCodecList& AList);
-    // Waits for the worker's last access to the object, unless none exists or
-    // this is the worker; false then.
+    // Waits for the last access to the object of a job that ran on a thread
+    // (its own worker or one lent by StartConvertOn), unless this is that
+    // thread; false then.
     bool WaitWorkerEnd();
     // Joins a worker that has signalled its end (never the calling thread).
     void JoinWorker();
@@ -824,17 +828,20 @@ private:
     mutable std::mutex FFatalLock;  // guards FFatalMessage
     std::string FFatalMessage;
 
-    // The worker of the current job; cleared when the job has ended. The
-    // thread itself stays in FWorker until it is joined.
+    // The thread of the current job (its worker or the lent thread); cleared
+    // when the job has ended. A worker of its own stays in FWorker until it
+    // is joined.
     std::atomic<TThread*> FThread{nullptr};
-    // Unsignalled from the creation of a worker until its last access to the
-    // object; FTermEvent likewise for the termination thread.
+    // The kernel id of the thread that ran the last job on a thread.
+    std::atomic<pid_t> FJobThreadID{0};
+    // Unsignalled from the start of a job on a thread until that thread's
+    // last access to the object; FTermEvent likewise for the termination
+    // thread.
     TEvent FStopEvent{true, true};
     TEvent FTermEvent{true, true};
 
-    std::atomic<pid_t> FPredecessor{0};  // see Follow
-    std::mutex FPauseLock;               // guards the state of FPauseGate against Stop
-    TEvent FPauseGate{true, true};       // signalled while the worker may run
+    std::mutex FPauseLock;          // guards the state of FPauseGate against Stop
+    TEvent FPauseGate{true, true};  // signalled while the worker may run
 
     // The threads come last, so that they are joined before anything they
     // touch is destroyed.

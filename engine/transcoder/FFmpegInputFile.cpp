@@ -6,12 +6,10 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <mutex>
 
 #include "engine/common/EstimatedDuration.h"
 #include "engine/common/PictureLimit.h"
 #include "engine/common/UnicodeProtocol.h"
-#include "engine/runtime/EngineStartup.h"
 #include "engine/runtime/FFmpegApi.h"
 #include "engine/runtime/FFmpegLogger.h"
 #include "engine/runtime/LibrarySet.h"
@@ -197,7 +195,9 @@ bool TCustomFFmpeg::FindInputStreamInfo(AVFormatContext* AContext, const std::st
         FLastErrMsg = AVErrorMessage(AFileName, err);
         return false;
     }
-    std::lock_guard lock(GlobalCodecLock());
+    // Outside the codec lock: the library serialises the decoders whose
+    // opening is not thread-safe itself, so files are probed side by side
+    // and no task's codecs wait for a probe.
     if (FindStreamInfo(AContext) < 0 && Fverbose >= 0) {
         FLastErrMsg = Format("%s: could not find codec parameters", AFileName.c_str());
         GetFFLogger().Log(this, llVerbose, FLastErrMsg);

@@ -5,11 +5,8 @@
 
 #include <sys/stat.h>
 
-#include <mutex>
-
 #include "engine/common/PictureLimit.h"
 #include "engine/common/UnicodeProtocol.h"
-#include "engine/runtime/EngineStartup.h"
 #include "engine/runtime/FFmpegApi.h"
 #include "engine/transcoder/InputStandIn.h"
 #include "platform/Format.h"
@@ -91,7 +88,7 @@ bool TCustomFFmpeg::ReopenInputFiles()
         if (HeaderMatches(ctx, standIn)) {
             TakeProbedDescription(ctx, standIn);
         } else {
-            std::lock_guard lock(GlobalCodecLock());
+            // Outside the codec lock, as when the file was added.
             if (FindStreamInfo(ctx) < 0) {
                 if (FBroken)
                     return false;

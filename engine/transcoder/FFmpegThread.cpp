@@ -5,8 +5,6 @@
 
 #include <unistd.h>
 
-#include <chrono>
-
 #include "engine/runtime/EngineStartup.h"
 #include "engine/runtime/FFmpegLogger.h"
 #include "platform/MainThread.h"
@@ -38,10 +36,10 @@ private:
 
 }  // namespace
 
-TThread* TCustomFFmpeg::StartConvert(bool AUseThread, TThreadPriority APriority)
+bool TCustomFFmpeg::BeginJob()
 {
     if (FConverting || FTerminated)
-        return nullptr;
+        return false;
     try {
         if (Fnb_output_files <= 0) {
             Cleanup();
@@ -54,13 +52,19 @@ TThread* TCustomFFmpeg::StartConvert(bool AUseThread, TThreadPriority APriority)
     } catch (const std::exception& e) {
         NoteFatal(e.what());
         DoTerminate();
-        return nullptr;
+        return false;
     }
-
     FConverting = true;
     FBroken = false;
     FFinished = false;
     FTerminated = false;
+    return true;
+}
+
+TThread* TCustomFFmpeg::StartConvert(bool AUseThread, TThreadPriority APriority)
+{
+    if (!BeginJob())
+        return nullptr;
     if (!AUseThread) {
         DoConvert();
         return nullptr;
@@ -68,27 +72,28 @@ TThread* TCustomFFmpeg::StartConvert(bool AUseThread, TThreadPriority APriority)
     JoinWorker();
     FPauseGate.SetEvent();
     FStopEvent.ResetEvent();
-    FWorker = std::make_unique<TThread>([this](TThread&) { RunWorker(); }, APriority);
+    FWorker = std::make_unique<TThread>([this](TThread&) { RunJob(); }, APriority);
     FThread = FWorker.get();
     return FWorker.get();
 }
 
-void TCustomFFmpeg::RunWorker()
+bool TCustomFFmpeg::StartConvertOn(TThread& AThread)
 {
-    // Signalling the stop event is the worker's last access to the object.
-    TSignalOnExit signal(FStopEvent);
-    // A thread's memory arena goes to the next thread that starts after it
-    // has ended: begun while the worker before it still ends, this one would
-    // take an arena of its own and the other's memory would stay in use.
-    if (const pid_t predecessor = FPredecessor.exchange(0))
-        WaitForThreadEnd(predecessor, std::chrono::milliseconds(100));
-    DoConvert();
+    if (!BeginJob())
+        return false;
+    JoinWorker();
+    FPauseGate.SetEvent();
+    FStopEvent.ResetEvent();
+    FThread = &AThread;
+    return true;
 }
 
-bool TCustomFFmpeg::OnOwnWorker() const
+void TCustomFFmpeg::RunJob()
 {
-    // The worker stays in FWorker until it has signalled its end.
-    return FWorker && FWorker->ThreadID() == gettid();
+    FJobThreadID = gettid();
+    // Signalling the stop event is the thread's last access to the object.
+    TSignalOnExit signal(FStopEvent);
+    DoConvert();
 }
 
 template <class TStep>
@@ -234,15 +239,16 @@ void TCustomFFmpeg::EndJob()
 
 bool TCustomFFmpeg::WaitWorkerEnd()
 {
-    if (!FWorker || FWorker->ThreadID() == gettid())
+    if (FJobThreadID == gettid())
         return false;
+    // Signalled already when no job runs on a thread.
     WaitSignalled(FStopEvent);
     return true;
 }
 
 void TCustomFFmpeg::JoinWorker()
 {
-    if (WaitWorkerEnd())
+    if (FWorker && WaitWorkerEnd())
         FWorker.reset();
 }
 

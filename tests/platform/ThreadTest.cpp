@@ -115,20 +115,3 @@ TEST(Thread, ThrowingErrorHandlerDoesNotEndTheProcess)
     thread.WaitFor();
     EXPECT_EQ(thread.FatalMessage(), "first");
 }
-
-TEST(Thread, WaitForThreadEndTellsAnEndedThreadFromARunningOne)
-{
-    std::atomic<pid_t> tid{0};
-    std::atomic<bool> release{false};
-    std::thread running([&] {
-        tid = gettid();
-        while (!release)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    });
-    while (tid == 0)
-        std::this_thread::yield();
-    EXPECT_FALSE(WaitForThreadEnd(tid, std::chrono::milliseconds(20)));
-    release = true;
-    running.join();
-    EXPECT_TRUE(WaitForThreadEnd(tid, std::chrono::milliseconds(1000)));
-}

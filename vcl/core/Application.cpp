@@ -1,6 +1,7 @@
 #include "vcl/core/Application.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMetaObject>
@@ -100,6 +101,17 @@ int TApplication::MessageBox(const QString& text, const QString& caption, TMsgDl
 void TApplication::HandleException(const std::exception& error)
 {
     ShowErrorMessage(QString::fromUtf8(error.what()));
+}
+
+void ProcessPendingEvents()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void ProcessEventsUntil(const std::function<bool()>& done)
+{
+    while (!done())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
 QString ApplicationTitle()

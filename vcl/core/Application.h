@@ -69,6 +69,14 @@ private:
 // Title of the application object, empty when there is none.
 QString ApplicationTitle();
 
+// Handles the events that wait now, user input included, without waiting
+// for more: a long command run from an event keeps the window responsive.
+void ProcessPendingEvents();
+// Runs the event loop, user input included, until done() holds. Whatever
+// makes it hold from another thread wakes the loop by queuing a call on the
+// main thread (platform/MainThread.h).
+void ProcessEventsUntil(const std::function<bool()>& done);
+
 // Runs the body of a user event (a click, a key, a pick in a list). An
 // exception escaping it is shown in a message box under the application's
 // title and the program goes on. Handlers called from code are not guarded,

@@ -1,8 +1,11 @@
 // Running the queue: list order, the thread limit, the order of the
 // termination notifications and clearing the tasks from the final one.
 
+#include <unistd.h>
+
 #include <map>
 #include <memory>
+#include <set>
 
 #include "tests/engine/component/FakeTasks.h"
 
@@ -254,4 +257,31 @@ TEST(ComponentQueue, DeliveryReadsTheCurrentHandler)
     ASSERT_EQ(toFirst.size(), 1u);
     EXPECT_EQ(log.Indexes().size(), 3u);
     EXPECT_EQ(log.Indexes().back(), -1);
+}
+
+// The queue's threads run the tasks one after another: a run never has more
+// threads than the count Start was given.
+TEST(QueueThreads, TasksRunOnAtMostTheThreadCountGiven)
+{
+    for (int threads : {1, 2}) {
+        SCOPED_TRACE(threads);
+        std::mutex lock;
+        std::set<pid_t> seen;
+        TFakeComponent component;
+        TTerminateLog log;
+        log.Attach(component);
+        component.NextBody = [&](TFakeTask& ATask) {
+            {
+                std::lock_guard guard(lock);
+                seen.insert(gettid());
+            }
+            ATask.SetFinished(true);
+        };
+        for (int i = 0; i < 6; ++i)
+            ASSERT_EQ(component.AddReadyTask(Format("t%d", i)), i) << component.LastErrMsg();
+        component.Start(threads);
+        ASSERT_TRUE(log.WaitFinal());
+        EXPECT_LE(seen.size(), static_cast<size_t>(threads));
+        EXPECT_EQ(log.Indexes().size(), 7u);
+    }
 }

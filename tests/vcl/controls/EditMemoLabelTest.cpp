@@ -101,6 +101,23 @@ TEST(Memo, LinesAddedOneByOne)
     EXPECT_EQ(memo.Lines().Count(), 0);
 }
 
+TEST(Memo, LinesAddedWhileHiddenAreShownWithinTheBlockLimit)
+{
+    TMemo memo(nullptr);
+    memo.setMaximumBlockCount(3);
+    for (const char* line : {"one", "two\nthree", "four"})
+        memo.Lines().Add(QString::fromLatin1(line));
+    EXPECT_EQ(memo.Lines().Count(), 3);
+    EXPECT_EQ(memo.Text(), "two\nthree\nfour");
+    memo.show();
+    EXPECT_EQ(memo.toPlainText(), "two\nthree\nfour");
+    memo.Lines().Add(QStringLiteral("five"));
+    EXPECT_EQ(memo.Lines().Count(), 3);
+    EXPECT_EQ(memo.Lines()[0], "three");
+    EXPECT_EQ(memo.Lines()[2], "five");
+    EXPECT_EQ(memo.Text(), memo.toPlainText());
+}
+
 TEST(LinkLabel, ClickOpensTheAddressThroughTheSystemActions)
 {
     TRecordingSystemActions actions;

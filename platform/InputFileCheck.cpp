@@ -1,4 +1,4 @@
-#include "app/adding/InputFileCheck.h"
+#include "platform/InputFileCheck.h"
 
 #include <filesystem>
 #include <system_error>

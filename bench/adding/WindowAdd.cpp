@@ -1,0 +1,61 @@
+#include "bench/adding/WindowAdd.h"
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/mainwindow/MainWindow.h"
+#include "bench/support/ProcessFigures.h"
+#include "engine/runtime/EngineStartup.h"
+#include "platform/MainThread.h"
+#include "platform/Paths.h"
+#include "vcl/core/Application.h"
+#include "vcl/services/ScriptedDialogs.h"
+
+TAddFigures AddFolderThroughWindow(const std::string& AFolder, const std::string& AProgramFolder,
+                                   int AProbeThreads)
+{
+    TAddFigures figures;
+    // Offscreen, with a HOME and a program folder of its own.
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    unsetenv("DISPLAY");
+    std::filesystem::create_directories(AProgramFolder + "/home");
+    std::filesystem::create_directories(AProgramFolder + "/out");
+    setenv("HOME", (AProgramFolder + "/home").c_str(), 1);
+    SetProgramFolderForTests(AProgramFolder);
+    int argc = 1;
+    char name[] = "add_bench";
+    char* argv[] = {name, nullptr};
+    MainThread::SetMainThread();
+    TEngineScope engine;
+    TApplication application(argc, argv);
+    TScriptedDialogs dialogs;
+    TForm1 window;
+    window.Loaded();
+    window.Video_OutPut_Folder_Edit->SetText(QString::fromStdString(AProgramFolder + "/out"));
+    window.AddProbeThreads = AProbeThreads;
+    // The libraries load outside the measured command.
+    if (!window.DURUR.LoadAVLib(ProgramFolder() + "/LibAV")) {
+        std::snprintf(figures.Error, sizeof figures.Error, "%s", window.DURUR.LastErrMsg().c_str());
+        return figures;
+    }
+    dialogs.AnswerSelectFolder(QString::fromStdString(AFolder));
+    rusage before{}, after{}, mainBefore{}, mainAfter{};
+    getrusage(RUSAGE_SELF, &before);
+    getrusage(RUSAGE_THREAD, &mainBefore);
+    const auto start = std::chrono::steady_clock::now();
+    window.Button12Click();
+    figures.Seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    getrusage(RUSAGE_SELF, &after);
+    getrusage(RUSAGE_THREAD, &mainAfter);
+    figures.CpuSeconds = CpuSeconds(after) - CpuSeconds(before);
+    figures.MainSeconds = CpuSeconds(mainAfter) - CpuSeconds(mainBefore);
+    figures.Faults = after.ru_minflt - before.ru_minflt;
+    figures.Rows = window.lvFiles->Items().Count();
+    figures.Ok = true;
+    return figures;
+}

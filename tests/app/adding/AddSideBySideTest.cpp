@@ -1,0 +1,147 @@
+// Several files probed side by side ahead of the add loop: the same rows,
+// log messages and skipped-files message as one file after the other, with
+// the event loop running meanwhile, Stop and closing ending the add.
+
+#include "tests/app/support/AddFixture.h"
+
+#include <QTimer>
+#include <functional>
+#include <sys/stat.h>
+
+namespace {
+
+class AddSideBySide : public TAddTest {
+protected:
+    // A new window in place of the fixture's (one logger at a time).
+    void NewWindow()
+    {
+        Window.reset();
+        Window = std::make_unique<TForm1>();
+        Window->Loaded();
+        Window->Video_OutPut_Folder_Edit->SetText(OutputFolder());
+    }
+
+    // What an add leaves that does not depend on when a worker ran: the
+    // rows, the add messages of the log in their order, and the message box.
+    struct TResult {
+        std::vector<QStringList> Rows;
+        QStringList Messages;
+        QStringList Boxes;
+        int Selected = -1;
+
+        bool operator==(const TResult&) const = default;
+    };
+    TResult Result(size_t ABoxesBefore) const
+    {
+        TResult result;
+        for (int row = 0; row < RowCount(); ++row) {
+            QStringList texts{Row(row)->Caption()};
+            for (int item = 0; item < Row(row)->SubItems().Count(); ++item)
+                texts << SubItem(row, item);
+            result.Rows.push_back(texts);
+        }
+        result.Messages = LogLines(QStringLiteral("***"));
+        const auto boxes = Dialogs.Messages();
+        for (size_t i = ABoxesBefore; i < boxes.size(); ++i)
+            result.Boxes << boxes[i].Text;
+        result.Selected = Window->lvFiles->ItemIndex();
+        return result;
+    }
+
+    // Runs AOnEvent each time the event loop turns while ACommand runs.
+    void WhileRunning(const std::function<void()>& ACommand, const std::function<void()>& AOnEvent)
+    {
+        QTimer timer;
+        timer.setInterval(0);
+        QObject::connect(&timer, &QTimer::timeout, AOnEvent);
+        timer.start();
+        ACommand();
+        timer.stop();
+    }
+
+    // ACount copies of a clip in the input folder.
+    void FillFolder(int ACount)
+    {
+        for (int i = 0; i < ACount; ++i)
+            CopyClip("mpeg4_mp2.avi", QStringLiteral("f%1.avi").arg(i, 2, 10, QLatin1Char('0')));
+    }
+};
+
+TEST_F(AddSideBySide, RowsMessagesAndSkippedFilesAreThoseOfOneFileAfterTheOther)
+{
+    const QString fifo = InputFolder() + QStringLiteral("/pipe.avi");
+    ASSERT_EQ(mkfifo(fifo.toUtf8().constData(), 0600), 0);
+    const QStringList files = {
+        Clip("mpeg4_mp2.avi"),    Clip("text.avi"),   Clip("h264_aac.mp4"), fifo, Clip("empty.avi"),
+        Clip("pcm16_stereo.wav"), Clip("tagged.mp3"), Clip("空格 file.mp4")};
+    std::vector<TResult> results;
+    for (int threads : {0, 1, 3}) {
+        SCOPED_TRACE(threads);
+        NewWindow();
+        Window->AddProbeThreads = threads;
+        const size_t boxes = Dialogs.Messages().size();
+        AnswerFiles(files);
+        Window->Button8Click();
+        results.push_back(Result(boxes));
+        EXPECT_FALSE(Window->AddRuns());
+    }
+    ASSERT_EQ(results[0].Rows.size(), 5u);
+    ASSERT_EQ(results[0].Boxes.size(), 1u);
+    EXPECT_EQ(results[1], results[0]);
+    EXPECT_EQ(results[2], results[0]);
+}
+
+TEST_F(AddSideBySide, TheWindowRunsItsEventsWhileTheFilesAreProbedAndStopEndsTheAdd)
+{
+    FillFolder(12);
+    Window->AddProbeThreads = 2;
+    bool sawAdding = false;
+    bool commandsHeld = true;
+    Dialogs.AnswerSelectFolder(InputFolder());
+    WhileRunning([&] { Window->Button12Click(); },
+                 [&] {
+                     if (!Window->AddRuns())
+                         return;
+                     sawAdding = true;
+                     commandsHeld =
+                         commandsHeld && !Window->btnAdd->isEnabled() &&
+                         !Window->bsSkinButton2->isEnabled() && !Window->btnClear->isEnabled() &&
+                         Window->bsSkinButton10->isEnabled() && !Window->lvFiles->isEnabled();
+                     if (RowCount() >= 2)
+                         Window->bsSkinButton10Click();
+                 });
+    EXPECT_TRUE(sawAdding);
+    EXPECT_TRUE(commandsHeld);
+    EXPECT_GE(RowCount(), 2);
+    EXPECT_LT(RowCount(), 12);
+    // A stop is no failure: no message, the last row selected, the commands
+    // as the rows allow.
+    EXPECT_TRUE(Dialogs.Messages().empty());
+    EXPECT_EQ(Window->lvFiles->ItemIndex(), RowCount() - 1);
+    EXPECT_FALSE(Window->AddRuns());
+    EXPECT_TRUE(Window->btnAdd->isEnabled());
+    EXPECT_TRUE(Window->btnStart->isEnabled());
+    EXPECT_FALSE(Window->btnStop->isEnabled());
+    EXPECT_TRUE(Window->lvFiles->isEnabled());
+    EXPECT_EQ(Window->DURUR.TasksCount(), RowCount());
+}
+
+TEST_F(AddSideBySide, ClosingTheWindowEndsTheAddWithoutAMessage)
+{
+    FillFolder(12);
+    Window->AddProbeThreads = 2;
+    Window->show();
+    Dialogs.AnswerSelectFolder(InputFolder());
+    WhileRunning([&] { Window->Button12Click(); },
+                 [&] {
+                     if (Window->AddRuns() && RowCount() >= 1)
+                         Window->close();
+                 });
+    EXPECT_FALSE(Window->isVisible());
+    EXPECT_FALSE(Window->AddRuns());
+    EXPECT_GE(RowCount(), 1);
+    EXPECT_LT(RowCount(), 12);
+    EXPECT_TRUE(Dialogs.Messages().empty());
+}
+
+}  // namespace
