@@ -184,7 +184,7 @@ bool WaitDraining(const std::function<bool()>& done, std::chrono::milliseconds t
     RequireMainThread("WaitDraining");
     using Clock = std::chrono::steady_clock;
     // The condition has no signal of its own: look again at least this often.
-    constexpr auto kSlice = std::chrono::milliseconds(5);
+    constexpr auto Slice = std::chrono::milliseconds(5);
     const bool forever = timeout == std::chrono::milliseconds::max();
     const auto deadline = forever ? Clock::time_point::max() : Clock::now() + timeout;
     for (;;) {
@@ -196,7 +196,7 @@ bool WaitDraining(const std::function<bool()>& done, std::chrono::milliseconds t
         const auto now = Clock::now();
         if (now >= deadline)
             return false;
-        const auto wait = forever ? kSlice : std::min<Clock::duration>(kSlice, deadline - now);
+        const auto wait = forever ? Slice : std::min<Clock::duration>(Slice, deadline - now);
         std::unique_lock<std::mutex> lock(State().Lock);
         State().CallQueued.wait_for(lock, wait, [] { return !State().Calls.empty(); });
     }

@@ -26,7 +26,7 @@ TWaitResult TEvent::WaitFor(uint32_t timeoutMs)
 {
     std::unique_lock<std::mutex> lock(FLock);
     const auto signaled = [this] { return FSignaled; };
-    if (timeoutMs == INFINITE_WAIT)
+    if (timeoutMs == InfiniteWait)
         FCond.wait(lock, signaled);
     else if (!FCond.wait_for(lock, std::chrono::milliseconds(timeoutMs), signaled))
         return TWaitResult::wrTimeout;

@@ -41,7 +41,7 @@ private:
 
 enum class TWaitResult { wrSignaled, wrTimeout };
 
-inline constexpr uint32_t INFINITE_WAIT = 0xFFFFFFFFu;
+inline constexpr uint32_t InfiniteWait = 0xFFFFFFFFu;
 
 // An event: manual-reset stays signalled until ResetEvent; auto-reset releases
 // one waiter and resets itself.
@@ -53,8 +53,8 @@ public:
 
     void SetEvent();
     void ResetEvent();
-    // Waits up to timeoutMs (INFINITE_WAIT for no limit).
-    TWaitResult WaitFor(uint32_t timeoutMs = INFINITE_WAIT);
+    // Waits up to timeoutMs (InfiniteWait for no limit).
+    TWaitResult WaitFor(uint32_t timeoutMs = InfiniteWait);
     bool IsSet() const;
 
 private:

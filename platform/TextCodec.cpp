@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr char32_t kReplacement = 0xFFFD;
+constexpr char32_t ReplacementChar = 0xFFFD;
 
 // Decodes one UTF-8 sequence at text[pos]; malformed, overlong, surrogate and
 // out-of-range sequences give U+FFFD and consume one byte.
@@ -29,23 +29,23 @@ char32_t DecodeUtf8(std::string_view text, size_t& pos)
         extra = 3, code = lead & 0x07, minimum = 0x10000;
     } else {
         ++pos;
-        return kReplacement;
+        return ReplacementChar;
     }
     if (pos + extra >= text.size()) {
         ++pos;
-        return kReplacement;
+        return ReplacementChar;
     }
     for (int i = 1; i <= extra; ++i) {
         const unsigned char next = byte(pos + i);
         if ((next & 0xC0) != 0x80) {
             ++pos;
-            return kReplacement;
+            return ReplacementChar;
         }
         code = (code << 6) | (next & 0x3F);
     }
     if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
         ++pos;
-        return kReplacement;
+        return ReplacementChar;
     }
     pos += extra + 1;
     return code;
@@ -154,7 +154,7 @@ std::string Utf16ToUtf8(std::u16string_view utf16)
             code = 0x10000 + ((code - 0xD800) << 10) + (utf16[i + 1] - 0xDC00);
             ++i;
         } else if (code >= 0xD800 && code <= 0xDFFF) {
-            code = kReplacement;  // unpaired surrogate
+            code = ReplacementChar;  // unpaired surrogate
         }
         AppendUtf8(out, code);
     }

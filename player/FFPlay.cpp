@@ -23,7 +23,7 @@ TCustomPlayer::~TCustomPlayer()
     SetOnHook({});
     FCore->Stop(true);
     // Every thread of the player refers to it: wait however long it takes.
-    FCore->FinishPlayThreads(INFINITE_WAIT);
+    FCore->FinishPlayThreads(InfiniteWait);
 }
 
 bool TCustomPlayer::AVLibLoaded() const

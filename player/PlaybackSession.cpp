@@ -70,7 +70,7 @@ bool OpenSession(TPlayerCore* APlayer, const std::u16string& AFileName,
         APlayer->Fstep = false;
     }
     // A shortened name would open another file: such a name is refused.
-    if (AFileName.size() > VIDEO_STATE_FILENAME_SIZE) {
+    if (AFileName.size() > VideoStateFileNameSize) {
         APlayer->ReportError("The file name is longer than 1024 characters.", true);
         return false;
     }

@@ -26,7 +26,7 @@ const char16_t FlushText[] = u"FLUSH";
 
 // How long Open and Stop wait for a play thread that outlived a forced
 // close (it only has to wake from SDL and shut SDL down).
-constexpr uint32_t PLAY_THREAD_END_TIMEOUT_MS = 5000;
+constexpr uint32_t PlayThreadEndTimeoutMs = 5000;
 
 // Scoped count of the owner thread's waits for player threads.
 class TWaitScope {
@@ -134,11 +134,11 @@ bool TPlayerCore::LockData(uint32_t ATimeoutMs)
         if (FDataLock.try_lock())
             return true;
         TWaitScope scope(FWaitDepth);
-        const auto timeout = ATimeoutMs == INFINITE_WAIT ? std::chrono::milliseconds::max()
-                                                         : std::chrono::milliseconds(ATimeoutMs);
+        const auto timeout = ATimeoutMs == InfiniteWait ? std::chrono::milliseconds::max()
+                                                        : std::chrono::milliseconds(ATimeoutMs);
         return MainThread::WaitDraining([this] { return FDataLock.try_lock(); }, timeout);
     }
-    if (ATimeoutMs == INFINITE_WAIT) {
+    if (ATimeoutMs == InfiniteWait) {
         FDataLock.lock();
         return true;
     }
@@ -157,7 +157,7 @@ bool TPlayerCore::Open(const std::u16string& AFileName, HWND AScreenHandle, bool
         return false;
     // A play thread that outlived a forced close still shuts SDL down when it
     // wakes: SDL is started again only once it has ended.
-    if (!FinishPlayThreads(PLAY_THREAD_END_TIMEOUT_MS)) {
+    if (!FinishPlayThreads(PlayThreadEndTimeoutMs)) {
         ReportError("The previous playback has not ended yet.", true);
         return false;
     }
@@ -201,7 +201,7 @@ bool TPlayerCore::Open(const std::u16string& AFileName, HWND AScreenHandle, bool
     sdlapi::SDL_EventState(SDL_ACTIVEEVENT, SDL_IGNORE);
     sdlapi::SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
     sdlapi::SDL_EventState(SDL_SYSWMEVENT, SDL_IGNORE);
-    sdlapi::SDL_EventState(FF_ALLOC_EVENT, SDL_IGNORE);
+    sdlapi::SDL_EventState(FFAllocEvent, SDL_IGNORE);
 
     if (!OpenSession(this, AFileName, Ffile_iformat, APaused)) {
         sdlapi::SDL_Quit();
@@ -228,14 +228,14 @@ bool TPlayerCore::Open(const std::u16string& AFileName, HWND AScreenHandle, bool
     } catch (const std::system_error&) {
         // No play thread to close the playback: close it here, and end the
         // event thread (if it runs) the way a play thread would.
-        LockData(INFINITE_WAIT);
+        LockData(InfiniteWait);
         {
             std::unique_lock<TMutex> lock(FDataLock, std::adopt_lock);
             ClosePlayback(true);
         }
         SetPlayState(psStop);
         FStopEvent.SetEvent();
-        FinishPlayThreads(INFINITE_WAIT);
+        FinishPlayThreads(InfiniteWait);
         ReportError("SDL_CreateThread() failed.", true);
         return false;
     }
@@ -278,7 +278,7 @@ bool TPlayerCore::Stop(bool AWaitForStop)
         // threads (a play limit ends the playback) need no lock: the record
         // outlives them, and the play thread holds it already.
         const bool owner = MainThread::IsMainThread();
-        if (!owner || LockData(INFINITE_WAIT)) {
+        if (!owner || LockData(InfiniteWait)) {
             if (TVideoState* is = FVideoState) {
                 if (is->paused) {
                     ToggleStreamPause(is);
@@ -294,7 +294,7 @@ bool TPlayerCore::Stop(bool AWaitForStop)
     }
     if (AWaitForStop) {
         // SDL is shut down here only when no play thread can be inside it.
-        if (FinishPlayThreads(PLAY_THREAD_END_TIMEOUT_MS) && sdlapi::SDL_Quit)
+        if (FinishPlayThreads(PlayThreadEndTimeoutMs) && sdlapi::SDL_Quit)
             sdlapi::SDL_Quit();
     }
     return true;
@@ -334,8 +334,8 @@ bool TPlayerCore::FinishPlayThreads(uint32_t ATimeoutMs)
 {
     if (FPlayThread) {
         TWaitScope scope(FWaitDepth);
-        const auto timeout = ATimeoutMs == INFINITE_WAIT ? std::chrono::milliseconds::max()
-                                                         : std::chrono::milliseconds(ATimeoutMs);
+        const auto timeout = ATimeoutMs == InfiniteWait ? std::chrono::milliseconds::max()
+                                                        : std::chrono::milliseconds(ATimeoutMs);
         const bool ended =
             MainThread::IsMainThread()
                 ? MainThread::WaitDraining([this] { return FStopEvent.IsSet(); }, timeout)

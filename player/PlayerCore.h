@@ -50,7 +50,7 @@ struct TPlayerCore {
     void ReportError(const std::string& AMsg, bool ASetLastErrMsg);
     // True (and reported) when called from inside one of the player's waits.
     bool RefuseReentry(const char* AOperation);
-    // Waits for FDataLock up to ATimeoutMs (INFINITE_WAIT for no limit); on
+    // Waits for FDataLock up to ATimeoutMs (InfiniteWait for no limit); on
     // the main thread it keeps the main-thread call queue running meanwhile.
     bool LockData(uint32_t ATimeoutMs);
     void UnlockData() { FDataLock.unlock(); }

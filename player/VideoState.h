@@ -27,13 +27,13 @@ extern "C" {
 #include "player/subtitle/SubtitleQueue.h"
 
 // Capacity of the record's file name, in UTF-16 code units.
-inline constexpr size_t VIDEO_STATE_FILENAME_SIZE = 1024;
+inline constexpr size_t VideoStateFileNameSize = 1024;
 // Entries of the picture queue.
-inline constexpr int32_t VIDEO_PICTURE_QUEUE_SIZE = 2;
+inline constexpr int32_t VideoPictureQueueSize = 2;
 // Bytes of each of the two audio block buffers.
-inline constexpr int32_t AUDIO_BUF_SIZE = 288000;
+inline constexpr int32_t AudioBufSize = 288000;
 // 16-bit samples in the audio display's ring.
-inline constexpr int32_t SAMPLE_ARRAY_SIZE = 131072;
+inline constexpr int32_t SampleArraySize = 131072;
 
 struct SDL_Overlay;
 struct TPlayerCore;
@@ -115,9 +115,9 @@ struct TVideoState {
     // a stream switch) while the clocks read them on other threads.
     std::atomic<int32_t> audio_channels{0};
     std::atomic<int32_t> audio_sample_rate{0};
-    std::atomic<int32_t> audio_hw_buf_size{0};         // bytes of SDL's device buffer
-    alignas(16) uint8_t audio_buf1[AUDIO_BUF_SIZE]{};  // decoder output (16-bit as it came)
-    alignas(16) uint8_t audio_buf2[AUDIO_BUF_SIZE]{};  // converter output
+    std::atomic<int32_t> audio_hw_buf_size{0};       // bytes of SDL's device buffer
+    alignas(16) uint8_t audio_buf1[AudioBufSize]{};  // decoder output (16-bit as it came)
+    alignas(16) uint8_t audio_buf2[AudioBufSize]{};  // converter output
     uint8_t* audio_buf = nullptr;  // the block being played: audio_buf1 or audio_buf2
     std::atomic<uint32_t> audio_buf_size{0};
     std::atomic<int32_t> audio_buf_index{0};
@@ -139,7 +139,7 @@ struct TVideoState {
     double audio_diff_threshold = 0.0;
     int32_t audio_diff_avg_count = 0;
     // The audio display's ring of the latest samples, channels interleaved.
-    int16_t sample_array[SAMPLE_ARRAY_SIZE]{};
+    int16_t sample_array[SampleArraySize]{};
     std::atomic<int32_t> sample_array_index{0};
 
     // Subtitles.
@@ -177,7 +177,7 @@ struct TVideoState {
     int64_t video_skip_held_pts = AV_NOPTS_VALUE;
     // The picture queue. pictq_mutex guards pictq_size, every entry's
     // overlay_ready and due_time, and the waits on pictq_cond.
-    TVideoPicture pictq[VIDEO_PICTURE_QUEUE_SIZE];
+    TVideoPicture pictq[VideoPictureQueueSize];
     int32_t pictq_size = 0;
     int32_t pictq_rindex = 0;  // the entry the display shows next
     int32_t pictq_windex = 0;  // the entry the decode thread fills next
@@ -207,7 +207,7 @@ struct TVideoState {
     // when it was set (0 before the first picture).
     std::atomic<double> video_current_pts{0.0};
     std::atomic<double> video_current_pts_drift{0.0};
-    // The opened file's name, at most VIDEO_STATE_FILENAME_SIZE code units.
+    // The opened file's name, at most VideoStateFileNameSize code units.
     std::u16string filename;
     int32_t width = 0;  // surface size, set by the play thread
     int32_t height = 0;
@@ -271,7 +271,7 @@ struct TVideoState {
     std::unique_ptr<TThread> subtitle_tid;
     // The subtitle decoder (owned by stream_ctx), set before the thread starts.
     std::atomic<AVCodecContext*> subtitle_ctx{nullptr};
-    TSubPicture subpq[SUBPICTURE_QUEUE_SIZE];
+    TSubPicture subpq[SubpictureQueueSize];
     std::mutex subpq_mutex;              // guards changes of subpq_size; subpq_cond waits on it
     std::condition_variable subpq_cond;  // an entry was freed, or the stream closes
     std::atomic<int32_t> subpq_size{0};

@@ -7,7 +7,7 @@
 namespace {
 
 // Texts 2 and 3 make one entry between them; the list ends with "|".
-constexpr std::array<std::string_view, 43> kFilterTexts = {
+constexpr std::array<std::string_view, 43> FilterTexts = {
     "所有文件格式 (*.*)|*.*|",
     "支持的视频/"
     "音频文件格式|*.AVI;*.ASF;*.asx;*.WMV;*.AVS;*.FLV;*.MKV;*.MOV;*.3GP;*.MP4;*.MPG;*.MPEG;*.DAT;*."
@@ -64,7 +64,7 @@ constexpr std::array<std::string_view, 43> kFilterTexts = {
 QString OpenDialogFilter()
 {
     QString filter;
-    for (std::string_view text : kFilterTexts)
+    for (std::string_view text : FilterTexts)
         filter += Utf8Text(text);
     return filter;
 }

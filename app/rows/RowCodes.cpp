@@ -7,14 +7,14 @@
 
 namespace {
 
-constexpr size_t kFieldWidth = 2;
-constexpr size_t kOptionCodeLength = kFieldWidth * OptionKindCount;
+constexpr size_t FieldWidth = 2;
+constexpr size_t OptionCodeLength = FieldWidth * OptionKindCount;
 
 // Offset of a list's two digits in the option code.
 size_t FieldOffset(TOptionKind kind)
 {
     const auto at = std::find(OptionCodeOrder.begin(), OptionCodeOrder.end(), kind);
-    return static_cast<size_t>(at - OptionCodeOrder.begin()) * kFieldWidth;
+    return static_cast<size_t>(at - OptionCodeOrder.begin()) * FieldWidth;
 }
 
 std::string TwoDigits(int position)
@@ -55,7 +55,7 @@ std::string OptionCode(const TOptionPositions& positions)
 
 std::optional<TOptionPositions> DecodeOptionCode(std::string_view code)
 {
-    if (code.size() != kOptionCodeLength || !std::all_of(code.begin(), code.end(), IsDigit))
+    if (code.size() != OptionCodeLength || !std::all_of(code.begin(), code.end(), IsDigit))
         return std::nullopt;
     TOptionPositions positions{};
     for (TOptionKind kind : OptionCodeOrder) {
@@ -67,9 +67,9 @@ std::optional<TOptionPositions> DecodeOptionCode(std::string_view code)
 
 std::string PatchOptionCode(std::string_view code, TOptionKind kind, int position)
 {
-    if (code.size() != kOptionCodeLength)
+    if (code.size() != OptionCodeLength)
         throw EAssertionFailed("Option code of a wrong length: \"" + std::string(code) + "\"");
     std::string patched(code);
-    patched.replace(FieldOffset(kind), kFieldWidth, TwoDigits(position));
+    patched.replace(FieldOffset(kind), FieldWidth, TwoDigits(position));
     return patched;
 }

@@ -2,7 +2,7 @@
 
 namespace {
 
-constexpr std::array<TFileListColumn, ColumnCount> kColumns = {{
+constexpr std::array<TFileListColumn, ColumnCount> ColumnLayout = {{
     {"输入文件", 80},  {"视频时间", 70},  {"文件大小", 70},  {"输出文件", 80},  {"转换进度", 70},
     {"", 0},           {"当前时间", 80},  {"转换大小", 80},  {"视频序号", 0},   {"视频类别", 0},
     {"视频选项", 0},   {"视频编码", 0},   {"音频编码", 0},   {"声音频道", 0},   {"VideoTag", 0},
@@ -14,7 +14,7 @@ constexpr std::array<TFileListColumn, ColumnCount> kColumns = {{
 
 std::span<const TFileListColumn, ColumnCount> FileListColumns()
 {
-    return kColumns;
+    return ColumnLayout;
 }
 
 TRowSettings TFileRow::Settings() const

@@ -13,7 +13,7 @@
 #include "platform/Bitmap.h"
 
 // Microseconds, the time base of AV_TIME_BASE.
-inline constexpr AVRational kMicroseconds{1, AV_TIME_BASE};
+inline constexpr AVRational MicrosecondBase{1, AV_TIME_BASE};
 
 enum class TSeekFlag : uint8_t { sfBackward, sfByte, sfAny, sfFrame };
 

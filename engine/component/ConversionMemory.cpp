@@ -10,8 +10,8 @@ namespace {
 // reached after the first large block is freed: pictures and codec tables
 // come from the arenas rather than from mappings of their own, and the free
 // top of a heap (at most 64 MiB in a thread's arena) is kept.
-constexpr int kMappedBlockFrom = 32 * 1024 * 1024;
-constexpr int kKeptFreeTop = 2 * kMappedBlockFrom;
+constexpr int MappedBlockFrom = 32 * 1024 * 1024;
+constexpr int KeptFreeTop = 2 * MappedBlockFrom;
 
 }  // namespace
 
@@ -19,8 +19,8 @@ void KeepFreedMemoryForTasks()
 {
     static std::once_flag once;
     std::call_once(once, [] {
-        mallopt(M_MMAP_THRESHOLD, kMappedBlockFrom);
-        mallopt(M_TRIM_THRESHOLD, kKeptFreeTop);
+        mallopt(M_MMAP_THRESHOLD, MappedBlockFrom);
+        mallopt(M_TRIM_THRESHOLD, KeptFreeTop);
     });
 }
 

@@ -38,7 +38,7 @@ std::string_view Trim(std::string_view AText)
 
 std::vector<TOptionLine> SplitOptionText(std::string_view AText)
 {
-    static constexpr std::string_view kLineMarker = "<CRLF>";
+    static constexpr std::string_view LineMarker = "<CRLF>";
     const std::string_view text = Trim(AText);
 
     // Every line break and marker becomes one line feed.
@@ -48,8 +48,8 @@ std::vector<TOptionLine> SplitOptionText(std::string_view AText)
         if (text[i] == '\r') {
             i += (i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
             lines += '\n';
-        } else if (text.compare(i, kLineMarker.size(), kLineMarker) == 0) {
-            i += kLineMarker.size();
+        } else if (text.compare(i, LineMarker.size(), LineMarker) == 0) {
+            i += LineMarker.size();
             lines += '\n';
         } else {
             lines += text[i++];

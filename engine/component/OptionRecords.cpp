@@ -31,11 +31,11 @@ bool IsOneOf(const std::string& AName, const std::string_view (&ANames)[N])
 
 // Names that belong to the streams of an output; the general pass leaves them
 // to the stream option list.
-constexpr std::string_view kStreamBoundNames[] = {"newvideo", "newaudio", "newsubtitle", "apre",
-                                                  "vpre",     "spre",     "vfilters",    "vf"};
-constexpr std::string_view kCodecNames[] = {"acodec", "vcodec", "scodec", "s"};
-constexpr std::string_view kStreamChoiceNames[] = {"acodec", "vcodec", "scodec",   "apre", "vpre",
-                                                   "spre",   "s",      "vfilters", "vf"};
+constexpr std::string_view StreamBoundNames[] = {"newvideo", "newaudio", "newsubtitle", "apre",
+                                                 "vpre",     "spre",     "vfilters",    "vf"};
+constexpr std::string_view CodecNames[] = {"acodec", "vcodec", "scodec", "s"};
+constexpr std::string_view StreamChoiceNames[] = {"acodec", "vcodec", "scodec",   "apre", "vpre",
+                                                  "spre",   "s",      "vfilters", "vf"};
 
 void SetIfNotEmpty(TOptionSink& ASink, const std::string& AName, const std::string& AValue)
 {
@@ -221,9 +221,9 @@ void ApplyExtOptions(TOptionSink& ASink, const std::string& AExtOptions, bool AW
 {
     for (const auto& [rawName, value] : SplitOptionText(AExtOptions)) {
         const std::string name = LowerAscii(rawName);
-        if (IsOneOf(name, kStreamBoundNames))
+        if (IsOneOf(name, StreamBoundNames))
             continue;
-        if (IsOneOf(name, kCodecNames) && !AWithCodecs)
+        if (IsOneOf(name, CodecNames) && !AWithCodecs)
             continue;
         ASink.SetOption(name, value);
     }
@@ -253,7 +253,7 @@ TStreamOptionList::TStreamOptionList(const TOutputOptions& AOptions)
 
     for (const auto& [rawName, value] : SplitOptionText(AOptions.ExtOptions)) {
         std::string name = LowerAscii(rawName);
-        if (value.empty() || !IsOneOf(name, kStreamChoiceNames))
+        if (value.empty() || !IsOneOf(name, StreamChoiceNames))
             continue;
         if (name == "vfilters")
             name = "vf";
@@ -308,14 +308,14 @@ void ApplyNewStreams(TOptionSink& ASink, const TOutputOptions& AOptions,
         const char* Line;
         std::initializer_list<const char*> Choices;
     };
-    static const TNewStream kNewStreams[] = {
+    static const TNewStream NewStreams[] = {
         {"newaudio", {"acodec", "apre"}},
         {"newvideo", {"vcodec", "vpre", "s", "vf"}},
         {"newsubtitle", {"scodec", "spre"}},
     };
     for (const auto& [rawName, value] : SplitOptionText(AOptions.ExtOptions)) {
         const std::string name = LowerAscii(rawName);
-        for (const TNewStream& stream : kNewStreams) {
+        for (const TNewStream& stream : NewStreams) {
             if (name != stream.Line)
                 continue;
             for (const char* choice : stream.Choices)

@@ -23,7 +23,7 @@ bool TPreparedFile::MadeAs(const std::string& AFileName, const TInputOptions* AO
 namespace {
 
 // Files a worker makes at least, unless the conversion takes its memory over.
-constexpr size_t kFilesPerWorker = 8;
+constexpr size_t FilesPerWorker = 8;
 
 }  // namespace
 
@@ -32,7 +32,7 @@ int TTaskPreparation::WorkersFor(size_t AFiles, int AConvertThreads)
     // The caller takes each file over as it comes: one core stays its own.
     const size_t cores = std::max(2u, std::thread::hardware_concurrency()) - 1;
     const size_t wanted =
-        std::max(static_cast<size_t>(std::max(1, AConvertThreads)), AFiles / kFilesPerWorker);
+        std::max(static_cast<size_t>(std::max(1, AConvertThreads)), AFiles / FilesPerWorker);
     return static_cast<int>(std::min({cores, wanted, std::max<size_t>(AFiles, 1)}));
 }
 

@@ -17,7 +17,7 @@ namespace {
 
 // The smallest step back when looking for an earlier key frame, so that a
 // stream with a zero or tiny frame duration still gets anywhere.
-constexpr int64_t kMinBackStep = 40000;
+constexpr int64_t MinBackStep = 40000;
 
 // The byte position of the file's reading (avio_tell is inline, not an export).
 int64_t IoPosition(AVIOContext* APb)
@@ -137,7 +137,7 @@ bool TAVProbe::Seek(int64_t APTS, TSeekFlags ASeekFlags)
     int64_t t = std::max<int64_t>(APTS, 0);
     if (!byBytes) {
         if (FSeekIndex >= 0)
-            t = ffapi::av_rescale_q(t, kMicroseconds, FInfo.Streams[FSeekIndex].TimeBase);
+            t = ffapi::av_rescale_q(t, MicrosecondBase, FInfo.Streams[FSeekIndex].TimeBase);
         if (FStartTime > 0)
             t += FStartTime;
     }
@@ -333,7 +333,7 @@ void TAVProbe::StoreFrame(int64_t AReadPosition)
     } else {
         if (st.StartTime != AV_NOPTS_VALUE)
             t -= st.StartTime;
-        FPicture.PTS = ffapi::av_rescale_q(t, st.TimeBase, kMicroseconds);
+        FPicture.PTS = ffapi::av_rescale_q(t, st.TimeBase, MicrosecondBase);
         ffapi::av_log(nullptr, AV_LOG_DEBUG, "decode PTS: %0.3f\n", FPicture.PTS / 1000000.0);
     }
     FPicture.OriginalDTS = f->pkt_dts;
@@ -397,7 +397,7 @@ bool TAVProbe::DecodePreviousKeyFrame(int AStreamIndex)
 
     // Step back from the reference time, doubling the step after each miss,
     // and try the start of the file last: the search always ends.
-    int64_t step = std::max(StreamFrameDuration(i), kMinBackStep);
+    int64_t step = std::max(StreamFrameDuration(i), MinBackStep);
     for (;;) {
         const bool lastTry = step >= r;
         Seek(lastTry ? 0 : r - step, TSeekFlags{TSeekFlag::sfBackward});

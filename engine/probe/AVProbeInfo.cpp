@@ -65,13 +65,13 @@ void TCustomAVProbe::RequireLibraries()
     static constexpr struct {
         TLibrary Lib;
         const char* Message;
-    } kRequired[] = {
+    } RequiredLibraries[] = {
         {avCodec, "LibAVCodec not loaded."},
         {avFormat, "LibAVFormat not loaded."},
         {avUtil, "LibAVUtil not loaded."},
         {swScale, "LibSwScale not loaded."},
     };
-    for (const auto& r : kRequired)
+    for (const auto& r : RequiredLibraries)
         if (!GlobalFFmpegLoader().Loaded(r.Lib))
             throw Exception(r.Message);
 }

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr const char* kLineBreak = "\r\n";
+constexpr const char* LineBreak = "\r\n";
 
 // "%d.%.6d" of a microsecond time, with the sign once in front.
 std::string SecondsText(int64_t AMicroseconds)
@@ -110,7 +110,7 @@ std::string MetadataKeyName(const std::string& AKey)
     static constexpr struct {
         const char* Id;
         const char* Name;
-    } kNames[] = {
+    } Id3Names[] = {
         {"TALB", "album"},     {"TAL", "album"},      {"TCOM", "composer"},  {"TCON", "genre"},
         {"TCO", "genre"},      {"TCOP", "copyright"}, {"TDRL", "date"},      {"TENC", "encoder"},
         {"TEN", "encoder"},    {"TIT2", "title"},     {"TT2", "title"},      {"TLAN", "language"},
@@ -118,7 +118,7 @@ std::string MetadataKeyName(const std::string& AKey)
         {"TRCK", "track"},     {"TRK", "track"},      {"TSOA", "albumsort"}, {"TSOP", "authorsort"},
         {"TSOT", "titlesort"}, {"TYER", "year"},
     };
-    for (const auto& n : kNames)
+    for (const auto& n : Id3Names)
         if (AKey == n.Id)
             return n.Name;
     return AKey;
@@ -178,6 +178,6 @@ std::string TCustomAVProbe::DescribeFile(AVFormatContext* AContext, const TFileC
 
     std::string text;
     for (const std::string& line : lines)
-        text += line + kLineBreak;
+        text += line + LineBreak;
     return text;
 }

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr AVRational kMilliseconds = {1, 1000};
+constexpr AVRational MillisecondBase = {1, 1000};
 
 }  // namespace
 
@@ -17,18 +17,18 @@ int SubtitlePacketCount(AVCodecID ACodecId)
 
 void RestampSubtitle(AVSubtitle& ASub, int64_t APts, AVRational AInputTimeBase)
 {
-    ASub.pts = ffapi::av_rescale_q(APts, AInputTimeBase, kMicroseconds) +
-               ffapi::av_rescale_q(ASub.start_display_time, kMilliseconds, kMicroseconds);
+    ASub.pts = ffapi::av_rescale_q(APts, AInputTimeBase, MicrosecondBase) +
+               ffapi::av_rescale_q(ASub.start_display_time, MillisecondBase, MicrosecondBase);
     ASub.end_display_time -= ASub.start_display_time;
     ASub.start_display_time = 0;
 }
 
 int64_t SubtitlePacketPts(const AVSubtitle& ASub, int AIndex, bool ADvb, AVRational AStreamTimeBase)
 {
-    int64_t pts = ffapi::av_rescale_q(ASub.pts, kMicroseconds, AStreamTimeBase);
+    int64_t pts = ffapi::av_rescale_q(ASub.pts, MicrosecondBase, AStreamTimeBase);
     if (ADvb) {
         const uint32_t shown = AIndex == 0 ? ASub.start_display_time : ASub.end_display_time;
-        pts += ffapi::av_rescale_q(shown, kMilliseconds, AStreamTimeBase);
+        pts += ffapi::av_rescale_q(shown, MillisecondBase, AStreamTimeBase);
     }
     return pts;
 }

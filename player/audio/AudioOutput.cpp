@@ -19,10 +19,10 @@ namespace {
 
 // Measurements averaged before the first correction, and the difference
 // (seconds, signed) from which a measurement restarts the averaging.
-constexpr int32_t AUDIO_DIFF_AVG_NB = 20;
-constexpr double AV_NOSYNC_THRESHOLD = 10.0;
+constexpr int32_t AudioDiffAvgNb = 20;
+constexpr double AvNoSyncThreshold = 10.0;
 // Bytes of silence played when no decoded block is at hand.
-constexpr uint32_t SILENCE_BLOCK_SIZE = 1024;
+constexpr uint32_t SilenceBlockSize = 1024;
 
 const char* SampleFormatName(int AFormat)
 {
@@ -76,7 +76,7 @@ bool PrepareConverter(PVideoState AState, const AVFrame* AFrame)
 int FrameToBlock(PVideoState AState, const AVFrame* AFrame)
 {
     const int frameBytes = 2 * AState->audio_channels;
-    const int capacity = AUDIO_BUF_SIZE / frameBytes;
+    const int capacity = AudioBufSize / frameBytes;
     if (AFrame->format == AV_SAMPLE_FMT_S16 &&
         AFrame->ch_layout.nb_channels == AState->audio_channels &&
         AFrame->sample_rate == AState->audio_sample_rate) {
@@ -242,13 +242,13 @@ int CorrectAudioLength(PVideoState AState, uint8_t* ASamples, int ASize, double 
 {
     PVideoState is = AState;
     const int n = 2 * is->audio_channels;
-    if (ADiff >= AV_NOSYNC_THRESHOLD) {
+    if (ADiff >= AvNoSyncThreshold) {
         is->audio_diff_avg_count = 0;
         is->audio_diff_cum = 0;
         return ASize;
     }
     is->audio_diff_cum = ADiff + is->audio_diff_avg_coef * is->audio_diff_cum;
-    if (is->audio_diff_avg_count < AUDIO_DIFF_AVG_NB) {
+    if (is->audio_diff_avg_count < AudioDiffAvgNb) {
         ++is->audio_diff_avg_count;
         return ASize;
     }
@@ -267,7 +267,7 @@ int CorrectAudioLength(PVideoState AState, uint8_t* ASamples, int ASize, double 
     else if (wanted > highest)
         wanted = highest;
     // A lengthened block must still fit its buffer.
-    wanted = std::min<int64_t>(wanted, AUDIO_BUF_SIZE / n * n);
+    wanted = std::min<int64_t>(wanted, AudioBufSize / n * n);
     if (wanted > ASize) {
         const uint8_t* last = ASamples + ASize - n;
         for (uint8_t* p = ASamples + ASize; p < ASamples + wanted; p += n)
@@ -292,11 +292,11 @@ void StoreDisplaySamples(PVideoState AState, const uint8_t* ASamples, int ASize)
     int count = ASize / 2;
     while (count > 0) {
         int index = AState->sample_array_index;
-        const int piece = std::min(SAMPLE_ARRAY_SIZE - index, count);
+        const int piece = std::min(SampleArraySize - index, count);
         std::memcpy(&AState->sample_array[index], src, piece * sizeof(int16_t));
         src += piece;
         index += piece;
-        if (index >= SAMPLE_ARRAY_SIZE)
+        if (index >= SampleArraySize)
             index = 0;
         AState->sample_array_index = index;
         count -= piece;
@@ -315,8 +315,8 @@ void AudioCallback(void* AOpaque, uint8_t* AStream, int ALength)
                 return;
             if (size < 0) {
                 is->audio_buf = is->audio_buf1;
-                std::memset(is->audio_buf1, 0, SILENCE_BLOCK_SIZE);
-                is->audio_buf_size = SILENCE_BLOCK_SIZE;
+                std::memset(is->audio_buf1, 0, SilenceBlockSize);
+                is->audio_buf_size = SilenceBlockSize;
             } else {
                 if (is->show_audio != 0)
                     StoreDisplaySamples(is, is->audio_buf, size);

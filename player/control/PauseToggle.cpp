@@ -9,11 +9,11 @@
 
 namespace {
 
-// Waits up to PAUSE_WAIT_MS for AEvent and sets it when it did not come, so
+// Waits up to PauseWaitMs for AEvent and sets it when it did not come, so
 // that a missing seek or picture cannot block the toggle.
 void WaitOrSet(TEvent& AEvent)
 {
-    if (AEvent.WaitFor(PAUSE_WAIT_MS) == TWaitResult::wrTimeout)
+    if (AEvent.WaitFor(PauseWaitMs) == TWaitResult::wrTimeout)
         AEvent.SetEvent();
 }
 
@@ -33,7 +33,7 @@ void ResumeClocks(PVideoState AState, const std::function<int64_t()>& ANow)
         std::lock_guard lock(AState->pictq_mutex);
         AState->frame_timer += passed;
         for (int32_t i = 0; i < AState->pictq_size; ++i)
-            AState->pictq[(AState->pictq_rindex + i) % VIDEO_PICTURE_QUEUE_SIZE].due_time += passed;
+            AState->pictq[(AState->pictq_rindex + i) % VideoPictureQueueSize].due_time += passed;
     }
     if (shown) {
         // A demuxer that cannot pause went on reading: the picture keeps its time.

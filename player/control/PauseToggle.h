@@ -8,7 +8,7 @@
 #include "player/VideoState.h"
 
 // Longest wait of the pause toggle for a seek or a picture.
-inline constexpr uint32_t PAUSE_WAIT_MS = 250;
+inline constexpr uint32_t PauseWaitMs = 250;
 
 // Pauses a running playback or resumes a paused one. The callers report the
 // state change.

@@ -12,13 +12,13 @@
 struct TPlayerCore;
 
 // The longest a thread waits out a pause before it looks again on its own.
-inline constexpr int PAUSED_WAIT_MS = 100;
+inline constexpr int PausedWaitMs = 100;
 
 // The wake count; read before looking whether there is anything to do, so
 // that a wake in between is not lost.
 uint64_t PauseWakeCount(TPlayerCore& APlayer);
 // Waits until a wake after ASeen (a count read before), at most AMaxMs.
-void WaitForPauseWake(TPlayerCore& APlayer, uint64_t ASeen, int AMaxMs = PAUSED_WAIT_MS);
+void WaitForPauseWake(TPlayerCore& APlayer, uint64_t ASeen, int AMaxMs = PausedWaitMs);
 // Something the waiting threads look at has changed: a resume, a seek, a
 // picture to show while paused, a stream switch, the audio display, an event
 // for the play thread, the end of the playback.
@@ -26,7 +26,7 @@ void WakePausedThreads(TPlayerCore& APlayer);
 
 // The same for the threads of a playback (its owner's wake).
 uint64_t PauseWakeCount(PVideoState AState);
-void WaitForPauseWake(PVideoState AState, uint64_t ASeen, int AMaxMs = PAUSED_WAIT_MS);
+void WaitForPauseWake(PVideoState AState, uint64_t ASeen, int AMaxMs = PausedWaitMs);
 void WakePausedThreads(PVideoState AState);
 
 // Paused with nothing for a refresh pass to do: no first picture of an open

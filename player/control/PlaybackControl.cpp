@@ -15,9 +15,9 @@
 namespace {
 
 // Media types of the stream index properties.
-constexpr int32_t MEDIA_VIDEO = 0;
-constexpr int32_t MEDIA_AUDIO = 1;
-constexpr int32_t MEDIA_SUBTITLE = 3;
+constexpr int32_t MediaVideo = 0;
+constexpr int32_t MediaAudio = 1;
+constexpr int32_t MediaSubtitle = 3;
 
 int32_t StreamIndexOf(const TPlayerCore& APlayer, const std::atomic<int32_t> TVideoState::*AField)
 {
@@ -120,15 +120,15 @@ int32_t TCustomPlayer::SubtitleStreamIndex() const
 
 void TCustomPlayer::SetVideoStreamIndex(int32_t AValue)
 {
-    SwitchTo(*FCore, &TVideoState::video_stream, MEDIA_VIDEO, AValue);
+    SwitchTo(*FCore, &TVideoState::video_stream, MediaVideo, AValue);
 }
 void TCustomPlayer::SetAudioStreamIndex(int32_t AValue)
 {
-    SwitchTo(*FCore, &TVideoState::audio_stream, MEDIA_AUDIO, AValue);
+    SwitchTo(*FCore, &TVideoState::audio_stream, MediaAudio, AValue);
 }
 void TCustomPlayer::SetSubtitleStreamIndex(int32_t AValue)
 {
-    SwitchTo(*FCore, &TVideoState::subtitle_stream, MEDIA_SUBTITLE, AValue);
+    SwitchTo(*FCore, &TVideoState::subtitle_stream, MediaSubtitle, AValue);
 }
 
 void TCustomPlayer::SetAspectRatio(float AValue)

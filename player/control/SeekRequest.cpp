@@ -13,7 +13,7 @@ namespace {
 void WaitForSeekStep(TPlayerCore* AOwner, PVideoState AState, TEvent& AEvent)
 {
     const bool onMain = MainThread::IsMainThread();
-    while (AEvent.WaitFor(SEEK_POLL_MS) == TWaitResult::wrTimeout) {
+    while (AEvent.WaitFor(SeekPollMs) == TWaitResult::wrTimeout) {
         if (onMain) {
             MainThread::CheckSynchronize();
             ProcessPendingMessages();

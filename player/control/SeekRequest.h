@@ -8,7 +8,7 @@
 #include "player/VideoState.h"
 
 // Poll interval of a waiting seek.
-inline constexpr uint32_t SEEK_POLL_MS = 100;
+inline constexpr uint32_t SeekPollMs = 100;
 
 // Asks the demux thread for a seek to APos (microseconds, or bytes with
 // sfByte); ARel is the signed distance from the current position. A pending

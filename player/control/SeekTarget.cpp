@@ -5,7 +5,7 @@
 namespace {
 
 // Bytes a second assumed for a byte seek when the container tells no bit rate.
-constexpr double DEFAULT_BYTES_PER_SECOND = 180000.0;
+constexpr double DefaultBytesPerSecond = 180000.0;
 
 }  // namespace
 
@@ -27,7 +27,7 @@ TSeekTarget RelativeSeekTarget(double ADelta, TSeekFlags AFlags, double AClock, 
 {
     if (AFlags.Contains(TSeekFlag::sfByte)) {
         const double incr = ABitRate != 0 ? ADelta * static_cast<double>(ABitRate) / 8.0
-                                          : ADelta * DEFAULT_BYTES_PER_SECOND;
+                                          : ADelta * DefaultBytesPerSecond;
         return {Round(static_cast<double>(ABytePos) + incr), Round(incr)};
     }
     return {Round((AClock + ADelta) * 1000000.0), Round(ADelta * 1000000.0)};

@@ -30,9 +30,9 @@
 namespace {
 
 // Queue limits of the read loop.
-constexpr int32_t MAX_QUEUE_SIZE = 15 * 1024 * 1024;
-constexpr int32_t MIN_AUDIOQ_SIZE = 20 * 16 * 1024;
-constexpr int32_t MIN_FRAMES = 5;
+constexpr int32_t MaxQueueSize = 15 * 1024 * 1024;
+constexpr int32_t MinAudioQueueSize = 20 * 16 * 1024;
+constexpr int32_t MinFrames = 5;
 
 void Sleep(int AMilliseconds)
 {
@@ -308,10 +308,10 @@ void ReadLoop(PVideoState AState, TPlayerCore* APlayer, const std::string& AName
         if (AState->switch_req)
             CarryOutSwitch(AState);
         const int32_t total = AState->audioq.size + AState->videoq.size + AState->subtitleq.size;
-        if (total > MAX_QUEUE_SIZE ||
-            ((AState->audioq.size > MIN_AUDIOQ_SIZE || AState->audio_stream < 0) &&
-             (AState->videoq.nb_packets > MIN_FRAMES || AState->video_stream < 0) &&
-             (AState->subtitleq.nb_packets > MIN_FRAMES || AState->subtitle_stream < 0))) {
+        if (total > MaxQueueSize ||
+            ((AState->audioq.size > MinAudioQueueSize || AState->audio_stream < 0) &&
+             (AState->videoq.nb_packets > MinFrames || AState->video_stream < 0) &&
+             (AState->subtitleq.nb_packets > MinFrames || AState->subtitle_stream < 0))) {
             WaitForRoom(AState, seen);
             continue;
         }
@@ -432,7 +432,7 @@ int DemuxThread(PVideoState AState)
 void PushQuitEvent(PVideoState AState)
 {
     SDL_Event event{};
-    event.type = FF_QUIT_EVENT;
+    event.type = FFQuitEvent;
     event.user.data1 = AState;
     sdlapi::SDL_PushEvent(&event);
     if (AState)
@@ -442,7 +442,7 @@ void PushQuitEvent(PVideoState AState)
 void PushReopenEvent(PVideoState AState)
 {
     SDL_Event event{};
-    event.type = FF_REOPEN_EVENT;
+    event.type = FFReopenEvent;
     event.user.data1 = AState;
     sdlapi::SDL_PushEvent(&event);
     WakePausedThreads(AState);

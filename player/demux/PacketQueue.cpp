@@ -104,7 +104,7 @@ int32_t PacketQueuePut(TPacketQueue& AQueue, AVPacket* APacket, const AVPacket* 
         AQueue.first_pkt = node;
     AQueue.last_pkt = node;
     AQueue.nb_packets += 1;
-    AQueue.size += node->pkt.size + PACKET_NODE_SIZE;
+    AQueue.size += node->pkt.size + PacketNodeSize;
     AQueue.cond.notify_one();
     return 0;
 }
@@ -140,7 +140,7 @@ int32_t PacketQueueGet(TPacketQueue& AQueue, AVPacket* APacket, int32_t ABlock)
             if (!AQueue.first_pkt)
                 AQueue.last_pkt = nullptr;
             AQueue.nb_packets -= 1;
-            AQueue.size -= node->pkt.size + PACKET_NODE_SIZE;
+            AQueue.size -= node->pkt.size + PacketNodeSize;
             *APacket = node->pkt;
             node->next = AQueue.spare_pkt;
             AQueue.spare_pkt = node;

@@ -20,7 +20,7 @@ struct TAVPacketList {
 
 // Bytes accounted for one node beside its packet's data, so that the demux
 // thread's byte limits cover the nodes too (an empty packet still counts).
-inline constexpr int32_t PACKET_NODE_SIZE = 72;
+inline constexpr int32_t PacketNodeSize = 72;
 
 struct TPacketQueue {
     TPacketQueue() = default;

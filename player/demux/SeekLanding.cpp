@@ -10,12 +10,12 @@ namespace {
 
 // Packets read ahead at most while looking for a key frame: a stream whose
 // packets carry no key flags is then taken as it comes.
-constexpr size_t LANDING_PACKET_LIMIT = 500;
+constexpr size_t LandingPacketLimit = 500;
 // Seeks again further back at most this often, the first time by this much,
 // then each time by twice as much: small steps find the key frame next
 // before the target, where a demuxer lands by decoding stamps just past it.
-constexpr int LANDING_MAX_RESEEKS = 10;
-constexpr int64_t LANDING_FIRST_STEP = 100000;
+constexpr int LandingMaxReseeks = 10;
+constexpr int64_t LandingFirstStep = 100000;
 
 // The packet's time in microseconds: its time stamp, else its decoding stamp.
 int64_t PacketTime(const AVFormatContext* AContext, const AVPacket& APacket)
@@ -32,7 +32,7 @@ int64_t PacketTime(const AVFormatContext* AContext, const AVPacket& APacket)
 long ReadToKeyFrame(PVideoState AState, TSeekLanding& ALanding)
 {
     AVFormatContext* ic = AState->ic;
-    while (ALanding.Count < LANDING_PACKET_LIMIT && AState->abort_request == 0) {
+    while (ALanding.Count < LandingPacketLimit && AState->abort_request == 0) {
         if (ALanding.Count == ALanding.Packets.size()) {
             TAVPacketPtr packet(ffapi::av_packet_alloc());
             if (!packet)
@@ -105,7 +105,7 @@ void SettleOnKeyFrame(PVideoState AState, TSeekLanding& ALanding, int64_t ATarge
     AVFormatContext* ic = AState->ic;
     const int64_t earliest =
         std::max(ALowest, ic->start_time != AV_NOPTS_VALUE ? ic->start_time : INT64_MIN);
-    int64_t step = LANDING_FIRST_STEP;
+    int64_t step = LandingFirstStep;
     int64_t from = ATarget;
     for (int reseeks = 0;; ++reseeks) {
         const long key = ReadToKeyFrame(AState, ALanding);
@@ -114,7 +114,7 @@ void SettleOnKeyFrame(PVideoState AState, TSeekLanding& ALanding, int64_t ATarge
         if (key < 0 && !pastLastKey)
             return;
         const int64_t time = pastLastKey ? INT64_MAX : PacketTime(ic, *ALanding.Packets[key]);
-        if (time == AV_NOPTS_VALUE || time <= ATarget || reseeks == LANDING_MAX_RESEEKS ||
+        if (time == AV_NOPTS_VALUE || time <= ATarget || reseeks == LandingMaxReseeks ||
             from <= earliest) {
             if (!pastLastKey)
                 DropPicturesBefore(AState, ALanding, static_cast<size_t>(key));

@@ -21,7 +21,7 @@
 namespace {
 
 // SDL's device buffer, in sample frames.
-constexpr uint16_t SDL_AUDIO_BUFFER_SIZE = 1024;
+constexpr uint16_t SdlAudioBufferSize = 1024;
 
 // The decoder's error recognition level (0 none, 1 careful, 2 compliant,
 // 3 aggressive, 4 very aggressive) as the flags that stand for it now; 1 is
@@ -82,7 +82,7 @@ bool OpenAudioDevice(PVideoState AState, const AVCodecContext* AContext)
     wanted.format = AUDIO_S16SYS;
     wanted.channels = static_cast<Uint8>(channels == 1 || channels == 2 ? channels : 2);
     wanted.silence = 0;
-    wanted.samples = SDL_AUDIO_BUFFER_SIZE;
+    wanted.samples = SdlAudioBufferSize;
     wanted.callback = AudioCallback;
     wanted.userdata = AState;
     SDL_AudioSpec obtained{};

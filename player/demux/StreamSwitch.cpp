@@ -53,7 +53,7 @@ bool SwitchStream(PVideoState AState, int32_t AType, int32_t AIndex)
     TPlayerCore* player = AState->Owner;
     // Held while the demux thread switches, so that the playback cannot be
     // closed and freed meanwhile (every close takes this lock).
-    if (!player->LockData(INFINITE_WAIT))
+    if (!player->LockData(InfiniteWait))
         return false;
     std::unique_lock<TMutex> lock(player->FDataLock, std::adopt_lock);
     if (player->FVideoState.load() != AState || !AState->ic.load())

@@ -8,8 +8,8 @@ namespace {
 
 int32_t RingIndex(int64_t AIndex)
 {
-    const int64_t i = AIndex % SAMPLE_ARRAY_SIZE;
-    return static_cast<int32_t>(i < 0 ? i + SAMPLE_ARRAY_SIZE : i);
+    const int64_t i = AIndex % SampleArraySize;
+    return static_cast<int32_t>(i < 0 ? i + SampleArraySize : i);
 }
 
 uint8_t Magnitude(const FFTSample* AData, int32_t AY, float AScale)
@@ -58,7 +58,7 @@ int32_t AudioDisplayStart(const int16_t* ARing, const TAudioDisplayClock& AClock
 
     int32_t start = x;
     int32_t best = INT32_MIN;
-    for (int32_t i = 0; i < WAVE_TRIGGER_SEARCH; i += AChannels) {
+    for (int32_t i = 0; i < WaveTriggerSearch; i += AChannels) {
         const int32_t idx = RingIndex(int64_t{x} - i);
         const int32_t a = ARing[idx];
         const int32_t b = ARing[RingIndex(int64_t{idx} + 4 * AChannels)];
@@ -99,8 +99,8 @@ bool ComputeSpectrum(PVideoState AState, int32_t AStart, int32_t AChannels, int3
             const float w = (x - size.NbFreq) * step;
             data[x] = AState->sample_array[i] * (1.0f - w * w);
             i += AChannels;
-            if (i >= SAMPLE_ARRAY_SIZE)
-                i -= SAMPLE_ARRAY_SIZE;
+            if (i >= SampleArraySize)
+                i -= SampleArraySize;
         }
         ffapi::av_rdft_calc(AState->rdft.get(), data);
     }

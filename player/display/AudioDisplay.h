@@ -8,7 +8,7 @@
 #include "player/VideoState.h"
 
 // Samples searched back for the wave form's trigger point.
-inline constexpr int32_t WAVE_TRIGGER_SEARCH = 1000;
+inline constexpr int32_t WaveTriggerSearch = 1000;
 
 // Transform size of a spectrum AHeight pixels high: the smallest Bits >= 1
 // with 2^Bits >= 2 x AHeight; NbFreq = 2^(Bits - 1) >= AHeight.

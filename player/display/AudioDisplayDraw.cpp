@@ -22,15 +22,15 @@ void DrawWave(PVideoState AState, SDL_Surface* AScreen, int32_t AStart, int32_t 
     Fill(AScreen, AState->xleft, AState->ytop, AState->width, AState->height, black);
     const TWaveBand band = WaveBand(AState->height, AChannels);
     for (int32_t c = 0; c < AChannels; ++c) {
-        int32_t i = (AStart + c) % SAMPLE_ARRAY_SIZE;
+        int32_t i = (AStart + c) % SampleArraySize;
         const int32_t centre = AState->ytop + c * band.Band + band.Band / 2;
         for (int32_t x = 0; x < AState->width; ++x) {
             const TWaveBar bar = WaveBar(AState->sample_array[i], band.Amp, centre);
             if (bar.Length > 0)
                 Fill(AScreen, AState->xleft + x, bar.Top, 1, bar.Length, white);
             i += AChannels;
-            if (i >= SAMPLE_ARRAY_SIZE)
-                i -= SAMPLE_ARRAY_SIZE;
+            if (i >= SampleArraySize)
+                i -= SampleArraySize;
         }
     }
     for (int32_t c = 1; c < AChannels; ++c)

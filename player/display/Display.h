@@ -9,7 +9,7 @@
 // --- RefreshThread.cpp ---
 
 // Refresh period without an audio display.
-inline constexpr int32_t REFRESH_PERIOD_MS = 5;
+inline constexpr int32_t RefreshPeriodMs = 5;
 
 // Keeps one refresh event pending for the play thread until the playback
 // ends. Runs on its own thread; returns 0.

@@ -14,15 +14,15 @@ double AdvanceDueTime(PVideoState AState, double APts, double AClockDiff, double
 {
     double delay = APts - AState->frame_last_pts;
     // A step that is no frame duration (a jump, a reset) repeats the last one.
-    if (delay <= 0.0 || delay >= NOSYNC_THRESHOLD)
+    if (delay <= 0.0 || delay >= NoSyncThreshold)
         delay = AState->frame_last_delay;
     else
         AState->frame_last_delay = delay;
     AState->frame_last_pts = APts;
 
     if (VideoFollowsMaster(AState)) {
-        const double threshold = SYNC_THRESHOLD >= delay ? SYNC_THRESHOLD : delay;
-        if (std::fabs(AClockDiff) < NOSYNC_THRESHOLD) {
+        const double threshold = SyncThreshold >= delay ? SyncThreshold : delay;
+        if (std::fabs(AClockDiff) < NoSyncThreshold) {
             if (AClockDiff <= -threshold)
                 delay = 0.0;  // behind: show at once
             else if (AClockDiff >= threshold)
@@ -31,7 +31,7 @@ double AdvanceDueTime(PVideoState AState, double APts, double AClockDiff, double
     }
     AState->frame_timer += delay;
     // A video behind the master keeps its past due times to catch up.
-    if (delay > 0.0 && ANow - AState->frame_timer > LATE_TIMER_RESTART)
+    if (delay > 0.0 && ANow - AState->frame_timer > LateTimerRestart)
         AState->frame_timer = ANow;
     return AState->frame_timer;
 }

@@ -6,15 +6,15 @@
 
 // A pts step at or beyond this is no frame duration; a clock difference at
 // or beyond it is not corrected.
-inline constexpr double NOSYNC_THRESHOLD = 10.0;
+inline constexpr double NoSyncThreshold = 10.0;
 // The smallest difference between the clocks that is corrected.
-inline constexpr double SYNC_THRESHOLD = 0.01;
+inline constexpr double SyncThreshold = 0.01;
 
 // A picture due this far before the moment it is queued came late (a slow
 // start, a decoder or a display held up): the timing starts again from that
 // moment, or every later picture would be due at once and run ahead of the
 // master clock.
-inline constexpr double LATE_TIMER_RESTART = 0.1;
+inline constexpr double LateTimerRestart = 0.1;
 
 // True when the pictures follow another clock than their own.
 bool VideoFollowsMaster(PVideoState AState);

@@ -54,7 +54,7 @@ void SurfaceSize(const TSurfaceSizeSources& ASources, int32_t& AWidth, int32_t& 
         AWidth = ASources.PictureWidth & ~1;
         AHeight = ASources.PictureHeight & ~1;
     } else {
-        AWidth = DEFAULT_SURFACE_WIDTH;
-        AHeight = DEFAULT_SURFACE_HEIGHT;
+        AWidth = DefaultSurfaceWidth;
+        AHeight = DefaultSurfaceHeight;
     }
 }

@@ -19,8 +19,8 @@ float DisplayAspectRatio(float AAspectRatio, int32_t AAreaWidth, int32_t AAreaHe
 TPictureRect FitPictureRect(int32_t AAreaWidth, int32_t AAreaHeight, float AAspect);
 
 // Surface size when nothing gives one.
-inline constexpr int32_t DEFAULT_SURFACE_WIDTH = 640;
-inline constexpr int32_t DEFAULT_SURFACE_HEIGHT = 480;
+inline constexpr int32_t DefaultSurfaceWidth = 640;
+inline constexpr int32_t DefaultSurfaceHeight = 480;
 
 struct TSurfaceSizeSources {
     bool FullScreen;

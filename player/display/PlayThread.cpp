@@ -34,7 +34,7 @@ private:
 // record alive.
 bool PlaybackIdle(TPlayerCore& APlayer, uint64_t& ASeen)
 {
-    APlayer.LockData(INFINITE_WAIT);
+    APlayer.LockData(InfiniteWait);
     std::unique_lock<TMutex> lock(APlayer.FDataLock, std::adopt_lock);
     ASeen = PauseWakeCount(APlayer);
     TVideoState* is = APlayer.FVideoState;
@@ -42,7 +42,7 @@ bool PlaybackIdle(TPlayerCore& APlayer, uint64_t& ASeen)
 }
 
 // SDL_WaitEvent, which looks for events every 10 ms, except that a playback
-// paused with nothing to show looks only every PAUSED_WAIT_MS for SDL's own
+// paused with nothing to show looks only every PausedWaitMs for SDL's own
 // events (expose, resize): the player's own events wake it at once. 1 with
 // an event, 0 once SDL's event queue is gone (SDL shut down).
 int WaitForEvent(TPlayerCore& APlayer, SDL_Event& AEvent)
@@ -73,7 +73,7 @@ void TPlayerCore::PlayThreadExecute()
         EventLoop();
     } catch (const std::exception& e) {
         GetFFLogger().Log(Sender(), llFatal, std::string("PlayThread Exception: ") + e.what());
-        LockData(INFINITE_WAIT);
+        LockData(InfiniteWait);
         std::unique_lock<TMutex> lock(FDataLock, std::adopt_lock);
         ClosePlayback(true);
     }
@@ -84,7 +84,7 @@ void TPlayerCore::ReportPauseOfSoundOpenedPaused()
 {
     // With video the decode thread reports it once its first pictures are
     // queued; without, nothing else would.
-    LockData(INFINITE_WAIT);
+    LockData(InfiniteWait);
     std::unique_lock<TMutex> lock(FDataLock, std::adopt_lock);
     TVideoState* is = FVideoState;
     if (is && !is->video_st.load() && is->open_paused.exchange(0) != 0)
@@ -98,7 +98,7 @@ void TPlayerCore::EventLoop()
         // Only a real event is handled: after SDL_Quit the wait fails at once
         // and leaves the record as it was.
         const bool got = WaitForEvent(*this, event) == 1;
-        LockData(INFINITE_WAIT);
+        LockData(InfiniteWait);
         std::unique_lock<TMutex> lock(FDataLock, std::adopt_lock);
         TVideoState* is = FVideoState;
         if (!is) {
@@ -112,12 +112,12 @@ void TPlayerCore::EventLoop()
         }
         switch (event.type) {
         case SDL_QUIT:
-        case FF_QUIT_EVENT:
+        case FFQuitEvent:
             ClosePlayback(true);
             return;
         case SDL_VIDEORESIZE:
-            Fscreen = sdlapi::SDL_SetVideoMode(event.resize.w, event.resize.h, 0,
-                                               PLAYER_RESIZE_VIDEO_FLAGS);
+            Fscreen =
+                sdlapi::SDL_SetVideoMode(event.resize.w, event.resize.h, 0, PlayerResizeVideoFlags);
             Fscreen_width = event.resize.w;
             Fscreen_height = event.resize.h;
             is->width = event.resize.w;
@@ -134,16 +134,16 @@ void TPlayerCore::EventLoop()
             else
                 UpdateDisplay(is);
             break;
-        case FF_REOPEN_EVENT:
+        case FFReopenEvent:
             OpenVideoSurface(is, true);
             UpdateDisplay(is);
             break;
-        case FF_ALLOC_EVENT:
+        case FFAllocEvent:
             // The overlay is for the current playback, whoever asked.
             OpenVideoSurface(is, false);
             CreatePictureOverlay(is);
             break;
-        case FF_REFRESH_EVENT:
+        case FFRefreshEvent:
             BlankDisplayAreaIfAsked(this, is);
             RefreshVideo(is, true);
             // The next refresh event may be posted.

@@ -19,7 +19,7 @@ TRefreshAction DecideRefresh(const TRefreshHead& AHead)
         return TRefreshAction::raWait;
     if (AHead.Forced || (AHead.FrameDrop && AHead.Now > AHead.NextDue && !AHead.IsDevice)) {
         if (AHead.Forced || AHead.Queued > 1 ||
-            (AHead.Now > AHead.NextDue + LATE_PICTURE_LIMIT && !AHead.Last))
+            (AHead.Now > AHead.NextDue + LatePictureLimit && !AHead.Last))
             return TRefreshAction::raDrop;
         return TRefreshAction::raShowLate;
     }

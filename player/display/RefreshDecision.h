@@ -5,9 +5,9 @@
 
 // Lateness past the next due time beyond which the only queued picture is
 // dropped rather than shown.
-inline constexpr double LATE_PICTURE_LIMIT = 0.5;
+inline constexpr double LatePictureLimit = 0.5;
 // Factor applied to the decoder's decimation ratio per late picture.
-inline constexpr float SKIP_FRAMES_GROWTH = 1.05f;
+inline constexpr float SkipFramesGrowth = 1.05f;
 
 enum class TRefreshAction {
     raWait,      // not due yet: the pass ends at once, without position reporting

@@ -22,7 +22,7 @@ void AdvancePictureQueue(PVideoState AState, bool AShown)
 {
     std::lock_guard lock(AState->pictq_mutex);
     TVideoPicture& head = AState->pictq[AState->pictq_rindex];
-    AState->pictq_rindex = (AState->pictq_rindex + 1) % VIDEO_PICTURE_QUEUE_SIZE;
+    AState->pictq_rindex = (AState->pictq_rindex + 1) % VideoPictureQueueSize;
     if (AState->pictq_drawn == &head) {
         std::swap(head, AState->pictq_shown);
         AState->pictq_drawn = &AState->pictq_shown;
@@ -112,7 +112,7 @@ void RefreshVideo(PVideoState AState, bool AConsume)
             break;
         }
         TVideoPicture& vp = is->pictq[is->pictq_rindex];
-        const TVideoPicture& other = is->pictq[(is->pictq_rindex + 1) % VIDEO_PICTURE_QUEUE_SIZE];
+        const TVideoPicture& other = is->pictq[(is->pictq_rindex + 1) % VideoPictureQueueSize];
         double due = 0.0, otherDue = 0.0;
         {
             std::lock_guard lock(is->pictq_mutex);
@@ -126,7 +126,7 @@ void RefreshVideo(PVideoState AState, bool AConsume)
         const TRefreshAction action = DecideRefresh(
             {now, due, next, queued, forced, player->Fframedrop != 0, is->IsDevice != 0, last});
         if (IsLate(action))
-            is->skip_frames = is->skip_frames * SKIP_FRAMES_GROWTH;
+            is->skip_frames = is->skip_frames * SkipFramesGrowth;
         if (action == TRefreshAction::raDrop) {
             // The clock passes a picture dropped for lateness (never going
             // back): a clock left behind would have the decoder queue every

@@ -16,7 +16,7 @@ void PushRefreshEvent(PVideoState AState)
     if (AState->Owner->FRefreshHeld || !AState->refresh.compare_exchange_strong(idle, 1))
         return;
     SDL_Event event{};
-    event.type = FF_REFRESH_EVENT;
+    event.type = FFRefreshEvent;
     event.user.data1 = AState;
     // A full queue would leave the flag set for good: try again next time.
     if (sdlapi::SDL_PushEvent(&event) != 0)
@@ -36,7 +36,7 @@ int RefreshThread(PVideoState AState)
         PushRefreshEvent(AState);
         const int ms = AState->audio_st.load() && AState->show_audio != 0
                            ? AState->Owner->Frdftspeed
-                           : REFRESH_PERIOD_MS;
+                           : RefreshPeriodMs;
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
     }
     return 0;

@@ -22,7 +22,7 @@ bool TPlayerCore::InitSDL(HWND AScreenHandle, std::string& AReason)
             return false;
         setenv("SDL_WINDOWID", ::Format("%lu", AScreenHandle).c_str(), 1);
     }
-    const bool started = sdlapi::SDL_Init(PLAYER_SDL_INIT_FLAGS) == 0;
+    const bool started = sdlapi::SDL_Init(PlayerSdlInitFlags) == 0;
     if (!started)
         AReason = sdlapi::SDL_GetError();
     if (AScreenHandle != 0) {

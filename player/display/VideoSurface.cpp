@@ -21,7 +21,7 @@ int OpenVideoSurface(PVideoState AState, bool AForce)
         screen->h == AState->height && screen->h == h)
         return 0;
     const uint32_t flags =
-        PLAYER_SURFACE_FLAGS | (player->Fis_full_screen ? SDL_FULLSCREEN : SDL_RESIZABLE);
+        PlayerSurfaceFlags | (player->Fis_full_screen ? SDL_FULLSCREEN : SDL_RESIZABLE);
     screen = sdlapi::SDL_SetVideoMode(w, h, 0, flags);
     player->Fscreen = screen;
     if (!screen) {

@@ -33,9 +33,9 @@ void TPlayerCore::SetPlayState(TPlayState AState)
 {
     FState = AState;
     if (FOnState.IsSet())
-        PushEvent({PLAY_EVENT_STATE, AState});
+        PushEvent({PlayEventState, AState});
     else if (AState == psStop)
-        PushEvent({PLAY_EVENT_QUIT, 0});  // ends the event thread
+        PushEvent({PlayEventQuit, 0});  // ends the event thread
 }
 
 void TPlayerCore::DeliverPosition()
@@ -54,13 +54,13 @@ void TPlayerCore::EventThreadExecute()
 {
     for (;;) {
         const TPlayEventItem item = FPlayEvent.Pop();
-        if (item.Kind == PLAY_EVENT_POSITION) {
+        if (item.Kind == PlayEventPosition) {
             FEventPTS = item.Value;
             if (FTriggerEventInMainThread)
                 MainThread::Synchronize([this] { DeliverPosition(); });
             else
                 DeliverPosition();
-        } else if (item.Kind == PLAY_EVENT_STATE) {
+        } else if (item.Kind == PlayEventState) {
             FEventState = static_cast<TPlayState>(static_cast<int32_t>(item.Value));
             if (FTriggerEventInMainThread)
                 MainThread::Synchronize([this] { DeliverState(); });
@@ -68,7 +68,7 @@ void TPlayerCore::EventThreadExecute()
                 DeliverState();
             if (FEventState == psStop)
                 return;
-        } else if (item.Kind == PLAY_EVENT_QUIT) {
+        } else if (item.Kind == PlayEventQuit) {
             return;
         }
         FPlayEvent.WaitPending();

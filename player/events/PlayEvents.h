@@ -13,10 +13,10 @@ struct TPlayEventItem {
     int64_t Value = 0;
 };
 
-inline constexpr int32_t PLAY_EVENT_NONE = 0;
-inline constexpr int32_t PLAY_EVENT_POSITION = 1;
-inline constexpr int32_t PLAY_EVENT_STATE = 2;
-inline constexpr int32_t PLAY_EVENT_QUIT = 3;
+inline constexpr int32_t PlayEventNone = 0;
+inline constexpr int32_t PlayEventPosition = 1;
+inline constexpr int32_t PlayEventState = 2;
+inline constexpr int32_t PlayEventQuit = 3;
 
 class TPlayEventRing {
 public:

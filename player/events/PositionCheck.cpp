@@ -46,7 +46,7 @@ void TPlayerCore::UpdatePosition()
     FCurrentPTS = out.Current;
     if (out.Report) {
         if (FOnPosition.IsSet())
-            PushEvent({PLAY_EVENT_POSITION, out.Position});
+            PushEvent({PlayEventPosition, out.Position});
     }
     if (out.RaiseEnd)
         SetPlayState(psEnd);

@@ -32,7 +32,7 @@ bool TakeReport(std::atomic<int64_t>& ALastPTS, int64_t APosition, bool AAtEnd)
         // The exact end is reported once, however close the last report was.
         const bool worth =
             last == AV_NOPTS_VALUE ||
-            (AAtEnd ? last != APosition : std::llabs(APosition - last) > POSITION_REPORT_THRESHOLD);
+            (AAtEnd ? last != APosition : std::llabs(APosition - last) > PositionReportThreshold);
         if (!worth)
             return false;
         if (ALastPTS.compare_exchange_weak(last, APosition))

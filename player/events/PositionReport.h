@@ -11,7 +11,7 @@
 #include "player/PlayerTypes.h"
 
 // A change of position is reported only when larger than this (microseconds).
-inline constexpr int64_t POSITION_REPORT_THRESHOLD = 10000;
+inline constexpr int64_t PositionReportThreshold = 10000;
 
 struct TPositionInput {
     bool HasVideo = false;

@@ -11,12 +11,12 @@
 namespace {
 
 // Milliseconds of the display times.
-constexpr double MS_PER_SECOND = 1000.0;
+constexpr double MsPerSecond = 1000.0;
 
 void RetireOldest(PVideoState AState)
 {
     FreeSubPicture(&AState->subpq[AState->subpq_rindex]);
-    AState->subpq_rindex = (AState->subpq_rindex + 1) % SUBPICTURE_QUEUE_SIZE;
+    AState->subpq_rindex = (AState->subpq_rindex + 1) % SubpictureQueueSize;
     std::lock_guard lock(AState->subpq_mutex);
     AState->subpq_size -= 1;
     AState->subpq_cond.notify_all();
@@ -33,7 +33,7 @@ void RetireSubtitles(PVideoState AState)
         std::lock_guard lock(is->subpq_mutex);
         while (is->subpq_size != 0) {
             FreeSubPicture(&is->subpq[is->subpq_rindex]);
-            is->subpq_rindex = (is->subpq_rindex + 1) % SUBPICTURE_QUEUE_SIZE;
+            is->subpq_rindex = (is->subpq_rindex + 1) % SubpictureQueueSize;
             is->subpq_size -= 1;
         }
         is->subtitle_stream_changed = 0;
@@ -44,10 +44,10 @@ void RetireSubtitles(PVideoState AState)
         return;
     const TSubPicture& sp = is->subpq[is->subpq_rindex];
     const TSubPicture* next =
-        is->subpq_size > 1 ? &is->subpq[(is->subpq_rindex + 1) % SUBPICTURE_QUEUE_SIZE] : nullptr;
+        is->subpq_size > 1 ? &is->subpq[(is->subpq_rindex + 1) % SubpictureQueueSize] : nullptr;
     const double now = is->video_current_pts;
-    if (sp.pts + sp.sub.end_display_time / MS_PER_SECOND < now ||
-        (next && next->pts + next->sub.start_display_time / MS_PER_SECOND < now))
+    if (sp.pts + sp.sub.end_display_time / MsPerSecond < now ||
+        (next && next->pts + next->sub.start_display_time / MsPerSecond < now))
         RetireOldest(is);
 }
 
@@ -57,7 +57,7 @@ void DisplayOverlayWithSubtitle(PVideoState AState, const TVideoPicture& AVp, SD
     SDL_Overlay* overlay = AVp.overlay.get();
     const TSubPicture* sp =
         is->subtitle_st.load() && is->subpq_size > 0 ? &is->subpq[is->subpq_rindex] : nullptr;
-    if (!sp || AVp.pts < sp->pts + sp->sub.start_display_time / MS_PER_SECOND) {
+    if (!sp || AVp.pts < sp->pts + sp->sub.start_display_time / MsPerSecond) {
         sdlapi::SDL_DisplayYUVOverlay(overlay, &ARect);
         return;
     }

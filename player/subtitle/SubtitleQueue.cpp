@@ -13,7 +13,7 @@
 namespace {
 
 // Poll interval while paused.
-constexpr auto PAUSED_POLL = std::chrono::milliseconds(10);
+constexpr auto PausedPoll = std::chrono::milliseconds(10);
 
 }  // namespace
 
@@ -43,7 +43,7 @@ int SubtitleThread(TVideoState* AState)
     for (;;) {
         // A seek while paused lets subtitles be decoded.
         while (is->paused && !PacketQueueAborted(is->subtitleq) && !is->seek_paused)
-            std::this_thread::sleep_for(PAUSED_POLL);
+            std::this_thread::sleep_for(PausedPoll);
         if (PacketQueueGet(is->subtitleq, pkt, 1) < 0)
             return 0;
         if (pkt->data == flushData) {
@@ -55,7 +55,7 @@ int SubtitleThread(TVideoState* AState)
         {
             std::unique_lock lock(is->subpq_mutex);
             is->subpq_cond.wait(lock, [is] {
-                return is->subpq_size < SUBPICTURE_QUEUE_SIZE || PacketQueueAborted(is->subtitleq);
+                return is->subpq_size < SubpictureQueueSize || PacketQueueAborted(is->subtitleq);
             });
         }
         if (PacketQueueAborted(is->subtitleq))
@@ -71,7 +71,7 @@ int SubtitleThread(TVideoState* AState)
             sp->pts = pts;
             for (unsigned i = 0; i < sp->sub.num_rects; ++i)
                 ConvertPaletteToYUV(*sp->sub.rects[i]);
-            is->subpq_windex = (is->subpq_windex + 1) % SUBPICTURE_QUEUE_SIZE;
+            is->subpq_windex = (is->subpq_windex + 1) % SubpictureQueueSize;
             std::lock_guard lock(is->subpq_mutex);
             is->subpq_size += 1;
         } else if (gotSubtitle) {

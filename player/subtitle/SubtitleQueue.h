@@ -11,7 +11,7 @@ extern "C" {
 
 struct TVideoState;
 
-inline constexpr int32_t SUBPICTURE_QUEUE_SIZE = 4;
+inline constexpr int32_t SubpictureQueueSize = 4;
 
 // One queued subtitle. Whatever the decoded subtitle still holds is released
 // with the entry.

@@ -47,7 +47,7 @@ bool RequestOverlay(PVideoState AState, TVideoPicture& APicture)
         APicture.overlay_ready = 0;
     }
     SDL_Event event{};
-    event.type = FF_ALLOC_EVENT;
+    event.type = FFAllocEvent;
     event.user.data1 = AState;
     sdlapi::SDL_PushEvent(&event);
     WakePausedThreads(AState);
@@ -80,10 +80,10 @@ int EnqueuePicture(PVideoState AState, AVFrame* AFrame, double APts, int64_t APo
         std::unique_lock lock(is->pictq_mutex);
         // A full queue with no refresh pending: the display keeps up, so
         // decimate less.
-        if (is->pictq_size >= VIDEO_PICTURE_QUEUE_SIZE && is->refresh != 1)
+        if (is->pictq_size >= VideoPictureQueueSize && is->refresh != 1)
             is->skip_frames = std::max(0.95f, is->skip_frames * 0.95f);
         is->pictq_cond.wait(
-            lock, [is] { return is->pictq_size < VIDEO_PICTURE_QUEUE_SIZE || QueueAborted(is); });
+            lock, [is] { return is->pictq_size < VideoPictureQueueSize || QueueAborted(is); });
     }
     if (QueueAborted(is))
         return -1;
@@ -130,7 +130,7 @@ int EnqueuePicture(PVideoState AState, AVFrame* AFrame, double APts, int64_t APo
 
     vp.pts = APts;
     vp.pos = APos;
-    is->pictq_windex = (is->pictq_windex + 1) % VIDEO_PICTURE_QUEUE_SIZE;
+    is->pictq_windex = (is->pictq_windex + 1) % VideoPictureQueueSize;
     std::lock_guard lock(is->pictq_mutex);
     vp.due_time = ComputeDueTime(is, vp.pts, ffapi::av_gettime() / 1000000.0);
     ++is->pictq_size;

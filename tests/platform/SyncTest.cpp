@@ -62,7 +62,7 @@ TEST(Event, InfiniteWaitEndsOnSignalFromAnotherThread)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         event.SetEvent();
     });
-    EXPECT_EQ(event.WaitFor(INFINITE_WAIT), TWaitResult::wrSignaled);
+    EXPECT_EQ(event.WaitFor(InfiniteWait), TWaitResult::wrSignaled);
     setter.join();
 }
 

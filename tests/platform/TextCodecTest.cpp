@@ -22,8 +22,8 @@ private:
     bool FActive = false;
 };
 
-const std::string kChinese = "视频 输出";
-const std::string kGerman = "Müller";
+const std::string ChineseName = "视频 输出";
+const std::string GermanName = "Müller";
 
 }  // namespace
 
@@ -75,7 +75,7 @@ TEST(LocaleCharset, EveryNameRoundTripsUnderUtf8)
 {
     ScopedLocale locale("C.UTF-8");
     ASSERT_TRUE(locale.Active());
-    for (const std::string& name : {kChinese, kGerman, std::string("12:30 a\\b")}) {
+    for (const std::string& name : {ChineseName, GermanName, std::string("12:30 a\\b")}) {
         EXPECT_TRUE(RoundTripsThroughLocale(name)) << name;
         EXPECT_EQ(Utf8ToLocale(name), name);
     }
@@ -87,11 +87,11 @@ TEST(LocaleCharset, Latin1LocaleKeepsGermanButNotChinese)
 {
     ScopedLocale locale("de_DE.ISO-8859-1");
     ASSERT_TRUE(locale.Active()) << "locale de_DE.ISO-8859-1 is not generated";
-    EXPECT_TRUE(RoundTripsThroughLocale(kGerman));
-    EXPECT_EQ(Utf8ToLocale(kGerman), "M\xFCller");
-    EXPECT_EQ(LocaleToUtf8("M\xFCller"), kGerman);
-    EXPECT_FALSE(RoundTripsThroughLocale(kChinese));
-    EXPECT_EQ(Utf8ToLocale(kChinese), std::nullopt);
+    EXPECT_TRUE(RoundTripsThroughLocale(GermanName));
+    EXPECT_EQ(Utf8ToLocale(GermanName), "M\xFCller");
+    EXPECT_EQ(LocaleToUtf8("M\xFCller"), GermanName);
+    EXPECT_FALSE(RoundTripsThroughLocale(ChineseName));
+    EXPECT_EQ(Utf8ToLocale(ChineseName), std::nullopt);
 }
 
 TEST(LocaleCharset, LongTextConvertsWhole)

@@ -7,7 +7,7 @@
 namespace {
 
 // Every text field of the output record, to dirty and to check.
-constexpr std::string TOutputOptions::*kOutputTexts[] = {
+constexpr std::string TOutputOptions::*OutputTexts[] = {
     &TOutputOptions::FileName,       &TOutputOptions::FileExt,
     &TOutputOptions::FileFormat,     &TOutputOptions::AudioCodec,
     &TOutputOptions::AudioPreset,    &TOutputOptions::AudioLanguage,
@@ -20,14 +20,14 @@ constexpr std::string TOutputOptions::*kOutputTexts[] = {
     &TOutputOptions::ExtOptions,
 };
 
-constexpr std::string TStreamInfo::*kInfoTexts[] = {
+constexpr std::string TStreamInfo::*InfoTexts[] = {
     &TStreamInfo::Title,   &TStreamInfo::Author, &TStreamInfo::Copyright,
     &TStreamInfo::Comment, &TStreamInfo::Album,  &TStreamInfo::Genre,
 };
 
 // Integer fields and their defaults: "not set" is -1, but the audio sync
 // method and the tag start at 0.
-constexpr std::pair<int TOutputOptions::*, int> kOutputIntegers[] = {
+constexpr std::pair<int TOutputOptions::*, int> OutputIntegers[] = {
     {&TOutputOptions::PacketSize, -1},
     {&TOutputOptions::MuxRate, -1},
     {&TOutputOptions::AudioVolume, -1},
@@ -50,7 +50,7 @@ constexpr std::pair<int TOutputOptions::*, int> kOutputIntegers[] = {
     {&TOutputOptions::Tag, 0},
 };
 
-constexpr bool TOutputOptions::*kOutputSwitches[] = {
+constexpr bool TOutputOptions::*OutputSwitches[] = {
     &TOutputOptions::DisableAudio, &TOutputOptions::DisableVideo,  &TOutputOptions::DisableSubtitle,
     &TOutputOptions::InputSync,    &TOutputOptions::CopyTimestamp, &TOutputOptions::CustomHook,
     &TOutputOptions::Join,
@@ -60,13 +60,13 @@ TEST(OptionRecords, InitOutputOptionsGivesEveryFieldItsDefault)
 {
     int data = 0;
     TOutputOptions o;
-    for (auto text : kOutputTexts)
+    for (auto text : OutputTexts)
         o.*text = "set";
-    for (auto text : kInfoTexts)
+    for (auto text : InfoTexts)
         o.Info.*text = "set";
-    for (auto [field, value] : kOutputIntegers)
+    for (auto [field, value] : OutputIntegers)
         o.*field = 77;
-    for (auto field : kOutputSwitches)
+    for (auto field : OutputSwitches)
         o.*field = true;
     o.MuxDelay = o.MuxPreload = 3.5f;
     o.TimeStart = o.TimeLength = 0;
@@ -78,13 +78,13 @@ TEST(OptionRecords, InitOutputOptionsGivesEveryFieldItsDefault)
 
     InitOutputOptions(o);
 
-    for (auto text : kOutputTexts)
+    for (auto text : OutputTexts)
         EXPECT_TRUE((o.*text).empty());
-    for (auto text : kInfoTexts)
+    for (auto text : InfoTexts)
         EXPECT_TRUE((o.Info.*text).empty());
-    for (auto [field, value] : kOutputIntegers)
+    for (auto [field, value] : OutputIntegers)
         EXPECT_EQ(o.*field, value);
-    for (auto field : kOutputSwitches)
+    for (auto field : OutputSwitches)
         EXPECT_FALSE(o.*field);
     EXPECT_EQ(o.MuxDelay, -1.0f);
     EXPECT_EQ(o.MuxPreload, -1.0f);

@@ -23,7 +23,7 @@ TCalls OutputCalls(const TOutputOptions& AOptions, bool AOpened = true)
 }
 
 // The calls every record gives, whatever it holds.
-const TCalls kAlways = {"alang=", "async=0", "vsync=-1", "vlang=", "slang=", "isync=0"};
+const TCalls AlwaysCalls = {"alang=", "async=0", "vsync=-1", "vlang=", "slang=", "isync=0"};
 
 TCalls Without(TCalls ACalls, const TCalls& ADropped)
 {
@@ -180,7 +180,7 @@ TEST(RecordOptions, EveryFieldInItsOrderAfterTheTargetAndTheText)
 TEST(RecordOptions, DefaultRecordSetsOnlyTheAlwaysPassedFields)
 {
     EXPECT_EQ(OutputCalls(TOutputOptions{}), [] {
-        TCalls calls = kAlways;
+        TCalls calls = AlwaysCalls;
         calls.push_back("--opened--");
         return calls;
     }());
@@ -206,7 +206,7 @@ TEST(RecordOptions, TargetNorms)
         o.NormDefault = c.Default;
         EXPECT_EQ(OutputCalls(o).front(), c.Call);
     }
-    EXPECT_EQ(OutputCalls(TOutputOptions{}).front(), kAlways.front());
+    EXPECT_EQ(OutputCalls(TOutputOptions{}).front(), AlwaysCalls.front());
 }
 
 // The record wins over its own text, on both sides.
@@ -215,7 +215,8 @@ TEST(RecordOptions, RecordFieldsComeAfterTheText)
     TOutputOptions o;
     o.AudioBitrate = 128000;
     o.ExtOptions = "ab=64000";
-    EXPECT_EQ(Without(OutputCalls(o), kAlways), (TCalls{"ab=64000", "av:ab=128000", "--opened--"}));
+    EXPECT_EQ(Without(OutputCalls(o), AlwaysCalls),
+              (TCalls{"ab=64000", "av:ab=128000", "--opened--"}));
 
     TInputOptions in;
     in.ExtOptions = "f=avi\nss=3\nvcodec=h264\nnewvideo\nvf=x";
@@ -270,7 +271,7 @@ TEST(RecordOptions, StreamOptionListGivesEachStreamItsChoice)
         o.VideoCodec = c.VideoCodec;
         o.SubtitleCodec = c.SubtitleCodec;
         o.ExtOptions = c.Text;
-        EXPECT_EQ(Without(OutputCalls(o), kAlways), c.Calls) << c.Name;
+        EXPECT_EQ(Without(OutputCalls(o), AlwaysCalls), c.Calls) << c.Name;
     }
 }
 
@@ -309,12 +310,12 @@ TEST(RecordOptions, TimeStampOfTheInfo)
     TScopedZone zone("UTC");
     TOutputOptions o;
     o.Info.TimeStamp = 25569.5;
-    EXPECT_EQ(Without(OutputCalls(o), kAlways), (TCalls{"timestamp:43200", "--opened--"}));
+    EXPECT_EQ(Without(OutputCalls(o), AlwaysCalls), (TCalls{"timestamp:43200", "--opened--"}));
     o.Info.TimeStamp = -1.0;
-    EXPECT_EQ(Without(OutputCalls(o), kAlways), (TCalls{"--opened--"}));
+    EXPECT_EQ(Without(OutputCalls(o), AlwaysCalls), (TCalls{"--opened--"}));
 
     o.Info.TimeStamp = 0;
-    const TCalls calls = Without(OutputCalls(o), kAlways);
+    const TCalls calls = Without(OutputCalls(o), AlwaysCalls);
     ASSERT_EQ(calls.size(), 2u);
     ASSERT_EQ(calls[0].rfind("timestamp:", 0), 0u);
     const long long stamp = std::stoll(calls[0].substr(10));

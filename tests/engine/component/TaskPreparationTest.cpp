@@ -66,7 +66,7 @@ TEST_F(TaskPreparation, AddTaskReturnsForEveryFileWhatItReturnsWithoutIt)
     const std::string fifo = HomePath("pipe.avi");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     std::vector<std::string> files;
-    for (std::string_view name : fixtures::kClipNames)
+    for (std::string_view name : fixtures::GeneratedClipNames)
         files.push_back(ClipPath(name));
     files.push_back(ClipPath("no such clip.avi"));
     files.push_back(fifo);

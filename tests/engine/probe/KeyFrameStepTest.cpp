@@ -28,13 +28,13 @@ void DecodeUpTo(TAVProbe& AProbe, int ANumber)
     } while (FrameNumber(AProbe) != ANumber);
 }
 
-const char* const kClips[] = {"mpeg4_mp2.avi", "h264_aac.mp4"};
+const char* const KeyFrameClips[] = {"mpeg4_mp2.avi", "h264_aac.mp4"};
 
 }  // namespace
 
 TEST(KeyFrameStep, NextKeyFrameFollowsThePicture)
 {
-    for (const char* clip : kClips) {
+    for (const char* clip : KeyFrameClips) {
         SCOPED_TRACE(clip);
         const std::vector<int> keys = KeyFrames(clip);
         ASSERT_GE(keys.size(), 3u);
@@ -51,7 +51,7 @@ TEST(KeyFrameStep, NextKeyFrameFollowsThePicture)
 
 TEST(KeyFrameStep, PreviousKeyFrameLiesBeforeThePicture)
 {
-    for (const char* clip : kClips) {
+    for (const char* clip : KeyFrameClips) {
         SCOPED_TRACE(clip);
         const std::vector<int> keys = KeyFrames(clip);
         ASSERT_GE(keys.size(), 3u);
@@ -80,7 +80,7 @@ TEST(KeyFrameStep, PreviousKeyFrameOfTheFirstPictureIsItself)
 
 TEST(KeyFrameStep, PreviousPictureStepsBackOneAtATime)
 {
-    for (const char* clip : kClips) {
+    for (const char* clip : KeyFrameClips) {
         SCOPED_TRACE(clip);
         const std::vector<int> keys = KeyFrames(clip);
         ASSERT_GE(keys.size(), 2u);

@@ -16,7 +16,7 @@ bool ExpectedToOpen(std::string_view AName)
 
 TEST(InputFile, EveryClipOpensWithADecoderContextPerStream)
 {
-    for (std::string_view name : fixtures::kClipNames) {
+    for (std::string_view name : fixtures::GeneratedClipNames) {
         SCOPED_TRACE(std::string(name));
         TFilesTranscoder ffmpeg;
         ffmpeg.State().Fverbose = 1;  // also describes each file in the log

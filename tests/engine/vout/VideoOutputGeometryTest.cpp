@@ -7,8 +7,8 @@
 
 namespace {
 
-constexpr int kYuv420 = 0;
-constexpr int kRgb24 = 2;
+constexpr int Yuv420 = 0;
+constexpr int Rgb24 = 2;
 
 TVideoOutputGeometry Vga(TCropBands ABands, int AOriginalWidth = 640, int AOriginalHeight = 480)
 {
@@ -18,17 +18,17 @@ TVideoOutputGeometry Vga(TCropBands ABands, int AOriginalWidth = 640, int AOrigi
     g.OriginalHeight = AOriginalHeight;
     g.ResampleWidth = 640 - ABands.Left - ABands.Right;
     g.ResampleHeight = 480 - ABands.Top - ABands.Bottom;
-    g.ResamplePixFmt = kYuv420;
+    g.ResamplePixFmt = Yuv420;
     return g;
 }
 
 TEST(VideoOutputGeometry, ChangeIsSeenInSizeOrFormat)
 {
     const TVideoOutputGeometry g = Vga({16, 16, 0, 0});
-    EXPECT_FALSE(InputGeometryChanged(g, 640, 480, kYuv420));
-    EXPECT_TRUE(InputGeometryChanged(g, 320, 240, kYuv420));
-    EXPECT_TRUE(InputGeometryChanged(g, 640, 482, kYuv420));
-    EXPECT_TRUE(InputGeometryChanged(g, 640, 480, kRgb24));
+    EXPECT_FALSE(InputGeometryChanged(g, 640, 480, Yuv420));
+    EXPECT_TRUE(InputGeometryChanged(g, 320, 240, Yuv420));
+    EXPECT_TRUE(InputGeometryChanged(g, 640, 482, Yuv420));
+    EXPECT_TRUE(InputGeometryChanged(g, 640, 480, Rgb24));
 }
 
 TEST(VideoOutputGeometry, BandsFollowTheNewSize)
@@ -55,15 +55,15 @@ TEST(VideoOutputGeometry, BandsFollowTheNewSize)
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         TVideoOutputGeometry g = c.Geometry;
-        AdoptInputGeometry(g, c.Width, c.Height, kRgb24);
+        AdoptInputGeometry(g, c.Width, c.Height, Rgb24);
         EXPECT_EQ(g.Bands.Top, c.Bands.Top);
         EXPECT_EQ(g.Bands.Bottom, c.Bands.Bottom);
         EXPECT_EQ(g.Bands.Left, c.Bands.Left);
         EXPECT_EQ(g.Bands.Right, c.Bands.Right);
         EXPECT_EQ(g.ResampleWidth, c.ResampleWidth);
         EXPECT_EQ(g.ResampleHeight, c.ResampleHeight);
-        EXPECT_EQ(g.ResamplePixFmt, kRgb24);
-        EXPECT_FALSE(InputGeometryChanged(g, c.Width, c.Height, kRgb24));
+        EXPECT_EQ(g.ResamplePixFmt, Rgb24);
+        EXPECT_FALSE(InputGeometryChanged(g, c.Width, c.Height, Rgb24));
     }
 }
 

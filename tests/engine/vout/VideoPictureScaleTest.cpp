@@ -72,7 +72,7 @@ TEST_F(VideoPictureScaleTest, CropMovesThePictureWithoutCopying)
 // later ones are scaled, and none of them may change under it.
 TEST_F(VideoPictureScaleTest, BFrameEncodeKeepsEveryPicture)
 {
-    constexpr int kPictures = 12;
+    constexpr int PictureCount = 12;
     TSwsContextPtr sws(ffapi::sws_getContext(128, 96, AV_PIX_FMT_YUV420P, 96, 48,
                                              AV_PIX_FMT_YUV420P, SWS_BICUBIC, nullptr, nullptr,
                                              nullptr));
@@ -102,7 +102,7 @@ TEST_F(VideoPictureScaleTest, BFrameEncodeKeepsEveryPicture)
             p.reset(ffapi::av_packet_alloc());
         }
     };
-    for (int i = 0; i < kPictures; ++i) {
+    for (int i = 0; i < PictureCount; ++i) {
         TestFramePtr source = Picture(128, 96, 30 + 15 * i);
         ASSERT_EQ(ScaleIntoPicture(sws.get(), source.get(), 96, target.get()), 48);
         target->pts = i;
@@ -112,7 +112,7 @@ TEST_F(VideoPictureScaleTest, BFrameEncodeKeepsEveryPicture)
     }
     ASSERT_EQ(ffapi::avcodec_send_frame(enc.get(), nullptr), 0);
     receive();
-    ASSERT_EQ(packets.size(), static_cast<size_t>(kPictures));
+    ASSERT_EQ(packets.size(), static_cast<size_t>(PictureCount));
 
     const AVCodec* decoder = ffapi::avcodec_find_decoder(AV_CODEC_ID_MPEG4);
     TestCodecPtr dec(ffapi::avcodec_alloc_context3(decoder));
@@ -136,7 +136,7 @@ TEST_F(VideoPictureScaleTest, BFrameEncodeKeepsEveryPicture)
     ASSERT_EQ(ffapi::avcodec_send_packet(dec.get(), nullptr), 0);
     decoded();
     EXPECT_TRUE(reordered);  // B-frames were really used
-    std::vector<int> all(kPictures);
+    std::vector<int> all(PictureCount);
     std::iota(all.begin(), all.end(), 0);
     EXPECT_EQ(seen, all);
 }

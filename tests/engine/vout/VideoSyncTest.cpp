@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr int64_t kTick = 40000;  // one frame at 25 fps, microseconds
+constexpr int64_t Tick = 40000;  // one frame at 25 fps, microseconds
 
 TVideoSyncInput At(int AMethod, int64_t ASyncOpts, int64_t APts, bool AVfr = false)
 {
@@ -31,10 +31,10 @@ struct TCase {
 
 TEST(VideoSync, DecisionTable)
 {
-    TVideoSyncInput limited = At(1, 8, 13 * kTick);  // asks for 5 copies
+    TVideoSyncInput limited = At(1, 8, 13 * Tick);  // asks for 5 copies
     limited.FrameNumber = 8;
     limited.FrameLimit = 10;
-    TVideoSyncInput full = At(1, 10, 10 * kTick);
+    TVideoSyncInput full = At(1, 10, 10 * Tick);
     full.FrameNumber = 10;
     full.FrameLimit = 10;
     TVideoSyncInput late = At(1, 10, 1000000 + 900000);

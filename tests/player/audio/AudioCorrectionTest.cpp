@@ -77,9 +77,9 @@ TEST(PlayerAudioCorrection, ALengthenedBlockRepeatsItsLastFrameAndFitsItsBuffer)
         ASSERT_EQ(samples[i], 1023) << i;
 
     // A block close to the buffer's size stays within it.
-    size = AUDIO_BUF_SIZE / FrameBytes * FrameBytes - 100 * FrameBytes;
+    size = AudioBufSize / FrameBytes * FrameBytes - 100 * FrameBytes;
     EXPECT_EQ(CorrectAudioLength(is.get(), is->audio_buf1, size, 1.0),
-              AUDIO_BUF_SIZE / FrameBytes * FrameBytes);
+              AudioBufSize / FrameBytes * FrameBytes);
 }
 
 TEST(PlayerAudioCorrection, TenSecondsAheadRestartsTheAveraging)
@@ -109,12 +109,12 @@ TEST(PlayerAudioCorrection, SoundAsTheMasterIsNeverCorrected)
 TEST(PlayerAudioCorrection, TheDisplayRingWrapsWithinABlock)
 {
     auto is = StereoRecord();
-    is->sample_array_index = SAMPLE_ARRAY_SIZE - 6;
+    is->sample_array_index = SampleArraySize - 6;
     const int size = FillBlock(*is, 5);  // 10 samples: 6 to the end, 4 from the start
     StoreDisplaySamples(is.get(), is->audio_buf1, size);
     EXPECT_EQ(is->sample_array_index, 4);
-    const std::vector<int16_t> tail(is->sample_array + SAMPLE_ARRAY_SIZE - 6,
-                                    is->sample_array + SAMPLE_ARRAY_SIZE);
+    const std::vector<int16_t> tail(is->sample_array + SampleArraySize - 6,
+                                    is->sample_array + SampleArraySize);
     const std::vector<int16_t> head(is->sample_array, is->sample_array + 4);
     EXPECT_EQ(tail, (std::vector<int16_t>{0, 0, 1, 1, 2, 2}));
     EXPECT_EQ(head, (std::vector<int16_t>{3, 3, 4, 4}));

@@ -30,8 +30,8 @@ extern char** environ;
 
 namespace {
 
-constexpr int kServers = 10;
-constexpr int kOpensPerServer = 3;
+constexpr int Servers = 10;
+constexpr int OpensPerServer = 3;
 
 // The client: opens the clip paused in SDL's own window and stops it, three
 // times over. 0 when every open succeeded and reported its pause.
@@ -44,7 +44,7 @@ int OpenAndCloseTheDisplay(const char* AClip)
         std::fprintf(stderr, "%s\n", GlobalFFmpegLoader().LastErrMsg().c_str());
         return 1;
     }
-    for (int i = 0; i < kOpensPerServer; ++i) {
+    for (int i = 0; i < OpensPerServer; ++i) {
         TFFPlayer player;
         std::atomic<bool> paused{false};
         player.SetTriggerEventInMainThread(false);
@@ -89,7 +89,7 @@ TEST(PlayerOwnXServer, TenServersInARowEachTakeTheDisplayOpenedAgainAndAgain)
     ASSERT_TRUE(script && *script);
     // The client finds its display in the environment the script sets.
     unsetenv("DISPLAY");
-    for (int i = 0; i < kServers; ++i)
+    for (int i = 0; i < Servers; ++i)
         EXPECT_EQ(RunOnOwnServer(script, ClipPath("mpeg4_mp2.avi")), 0) << "server " << i;
 }
 

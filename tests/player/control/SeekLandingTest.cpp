@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int64_t kPictureTime = 40000;  // 25 fps
+constexpr int64_t PictureTime = 40000;  // 25 fps
 
 struct TLandingClip {
     const char* Name;
@@ -34,7 +34,7 @@ const TLandingClip LandingClips[] = {
 // The picture holding ATarget, and the key frame at or before it.
 int PictureAt(const TLandingClip& AClip, int64_t ATarget)
 {
-    const int64_t n = std::max<int64_t>(0, ATarget - AClip.FirstPicture) / kPictureTime;
+    const int64_t n = std::max<int64_t>(0, ATarget - AClip.FirstPicture) / PictureTime;
     return static_cast<int>(std::min<int64_t>(n, AClip.Pictures - 1));
 }
 int KeyFrameAt(const TLandingClip& AClip, int64_t ATarget)
@@ -44,7 +44,7 @@ int KeyFrameAt(const TLandingClip& AClip, int64_t ATarget)
 
 int64_t TimeOf(const TLandingClip& AClip, int APicture)
 {
-    return AClip.FirstPicture + APicture * kPictureTime;
+    return AClip.FirstPicture + APicture * PictureTime;
 }
 
 // Back and forth over the clip, into stretches already read and not.

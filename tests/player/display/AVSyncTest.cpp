@@ -31,9 +31,9 @@ namespace {
 // picture is then late or early whatever the player does; the player closes
 // such a gap over the next pictures, one picture's time at a time. Pictures
 // shown in that stretch measure the machine, not the player.
-constexpr double kHeldBack = 0.03;
+constexpr double HeldBack = 0.03;
 // The clocks are read this often.
-constexpr double kSampleInterval = 0.02;
+constexpr double SampleInterval = 0.02;
 
 // Wall-clock seconds in which pictures shown measure the machine.
 struct TDisturbance {
@@ -46,7 +46,7 @@ struct TDisturbance {
 // before, and each picture closes 40 ms of the gap in 80 ms.
 TDisturbance HeldBackAt(double AWall, double ASeconds)
 {
-    return {AWall - ASeconds - kSampleInterval, AWall + 0.2 + 2.0 * ASeconds};
+    return {AWall - ASeconds - SampleInterval, AWall + 0.2 + 2.0 * ASeconds};
 }
 
 struct TSyncRun {
@@ -123,7 +123,7 @@ TRealTimeRun PlayAndMeasure(const char* AClip, TPlayerScreen& AScreen)
     TRealTimeWatch watch(player, sound);
     TReadings readings;
     const auto heldBack = [&readings](double AWall, double ASeconds) {
-        if (ASeconds > kHeldBack)
+        if (ASeconds > HeldBack)
             readings.disturbances.push_back(HeldBackAt(AWall, ASeconds));
     };
     double audio = 0.0, measured = 0.0;
@@ -152,7 +152,7 @@ TRealTimeRun PlayAndMeasure(const char* AClip, TPlayerScreen& AScreen)
             if (audio >= 1.8 && measured == 0.0)
                 measured = wall;
         }
-        std::this_thread::sleep_for(std::chrono::duration<double>(kSampleInterval));
+        std::this_thread::sleep_for(std::chrono::duration<double>(SampleInterval));
     }
     const TStarvation starvation = watch.Stop();
     EXPECT_TRUE(player.Stop(true));

@@ -42,7 +42,7 @@ Drawn PlayAndLook(TShowAudio AMode)
         return is && is->sample_array_index > 8820 && is->last_i_start != 0 &&
                (AMode == saWave || is->xpos > 10);
     }));
-    if (PlayerCoreOf(player).LockData(INFINITE_WAIT)) {
+    if (PlayerCoreOf(player).LockData(InfiniteWait)) {
         std::unique_lock<TMutex> lock(PlayerCoreOf(player).FDataLock, std::adopt_lock);
         auto* screen = static_cast<SDL_Surface*>(PlayerCoreOf(player).Fscreen);
         TVideoState* is = PlayerCoreOf(player).FVideoState;

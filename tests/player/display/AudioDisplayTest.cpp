@@ -60,7 +60,7 @@ TEST(PlayerAudioDisplay, WaveBandsAndBars)
 
 TEST(PlayerAudioDisplay, StartLiesBackByWhatSdlHasNotPlayed)
 {
-    static int16_t ring[SAMPLE_ARRAY_SIZE] = {};  // silence: no trigger point
+    static int16_t ring[SampleArraySize] = {};  // silence: no trigger point
     const struct {
         const char* name;
         TAudioDisplayClock clock;
@@ -83,7 +83,7 @@ TEST(PlayerAudioDisplay, StartLiesBackByWhatSdlHasNotPlayed)
          {4000, 0, 0, 0, 44100, 100},
          2,
          320,
-         SAMPLE_ARRAY_SIZE + 100 - 1640 * 2},
+         SampleArraySize + 100 - 1640 * 2},
         {"mono", {4000, 0, 0, 0, 22050, 50000}, 1, 1024, 50000 - 2000 - 2048},
     };
     for (const auto& c : cases) {
@@ -98,7 +98,7 @@ TEST(PlayerAudioDisplay, WaveStartsAtTheSteepestCrossingNearby)
 {
     // A mono ring of silence with one falling edge: samples 1000 at 400..404,
     // then -1000 from 405 on to 420.
-    static int16_t ring[SAMPLE_ARRAY_SIZE];
+    static int16_t ring[SampleArraySize];
     std::fill(std::begin(ring), std::end(ring), int16_t{0});
     for (int i = 400; i < 405; ++i)
         ring[i] = 1000;
@@ -117,7 +117,7 @@ TEST(PlayerAudioDisplay, WaveStartsAtTheSteepestCrossingNearby)
 // 2 x ANbFreq samples, silence in the right one.
 void FillSine(TVideoState& AState, int ABin, int ANbFreq)
 {
-    for (int i = 0; i < SAMPLE_ARRAY_SIZE / 2; ++i) {
+    for (int i = 0; i < SampleArraySize / 2; ++i) {
         AState.sample_array[2 * i] =
             static_cast<int16_t>(16000 * std::sin(M_PI * ABin * i / ANbFreq));
         AState.sample_array[2 * i + 1] = 0;
@@ -156,7 +156,7 @@ TEST(PlayerSpectrum, TransformIsKeptWhileTheSizeHoldsAndSkippedWhenItCannotBeMad
     } cases[] = {{4, false}, {1, false}, {5, true}, {32768, true}, {32769, false}, {240, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.height);
-        EXPECT_EQ(ComputeSpectrum(is.get(), SAMPLE_ARRAY_SIZE - 1, 2, c.height), c.drawn);
+        EXPECT_EQ(ComputeSpectrum(is.get(), SampleArraySize - 1, 2, c.height), c.drawn);
         EXPECT_EQ(is->rdft_bits, SpectrumSize(c.height).Bits);
         // Trying the same height again gives the same answer without a new try.
         EXPECT_EQ(ComputeSpectrum(is.get(), 0, 2, c.height), c.drawn);

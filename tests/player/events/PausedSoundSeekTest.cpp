@@ -37,9 +37,9 @@ private:
 // Both the position and CurrentPTS within a packet's time of APts.
 bool At(TCustomPlayer& APlayer, TLastPosition& AReported, int64_t APts)
 {
-    constexpr int64_t kNear = 60000;
-    return std::llabs(APlayer.CurrentPTS() - APts) < kNear &&
-           std::llabs(AReported.Get() - APts) < kNear;
+    constexpr int64_t NearEnough = 60000;
+    return std::llabs(APlayer.CurrentPTS() - APts) < NearEnough &&
+           std::llabs(AReported.Get() - APts) < NearEnough;
 }
 
 TEST(PlayerPausedSoundSeek, APausedSeekReportsItsPlaceAtOnce)

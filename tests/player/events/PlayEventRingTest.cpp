@@ -18,7 +18,7 @@ std::vector<TPlayEventItem> Alternating(int count)
 {
     std::vector<TPlayEventItem> items;
     for (int i = 0; i < count; ++i)
-        items.push_back({i % 2 == 0 ? PLAY_EVENT_POSITION : PLAY_EVENT_STATE, i});
+        items.push_back({i % 2 == 0 ? PlayEventPosition : PlayEventState, i});
     return items;
 }
 
@@ -40,7 +40,7 @@ TEST(PlayEventRing, PushesCollapseAndOverflowAsTheRingSays)
         for (const TPlayEventItem& item : c.pushed)
             ring.Push(item);
         std::vector<TPlayEventItem> taken;
-        for (TPlayEventItem item = ring.Pop(); item.Kind != PLAY_EVENT_NONE; item = ring.Pop())
+        for (TPlayEventItem item = ring.Pop(); item.Kind != PlayEventNone; item = ring.Pop())
             taken.push_back(item);
         ASSERT_EQ(taken.size(), c.pending.size());
         for (size_t i = 0; i < taken.size(); ++i) {
@@ -53,15 +53,15 @@ TEST(PlayEventRing, PushesCollapseAndOverflowAsTheRingSays)
 TEST(PlayEventRing, PendingSignalIsSetByPushAndResetByTheLastTake)
 {
     TPlayEventRing ring;
-    EXPECT_EQ(ring.Pop().Kind, PLAY_EVENT_NONE);
-    ring.Push({PLAY_EVENT_STATE, 4});
+    EXPECT_EQ(ring.Pop().Kind, PlayEventNone);
+    ring.Push({PlayEventState, 4});
     ring.WaitPending();  // returns at once while an entry is pending
-    EXPECT_EQ(ring.Pop().Kind, PLAY_EVENT_STATE);
+    EXPECT_EQ(ring.Pop().Kind, PlayEventState);
     EXPECT_FALSE(ring.HasPending());
     // Entries outlive a wrap of the indexes.
     for (int round = 0; round < 25; ++round) {
-        ring.Push({PLAY_EVENT_POSITION, round});
-        ring.Push({PLAY_EVENT_STATE, round});
+        ring.Push({PlayEventPosition, round});
+        ring.Push({PlayEventState, round});
         EXPECT_EQ(ring.Pop().Value, round);
         EXPECT_EQ(ring.Pop().Value, round);
         EXPECT_FALSE(ring.HasPending());

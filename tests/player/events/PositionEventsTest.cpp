@@ -42,9 +42,9 @@ private:
 // past: by its lateness, a picture's time or two on a loaded machine.
 ::testing::AssertionResult RiseButForALatePicture(const std::vector<int64_t>& APositions)
 {
-    constexpr int64_t kLateness = 100000;
+    constexpr int64_t AllowedLateness = 100000;
     for (size_t i = 1; i < APositions.size(); ++i)
-        if (APositions[i] <= APositions[i - 1] - kLateness)
+        if (APositions[i] <= APositions[i - 1] - AllowedLateness)
             return ::testing::AssertionFailure()
                    << "position " << i << " is " << APositions[i] << " after " << APositions[i - 1];
     return ::testing::AssertionSuccess();

@@ -125,7 +125,7 @@ TEST_F(SubtitleQueueTest, EntriesTakeThePacketTimeOrZeroWithout)
 TEST_F(SubtitleQueueTest, AFullQueueWaitsForTheDisplayToRetireAnEntry)
 {
     OpenDecoder(ffapi::avcodec_find_decoder(AV_CODEC_ID_DVD_SUBTITLE));
-    FState.subpq_size = SUBPICTURE_QUEUE_SIZE;
+    FState.subpq_size = SubpictureQueueSize;
     Put(FPackets[0].get(), FPackets[0]->pts);
     Settle();
     EXPECT_EQ(FState.subpq_windex, 0);
@@ -135,14 +135,14 @@ TEST_F(SubtitleQueueTest, AFullQueueWaitsForTheDisplayToRetireAnEntry)
         FState.subpq_size -= 1;
         FState.subpq_cond.notify_all();
     }
-    ASSERT_TRUE(WaitFor([&] { return FState.subpq_size == SUBPICTURE_QUEUE_SIZE; }));
+    ASSERT_TRUE(WaitFor([&] { return FState.subpq_size == SubpictureQueueSize; }));
     EXPECT_EQ(FState.subpq_windex, 1);
 }
 
 TEST_F(SubtitleQueueTest, ClosingTheStreamEndsAThreadThatWaitsForRoom)
 {
     OpenDecoder(ffapi::avcodec_find_decoder(AV_CODEC_ID_DVD_SUBTITLE));
-    FState.subpq_size = SUBPICTURE_QUEUE_SIZE;
+    FState.subpq_size = SubpictureQueueSize;
     Put(FPackets[0].get(), FPackets[0]->pts);
     Settle();
     PacketQueueAbort(FState.subtitleq);

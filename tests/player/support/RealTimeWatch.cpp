@@ -14,10 +14,10 @@ namespace {
 
 // About a block of sound (1024 samples at 44.1 kHz): a device or a thread
 // held back longer starved the run.
-constexpr double kStarvedSeconds = 0.02;
+constexpr double StarvedSeconds = 0.02;
 // The sound file is looked at this often, the threads' waits ten times less.
-constexpr auto kLook = std::chrono::milliseconds(2);
-constexpr int kWaitLooks = 10;
+constexpr auto Look = std::chrono::milliseconds(2);
+constexpr int WaitLooks = 10;
 
 std::string Seconds(double ASeconds)
 {
@@ -30,7 +30,7 @@ std::string Seconds(double ASeconds)
 
 bool TStarvation::Starved() const
 {
-    return SoundBehind > kStarvedSeconds || LongestWait > kStarvedSeconds;
+    return SoundBehind > StarvedSeconds || LongestWait > StarvedSeconds;
 }
 
 std::string TStarvation::Text() const
@@ -78,9 +78,9 @@ void TRealTimeWatch::Watch(const std::stop_token& AStop)
             leastLag = std::min(leastLag, lag);
             FSeen.SoundBehind = std::max(FSeen.SoundBehind, lag - leastLag);
         }
-        if (look % kWaitLooks == 0)
+        if (look % WaitLooks == 0)
             FSeen.LongestWait = std::max(FSeen.LongestWait, FWaits.LongestSinceLast());
-        std::this_thread::sleep_for(kLook);
+        std::this_thread::sleep_for(Look);
     }
     FSeen.LongestWait = std::max(FSeen.LongestWait, FWaits.LongestSinceLast());
     FSeen.Watched = now();

@@ -7,11 +7,11 @@
 
 // The disk driver sleeps this long after each block: one block of 1024
 // samples at 44.1 kHz.
-inline constexpr const char* DISK_AUDIO_DELAY_MS = "23";
+inline constexpr const char* DiskAudioDelayMs = "23";
 
 inline void SetSdlTestEnvironment()
 {
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
-    setenv("SDL_DISKAUDIODELAY", DISK_AUDIO_DELAY_MS, 1);
+    setenv("SDL_DISKAUDIODELAY", DiskAudioDelayMs, 1);
 }

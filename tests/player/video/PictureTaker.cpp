@@ -38,7 +38,7 @@ bool TakePicture(TVideoState* AState, TTakenPicture& APicture, int ATimeoutMs)
         APicture.Frame = FrameNumberFromLuma(APicture.Luma.data(), vp.width, vp.width, vp.height);
     }
     std::lock_guard lock(AState->pictq_mutex);
-    AState->pictq_rindex = (AState->pictq_rindex + 1) % VIDEO_PICTURE_QUEUE_SIZE;
+    AState->pictq_rindex = (AState->pictq_rindex + 1) % VideoPictureQueueSize;
     --AState->pictq_size;
     AState->pictq_cond.notify_all();
     return true;

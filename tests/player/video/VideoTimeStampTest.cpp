@@ -12,7 +12,7 @@ extern "C" {
 
 namespace {
 
-constexpr int64_t NONE = AV_NOPTS_VALUE;
+constexpr int64_t NoPts = AV_NOPTS_VALUE;
 
 TEST(VideoTimeStamp, ChoiceFollowsTheReorderSettingAndTheFaultCounts)
 {
@@ -24,19 +24,19 @@ TEST(VideoTimeStamp, ChoiceFollowsTheReorderSettingAndTheFaultCounts)
     const TCase cases[] = {
         // 1: the decoder's reordered stamp whenever it has one.
         {1, 40, 30, 5, 0, 40},
-        {1, NONE, 30, 0, 0, 30},
-        {1, NONE, NONE, 0, 0, NONE},
+        {1, NoPts, 30, 0, 0, 30},
+        {1, NoPts, NoPts, 0, 0, NoPts},
         // 0: the packet's decoding stamp, the reordered one only without it.
         {0, 40, 30, 0, 5, 30},
-        {0, 40, NONE, 0, 0, 40},
-        {0, NONE, NONE, 0, 0, NONE},
+        {0, 40, NoPts, 0, 0, 40},
+        {0, NoPts, NoPts, 0, 0, NoPts},
         // Any other value: the stamp with fewer faults; a tie keeps the
         // decoding stamp.
         {-1, 40, 30, 0, 0, 30},
         {-1, 40, 30, 1, 2, 40},
         {-1, 40, 30, 2, 1, 30},
-        {-1, 40, NONE, 3, 0, 40},
-        {-1, NONE, 30, 0, 3, 30},
+        {-1, 40, NoPts, 3, 0, 40},
+        {-1, NoPts, 30, 0, 3, 30},
         {2, 40, 30, 0, 1, 40},
     };
     for (const TCase& c : cases) {
@@ -54,7 +54,7 @@ TEST(VideoTimeStamp, StampsThatDoNotIncreaseAreCountedAndUnsetOnesPassedOver)
     int64_t faults = 0;
     // The lowest value after a flush never counts the first stamp.
     for (int64_t stamp :
-         {INT64_MIN + 1, int64_t{1}, int64_t{1}, NONE, int64_t{3}, int64_t{2}, int64_t{4}})
+         {INT64_MIN + 1, int64_t{1}, int64_t{1}, NoPts, int64_t{3}, int64_t{2}, int64_t{4}})
         CountTimeStampFault(stamp, last, faults);
     EXPECT_EQ(faults, 2);
     EXPECT_EQ(last, 4);
