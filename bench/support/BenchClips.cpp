@@ -9,6 +9,12 @@ extern "C" {
 #include <libavutil/channel_layout.h>
 }
 
+fixtures::AudioRecipe BenchTone(const char* AEncoder, int ASeconds)
+{
+    return {AEncoder,         BenchSampleRate, AV_CH_LAYOUT_STEREO, {440, 660}, 0.5, 0,
+            double(ASeconds), 128000};
+}
+
 namespace {
 
 fixtures::ClipRecipe BenchRecipe(int AWidth, int AHeight, int ASeconds)
@@ -23,14 +29,7 @@ fixtures::ClipRecipe BenchRecipe(int AWidth, int AHeight, int ASeconds)
                                          2,
                                          {1, 1},
                                          0};
-    recipe.audio.push_back({"aac",
-                            BenchSampleRate,
-                            AV_CH_LAYOUT_STEREO,
-                            {440, 660},
-                            0.5,
-                            0,
-                            double(ASeconds),
-                            128000});
+    recipe.audio.push_back(BenchTone("aac", ASeconds));
     return recipe;
 }
 

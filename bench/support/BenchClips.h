@@ -4,6 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/fixtures/ClipRecipe.h"
+
+// The benchmarks' sound: 440 Hz on the left, 660 Hz on the right at half
+// strength, at the benchmarks' rate, ASeconds long, 128 kb/s through AEncoder.
+fixtures::AudioRecipe BenchTone(const char* AEncoder, int ASeconds);
+
 // Writes ACount clips of ASeconds seconds into AFolder (a clip already there
 // with the right name is kept) and returns their paths.
 std::vector<std::string> MakeBenchClips(const std::string& AFolder, int ACount, int ASeconds);

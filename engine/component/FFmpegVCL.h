@@ -302,6 +302,9 @@ private:
     // it may.
     std::string OtherTaskRefusal(const TFFmpeg& ATask, const std::string& AFileName) const;
     // FFmpegVCLRun.cpp.
+    // The next waiting task, taken off the queue with its report interval
+    // set; null when none waits. Under the counters' lock.
+    TFFmpeg* PopPendingTask();
     // Caller mode: runs the next waiting task here.
     void StartNextTask();
     // Thread mode: the body of a queue thread, which runs the waiting tasks

@@ -84,36 +84,40 @@ void TCustomFFmpegVCL::Start(int AThreadCount)
     }
 }
 
-void TCustomFFmpegVCL::StartNextTask()
+TFFmpeg* TCustomFFmpegVCL::PopPendingTask()
 {
-    auto lock = LockCounters();
     if (FPendingTasks <= 0)
-        return;
+        return nullptr;
     TFFmpeg& task = FFFmpegList.Items(FCurrentTask);
     ++FCurrentTask;
     --FPendingTasks;
     task.ReportInterval = static_cast<int64_t>(FProgressInterval) * 1000;
+    return &task;
+}
+
+void TCustomFFmpegVCL::StartNextTask()
+{
+    auto lock = LockCounters();
+    TFFmpeg* task = PopPendingTask();
+    if (!task)
+        return;
     // A task is never run twice. One that has ended already (stopped before
     // any Start) reports its end again, so the queue still reaches its end.
-    if (task.Ended()) {
-        DoTerminate(&task);
+    if (task->Ended()) {
+        DoTerminate(task);
         return;
     }
     // The whole conversion runs here: no lock of the component is held.
     lock.unlock();
-    task.StartConvert(false, FThreadPriority);
+    task->StartConvert(false, FThreadPriority);
 }
 
 TFFmpeg* TCustomFFmpegVCL::TakeNextTask(TThread& AThread)
 {
     auto lock = LockCounters();
-    while (FPendingTasks > 0) {
-        TFFmpeg& task = FFFmpegList.Items(FCurrentTask);
-        ++FCurrentTask;
-        --FPendingTasks;
-        task.ReportInterval = static_cast<int64_t>(FProgressInterval) * 1000;
-        if (task.Ended()) {
-            DoTerminate(&task);
+    while (TFFmpeg* task = PopPendingTask()) {
+        if (task->Ended()) {
+            DoTerminate(task);
             continue;
         }
         // Each task runs at the priority set when it starts.
@@ -121,8 +125,8 @@ TFFmpeg* TCustomFFmpegVCL::TakeNextTask(TThread& AThread)
         // Started inside the lock, so that Stop finds the task either still
         // waiting or converting, never half started. A task that cannot
         // start has reported its end.
-        if (task.StartConvertOn(AThread))
-            return &task;
+        if (task->StartConvertOn(AThread))
+            return task;
     }
     return nullptr;
 }

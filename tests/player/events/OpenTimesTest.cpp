@@ -3,38 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <mutex>
 #include <vector>
 
 #include "player/FFPlay.h"
 #include "tests/fixtures/Clips.h"
 #include "tests/player/support/PlayerScreen.h"
+#include "tests/player/support/PositionLog.h"
 #include "tests/player/support/ScreenPictures.h"
 #include "tests/player/support/SoundCapture.h"
 #include "tests/player/support/StateLog.h"
 
 namespace {
-
-// The positions a player reports, on its event thread.
-class TPositionLog {
-public:
-    explicit TPositionLog(TCustomPlayer& APlayer)
-    {
-        APlayer.SetOnPosition([this](TCustomPlayer*, int64_t APts) {
-            std::lock_guard lock(FLock);
-            FPositions.push_back(APts);
-        });
-    }
-    std::vector<int64_t> Positions()
-    {
-        std::lock_guard lock(FLock);
-        return FPositions;
-    }
-
-private:
-    std::mutex FLock;  // guards FPositions
-    std::vector<int64_t> FPositions;
-};
 
 // The picture CurrentFrame gives and its time, once one is there.
 struct TShown {

@@ -2,13 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <mutex>
 #include <vector>
 
 #include "player/FFPlay.h"
 #include "player/PlayerCore.h"
 #include "tests/fixtures/Clips.h"
 #include "tests/player/support/PlayerScreen.h"
+#include "tests/player/support/PositionLog.h"
 #include "tests/player/support/RealTimeWatch.h"
 #include "tests/player/support/ScreenPictures.h"
 #include "tests/player/support/SoundCapture.h"
@@ -17,24 +17,9 @@
 namespace {
 
 // Position and state reports delivered on the event thread.
-class TReportLog : public TStateLog {
+class TReportLog : public TStateLog, public TPositionLog {
 public:
-    explicit TReportLog(TCustomPlayer& APlayer) : TStateLog(APlayer)
-    {
-        APlayer.SetOnPosition([this](TCustomPlayer*, int64_t APts) {
-            std::lock_guard lock(FLock);
-            FPositions.push_back(APts);
-        });
-    }
-    std::vector<int64_t> Positions()
-    {
-        std::lock_guard lock(FLock);
-        return FPositions;
-    }
-
-private:
-    std::mutex FLock;  // guards FPositions
-    std::vector<int64_t> FPositions;
+    explicit TReportLog(TCustomPlayer& APlayer) : TStateLog(APlayer), TPositionLog(APlayer) {}
 };
 
 // Each position reported against the one before. A picture shown late sets
