@@ -71,8 +71,9 @@ TEST(SnapshotName, TypesAreStoredByExactName)
     };
     for (const auto& [value, type] : values) {
         EXPECT_EQ(SnapshotTypeOf(QString::fromLatin1(value)), type) << value;
-        if (type)
+        if (type) {
             EXPECT_EQ(SnapshotTypeName(*type), QString::fromLatin1(value));
+        }
     }
 }
 

@@ -67,8 +67,9 @@ TEST(PositionReport, ReportsOnlyChangesAboveTheThresholdAndTheExactEndOnce)
             EXPECT_EQ(out.Current, s.current);
             EXPECT_EQ(out.Report, s.report);
             EXPECT_EQ(out.Position, s.position);
-            if (s.report)
+            if (s.report) {
                 EXPECT_EQ(last.load(), s.position);
+            }
         }
     }
 }
@@ -201,8 +202,9 @@ TEST(PositionReport, PlayTimeLimitStopsOrLoopsByRepeatType)
         in.Repeat = c.repeat;
         const TPositionOutcome out = CheckPosition(in, last, eventEOF);
         EXPECT_EQ(out.Action, c.action);
-        if (c.clock >= 20.0)
+        if (c.clock >= 20.0) {
             EXPECT_TRUE(out.RaiseEnd);
+        }
     }
 }
 
