@@ -194,6 +194,12 @@ bool PassDecodedPicture(float& ASkipFramesIndex, float ASkipFrames)
     return true;
 }
 
+bool MayBeLastPicture(const TVideoState& AState, const AVPacket& APacket)
+{
+    return (!APacket.data && APacket.size == 0) ||
+           (AState.ErrorEOF && AState.videoq.nb_packets == 0);
+}
+
 int DecodeVideoPacket(PVideoState AState, AVFrame* AFrame, int64_t& APts, AVPacket* APacket)
 {
     PVideoState is = AState;
@@ -240,7 +246,7 @@ int DecodeVideoPacket(PVideoState AState, AVFrame* AFrame, int64_t& APts, AVPack
         }
         got = ReceivePicture(is, ctx, AFrame);
         if (!got && !APacket->data && APacket->size == 0 && TakeHeldPicture(is, AFrame, APts))
-            return PassDecodedPicture(is->skip_frames_index, is->skip_frames) ? 1 : 0;
+            return 1;
         if (!got && !APacket->data && APacket->size == 0) {
             // The end of input gave no picture: the decoder has handed out
             // its last one. No picture comes for a waiting seek, nor for a
@@ -278,7 +284,8 @@ int DecodeVideoPacket(PVideoState AState, AVFrame* AFrame, int64_t& APts, AVPack
     }
     if (PassOverBeforeExactPlace(is, AFrame, APts))
         return 0;
-    if (PassDecodedPicture(is->skip_frames_index, is->skip_frames))
+    if (MayBeLastPicture(*is, *APacket) ||
+        PassDecodedPicture(is->skip_frames_index, is->skip_frames))
         return 1;
     ffapi::av_frame_unref(AFrame);
     return 0;

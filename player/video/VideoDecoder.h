@@ -39,6 +39,10 @@ void CountTimeStampFault(int64_t AStamp, int64_t& ALast, int64_t& AFaults);
 // Decimation: advances the running counter by one decoded picture and says
 // whether that picture is passed on.
 bool PassDecodedPicture(float& ASkipFramesIndex, float ASkipFrames);
+// Whether a picture decoded from APacket may be the input's last, which
+// decimation never passes over: one the drained decoder hands out, or one
+// decoded once the input has ended with no packet waiting behind it.
+bool MayBeLastPicture(const TVideoState& AState, const AVPacket& APacket);
 
 // --- PictureQueue.cpp: the picture queue ---
 

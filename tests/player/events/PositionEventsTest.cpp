@@ -112,6 +112,35 @@ TEST(PlayerPositionEvents, TheEndIsReportedOnceAfterTheLastPicture)
     }
 }
 
+// A playback running late passes decoded pictures over (decimation); the
+// input's last picture is never one of them, so the end shows it.
+TEST(PlayerPositionEvents, DecimationNeverPassesOverTheLastPicture)
+{
+    TPlayerScreen screen;
+    const struct {
+        const char* clip;
+        int64_t lastPicture;  // microseconds
+    } cases[] = {{"h264_long_gop.mp4", 3960000}, {"mpeg4_mp2.avi", 1960000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.clip);
+        TFFPlayer player;
+        TStateLog log(player);
+        ASSERT_TRUE(screen.Open(player, c.clip, false));
+        // Once the first picture is shown (the start's flush is behind the
+        // decoder), as late as can be: every picture after is passed over
+        // but the last ones.
+        int64_t first = -1;
+        ASSERT_TRUE(WaitUntil([&] { return player.CurrentFrame(first), first >= 0; }));
+        PlayerCoreOf(player).FVideoState.load()->skip_frames = 1.0e6f;
+        ASSERT_TRUE(WaitUntil([&] { return log.Has(psEnd); }));
+        int64_t pts = -1;
+        const int frame = FrameNumberOf(*player.CurrentFrame(pts));
+        EXPECT_EQ(pts, c.lastPicture);
+        EXPECT_EQ(frame, FrameAt(pts));
+        EXPECT_TRUE(player.Stop(true));
+    }
+}
+
 TEST(PlayerPositionEvents, AtTheEndTheWindowsSeekToTheStartAndPauseShowPictureZero)
 {
     TPlayerScreen screen;
