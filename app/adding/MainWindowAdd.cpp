@@ -134,15 +134,10 @@ std::unique_ptr<TTaskPreparation> TForm1::PrepareFiles(const std::vector<std::st
             : TTaskPreparation::WorkersFor(AFileNames.size(), Form5 ? Form5->FilesAtOnce() : 1);
     if (workers <= 0)
         return nullptr;
-    TTaskPreparation::TSettings settings;
-    settings.Threads = workers;
-    settings.Ahead = 2 * workers;
-    settings.Probe = true;
-    settings.Options.emplace();
-    InitInputOptions(*settings.Options);
-    // Wakes the event loop that waits for the file.
-    settings.OnReady = [] { MainThread::Queue([] {}); };
-    return std::make_unique<TTaskPreparation>(DURUR, AFileNames, std::move(settings));
+    // Each ready file wakes the event loop that waits for it.
+    return std::make_unique<TTaskPreparation>(
+        DURUR, AFileNames,
+        TTaskPreparation::ForWorkers(workers, true, [] { MainThread::Queue([] {}); }));
 }
 
 TForm1::TAddEnd TForm1::AddMediaFiles(const QStringList& AFileNames,

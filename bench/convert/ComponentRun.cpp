@@ -75,15 +75,10 @@ bool TBenchComponent::AddTasks(const std::vector<std::string>& AInputs,
         AError = FComponent.LastErrMsg();
         return false;
     }
-    TTaskPreparation::TSettings settings;
-    settings.Threads = AThreads;
-    settings.Ahead = 2 * AThreads;
-    settings.Probe = false;
-    settings.Options.emplace();
-    InitInputOptions(*settings.Options);
     TEvent ready(false, false);
-    settings.OnReady = [&ready] { ready.SetEvent(); };
-    TTaskPreparation preparation(FComponent, AInputs, std::move(settings));
+    TTaskPreparation preparation(
+        FComponent, AInputs,
+        TTaskPreparation::ForWorkers(AThreads, false, [&ready] { ready.SetEvent(); }));
     for (size_t i = 0; i < AInputs.size(); ++i) {
         while (!preparation.Ready(i))
             ready.WaitFor();

@@ -36,6 +36,19 @@ int TTaskPreparation::WorkersFor(size_t AFiles, int AConvertThreads)
     return static_cast<int>(std::min({cores, wanted, std::max<size_t>(AFiles, 1)}));
 }
 
+TTaskPreparation::TSettings TTaskPreparation::ForWorkers(int AThreads, bool AProbe,
+                                                         std::function<void()> AOnReady)
+{
+    TSettings settings;
+    settings.Threads = AThreads;
+    settings.Ahead = 2 * AThreads;
+    settings.Probe = AProbe;
+    settings.Options.emplace();
+    InitInputOptions(*settings.Options);
+    settings.OnReady = std::move(AOnReady);
+    return settings;
+}
+
 TTaskPreparation::TTaskPreparation(TCustomFFmpegVCL& AComponent,
                                    std::vector<std::string> AFileNames, TSettings ASettings)
     : FComponent(AComponent), FFileNames(std::move(AFileNames)), FSettings(std::move(ASettings)),

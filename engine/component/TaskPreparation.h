@@ -54,6 +54,10 @@ public:
         // Called on a worker each time a file is ready, to wake the caller.
         std::function<void()> OnReady;
     };
+    // AThreads workers, two files ahead of the caller for each, every task
+    // made with the default input options, as callers adding several files
+    // use them.
+    static TSettings ForWorkers(int AThreads, bool AProbe, std::function<void()> AOnReady);
 
     // Starts making AFileNames, in that order. The component must outlive
     // this object.
