@@ -5,6 +5,7 @@
 #include "engine/transcoder/FFmpeg.h"
 #include "engine/transcoder/TranscodeTables.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include "engine/runtime/EngineStartup.h"
 #include "engine/runtime/FFmpegApi.h"
 #include "engine/runtime/FFmpegLogger.h"
+#include "engine/transcoder/ContentClock.h"
 #include "platform/Format.h"
 
 namespace {
@@ -187,14 +189,23 @@ bool TCustomFFmpeg::HandleInputPacket(TTranscodeTables& ATables, int AFile, AVPa
     if (ist.discard)
         return true;
     AdjustPacketTimes(AFile, ist, APacket);
+    const bool content = MendBreakAway(ATables.files[AFile], AFile, ist, APacket);
     if (Frecording_time != INT64_MAX &&
         ffapi::av_compare_ts(APacket.pts, ist.st->time_base, Frecording_time + Fstart_time,
                              AV_TIME_BASE_Q) >= 0) {
         ist.is_past_recording_time = true;
         return true;
     }
-    if (OutputPacket(ATables, ist, istIndex, &APacket) >= 0)
+    if (OutputPacket(ATables, ist, istIndex, &APacket) >= 0) {
+        TAVInputFile& file = ATables.files[AFile];
+        // What the packet gave its stream's clock, the one of a packet
+        // without time stamps too.
+        if (content)
+            AdvanceContentClock(file.content, ist.next_pts, BreakThreshold());
+        if (file.has_stills)
+            OfferStillPictures(ATables, AFile);
         return true;
+    }
     const std::string message =
         Format("Error while decoding stream #%d.%d (%s)", ist.file_index, ist.index,
                MediaTypeName(ist.st->codecpar->codec_type).c_str());
@@ -222,6 +233,14 @@ void TCustomFFmpeg::AdjustPacketTimes(int AFile, const TAVInputStream& AIst, AVP
         if (APacket.pts != AV_NOPTS_VALUE)
             APacket.pts = std::llrint(static_cast<double>(APacket.pts) * scale);
     }
+    // The stream's own offset, once it broke away from the others.
+    if (AIst.break_offset != 0) {
+        const int64_t back = ffapi::av_rescale_q(AIst.break_offset, AV_TIME_BASE_Q, tb);
+        if (APacket.dts != AV_NOPTS_VALUE)
+            APacket.dts += back;
+        if (APacket.pts != AV_NOPTS_VALUE)
+            APacket.pts += back;
+    }
     // A jump in a format whose time stamps may jump.
     if (APacket.dts == AV_NOPTS_VALUE || AIst.next_pts == AV_NOPTS_VALUE || Fcopy_ts ||
         !(Finput_files[AFile].Context->iformat->flags & AVFMT_TS_DISCONT))
@@ -241,6 +260,56 @@ void TCustomFFmpeg::AdjustPacketTimes(int AFile, const TAVInputStream& AIst, AVP
     APacket.dts -= shift;
     if (APacket.pts != AV_NOPTS_VALUE)
         APacket.pts -= shift;
+}
+
+int64_t TCustomFFmpeg::BreakThreshold() const
+{
+    // Muxers interleave streams up to about a second apart.
+    double seconds = Fdts_delta_threshold;
+    if (!(seconds >= 1))
+        seconds = 1;
+    return static_cast<int64_t>(std::min(seconds, 1e9) * 1000000);
+}
+
+bool TCustomFFmpeg::MendBreakAway(TAVInputFile& AFile, int AFileIndex, TAVInputStream& AIst,
+                                  AVPacket& APacket)
+{
+    const AVMediaType type = AIst.st->codecpar->codec_type;
+    if ((type != AVMEDIA_TYPE_AUDIO && type != AVMEDIA_TYPE_VIDEO) || AIst.still)
+        return false;
+    TContentClock& clock = AFile.content;
+    StartContentClock(clock, AFile.content_origin + Finput_files_ts_offset[AFileIndex]);
+    const int64_t stamp = APacket.dts != AV_NOPTS_VALUE ? APacket.dts : APacket.pts;
+    if (stamp == AV_NOPTS_VALUE)
+        return true;
+    const AVRational tb = AIst.st->time_base;
+    int64_t time = ffapi::av_rescale_q(stamp, tb, AV_TIME_BASE_Q);
+    const int64_t threshold = BreakThreshold();
+    if (BreaksAway(clock, time, threshold)) {
+        // Times copied as they are stay, and are no content.
+        if (Fcopy_ts)
+            return false;
+        // A stream's first packet goes to the file's start, to play beside
+        // the others from there; a later one to where its stream was.
+        const int64_t delta =
+            time - (AIst.next_pts == AV_NOPTS_VALUE ? clock.Start : AIst.next_pts);
+        AIst.break_offset -= delta;
+        if (Fverbose > 2)
+            GetFFLogger().Log(this, llVerbose,
+                              Format("timestamp discontinuity %lld, new offset= %lld",
+                                     static_cast<long long>(delta),
+                                     static_cast<long long>(AIst.break_offset)));
+        const int64_t shift = ffapi::av_rescale_q(delta, AV_TIME_BASE_Q, tb);
+        if (APacket.dts != AV_NOPTS_VALUE)
+            APacket.dts -= shift;
+        if (APacket.pts != AV_NOPTS_VALUE)
+            APacket.pts -= shift;
+        time -= delta;
+    }
+    const int64_t duration =
+        APacket.duration > 0 ? ffapi::av_rescale_q(APacket.duration, tb, AV_TIME_BASE_Q) : 0;
+    AdvanceContentClock(clock, time + duration, threshold);
+    return true;
 }
 
 void TCustomFFmpeg::EndOfJoinInput(TTranscodeTables& ATables, int AFile)
