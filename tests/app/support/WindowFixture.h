@@ -22,6 +22,7 @@ protected:
         SetProgramFolderForTests(Folder.path().toStdString());
         SetSystemActions(&Actions);
         Window = std::make_unique<TForm1>();
+        BeforeCreate();
         Window->Loaded();
     }
 
@@ -31,6 +32,9 @@ protected:
         SetSystemActions(nullptr);
         SetProgramFolderForTests("");
     }
+
+    // Runs between building the window and its OnCreate.
+    virtual void BeforeCreate() {}
 
     QTemporaryDir Folder;
     TRecordingSystemActions Actions;
