@@ -98,8 +98,8 @@ struct TInputClip {
 // entry and becomes the picture stream of a video entry.
 const TInputClip EveryEntryClips[] = {
     {"mpeg4_mp2.avi", "", 2000000, 320, 240},  // 25 fps, 44.1 kHz stereo
-    {"cover.mp3", "c_", 3000000, 300, 300},
-    {"cover.m4a", "m_", 3000000, 300, 300},
+    {"cover.mp3", "c_", 3000000, 64, 64},
+    {"cover.m4a", "m_", 3000000, 64, 64},
 };
 
 // Pictures stamped an hour after their sound, both lasting 5 s: through a
@@ -134,13 +134,13 @@ const TEntryCase& EntryOf(int key)
 
 class EveryEntry : public TBatchWindow {
 protected:
-    // Every clip through every entry, 4 files at once; each row ends "100%"
-    // and the prober reads each output back with the streams its entry
-    // promises and the clip's length. No row reads "100%" before its task
-    // has ended, and a row that writes far more than its clip holds stops
-    // the run.
+    // Every clip through every entry, 4 files at once, within the time given;
+    // each row ends "100%" and the prober reads each output back with the
+    // streams its entry promises and the clip's length. No row reads "100%"
+    // before its task has ended; outputs that grow far beyond what the clips
+    // hold stop the run.
     void ConvertAndCheck(std::span<const TInputClip> clips,
-                         const std::vector<const TEntryCase*>& entries)
+                         const std::vector<const TEntryCase*>& entries, int seconds)
     {
         FilesAtOnce(4);
         for (const TInputClip& clip : clips) {
@@ -154,18 +154,25 @@ protected:
         }
         ASSERT_EQ(RowCount(), static_cast<int>(clips.size() * entries.size()));
         bool early = false;
-        bool runaway = false;
         Window->DURUR.SetOnProgress([&](TCustomFFmpegVCL* sender, PProgressInfo info) {
             Window->DURURProgress(sender, info);
             early = early || SubItem(info->TaskIndex, siProgress) == QStringLiteral("100%");
-            runaway = runaway || info->CurrentSize > 64 * 1024 * 1024;
         });
+        // The outputs, temporaries too: a task that runs away repeats a
+        // picture without reporting progress.
+        const auto runaway = [this] {
+            qint64 bytes = 0;
+            for (const QString& name : Entries(OutputFolder()))
+                bytes += QFileInfo(OutputFolder() + QLatin1Char('/') + name).size();
+            return bytes > 256 * 1024 * 1024;
+        };
         Window->btnStartClick();
-        const bool ended = WaitUntil([&] { return !Window->DURUR.Working() || runaway; }, 240);
-        if (!ended || runaway)
+        const bool ended =
+            WaitUntil([&] { return !Window->DURUR.Working() || runaway(); }, seconds);
+        if (Window->DURUR.Working())
             Window->btnStopClick();
-        ASSERT_FALSE(runaway);
         ASSERT_TRUE(ended);
+        ASSERT_FALSE(runaway());
         EXPECT_FALSE(early);
         for (const auto& message : BatchDialogs.Messages())
             ADD_FAILURE() << message.Text.toStdString();
@@ -209,7 +216,7 @@ TEST_F(EveryEntry, ConvertsClipsThroughTheWindow)
     std::vector<const TEntryCase*> entries;
     for (const TEntryCase& entry : EntryCases)
         entries.push_back(&entry);
-    ConvertAndCheck(EveryEntryClips, entries);
+    ConvertAndCheck(EveryEntryClips, entries, 240);
 }
 
 TEST_F(EveryEntry, PicturesStampedApartEndWithTheirContent)
@@ -217,5 +224,6 @@ TEST_F(EveryEntry, PicturesStampedApartEndWithTheirContent)
     std::vector<const TEntryCase*> entries;
     for (const int key : StampedApartKeys)
         entries.push_back(&EntryOf(key));
-    ConvertAndCheck(StampedApartClips, entries);
+    // Each ends within seconds: the whole run well within a minute and a half.
+    ConvertAndCheck(StampedApartClips, entries, 90);
 }

@@ -15,6 +15,13 @@ using StampedApart = TTranscodeTest;
 
 constexpr double Content = 5.0;  // seconds
 
+// A conversion that ran away would repeat a picture for the hour: a frame
+// limit far above the content's ends it.
+void LimitFrames(TTestTranscoder& AFFmpeg)
+{
+    AFFmpeg.State().Fmax_frames[AVMEDIA_TYPE_VIDEO] = 1000;
+}
+
 TEST_F(StampedApart, PicturesPlayBesideTheSound)
 {
     for (const char* input : {"stamped_apart.asf", "stamped_apart.mkv", "stamped_apart.ts"})
@@ -22,7 +29,7 @@ TEST_F(StampedApart, PicturesPlayBesideTheSound)
             SCOPED_TRACE(std::string(input) + " -> " + output);
             TTestTranscoder ffmpeg;
             const std::string out = InFolder(output);
-            RunConversion(ffmpeg, {input}, out);
+            RunConversion(ffmpeg, {input}, out, LimitFrames);
             ASSERT_TRUE(ffmpeg.Finished()) << ffmpeg.FatalMessage();
             const auto scan = ScanFile(out);
             for (const AVMediaType type : {AVMEDIA_TYPE_VIDEO, AVMEDIA_TYPE_AUDIO}) {
@@ -48,8 +55,10 @@ TEST_F(StampedApart, CopiedTimesStopAtTheContentsEnd)
     TTestTranscoder ffmpeg;
     const std::string out = InFolder("copied.avi");
     const auto started = std::chrono::steady_clock::now();
-    RunConversion(ffmpeg, {"stamped_apart.mkv"}, out,
-                  [](TTestTranscoder& f) { f.State().Fcopy_ts = 1; });
+    RunConversion(ffmpeg, {"stamped_apart.mkv"}, out, [](TTestTranscoder& f) {
+        LimitFrames(f);
+        f.State().Fcopy_ts = 1;
+    });
     ASSERT_TRUE(ffmpeg.Finished()) << ffmpeg.FatalMessage();
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
     const TStreamScan* video = FindStream(ScanFile(out), AVMEDIA_TYPE_VIDEO);
