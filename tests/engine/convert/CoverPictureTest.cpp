@@ -1,6 +1,7 @@
 // A sound file with a front cover, converted into a video output: the cover
 // is an ordinary picture stream there (muxers take an attached picture only
-// in a still-picture codec), and it lasts as long as the sound.
+// in a still-picture codec), and it lasts as long as the sound. Beside
+// moving pictures the cover has no say.
 
 #include "tests/engine/convert/TranscodeTestSupport.h"
 
@@ -61,3 +62,21 @@ TEST_F(CoverPicture, BecomesAPictureStreamAsLongAsTheSound)
 }
 
 }  // namespace
+
+TEST_F(CoverPicture, GivesWayToMovingPictures)
+{
+    // The cover is stored after the moving pictures: the output still takes
+    // their size, rate and pictures.
+    TTestTranscoder ffmpeg;
+    const std::string out = InFolder("moving.avi");
+    RunConversion(ffmpeg, {"cover_video.mp4"}, out);
+    ASSERT_TRUE(ffmpeg.Finished()) << ffmpeg.FatalMessage();
+    TAVProbe probe;
+    ASSERT_TRUE(probe.LoadFile(out));
+    ASSERT_EQ(probe.VideoStreamCount(), 1);
+    const TVideoStreamInfo video = probe.FirstVideoStreamInfo();
+    EXPECT_EQ(video.Width, 320);
+    EXPECT_EQ(video.Height, 240);
+    EXPECT_EQ(av_q2d(video.FrameRate), 25.0);
+    EXPECT_EQ(FirstAndLastFrameNumber(out), std::make_pair(0, 24));
+}
