@@ -61,7 +61,8 @@ TEST_F(StampedApart, CopiedTimesStopAtTheContentsEnd)
     });
     ASSERT_TRUE(ffmpeg.Finished()) << ffmpeg.FatalMessage();
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
-    const TStreamScan* video = FindStream(ScanFile(out), AVMEDIA_TYPE_VIDEO);
+    const auto scan = ScanFile(out);
+    const TStreamScan* video = FindStream(scan, AVMEDIA_TYPE_VIDEO);
     ASSERT_TRUE(video);
     // The content's end and the slack a decoder's delay may need.
     EXPECT_LE(video->End, Content + 2.1);
