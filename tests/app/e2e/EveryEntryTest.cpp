@@ -1,7 +1,9 @@
 // Every format entry of the main window converts generated clips through the
 // window: each clip added with the add command, the entry picked with its
 // default options through the two combos, one Start with 4 files at once,
-// and each output checked with the project's prober.
+// and each output checked with the project's prober. Clips shaped as users'
+// files: sound with a cover through every entry, pictures stamped an hour
+// after their sound through a video entry of each container.
 
 #include <QFileInfo>
 #include <QString>
