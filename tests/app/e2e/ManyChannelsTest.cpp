@@ -43,9 +43,9 @@ int ExpectedChannels(int key)
 
 // Within this of the reference, tone by tone and channel by channel.
 constexpr double Allowance = 1;  // dB
-// AMR-NB, a speech coder at 7.4 kbit/s, renders these tones 1.5 to 3 dB low
-// (5 dB at 440 Hz): that level is the codec's, and mono is measured in the
-// 3GP entry's AAC.
+// AMR-NB, a speech coder at 7.4 kbit/s, renders these tones 1.3 to 3 dB low
+// and a single one up to 5 dB: that level is the codec's, and mono is
+// measured in the 3GP entry's AAC.
 constexpr int SpeechEntry = 212;
 // A tone weaker than this in the reference mix is not in that channel.
 constexpr double Audible = 0.01;
