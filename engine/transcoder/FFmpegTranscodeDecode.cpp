@@ -14,6 +14,7 @@
 
 #include "engine/runtime/FFmpegApi.h"
 #include "engine/runtime/FFmpegLogger.h"
+#include "engine/vout/VideoOutputGeometry.h"
 #include "platform/Format.h"
 
 namespace {
@@ -262,6 +263,8 @@ void TCustomFFmpeg::DispatchFrame(TTranscodeTables& ATables, TAVInputStream& AIs
                 OutputVideoPicture(ost, AIst, AFrame);
                 break;
             }
+            if (!ost.filter->TakesPicture(AFrame))
+                RebuildFilters(ost, AIst, *AFrame);
             AFrame->pts = AIst.pts;
             if (ost.filter->SendPicture(AFrame) >= 0)
                 OutputFilteredPictures(ost, AIst);
@@ -292,6 +295,36 @@ void TCustomFFmpeg::OutputFilteredPictures(TAVOutputStream& AOst, TAVInputStream
         // Each filtered picture goes back once all outputs had it.
         ffapi::av_frame_unref(filtered);
     }
+}
+
+void TCustomFFmpeg::RebuildFilters(TAVOutputStream& AOst, TAVInputStream& AIst,
+                                   const AVFrame& AFrame)
+{
+    LogInputSizeChange(AIst, AFrame);
+    // What the graph holds leaves first, as it was built for it.
+    const int64_t pts = AIst.pts;
+    if (AOst.filter->SendPicture(nullptr) >= 0)
+        OutputFilteredPictures(AOst, AIst);
+    AIst.pts = pts;
+    // The bands follow the new size in proportion; the built-in scaler brings
+    // the pictures to the size the filter text was set up for, so it needs
+    // no change and the encoder keeps its size.
+    TVideoFilterParams params = AOst.filter->Params();
+    TVideoOutputGeometry geometry;
+    geometry.Bands = {params.CropTop, params.CropBottom, params.CropLeft, params.CropRight};
+    geometry.OriginalBands = {AOst.original_topBand, AOst.original_bottomBand,
+                              AOst.original_leftBand, AOst.original_rightBand};
+    geometry.OriginalWidth = AOst.original_width;
+    geometry.OriginalHeight = AOst.original_height;
+    AdoptInputGeometry(geometry, AFrame.width, AFrame.height, AFrame.format);
+    params.InWidth = AFrame.width;
+    params.InHeight = AFrame.height;
+    params.InPixFmt = AFrame.format;
+    params.CropTop = geometry.Bands.Top;
+    params.CropBottom = geometry.Bands.Bottom;
+    params.CropLeft = geometry.Bands.Left;
+    params.CropRight = geometry.Bands.Right;
+    AOst.filter->Open(params);
 }
 
 void TCustomFFmpeg::DispatchCopy(TTranscodeTables& ATables, TAVInputStream& AIst, int AIstIndex,

@@ -51,13 +51,15 @@ void TCustomFFmpeg::DoVideoOut(TAVOutputStream& AOst, TAVInputStream& AIst, AVFr
         geometry.ResampleHeight = AOst.resample_height;
         geometry.ResamplePixFmt = AOst.resample_pix_fmt;
         if (InputGeometryChanged(geometry, AFrame->width, AFrame->height, AFrame->format)) {
-            GetFFLogger().Log(
-                this, llQuiet,
-                Format("Input Stream #%d.%d frame size changed to %dx%d, %s", AIst.file_index,
-                       AIst.index, AFrame->width, AFrame->height,
-                       ffapi::av_get_pix_fmt_name(static_cast<AVPixelFormat>(AFrame->format))));
-            if (!AOst.video_resample)
-                throw EAssertionFailed("Assertion failure");
+            LogInputSizeChange(AIst, *AFrame);
+            if (!AOst.video_resample) {
+                // Pictures that had the encoder's size so far are scaled to it
+                // from now on (joined recordings, broadcasts).
+                AOst.pict_tmp = NewScaledPicture(enc->pix_fmt, enc->width, enc->height);
+                if (!AOst.pict_tmp)
+                    throw FFmpegException("Cannot allocate temp picture, check pix fmt");
+                AOst.video_resample = true;
+            }
             AdoptInputGeometry(geometry, AFrame->width, AFrame->height, AFrame->format);
             AOst.topBand = geometry.Bands.Top;
             AOst.bottomBand = geometry.Bands.Bottom;
@@ -111,6 +113,14 @@ void TCustomFFmpeg::DoVideoOut(TAVOutputStream& AOst, TAVInputStream& AIst, AVFr
         ++AOst.sync_opts;
         ++AOst.frame_number;
     });
+}
+
+void TCustomFFmpeg::LogInputSizeChange(const TAVInputStream& AIst, const AVFrame& AFrame)
+{
+    const char* format = ffapi::av_get_pix_fmt_name(static_cast<AVPixelFormat>(AFrame.format));
+    GetFFLogger().Log(this, llQuiet,
+                      Format("Input Stream #%d.%d frame size changed to %dx%d, %s", AIst.file_index,
+                             AIst.index, AFrame.width, AFrame.height, format ? format : "none"));
 }
 
 void TCustomFFmpeg::DoSubtitleOut(TAVOutputStream& AOst, TAVInputStream& AIst, AVSubtitle& ASub,
