@@ -828,6 +828,9 @@ private:
     // hooks, then the outputs.
     void OutputDecodedFrame(TTranscodeTables& ATables, TAVInputStream& AIst, int AIstIndex,
                             AVFrame& AFrame);
+    // The decoded picture turned upright as its display matrix or its
+    // stream's asks (AFrame itself when none does).
+    AVFrame* UprightPicture(TAVInputStream& AIst, AVFrame& AFrame);
 
     std::atomic<bool> FFatalException{false};
     mutable std::mutex FFatalLock;  // guards FFatalMessage

@@ -12,6 +12,7 @@
 #include <limits>
 #include <thread>
 
+#include "engine/hooks/DisplayTurn.h"
 #include "engine/runtime/FFmpegApi.h"
 #include "engine/runtime/FFmpegLogger.h"
 #include "engine/vout/VideoOutputGeometry.h"
@@ -235,14 +236,38 @@ void TCustomFFmpeg::OutputDecodedFrame(TTranscodeTables& ATables, TAVInputStream
     }
     AVFrame* picture = &AFrame;
     if (AIst.st->codecpar->codec_type == AVMEDIA_TYPE_VIDEO) {
-        TAVPicture planes = PictureOf(AFrame);
-        FPreProcess.PreProcessVideoFrame(planes, AFrame.format, AFrame.width, AFrame.height,
+        // Upright before the hooks, the filters and the scaler see it.
+        picture = UprightPicture(AIst, AFrame);
+        TAVPicture planes = PictureOf(*picture);
+        FPreProcess.PreProcessVideoFrame(planes, picture->format, picture->width, picture->height,
                                          AIst.pts);
-        if (planes.data[0] != AFrame.data[0])
-            picture = HookedView(AIst, &AFrame, planes);
+        if (planes.data[0] != picture->data[0])
+            picture = HookedView(AIst, picture, planes);
     }
     if (Fstart_time == 0 || AIst.pts >= Fstart_time)
         DispatchFrame(ATables, AIst, AIstIndex, picture);
+}
+
+AVFrame* TCustomFFmpeg::UprightPicture(TAVInputStream& AIst, AVFrame& AFrame)
+{
+    int turns = AIst.turns;
+    if (const int32_t* matrix = FrameDisplayMatrix(&AFrame)) {
+        const TDisplayTurn turn = DisplayTurnOf(matrix);
+        if (turn.Usable)
+            turns = turn.QuarterTurns;
+        else if (!AIst.showed_unused_turn) {
+            GetFFLogger().Log(this, llWarning,
+                              UnusedDisplayTurnText(turn, AIst.file_index, AIst.index));
+            AIst.showed_unused_turn = true;
+        }
+    }
+    if (turns == 0)
+        return &AFrame;
+    if (AVFrame* upright = AIst.upright.Turn(&AFrame, turns))
+        return upright;
+    // Out of memory: the picture goes on as it is, scaled like any new size.
+    GetFFLogger().Log(this, llError, "Cannot turn the picture upright");
+    return &AFrame;
 }
 
 void TCustomFFmpeg::DispatchFrame(TTranscodeTables& ATables, TAVInputStream& AIst, int AIstIndex,

@@ -18,6 +18,8 @@
 #include <utility>
 
 #include "engine/common/PrivateFolders.h"
+#include "engine/hooks/DisplayTurn.h"
+#include "engine/hooks/UprightPicture.h"
 #include "engine/runtime/EngineStartup.h"
 #include "engine/runtime/FFmpegApi.h"
 #include "engine/runtime/FFmpegLogger.h"
@@ -183,6 +185,8 @@ void TCustomFFmpeg::BuildInputTable(TTranscodeTables& ATables)
             ist->index = k;
             ist->decoded = NewFrame();
             ist->hooked = NewFrame();
+            if (ist->st->codecpar->codec_type == AVMEDIA_TYPE_VIDEO)
+                ist->turns = StreamDisplayTurn(ist->st).QuarterTurns;
             if (Frate_emu)
                 ist->start = ffapi::av_gettime();
             ATables.ist.push_back(std::move(ist));
@@ -481,9 +485,18 @@ void TCustomFFmpeg::SetupEncoder(TTranscodeTables& ATables, int AIndex, TAVInput
         ost.leftBand = Fframe_leftBand;
         ost.rightBand = Fframe_rightBand;
         const AVCodecContext* icodec = AIst.dec;
-        const int inWidth = icodec->width;
-        const int inHeight = icodec->height;
-        const AVPixelFormat inPixFmt = icodec->pix_fmt;
+        // Pictures reach the output upright, turned as the stream's matrix
+        // asks; nothing in the output turns them again.
+        const bool sideways = SwapsSides(AIst.turns);
+        const int inWidth = sideways ? icodec->height : icodec->width;
+        const int inHeight = sideways ? icodec->width : icodec->height;
+        // Formats whose planes do not turn are converted first.
+        const auto inPixFmt = static_cast<AVPixelFormat>(
+            AIst.turns != 0 ? TurnableFormat(icodec->pix_fmt) : icodec->pix_fmt);
+        AVRational inAspect = icodec->sample_aspect_ratio;
+        if (sideways && inAspect.num != 0)
+            inAspect = {inAspect.den, inAspect.num};
+        ffapi::av_dict_set(&ost.st->metadata, "rotate", nullptr, 0);
         ost.resample_width = inWidth - ost.leftBand - ost.rightBand;
         ost.resample_height = inHeight - ost.topBand - ost.bottomBand;
         ost.resample_pix_fmt = inPixFmt;
@@ -502,7 +515,7 @@ void TCustomFFmpeg::SetupEncoder(TTranscodeTables& ATables, int AIndex, TAVInput
             params.InWidth = inWidth;
             params.InHeight = inHeight;
             params.InPixFmt = inPixFmt;
-            params.InSampleAspect = icodec->sample_aspect_ratio;
+            params.InSampleAspect = inAspect;
             params.CropTop = ost.topBand;
             params.CropBottom = ost.bottomBand;
             params.CropLeft = ost.leftBand;

@@ -17,6 +17,7 @@ extern "C" {
 #include "engine/aout/AudioFrameQueue.h"
 #include "engine/common/FFUtils.h"
 #include "engine/common/MediaOwners.h"
+#include "engine/hooks/UprightPicture.h"
 #include "engine/hooks/VideoFilterGraph.h"
 #include "engine/transcoder/FFmpeg.h"
 #include "engine/vout/BitstreamFilterChain.h"
@@ -46,6 +47,12 @@ struct TAVInputStream {
     float quality = 0;
     TAVFramePtr decoded;  // reused for every decoded frame
     TAVFramePtr hooked;   // a view of the picture the hooks made
+    // Video: clockwise quarter turns that stand the stream's pictures upright
+    // (its display matrix; a picture's own matrix comes first), and the
+    // pictures turned.
+    int turns = 0;
+    bool showed_unused_turn = false;  // a picture's unusable matrix was logged
+    TUprightPicture upright;
 };
 
 // An opened encoder. Shared by the output streams of every block in join
