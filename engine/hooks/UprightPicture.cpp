@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <iterator>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -68,25 +69,16 @@ void TurnElements(const uint8_t* src, ptrdiff_t srcStride, int w, int h, uint8_t
         }
 }
 
-void TurnPlane(const uint8_t* src, ptrdiff_t srcStride, int w, int h, int step, uint8_t* dst,
-               ptrdiff_t dstStride, int quarterTurns)
+using TTurnElementsFn = void (*)(const uint8_t*, ptrdiff_t, int, int, uint8_t*, ptrdiff_t, int);
+
+// The turn of planes with elements of that many bytes (null: none).
+constexpr TTurnElementsFn TurnByStep[] = {nullptr,         TurnElements<1>, TurnElements<2>,
+                                          TurnElements<3>, TurnElements<4>, nullptr,
+                                          TurnElements<6>, nullptr,         TurnElements<8>};
+
+TTurnElementsFn TurnOfStep(int step)
 {
-    switch (step) {
-    case 1:
-        return TurnElements<1>(src, srcStride, w, h, dst, dstStride, quarterTurns);
-    case 2:
-        return TurnElements<2>(src, srcStride, w, h, dst, dstStride, quarterTurns);
-    case 3:
-        return TurnElements<3>(src, srcStride, w, h, dst, dstStride, quarterTurns);
-    case 4:
-        return TurnElements<4>(src, srcStride, w, h, dst, dstStride, quarterTurns);
-    case 6:
-        return TurnElements<6>(src, srcStride, w, h, dst, dstStride, quarterTurns);
-    case 8:
-        return TurnElements<8>(src, srcStride, w, h, dst, dstStride, quarterTurns);
-    default:
-        break;
-    }
+    return step > 0 && step < static_cast<int>(std::size(TurnByStep)) ? TurnByStep[step] : nullptr;
 }
 
 }  // namespace
@@ -102,17 +94,8 @@ bool PlanesTurn(int pixFmt)
     if (planes <= 0)
         return false;
     for (int p = 0; p < planes; ++p)
-        switch (PlaneStep(desc, p)) {
-        case 1:
-        case 2:
-        case 3:
-        case 4:
-        case 6:
-        case 8:
-            break;
-        default:
+        if (!TurnOfStep(PlaneStep(desc, p)))
             return false;
-        }
     return true;
 }
 
@@ -148,9 +131,9 @@ bool TurnPlanes(const AVFrame* src, AVFrame* dst, int quarterTurns)
             return false;
         // Planes 1 and 2 hold the chroma, subsampled alike both ways.
         const int shift = p == 1 || p == 2 ? desc->log2_chroma_w : 0;
-        TurnPlane(src->data[p], src->linesize[p], AV_CEIL_RSHIFT(src->width, shift),
-                  AV_CEIL_RSHIFT(src->height, shift), PlaneStep(desc, p), dst->data[p],
-                  dst->linesize[p], quarterTurns);
+        TurnOfStep(PlaneStep(desc, p))(
+            src->data[p], src->linesize[p], AV_CEIL_RSHIFT(src->width, shift),
+            AV_CEIL_RSHIFT(src->height, shift), dst->data[p], dst->linesize[p], quarterTurns);
     }
     return true;
 }

@@ -334,21 +334,17 @@ void TCustomFFmpeg::RebuildFilters(TAVOutputStream& AOst, TAVInputStream& AIst,
     // The bands follow the new size in proportion; the built-in scaler brings
     // the pictures to the size the filter text was set up for, so it needs
     // no change and the encoder keeps its size.
-    TVideoFilterParams params = AOst.filter->Params();
-    TVideoOutputGeometry geometry;
-    geometry.Bands = {params.CropTop, params.CropBottom, params.CropLeft, params.CropRight};
-    geometry.OriginalBands = {AOst.original_topBand, AOst.original_bottomBand,
-                              AOst.original_leftBand, AOst.original_rightBand};
-    geometry.OriginalWidth = AOst.original_width;
-    geometry.OriginalHeight = AOst.original_height;
+    TVideoOutputGeometry geometry = AOst.Geometry();
     AdoptInputGeometry(geometry, AFrame.width, AFrame.height, AFrame.format);
+    AOst.TakeGeometry(geometry);
+    TVideoFilterParams params = AOst.filter->Params();
     params.InWidth = AFrame.width;
     params.InHeight = AFrame.height;
     params.InPixFmt = AFrame.format;
-    params.CropTop = geometry.Bands.Top;
-    params.CropBottom = geometry.Bands.Bottom;
-    params.CropLeft = geometry.Bands.Left;
-    params.CropRight = geometry.Bands.Right;
+    params.CropTop = AOst.topBand;
+    params.CropBottom = AOst.bottomBand;
+    params.CropLeft = AOst.leftBand;
+    params.CropRight = AOst.rightBand;
     AOst.filter->Open(params);
 }
 

@@ -41,15 +41,7 @@ void TCustomFFmpeg::DoVideoOut(TAVOutputStream& AOst, TAVInputStream& AIst, AVFr
     if (!AOst.filter) {
         // A new picture size moves the bands first, so that the crop stays
         // inside the picture.
-        TVideoOutputGeometry geometry;
-        geometry.Bands = {AOst.topBand, AOst.bottomBand, AOst.leftBand, AOst.rightBand};
-        geometry.OriginalBands = {AOst.original_topBand, AOst.original_bottomBand,
-                                  AOst.original_leftBand, AOst.original_rightBand};
-        geometry.OriginalWidth = AOst.original_width;
-        geometry.OriginalHeight = AOst.original_height;
-        geometry.ResampleWidth = AOst.resample_width;
-        geometry.ResampleHeight = AOst.resample_height;
-        geometry.ResamplePixFmt = AOst.resample_pix_fmt;
+        TVideoOutputGeometry geometry = AOst.Geometry();
         if (InputGeometryChanged(geometry, AFrame->width, AFrame->height, AFrame->format)) {
             LogInputSizeChange(AIst, *AFrame);
             if (!AOst.video_resample) {
@@ -61,13 +53,7 @@ void TCustomFFmpeg::DoVideoOut(TAVOutputStream& AOst, TAVInputStream& AIst, AVFr
                 AOst.video_resample = true;
             }
             AdoptInputGeometry(geometry, AFrame->width, AFrame->height, AFrame->format);
-            AOst.topBand = geometry.Bands.Top;
-            AOst.bottomBand = geometry.Bands.Bottom;
-            AOst.leftBand = geometry.Bands.Left;
-            AOst.rightBand = geometry.Bands.Right;
-            AOst.resample_width = geometry.ResampleWidth;
-            AOst.resample_height = geometry.ResampleHeight;
-            AOst.resample_pix_fmt = geometry.ResamplePixFmt;
+            AOst.TakeGeometry(geometry);
             AOst.img_resample_ctx.reset(ffapi::sws_getContext(
                 AOst.resample_width, AOst.resample_height,
                 static_cast<AVPixelFormat>(AFrame->format), enc->width, enc->height, enc->pix_fmt,
