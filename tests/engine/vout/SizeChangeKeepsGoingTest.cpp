@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "tests/engine/convert/TranscodeTestSupport.h"
+#include "tests/engine/support/WrittenVideo.h"
 #include "tests/engine/vout/VoutTestSupport.h"
 
 namespace {
@@ -19,15 +20,6 @@ struct TSizeChangeCase {
     int CropTop = 0, CropBottom = 0;
 };
 
-// What a file's decoded pictures show.
-struct TDecodedPictures {
-    int Count = -1;
-    std::set<std::pair<int, int>> Sizes;
-    // Every picture dark in its top quarter and bright in its bottom quarter,
-    // as the input's were: the whole picture scaled, nothing else in it.
-    bool AllDarkAboveBrightBelow = true;
-};
-
 int MeanLuma(const TFrameInfo& AInfo, int AFirstRow, int ARows)
 {
     long sum = 0;
@@ -38,23 +30,13 @@ int MeanLuma(const TFrameInfo& AInfo, int AFirstRow, int ARows)
     return static_cast<int>(sum / (static_cast<long>(ARows) * AInfo.Width));
 }
 
-TDecodedPictures Decoded(const std::string& APath)
+// Dark in its top quarter and bright in its bottom quarter, as the input's
+// pictures were: the whole picture scaled, nothing else in it.
+bool DarkAboveBrightBelow(const TFrameInfo& AInfo)
 {
-    TDecodedPictures result;
-    TAVProbe probe;
-    if (!probe.LoadFile(APath))
-        return result;
-    result.Count = 0;
-    while (probe.Decode()) {
-        const TFrameInfo& info = probe.FrameInfo();
-        result.Sizes.insert({info.Width, info.Height});
-        ++result.Count;
-        const int quarter = info.Height / 4;
-        result.AllDarkAboveBrightBelow =
-            result.AllDarkAboveBrightBelow && MeanLuma(info, 0, quarter) < PictureRunTop + 20 &&
-            MeanLuma(info, info.Height - quarter, quarter) > PictureRunBottom - 20;
-    }
-    return result;
+    const int quarter = AInfo.Height / 4;
+    return MeanLuma(AInfo, 0, quarter) < PictureRunTop + 20 &&
+           MeanLuma(AInfo, AInfo.Height - quarter, quarter) > PictureRunBottom - 20;
 }
 
 TEST_F(SizeChangeKeepsGoing, EveryPictureAtTheFirstSize)
@@ -96,10 +78,12 @@ TEST_F(SizeChangeKeepsGoing, EveryPictureAtTheFirstSize)
         EXPECT_TRUE(ffmpeg.Finished()) << ffmpeg.FatalMessage();
         EXPECT_TRUE(logged);
         EXPECT_EQ(failures, std::vector<std::string>());
-        const TDecodedPictures pictures = Decoded(out);
-        EXPECT_EQ(pictures.Count, c.First.Count + c.Then.Count);
-        EXPECT_EQ(pictures.Sizes, (std::set<std::pair<int, int>>{{width, height}}));
-        EXPECT_TRUE(pictures.AllDarkAboveBrightBelow);
+        int alike = 0;
+        const TWrittenVideo w = ReadWrittenVideo(
+            out, [&](const TFrameInfo& AInfo) { alike += DarkAboveBrightBelow(AInfo); });
+        EXPECT_EQ(w.Pictures, c.First.Count + c.Then.Count);
+        EXPECT_EQ(w.Sizes, (std::set<std::pair<int, int>>{{width, height}}));
+        EXPECT_EQ(alike, w.Pictures);
     }
 }
 
