@@ -299,6 +299,9 @@ public:
     void N24Click(QObject* Sender = nullptr);
     void bsSkinButton19Click(QObject* Sender = nullptr);
     void Button26Click(QObject* Sender = nullptr);
+    // What the settings have to tell the user, in one box once the window
+    // shows (at once when it already has shown).
+    void QueueSettingsNotices();
 
     // Rows and option slots (rows/MainWindowRows.cpp).
     void Button15Click(QObject* Sender = nullptr);
@@ -433,8 +436,15 @@ public:
 protected:
     // The player's screen follows the window.
     void moveEvent(QMoveEvent* event) override;
+    // The first showing shows what the start-up's settings have to tell.
+    void showEvent(QShowEvent* event) override;
 
 private:
+    // settings/MainWindowSettings.cpp
+    void ShowSettingsNotices();
+    bool FShown = false;
+    bool FSettingsNoticesQueued = false;
+
     // formats/MainWindowFormats.cpp
     void OptionListChange(TOptionKind AKind);
     void RestoreSelectedRow();
