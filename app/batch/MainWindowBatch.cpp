@@ -158,10 +158,9 @@ void EndOfTask(TForm1& form, const TTerminateInfo& info)
 
 void SetChoiceControls(TForm1& form, bool enabled)
 {
+    form.SetOptionListsEnabled(enabled);
     for (QWidget* control : std::initializer_list<QWidget*>{
-             form.bsSkinComboBox1, form.bsSkinComboBox2, form.bsSkinComboBox9, form.bsSkinComboBox3,
-             form.bsSkinComboBox10, form.bsSkinComboBox4, form.bsSkinOfficeComboBox2,
-             form.bsSkinOfficeComboBox1, form.bsSkinButton5})
+             form.bsSkinOfficeComboBox2, form.bsSkinOfficeComboBox1, form.bsSkinButton5})
         control->setEnabled(enabled);
     form.bsSkinOfficeComboBox2->update();
     form.bsSkinOfficeComboBox2->repaint();

@@ -336,6 +336,9 @@ public:
     TbsSkinComboBox* OptionList(TOptionKind AKind) const;
     TOptionPositions OptionPositions() const;
     TFormatPosition FormatPosition() const;
+    // Disables the six lists, or enables them as the chosen entry wants
+    // them: an entry without video keeps its four picture lists disabled.
+    void SetOptionListsEnabled(bool AEnabled);
 
     // Adding files (adding/MainWindowAdd.cpp).
     void btnAddClick(QObject* Sender = nullptr);
