@@ -15,6 +15,7 @@
 
 #include "app/batch/OutputTargets.h"
 #include "app/batch/ProgressTexts.h"
+#include "app/messages/ReasonText.h"
 #include "app/options_dialog/OptionsDialog.h"
 #include "app/rows/OutputFromRow.h"
 #include "app/rows/RowExtras.h"
@@ -147,7 +148,7 @@ void EndOfTask(TForm1& form, const TTerminateInfo& info)
     if (row) {
         const TOutcomeTexts texts = OutcomeTexts(outcome, info);
         row->SubItems().Set(siProgress, Utf8Text(texts.Progress));
-        SetRowHint(*row, Utf8Text(texts.Hint));
+        SetRowHint(*row, ReasonText(Utf8Text(texts.Hint)));
     }
     if (info.Exception) {
         form.FUnshownFailures.push_back(

@@ -19,7 +19,7 @@ void WriteSkinSetting(TSettings& settings, const TbsSkinData& skinData)
 void ChooseSkin(QWidget* parent, TSettings& settings, TbsSkinData& skinData)
 {
     if (const std::optional<int> chosen = Dialogs().SelectSkin(
-            parent, QStringLiteral("Select skin"), SkinNames(), skinData.SkinIndex()))
+            parent, QStringLiteral("选择皮肤"), SkinNames(), skinData.SkinIndex()))
         skinData.SetSkinIndex(*chosen);
     WriteSkinSetting(settings, skinData);
 }
