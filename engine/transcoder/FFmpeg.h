@@ -819,13 +819,14 @@ private:
     // The input's time offset and scale, the stream's own offset, and a
     // jump in a format whose time stamps may jump.
     void AdjustPacketTimes(int AFile, const TAVInputStream& AIst, AVPacket& APacket);
-    // A sound or picture packet moves its file's content clock. One whose
-    // time lies far beyond the content so far broke away from the file's
-    // times (streams stamped an hour apart) and is moved back, unless time
-    // stamps are copied as they are; such a packet is no content. True when
-    // the packet is content.
-    bool MendBreakAway(TAVInputFile& AFile, int AFileIndex, TAVInputStream& AIst,
-                       AVPacket& APacket);
+    // A sound or picture packet is content of its file (its clock starts
+    // with the first). One whose time lies far beyond the content so far
+    // broke away from the file's times (streams stamped an hour apart) and
+    // is moved back, unless time stamps are copied as they are, when it is
+    // no content. True when the packet is content; AEnd: where it ends,
+    // microseconds (AV_NOPTS_VALUE without a time stamp).
+    bool MendBreakAway(TAVInputFile& AFile, int AFileIndex, TAVInputStream& AIst, AVPacket& APacket,
+                       int64_t& AEnd);
     // Microseconds: a jump larger than this, and than the content so far, is
     // a break.
     int64_t BreakThreshold() const;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <mutex>
@@ -31,6 +32,12 @@ struct TPassStatsRelease {
                 ffapi::av_freep(&ost->rec->codec->stats_in);
     }
 };
+
+// A sum of time stamps, which a hostile file may put anywhere.
+int64_t ClampedTime(__int128 ATime)
+{
+    return static_cast<int64_t>(std::clamp<__int128>(ATime, INT64_MIN, INT64_MAX));
+}
 
 }  // namespace
 
@@ -189,17 +196,21 @@ bool TCustomFFmpeg::HandleInputPacket(TTranscodeTables& ATables, int AFile, AVPa
     if (ist.discard)
         return true;
     AdjustPacketTimes(AFile, ist, APacket);
-    const bool content = MendBreakAway(ATables.files[AFile], AFile, ist, APacket);
+    TAVInputFile& file = ATables.files[AFile];
+    int64_t end = AV_NOPTS_VALUE;
+    const bool content = MendBreakAway(file, AFile, ist, APacket, end);
     if (Frecording_time != INT64_MAX &&
         ffapi::av_compare_ts(APacket.pts, ist.st->time_base, Frecording_time + Fstart_time,
                              AV_TIME_BASE_Q) >= 0) {
         ist.is_past_recording_time = true;
         return true;
     }
+    // The content reaches to the packet's end before its pictures are decided.
+    if (content && end != AV_NOPTS_VALUE)
+        AdvanceContentClock(file.content, end, BreakThreshold());
     if (OutputPacket(ATables, ist, istIndex, &APacket) >= 0) {
-        TAVInputFile& file = ATables.files[AFile];
-        // What the packet gave its stream's clock, the one of a packet
-        // without time stamps too.
+        // And to where its stream's clock has got, for a packet without time
+        // stamps too.
         if (content)
             AdvanceContentClock(file.content, ist.next_pts, BreakThreshold());
         if (file.has_stills)
@@ -237,9 +248,9 @@ void TCustomFFmpeg::AdjustPacketTimes(int AFile, const TAVInputStream& AIst, AVP
     if (AIst.break_offset != 0) {
         const int64_t back = ffapi::av_rescale_q(AIst.break_offset, AV_TIME_BASE_Q, tb);
         if (APacket.dts != AV_NOPTS_VALUE)
-            APacket.dts += back;
+            APacket.dts = ClampedTime(static_cast<__int128>(APacket.dts) + back);
         if (APacket.pts != AV_NOPTS_VALUE)
-            APacket.pts += back;
+            APacket.pts = ClampedTime(static_cast<__int128>(APacket.pts) + back);
     }
     // A jump in a format whose time stamps may jump.
     if (APacket.dts == AV_NOPTS_VALUE || AIst.next_pts == AV_NOPTS_VALUE || Fcopy_ts ||
@@ -272,8 +283,9 @@ int64_t TCustomFFmpeg::BreakThreshold() const
 }
 
 bool TCustomFFmpeg::MendBreakAway(TAVInputFile& AFile, int AFileIndex, TAVInputStream& AIst,
-                                  AVPacket& APacket)
+                                  AVPacket& APacket, int64_t& AEnd)
 {
+    AEnd = AV_NOPTS_VALUE;
     const AVMediaType type = AIst.st->codecpar->codec_type;
     if ((type != AVMEDIA_TYPE_AUDIO && type != AVMEDIA_TYPE_VIDEO) || AIst.still)
         return false;
@@ -292,8 +304,9 @@ bool TCustomFFmpeg::MendBreakAway(TAVInputFile& AFile, int AFileIndex, TAVInputS
         // A stream's first packet goes to the file's start, to play beside
         // the others from there; a later one to where its stream was.
         const int64_t delta =
-            time - (AIst.next_pts == AV_NOPTS_VALUE ? clock.Start : AIst.next_pts);
-        AIst.break_offset -= delta;
+            ClampedTime(static_cast<__int128>(time) -
+                        (AIst.next_pts == AV_NOPTS_VALUE ? clock.Start : AIst.next_pts));
+        AIst.break_offset = ClampedTime(static_cast<__int128>(AIst.break_offset) - delta);
         if (Fverbose > 2)
             GetFFLogger().Log(this, llVerbose,
                               Format("timestamp discontinuity %lld, new offset= %lld",
@@ -301,14 +314,14 @@ bool TCustomFFmpeg::MendBreakAway(TAVInputFile& AFile, int AFileIndex, TAVInputS
                                      static_cast<long long>(AIst.break_offset)));
         const int64_t shift = ffapi::av_rescale_q(delta, AV_TIME_BASE_Q, tb);
         if (APacket.dts != AV_NOPTS_VALUE)
-            APacket.dts -= shift;
+            APacket.dts = ClampedTime(static_cast<__int128>(APacket.dts) - shift);
         if (APacket.pts != AV_NOPTS_VALUE)
-            APacket.pts -= shift;
-        time -= delta;
+            APacket.pts = ClampedTime(static_cast<__int128>(APacket.pts) - shift);
+        time = ClampedTime(static_cast<__int128>(time) - delta);
     }
     const int64_t duration =
         APacket.duration > 0 ? ffapi::av_rescale_q(APacket.duration, tb, AV_TIME_BASE_Q) : 0;
-    AdvanceContentClock(clock, time + duration, threshold);
+    AEnd = ClampedTime(static_cast<__int128>(time) + duration);
     return true;
 }
 

@@ -80,3 +80,18 @@ TEST_F(CoverPicture, GivesWayToMovingPictures)
     EXPECT_EQ(av_q2d(video.FrameRate), 25.0);
     EXPECT_EQ(FirstAndLastFrameNumber(out), std::make_pair(0, 24));
 }
+
+TEST_F(CoverPicture, EndsWithTheSoundARecordingTimeKeeps)
+{
+    TTestTranscoder ffmpeg;
+    const std::string out = InFolder("first_second.mp4");
+    RunConversion(ffmpeg, {"cover.mp3"}, out,
+                  [](TTestTranscoder& f) { f.State().Frecording_time = 1000000; });
+    ASSERT_TRUE(ffmpeg.Finished()) << ffmpeg.FatalMessage();
+    const auto scan = ScanFile(out);
+    const TStreamScan* video = FindStream(scan, AVMEDIA_TYPE_VIDEO);
+    const TStreamScan* audio = FindStream(scan, AVMEDIA_TYPE_AUDIO);
+    ASSERT_TRUE(video && audio);
+    EXPECT_NEAR(audio->End, 1.0, 0.1);
+    EXPECT_NEAR(video->End, audio->End, 0.1);
+}
