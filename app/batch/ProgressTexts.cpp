@@ -21,10 +21,11 @@ TProgressTexts ProgressTexts(const TProgressInfo& AInfo, std::string_view decima
     TProgressTexts texts;
     const bool timeKnown = TimeKnown(AInfo.CurrentDuration);
     if (timeKnown && AInfo.TotalDuration > 0) {
-        // Some files misstate their duration: the count stops at 100. A
-        // known time is far too small for the product to overflow.
+        // Some files misstate their duration, and a running task has not
+        // ended: the count stops at 99, "100%" is the end's. A known time is
+        // far too small for the product to overflow.
         texts.Percent = static_cast<int>(
-            std::min<int64_t>(AInfo.CurrentDuration * 100 / AInfo.TotalDuration, 100));
+            std::min<int64_t>(AInfo.CurrentDuration * 100 / AInfo.TotalDuration, 99));
     }
     if (AInfo.FPS > 0)
         texts.FPS = std::to_string(AInfo.FPS);

@@ -9,7 +9,8 @@
 #include "engine/component/ConvertRecords.h"
 
 struct TProgressTexts {
-    // 0 to 100; none without a total or without a converted time.
+    // 0 to 99 (100 is written when the task ends); none without a total or
+    // without a converted time.
     std::optional<int> Percent;
     std::optional<std::string> FPS;  // only when above 0
     std::string Time;                // SecToDate of the whole seconds converted, or "N/A"

@@ -38,8 +38,10 @@ extern "C" {
 class TBitmap;
 // The per-run tables (engine/transcoder/TranscodeTables.h).
 struct TTranscodeTables;
+struct TAVInputFile;
 struct TAVInputStream;
 struct TAVOutputStream;
+struct TVideoSyncInput;
 
 struct TAVStreamMap {
     int file_index = 0;
@@ -500,6 +502,8 @@ protected:
     void DispatchCopy(TTranscodeTables& ATables, TAVInputStream& AIst, int AIstIndex,
                       const AVPacket& APacket);
     void DrainEncoders(TTranscodeTables& ATables, int AIstIndex);
+    // A picture to a video output, through its filter graph when it has one.
+    void FeedVideoOutput(TAVOutputStream& AOst, TAVInputStream& AIst, AVFrame* AFrame);
     // A picture of another size or format than the filter graph of AOst was
     // built for: the graph is drained and built anew for it.
     void RebuildFilters(TAVOutputStream& AOst, TAVInputStream& AIst, const AVFrame& AFrame);
@@ -510,6 +514,16 @@ protected:
     // picture, and at the end when the graph is drained.
     void OutputFilteredPictures(TAVOutputStream& AOst, TAVInputStream& AIst);
     void ScaleVolume(AVFrame* AFrame) const;
+
+    // --- transcoder/FFmpegStillPictures.cpp: still pictures (covers) ---
+
+    // Keeps the picture of a still stream (a reference, or a copy of the
+    // hooks' picture).
+    void HoldStillPicture(TAVInputStream& AIst, const AVFrame& APicture);
+    // The held picture of each still stream of input AFile, to its outputs
+    // that have not yet covered its content.
+    void OfferStillPictures(TTranscodeTables& ATables, int AFile);
+    void OfferStillPicture(TTranscodeTables& ATables, TAVInputStream& AIst, int AIstIndex);
 
     // --- aout/FFmpegAudioOutput.cpp: audio output ---
 
@@ -522,6 +536,8 @@ protected:
 
     void DoVideoOut(TAVOutputStream& AOst, TAVInputStream& AIst, AVFrame* AFrame,
                     int& AEncodedSize);
+    // What the frame decision of AOst needs, at the time of its sync input.
+    TVideoSyncInput VideoSyncInput(const TAVOutputStream& AOst) const;
     void DoSubtitleOut(TAVOutputStream& AOst, TAVInputStream& AIst, AVSubtitle& ASub, int64_t APts);
     // "Input Stream #f.i frame size changed to WxH, format", at llQuiet.
     void LogInputSizeChange(const TAVInputStream& AIst, const AVFrame& AFrame);
@@ -728,14 +744,20 @@ private:
     // Seeks to the start time asked for; the time stamp the input starts at.
     int64_t SeekToStartTime(AVFormatContext* AContext, const std::string& AFileName,
                             TInputOpening& AOpening);
-    // The record of one input stream, with a decoder context of its own.
-    std::unique_ptr<TStreamCodec> NewInputStream(AVStream* AStream);
+    // The record of one input stream, with a decoder context of its own;
+    // AMovingPictures: its file has a picture stream that is not a still.
+    std::unique_ptr<TStreamCodec> NewInputStream(AVStream* AStream, bool AMovingPictures);
     // The decoder named for AType takes the next decoder position (data
     // streams take none).
     void NoteNamedDecoder(AVMediaType AType);
     // The pending frame and sample parameters take the stream's; a disabled
     // kind is discarded.
-    void TakeInputParameters(AVStream* AStream, AVCodecContext* ACodec);
+    void TakeInputParameters(AVStream* AStream, AVCodecContext* ACodec, bool AMovingPictures);
+    // The pending picture size, shape, format and rate take the stream's; a
+    // still picture (a cover) leaves the rate unknown.
+    void TakePictureParameters(const AVStream* AStream, AVCodecContext* ACodec, bool AStill);
+    // Whether the file has a picture stream that is not a still.
+    static bool HasMovingPictures(const AVFormatContext* AContext);
     // Opens a demuxer as AOpening says, also for an input opened again; the
     // library's result, AContext null after a failure.
     int OpenDemuxer(const TInputOpening& AOpening, AVFormatContext*& AContext);
@@ -794,9 +816,20 @@ private:
     // A packet read from AFile, to the outputs of its stream; false when
     // decoding it failed.
     bool HandleInputPacket(TTranscodeTables& ATables, int AFile, AVPacket& APacket);
-    // The input's time offset and scale, and a jump in a format whose time
-    // stamps may jump.
+    // The input's time offset and scale, the stream's own offset, and a
+    // jump in a format whose time stamps may jump.
     void AdjustPacketTimes(int AFile, const TAVInputStream& AIst, AVPacket& APacket);
+    // A sound or picture packet is content of its file (its clock starts
+    // with the first). One whose time lies far beyond the content so far
+    // broke away from the file's times (streams stamped an hour apart) and
+    // is moved back, unless time stamps are copied as they are, when it is
+    // no content. True when the packet is content; AEnd: where it ends,
+    // microseconds (AV_NOPTS_VALUE without a time stamp).
+    bool MendBreakAway(TAVInputFile& AFile, int AFileIndex, TAVInputStream& AIst, AVPacket& APacket,
+                       int64_t& AEnd);
+    // Microseconds: a jump larger than this, and than the content so far, is
+    // a break.
+    int64_t BreakThreshold() const;
 
     // --- transcoder/FFmpegTranscodeSetup.cpp: the steps of TranscodeSetup ---
 

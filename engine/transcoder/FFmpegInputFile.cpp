@@ -81,8 +81,9 @@ bool TCustomFFmpeg::OpenInputFile(const std::string& AFileName)
     MeasureEstimatedDuration(ctx, opening->AVName);
     const int64_t timestamp = SeekToStartTime(ctx, AFileName, *opening);
     auto streams = std::make_shared<TFileStreams>();
+    const bool movingPictures = HasMovingPictures(ctx);
     for (unsigned i = 0; i < ctx->nb_streams; ++i)
-        streams->Items.push_back(NewInputStream(ctx->streams[i]));
+        streams->Items.push_back(NewInputStream(ctx->streams[i], movingPictures));
 
     if (ctx->duration != AV_NOPTS_VALUE && ctx->duration > FTotalOutputDuration)
         FTotalOutputDuration = ctx->duration;
@@ -223,7 +224,7 @@ int64_t TCustomFFmpeg::SeekToStartTime(AVFormatContext* AContext, const std::str
     return timestamp;
 }
 
-std::unique_ptr<TStreamCodec> TCustomFFmpeg::NewInputStream(AVStream* AStream)
+std::unique_ptr<TStreamCodec> TCustomFFmpeg::NewInputStream(AVStream* AStream, bool AMovingPictures)
 {
     const AVCodecParameters* par = AStream->codecpar;
     auto item = std::make_unique<TStreamCodec>();
@@ -246,7 +247,7 @@ std::unique_ptr<TStreamCodec> TCustomFFmpeg::NewInputStream(AVStream* AStream)
         ffapi::av_opt_set_dict2(codec, &item->Options.Dict, AV_OPT_SEARCH_CHILDREN);
     }
     LimitPictureSize(codec);
-    TakeInputParameters(AStream, codec);
+    TakeInputParameters(AStream, codec, AMovingPictures);
     return item;
 }
 
@@ -279,35 +280,16 @@ void TCustomFFmpeg::NoteNamedDecoder(AVMediaType AType)
         name && !name->empty() ? ffapi::avcodec_find_decoder_by_name(name->c_str()) : nullptr;
 }
 
-void TCustomFFmpeg::TakeInputParameters(AVStream* AStream, AVCodecContext* ACodec)
+void TCustomFFmpeg::TakeInputParameters(AVStream* AStream, AVCodecContext* ACodec,
+                                        bool AMovingPictures)
 {
     switch (AStream->codecpar->codec_type) {
     case AVMEDIA_TYPE_VIDEO: {
-        Fframe_height = ACodec->height;
-        Fframe_width = ACodec->width;
-        const AVRational sar = AStream->sample_aspect_ratio.num != 0 ? AStream->sample_aspect_ratio
-                                                                     : ACodec->sample_aspect_ratio;
-        Fframe_aspect_ratio = DisplayAspectRatio(ACodec->width, ACodec->height, sar);
-        // The pictures are turned upright before anything else sees them: the
-        // output's size and shape are those of the upright picture.
-        const TDisplayTurn turn = StreamDisplayTurn(AStream);
-        if (!turn.Usable)
-            GetFFLogger().Log(this, llWarning,
-                              UnusedDisplayTurnText(turn, Fnb_input_files, AStream->index));
-        if (SwapsSides(turn.QuarterTurns)) {
-            std::swap(Fframe_width, Fframe_height);
-            if (Fframe_aspect_ratio > 0)
-                Fframe_aspect_ratio = 1 / Fframe_aspect_ratio;
-        }
-        if (ACodec->pix_fmt == AV_PIX_FMT_NONE)
-            ACodec->pix_fmt = AV_PIX_FMT_YUV420P;
-        Fframe_pix_fmt = ACodec->pix_fmt;
-        Finput_pix_fmt = Fframe_pix_fmt;
-        if (ACodec->lowres > 0) {
-            Fframe_height >>= ACodec->lowres;
-            Fframe_width >>= ACodec->lowres;
-        }
-        Fframe_rate = AStream->r_frame_rate;
+        // A picture attached to the file (a cover) has no frame rate of its
+        // own, and gives way to the file's moving pictures.
+        const bool still = (AStream->disposition & AV_DISPOSITION_ATTACHED_PIC) != 0;
+        if (!still || !AMovingPictures)
+            TakePictureParameters(AStream, ACodec, still);
         if (Fvideo_disable)
             AStream->discard = AVDISCARD_ALL;
         else if (Fvideo_discard != 0)
@@ -331,6 +313,47 @@ void TCustomFFmpeg::TakeInputParameters(AVStream* AStream, AVCodecContext* ACode
     default:
         break;
     }
+}
+
+void TCustomFFmpeg::TakePictureParameters(const AVStream* AStream, AVCodecContext* ACodec,
+                                          bool AStill)
+{
+    Fframe_height = ACodec->height;
+    Fframe_width = ACodec->width;
+    const AVRational sar = AStream->sample_aspect_ratio.num != 0 ? AStream->sample_aspect_ratio
+                                                                 : ACodec->sample_aspect_ratio;
+    Fframe_aspect_ratio = DisplayAspectRatio(ACodec->width, ACodec->height, sar);
+    // The pictures are turned upright before anything else sees them: the
+    // output's size and shape are those of the upright picture.
+    const TDisplayTurn turn = StreamDisplayTurn(AStream);
+    if (!turn.Usable)
+        GetFFLogger().Log(this, llWarning,
+                          UnusedDisplayTurnText(turn, Fnb_input_files, AStream->index));
+    if (SwapsSides(turn.QuarterTurns)) {
+        std::swap(Fframe_width, Fframe_height);
+        if (Fframe_aspect_ratio > 0)
+            Fframe_aspect_ratio = 1 / Fframe_aspect_ratio;
+    }
+    if (ACodec->pix_fmt == AV_PIX_FMT_NONE)
+        ACodec->pix_fmt = AV_PIX_FMT_YUV420P;
+    Fframe_pix_fmt = ACodec->pix_fmt;
+    Finput_pix_fmt = Fframe_pix_fmt;
+    if (ACodec->lowres > 0) {
+        Fframe_height >>= ACodec->lowres;
+        Fframe_width >>= ACodec->lowres;
+    }
+    Fframe_rate = AStill ? AVRational{0, 0} : AStream->r_frame_rate;
+}
+
+bool TCustomFFmpeg::HasMovingPictures(const AVFormatContext* AContext)
+{
+    for (unsigned i = 0; i < AContext->nb_streams; ++i) {
+        const AVStream* st = AContext->streams[i];
+        if (st->codecpar->codec_type == AVMEDIA_TYPE_VIDEO &&
+            !(st->disposition & AV_DISPOSITION_ATTACHED_PIC))
+            return true;
+    }
+    return false;
 }
 
 void TCustomFFmpeg::check_audio_video_sub_inputs(bool& AHasVideo, bool& AHasAudio,

@@ -5,7 +5,9 @@
 #include "engine/transcoder/FFmpeg.h"
 #include "engine/transcoder/TranscodeTables.h"
 
+#include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <mutex>
@@ -14,6 +16,7 @@
 #include "engine/runtime/EngineStartup.h"
 #include "engine/runtime/FFmpegApi.h"
 #include "engine/runtime/FFmpegLogger.h"
+#include "engine/transcoder/ContentClock.h"
 #include "platform/Format.h"
 
 namespace {
@@ -29,6 +32,12 @@ struct TPassStatsRelease {
                 ffapi::av_freep(&ost->rec->codec->stats_in);
     }
 };
+
+// A sum of time stamps, which a hostile file may put anywhere.
+int64_t ClampedTime(__int128 ATime)
+{
+    return static_cast<int64_t>(std::clamp<__int128>(ATime, INT64_MIN, INT64_MAX));
+}
 
 }  // namespace
 
@@ -187,14 +196,27 @@ bool TCustomFFmpeg::HandleInputPacket(TTranscodeTables& ATables, int AFile, AVPa
     if (ist.discard)
         return true;
     AdjustPacketTimes(AFile, ist, APacket);
+    TAVInputFile& file = ATables.files[AFile];
+    int64_t end = AV_NOPTS_VALUE;
+    const bool content = MendBreakAway(file, AFile, ist, APacket, end);
     if (Frecording_time != INT64_MAX &&
         ffapi::av_compare_ts(APacket.pts, ist.st->time_base, Frecording_time + Fstart_time,
                              AV_TIME_BASE_Q) >= 0) {
         ist.is_past_recording_time = true;
         return true;
     }
-    if (OutputPacket(ATables, ist, istIndex, &APacket) >= 0)
+    // The content reaches to the packet's end before its pictures are decided.
+    if (content && end != AV_NOPTS_VALUE)
+        AdvanceContentClock(file.content, end, BreakThreshold());
+    if (OutputPacket(ATables, ist, istIndex, &APacket) >= 0) {
+        // And to where its stream's clock has got, for a packet without time
+        // stamps too.
+        if (content)
+            AdvanceContentClock(file.content, ist.next_pts, BreakThreshold());
+        if (file.has_stills)
+            OfferStillPictures(ATables, AFile);
         return true;
+    }
     const std::string message =
         Format("Error while decoding stream #%d.%d (%s)", ist.file_index, ist.index,
                MediaTypeName(ist.st->codecpar->codec_type).c_str());
@@ -222,6 +244,14 @@ void TCustomFFmpeg::AdjustPacketTimes(int AFile, const TAVInputStream& AIst, AVP
         if (APacket.pts != AV_NOPTS_VALUE)
             APacket.pts = std::llrint(static_cast<double>(APacket.pts) * scale);
     }
+    // The stream's own offset, once it broke away from the others.
+    if (AIst.break_offset != 0) {
+        const int64_t back = ffapi::av_rescale_q(AIst.break_offset, AV_TIME_BASE_Q, tb);
+        if (APacket.dts != AV_NOPTS_VALUE)
+            APacket.dts = ClampedTime(static_cast<__int128>(APacket.dts) + back);
+        if (APacket.pts != AV_NOPTS_VALUE)
+            APacket.pts = ClampedTime(static_cast<__int128>(APacket.pts) + back);
+    }
     // A jump in a format whose time stamps may jump.
     if (APacket.dts == AV_NOPTS_VALUE || AIst.next_pts == AV_NOPTS_VALUE || Fcopy_ts ||
         !(Finput_files[AFile].Context->iformat->flags & AVFMT_TS_DISCONT))
@@ -241,6 +271,58 @@ void TCustomFFmpeg::AdjustPacketTimes(int AFile, const TAVInputStream& AIst, AVP
     APacket.dts -= shift;
     if (APacket.pts != AV_NOPTS_VALUE)
         APacket.pts -= shift;
+}
+
+int64_t TCustomFFmpeg::BreakThreshold() const
+{
+    // Muxers interleave streams up to about a second apart.
+    double seconds = Fdts_delta_threshold;
+    if (!(seconds >= 1))
+        seconds = 1;
+    return static_cast<int64_t>(std::min(seconds, 1e9) * 1000000);
+}
+
+bool TCustomFFmpeg::MendBreakAway(TAVInputFile& AFile, int AFileIndex, TAVInputStream& AIst,
+                                  AVPacket& APacket, int64_t& AEnd)
+{
+    AEnd = AV_NOPTS_VALUE;
+    const AVMediaType type = AIst.st->codecpar->codec_type;
+    if ((type != AVMEDIA_TYPE_AUDIO && type != AVMEDIA_TYPE_VIDEO) || AIst.still)
+        return false;
+    TContentClock& clock = AFile.content;
+    StartContentClock(clock, AFile.content_origin + Finput_files_ts_offset[AFileIndex]);
+    const int64_t stamp = APacket.dts != AV_NOPTS_VALUE ? APacket.dts : APacket.pts;
+    if (stamp == AV_NOPTS_VALUE)
+        return true;
+    const AVRational tb = AIst.st->time_base;
+    int64_t time = ffapi::av_rescale_q(stamp, tb, AV_TIME_BASE_Q);
+    const int64_t threshold = BreakThreshold();
+    if (BreaksAway(clock, time, threshold)) {
+        // Times copied as they are stay, and are no content.
+        if (Fcopy_ts)
+            return false;
+        // A stream's first packet goes to the file's start, to play beside
+        // the others from there; a later one to where its stream was.
+        const int64_t delta =
+            ClampedTime(static_cast<__int128>(time) -
+                        (AIst.next_pts == AV_NOPTS_VALUE ? clock.Start : AIst.next_pts));
+        AIst.break_offset = ClampedTime(static_cast<__int128>(AIst.break_offset) - delta);
+        if (Fverbose > 2)
+            GetFFLogger().Log(this, llVerbose,
+                              Format("timestamp discontinuity %lld, new offset= %lld",
+                                     static_cast<long long>(delta),
+                                     static_cast<long long>(AIst.break_offset)));
+        const int64_t shift = ffapi::av_rescale_q(delta, AV_TIME_BASE_Q, tb);
+        if (APacket.dts != AV_NOPTS_VALUE)
+            APacket.dts = ClampedTime(static_cast<__int128>(APacket.dts) - shift);
+        if (APacket.pts != AV_NOPTS_VALUE)
+            APacket.pts = ClampedTime(static_cast<__int128>(APacket.pts) - shift);
+        time = ClampedTime(static_cast<__int128>(time) - delta);
+    }
+    const int64_t duration =
+        APacket.duration > 0 ? ffapi::av_rescale_q(APacket.duration, tb, AV_TIME_BASE_Q) : 0;
+    AEnd = ClampedTime(static_cast<__int128>(time) + duration);
+    return true;
 }
 
 void TCustomFFmpeg::EndOfJoinInput(TTranscodeTables& ATables, int AFile)

@@ -135,6 +135,9 @@ int TCustomFFmpeg::OutputPacket(TTranscodeTables& ATables, TAVInputStream& AIst,
         return -1;
     if (!APacket) {
         AIst.decoder_flushed = true;
+        // A still lasts to the end of its file's content.
+        if (AIst.still)
+            OfferStillPicture(ATables, AIst, AIstIndex);
         DrainEncoders(ATables, AIstIndex);
     }
     return 0;
@@ -243,6 +246,8 @@ void TCustomFFmpeg::OutputDecodedFrame(TTranscodeTables& ATables, TAVInputStream
                                          AIst.pts);
         if (planes.data[0] != picture->data[0])
             picture = HookedView(AIst, picture, planes);
+        if (AIst.still)
+            HoldStillPicture(AIst, *picture);
     }
     if (Fstart_time == 0 || AIst.pts >= Fstart_time)
         DispatchFrame(ATables, AIst, AIstIndex, picture);
@@ -284,20 +289,25 @@ void TCustomFFmpeg::DispatchFrame(TTranscodeTables& ATables, TAVInputStream& AIs
             do_audio_out(ost, AIst, AFrame);
             break;
         case AVMEDIA_TYPE_VIDEO:
-            if (!ost.filter) {
-                OutputVideoPicture(ost, AIst, AFrame);
-                break;
-            }
-            if (!ost.filter->TakesPicture(AFrame))
-                RebuildFilters(ost, AIst, *AFrame);
-            AFrame->pts = AIst.pts;
-            if (ost.filter->SendPicture(AFrame) >= 0)
-                OutputFilteredPictures(ost, AIst);
+            FeedVideoOutput(ost, AIst, AFrame);
             break;
         default:
             throw FFmpegException("invalid codec_type");
         }
     }
+}
+
+void TCustomFFmpeg::FeedVideoOutput(TAVOutputStream& AOst, TAVInputStream& AIst, AVFrame* AFrame)
+{
+    if (!AOst.filter) {
+        OutputVideoPicture(AOst, AIst, AFrame);
+        return;
+    }
+    if (!AOst.filter->TakesPicture(AFrame))
+        RebuildFilters(AOst, AIst, *AFrame);
+    AFrame->pts = AIst.pts;
+    if (AOst.filter->SendPicture(AFrame) >= 0)
+        OutputFilteredPictures(AOst, AIst);
 }
 
 void TCustomFFmpeg::OutputVideoPicture(TAVOutputStream& AOst, TAVInputStream& AIst, AVFrame* AFrame)

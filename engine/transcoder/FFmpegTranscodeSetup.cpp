@@ -171,13 +171,21 @@ void TCustomFFmpeg::BuildInputTable(TTranscodeTables& ATables)
     int total = 0;
     ATables.files.resize(static_cast<size_t>(Fnb_input_files));
     for (int i = 0; i < Fnb_input_files; ++i) {
-        ATables.files[i].ist_index = total;
-        ATables.files[i].nb_streams = static_cast<int>(Finput_files[i].Context->nb_streams);
-        total += ATables.files[i].nb_streams;
+        TAVInputFile& file = ATables.files[i];
+        const AVFormatContext* ic = Finput_files[i].Context;
+        file.ist_index = total;
+        file.nb_streams = static_cast<int>(ic->nb_streams);
+        total += file.nb_streams;
+        // Where the opening placed the file: its start, or where it sought to.
+        const TInputOpening* opening = Finput_files[i].Opening.get();
+        file.content_origin = opening && opening->Seek           ? opening->SeekTimestamp
+                              : ic->start_time != AV_NOPTS_VALUE ? ic->start_time
+                                                                 : 0;
     }
     for (int i = 0; i < Fnb_input_files; ++i) {
         TFileStreams& streams = InputStreams(i);
-        for (int k = 0; k < ATables.files[i].nb_streams; ++k) {
+        TAVInputFile& file = ATables.files[i];
+        for (int k = 0; k < file.nb_streams; ++k) {
             auto ist = std::make_unique<TAVInputStream>();
             ist->st = Finput_files[i].Context->streams[k];
             ist->dec = streams.Items[k]->codec.get();
@@ -185,6 +193,13 @@ void TCustomFFmpeg::BuildInputTable(TTranscodeTables& ATables)
             ist->index = k;
             ist->decoded = NewFrame();
             ist->hooked = NewFrame();
+            ist->content = &file.content;
+            ist->still = ist->st->codecpar->codec_type == AVMEDIA_TYPE_VIDEO &&
+                         (ist->st->disposition & AV_DISPOSITION_ATTACHED_PIC) != 0;
+            if (ist->still) {
+                ist->still_picture = NewFrame();
+                file.has_stills = true;
+            }
             if (ist->st->codecpar->codec_type == AVMEDIA_TYPE_VIDEO)
                 ist->turns = StreamDisplayTurn(ist->st).QuarterTurns;
             if (Frate_emu)
@@ -249,6 +264,10 @@ void TCustomFFmpeg::SetupOutputStreams(TTranscodeTables& ATables)
         AVCodecContext* codec = ost.rec->codec.get();
         ffapi::av_dict_copy(&ost.st->metadata, ist.st->metadata, AV_DICT_DONT_OVERWRITE);
         ost.st->disposition = ist.st->disposition;
+        // Encoded, a cover is an ordinary picture stream: muxers take an
+        // attached picture only in a still-picture codec.
+        if (!ost.stream_copy)
+            ost.st->disposition &= ~(AV_DISPOSITION_ATTACHED_PIC | AV_DISPOSITION_TIMED_THUMBNAILS);
         codec->bits_per_raw_sample = ist.dec->bits_per_raw_sample;
         codec->chroma_sample_location = ist.dec->chroma_sample_location;
         if (ost.stream_copy)

@@ -19,6 +19,7 @@ extern "C" {
 #include "engine/common/MediaOwners.h"
 #include "engine/hooks/UprightPicture.h"
 #include "engine/hooks/VideoFilterGraph.h"
+#include "engine/transcoder/ContentClock.h"
 #include "engine/transcoder/FFmpeg.h"
 #include "engine/vout/BitstreamFilterChain.h"
 #include "engine/vout/CodedFrameInfo.h"
@@ -28,6 +29,13 @@ struct TAVInputFile {
     bool eof_reached = false;
     int ist_index = 0;   // first stream in the input stream table
     int nb_streams = 0;  // stream count when the table was built
+    // Microseconds before the file's offset: where its content begins (the
+    // start it was opened at).
+    int64_t content_origin = 0;
+    // How far its sound and pictures have really got; started by its first
+    // packet.
+    TContentClock content;
+    bool has_stills = false;  // one of its streams is a still picture
 };
 
 struct TAVInputStream {
@@ -48,6 +56,14 @@ struct TAVInputStream {
     float quality = 0;
     TAVFramePtr decoded;  // reused for every decoded frame
     TAVFramePtr hooked;   // a view of the picture the hooks made
+    // Microseconds added to the stream's times once they broke away from
+    // the other streams of its file.
+    int64_t break_offset = 0;
+    // A picture attached to the file (a cover): its one picture is held and
+    // offered again as the file's content goes on.
+    bool still = false;
+    TAVFramePtr still_picture;
+    const TContentClock* content = nullptr;  // the clock of its file
     // Video: clockwise quarter turns that stand the stream's pictures upright
     // (its display matrix; a picture's own matrix comes first), and the
     // pictures turned.

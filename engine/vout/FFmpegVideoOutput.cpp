@@ -7,6 +7,7 @@
 
 #include "engine/runtime/FFmpegApi.h"
 #include "engine/runtime/FFmpegLogger.h"
+#include "engine/transcoder/ContentClock.h"
 #include "engine/vout/EncoderPicture.h"
 #include "engine/vout/SubtitleOutput.h"
 #include "engine/vout/VideoOutputGeometry.h"
@@ -14,22 +15,29 @@
 #include "engine/vout/VideoSync.h"
 #include "platform/Format.h"
 
-void TCustomFFmpeg::DoVideoOut(TAVOutputStream& AOst, TAVInputStream& AIst, AVFrame* AFrame,
-                               int& AEncodedSize)
+TVideoSyncInput TCustomFFmpeg::VideoSyncInput(const TAVOutputStream& AOst) const
 {
-    AEncodedSize = 0;
-    AVCodecContext* enc = AOst.enc->ctx.get();
     TVideoSyncInput sync;
     sync.Method = Fvideo_sync_method;
     sync.VariableFpsFormat =
         (Foutput_files[AOst.file_index].Context->oformat->flags & AVFMT_VARIABLE_FPS) != 0;
     sync.Pts = AOst.sync_ist->pts;
     sync.StartTime = Fstart_time;
-    sync.TimeBase = enc->time_base;
+    sync.TimeBase = AOst.enc->ctx->time_base;
     sync.SyncOpts = AOst.sync_opts;
     sync.FrameNumber = AOst.frame_number;
     sync.FrameLimit = Fmax_frames[AVMEDIA_TYPE_VIDEO];
-    const TVideoSyncDecision decision = DecideVideoSync(sync);
+    if (AOst.sync_ist->content)
+        sync.ContentEnd = ContentEnd(*AOst.sync_ist->content);
+    return sync;
+}
+
+void TCustomFFmpeg::DoVideoOut(TAVOutputStream& AOst, TAVInputStream& AIst, AVFrame* AFrame,
+                               int& AEncodedSize)
+{
+    AEncodedSize = 0;
+    AVCodecContext* enc = AOst.enc->ctx.get();
+    const TVideoSyncDecision decision = DecideVideoSync(VideoSyncInput(AOst));
     AOst.sync_opts = decision.SyncOpts;
     CountDupOrDrop(decision, Fnb_frames_dup, Fnb_frames_drop, FShowDupOrDrop);
     if (Fverbose > 2 && (decision.Dropped || decision.Duplicates > 0))

@@ -9,16 +9,21 @@ namespace {
 
 using Int128 = __int128;
 
+// ANumerator ÷ ADenominator (ADenominator > 0) rounded down.
+Int128 FloorDiv(Int128 ANumerator, Int128 ADenominator)
+{
+    Int128 q = ANumerator / ADenominator;
+    if (ANumerator % ADenominator < 0)
+        --q;
+    return q;
+}
+
 // ANumerator ÷ ADenominator (ADenominator > 0) rounded to the nearest integer,
 // ties to even, as Round does with the real quotient.
 Int128 RoundHalfEven(Int128 ANumerator, Int128 ADenominator)
 {
-    Int128 q = ANumerator / ADenominator;
-    Int128 r = ANumerator % ADenominator;
-    if (r < 0) {  // floor division
-        --q;
-        r += ADenominator;
-    }
+    Int128 q = FloorDiv(ANumerator, ADenominator);
+    const Int128 r = ANumerator - q * ADenominator;
     if (2 * r > ADenominator || (2 * r == ADenominator && (q & 1) != 0))
         ++q;
     return q;
@@ -34,6 +39,28 @@ bool VariableRate(const TVideoSyncInput& AInput)
     return AInput.Method == 2 || (AInput.Method < 0 && AInput.VariableFpsFormat);
 }
 
+// A time in microseconds as encoder ticks: N / D, D > 0.
+struct TTicks {
+    Int128 N, D;
+};
+
+TTicks Ticks(const TVideoSyncInput& AInput, Int128 AMicroseconds)
+{
+    return {(AMicroseconds - AInput.StartTime) * AInput.TimeBase.den,
+            static_cast<Int128>(1000000) * AInput.TimeBase.num};
+}
+
+// Of AFrames copies from ASyncOpts on, those that begin before the content's
+// end and its slack.
+int CopiesWithinContent(const TVideoSyncInput& AInput, int64_t ASyncOpts, int AFrames)
+{
+    if (AInput.ContentEnd == INT64_MAX)
+        return AFrames;
+    const TTicks end = Ticks(AInput, static_cast<Int128>(AInput.ContentEnd) + ContentEndSlack);
+    const Int128 firstAfter = -FloorDiv(-end.N, end.D);  // rounded up
+    return static_cast<int>(std::clamp<Int128>(firstAfter - ASyncOpts, 0, AFrames));
+}
+
 }  // namespace
 
 TVideoSyncDecision DecideVideoSync(const TVideoSyncInput& AInput)
@@ -43,8 +70,9 @@ TVideoSyncDecision DecideVideoSync(const TVideoSyncInput& AInput)
     const AVRational tb = AInput.TimeBase;
     if (tb.num > 0 && tb.den > 0) {
         // sync time = N / D encoder ticks; vdelta = M / D.
-        const Int128 n = static_cast<Int128>(AInput.Pts - AInput.StartTime) * tb.den;
-        const Int128 den = static_cast<Int128>(1000000) * tb.num;
+        const TTicks sync = Ticks(AInput, AInput.Pts);
+        const Int128 n = sync.N;
+        const Int128 den = sync.D;
         if (AInput.Method == 0) {
             d.SyncOpts = ClampToInt64(RoundHalfEven(n, den));
         } else {
@@ -59,13 +87,27 @@ TVideoSyncDecision DecideVideoSync(const TVideoSyncInput& AInput)
             } else if (10 * m > 11 * den) {
                 d.Frames = static_cast<int>(std::min<Int128>(RoundHalfEven(m, den), INT_MAX));
             }
-            d.Dropped = d.Frames == 0;
-            d.Duplicates = std::max(d.Frames - 1, 0);
         }
+        const int decided = d.Frames;
+        d.Frames = CopiesWithinContent(AInput, d.SyncOpts, d.Frames);
+        // A picture past the content's end leaves the output's time as it was.
+        if (d.Frames == 0 && decided > 0)
+            d.SyncOpts = AInput.SyncOpts;
+        d.Dropped = d.Frames == 0;
+        d.Duplicates = std::max(d.Frames - 1, 0);
     }
     const int64_t room = static_cast<int64_t>(AInput.FrameLimit) - AInput.FrameNumber;
     d.Frames = static_cast<int>(std::clamp<int64_t>(std::min<int64_t>(d.Frames, room), 0, INT_MAX));
     return d;
+}
+
+bool StillPictureDue(const TVideoSyncInput& AInput)
+{
+    const AVRational tb = AInput.TimeBase;
+    if (tb.num <= 0 || tb.den <= 0)
+        return false;
+    const TTicks sync = Ticks(AInput, AInput.Pts);
+    return sync.N - static_cast<Int128>(AInput.SyncOpts) * sync.D >= sync.D;
 }
 
 void CountDupOrDrop(const TVideoSyncDecision& ADecision, int& ADups, int& ADrops, bool& AShow)

@@ -20,7 +20,13 @@ struct TVideoSyncInput {
     int64_t SyncOpts = 0;            // output frames decided so far (encoder ticks)
     int FrameNumber = 0;             // frames written so far
     int FrameLimit = INT32_MAX;      // the video frame limit
+    // The end of the input's content so far, microseconds (INT64_MAX: none
+    // known): no copy of a picture goes more than ContentEndSlack past it.
+    int64_t ContentEnd = INT64_MAX;
 };
+
+// What a decoder's delay may put a picture behind the packets read.
+constexpr int64_t ContentEndSlack = 2000000;
 
 struct TVideoSyncDecision {
     int Frames = 1;        // copies of the picture to encode now; 0: none
@@ -31,9 +37,15 @@ struct TVideoSyncDecision {
 
 // The decision for one picture. The time is compared with the thresholds in
 // exact integer arithmetic, so that a picture 0.6 tick early is dropped however
-// its microseconds fall. Drops and duplicates are counted before the frame
-// limit cuts the copies.
+// its microseconds fall. The end of the content bounds the copies, so that no
+// picture stamped far from the input's content fills the gap (one picture
+// beyond it is a drop); drops and duplicates are counted after that bound and
+// before the frame limit cuts the copies.
 TVideoSyncDecision DecideVideoSync(const TVideoSyncInput& AInput);
+
+// Whether a still picture, offered again at the time of AInput, is due: the
+// output has not yet covered a whole frame up to that time.
+bool StillPictureDue(const TVideoSyncInput& AInput);
 
 // Adds a decision to the conversion's drop and duplicate counters; AShow is set
 // at every drop or duplication.

@@ -1,5 +1,5 @@
-// The progress columns of a row: percent (capped at 100, "N/A" without a
-// total or a converted time), frames per second only when above 0,
+// The progress columns of a row: percent (at most 99 while the task runs,
+// "N/A" without a total or a converted time), frames per second only when above 0,
 // converted time and size ("N/A" when the engine knows none).
 
 #include "app/batch/ProgressTexts.h"
@@ -19,9 +19,10 @@ TEST(ProgressTexts, Table)
     } cases[] = {
         {0, 2000000, 0, 0, "0%", std::nullopt, "00:00:00", "0MB"},
         {999999, 2000000, 25, 1572864, "49%", "25", "00:00:00", "1,5MB"},
-        {2000000, 2000000, 31, 3145728, "100%", "31", "00:00:02", "3MB"},
+        // The whole duration converted: the task has still to end.
+        {2000000, 2000000, 31, 3145728, "99%", "31", "00:00:02", "3MB"},
         // A file that misstates its duration.
-        {3723000000, 2000000, 12, 0, "100%", "12", "01:02:03", "0MB"},
+        {3723000000, 2000000, 12, 0, "99%", "12", "01:02:03", "0MB"},
         {5000000, 0, 25, 0, "N/A", "25", "00:00:05", "0MB"},
         {5000000, -1, -3, 0, "N/A", std::nullopt, "00:00:05", "0MB"},
         // No output time yet: the engine's no-output time of 1e10 seconds

@@ -39,6 +39,11 @@ TEST(VideoSync, DecisionTable)
     full.FrameLimit = 10;
     TVideoSyncInput late = At(1, 10, 1000000 + 900000);
     late.StartTime = 1000000;
+    // The input's content ends at 5 s: copies stop 2 s after it, frame 175.
+    const auto content = [](TVideoSyncInput AIn) {
+        AIn.ContentEnd = 5 * 1000000;
+        return AIn;
+    };
 
     const TCase cases[] = {
         // pass through: sync_opts follows the picture's time, ties to even
@@ -66,6 +71,15 @@ TEST(VideoSync, DecisionTable)
         // the frame limit cuts the copies, not the counts
         {"limit leaves 2 of 5", limited, 2, 8, false, 4, "*** 4 dup!"},
         {"limit reached", full, 0, 10, false, 0, ""},
+        // the content's end bounds the copies before they are counted
+        {"gap within the content", content(At(1, 10, 900000)), 12, 10, false, 11, "*** 11 dup!"},
+        {"an hour late", content(At(1, 10, 3600 * 1000000LL)), 165, 10, false, 164, "*** 164 dup!"},
+        {"past the content", content(At(1, 175, 3600 * 1000000LL)), 0, 175, true, 0, "*** drop!"},
+        {"last frame before the end", content(At(1, 174, 174 * Tick)), 1, 174, false, 0, ""},
+        // a picture past it leaves the output's time as it was
+        {"vfr an hour late", content(At(2, 10, 3600 * 1000000LL)), 0, 10, true, 0, "*** drop!"},
+        {"pass-through an hour late", content(At(0, 10, 3600 * 1000000LL)), 0, 10, true, 0,
+         "*** drop!"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -106,6 +120,27 @@ TEST(VideoSync, NtscIntoPalDropsAboutOneInSix)
     EXPECT_LE(drops, 51);
     EXPECT_EQ(written + drops, 300);
     EXPECT_EQ(longestRun, 1);  // spread out, never two in a row
+}
+
+// A still picture is offered again once a whole frame is due.
+TEST(VideoSync, StillPictureDueAfterAWholeFrame)
+{
+    const struct {
+        int Method;
+        int64_t Pts;
+        bool Due;
+    } cases[] = {
+        {1, 10 * Tick, false},     {1, 11 * Tick - 1, false}, {1, 11 * Tick, true},
+        {1, 40 * Tick, true},      {2, 11 * Tick - 1, false}, {2, 11 * Tick, true},
+        {0, 11 * Tick - 1, false}, {0, 11 * Tick, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Pts);
+        EXPECT_EQ(StillPictureDue(At(c.Method, 10, c.Pts)), c.Due);
+    }
+    TVideoSyncInput noRate = At(1, 10, 40 * Tick);
+    noRate.TimeBase = {0, 1};
+    EXPECT_FALSE(StillPictureDue(noRate));
 }
 
 TEST(VideoSync, StopEndsDuplicationAfterCurrentCopy)
