@@ -341,14 +341,14 @@ public:
     void Button21Click(QObject* Sender = nullptr);
     // A line between two empty lines, as the add messages stand in the log.
     void LogFramed(const QString& ALine);
-    // Several files or a folder are being added: the event loop runs
+    // Files are being added (one, several or a folder): the event loop runs
     // meanwhile, the commands that change the list wait, and Stop or
-    // closing the window ends the add.
+    // closing the window ends the add and the probes under way.
     bool AddRuns() const { return FAdding; }
-    // Workers that probe the files of an add of several files side by side,
-    // ahead of the add loop: -1 as many as suit the number of files and the
-    // files converted at once; 0 none (each file is probed here, at its
-    // turn, as a single file is).
+    // Workers that probe the files of an add side by side, ahead of the add
+    // loop: -1 as many as suit the number of files and the files converted
+    // at once; 0 none (each file is probed here, at its turn, while the
+    // window waits).
     int AddProbeThreads = -1;
 
     // Batch run (batch/MainWindowBatch.cpp).
@@ -441,12 +441,12 @@ private:
 
     // adding/MainWindowAdd.cpp
     enum class TAddOutcome { aoAdded, aoSkipped, aoEndCommand, aoStopped };
-    // How an add of several files ended: every file tried, a file ended it,
-    // the user stopped it, or the window is closing.
+    // How an add ended: every file tried, a file ended it, the user stopped
+    // it, or the window is closing.
     enum class TAddEnd { aeAll, aeEnded, aeStopped, aeClosing };
     bool StartAddCommand();
     // The files the open dialog chose, when it was closed with OK and the
-    // first of them exists.
+    // first of them exists (or has a name too long to look at).
     std::optional<QStringList> ChooseFiles(const TOpenFileRequest& ADialog);
     // A file that is not added goes into ASkipped with the reason. With
     // APreparation, file AIndex of it was probed there (the event loop runs
@@ -456,8 +456,9 @@ private:
                              TTaskPreparation* APreparation = nullptr, size_t AIndex = 0);
     // The files from the last to the first, probed side by side ahead of
     // their turn; when a file ended the command, the files after it are
-    // listed in ASkipped as well.
-    TAddEnd AddMediaFiles(const QStringList& AFileNames, std::vector<TFileReason>& ASkipped);
+    // listed in ASkipped as well. AEndIfVanished: as AddMediaFile's.
+    TAddEnd AddMediaFiles(const QStringList& AFileNames, std::vector<TFileReason>& ASkipped,
+                          bool AEndIfVanished = true);
     // Workers probe AFileNames (in add order) unless AddProbeThreads is 0.
     std::unique_ptr<TTaskPreparation> PrepareFiles(const std::vector<std::string>& AFileNames);
     bool FAdding = false;

@@ -289,9 +289,10 @@ private:
     // FFmpegVCLTasks.cpp. A task as AddTask makes it, with its first input
     // open (and let go of), before it joins the list; null with the reason
     // in AError. Touches nothing of the component's but its settings, so it
-    // may run on any thread.
+    // may run on any thread. The opening gives up once *AStop is set.
     std::unique_ptr<TFFmpeg> MakeTask(const std::string& AFileName, PInputOptions AOptions,
-                                      std::string& AError);
+                                      std::string& AError,
+                                      const std::atomic<bool>* AStop = nullptr);
     int AppendTask(std::unique_ptr<TFFmpeg> ATask);
     // The post hooks a task takes from Preview and PreviewBitmap.
     TPostHooks TaskPostHooks() const;

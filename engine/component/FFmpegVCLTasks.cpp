@@ -33,7 +33,8 @@ bool TCustomFFmpegVCL::OpenInput(TFFmpeg& ATask, const std::string& AFileName,
 }
 
 std::unique_ptr<TFFmpeg> TCustomFFmpegVCL::MakeTask(const std::string& AFileName,
-                                                    PInputOptions AOptions, std::string& AError)
+                                                    PInputOptions AOptions, std::string& AError,
+                                                    const std::atomic<bool>* AStop)
 {
     // A file limit outside 1..512 fails here, as an exception.
     std::unique_ptr<TFFmpeg> task = CreateTask(FCustomMaxFiles);
@@ -45,7 +46,11 @@ std::unique_ptr<TFFmpeg> TCustomFFmpegVCL::MakeTask(const std::string& AFileName
                                        int64_t APTS) {
             DoPreviewBitmap(Sender, ABitmap, AFrameNumber, APTS);
         };
-        if (OpenInput(*task, AFileName, AOptions, AError))
+        // The flag may go before the task does.
+        task->SetOpeningStop(AStop);
+        const bool opened = OpenInput(*task, AFileName, AOptions, AError);
+        task->SetOpeningStop(nullptr);
+        if (opened)
             return task;
     } catch (const std::exception& e) {
         AError = e.what();

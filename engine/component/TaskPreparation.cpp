@@ -100,6 +100,7 @@ void TTaskPreparation::Cancel()
         std::lock_guard lock(FLock);
         FCancelled = true;
     }
+    FStopReads = true;
     FWake.notify_all();
 }
 
@@ -146,6 +147,7 @@ TPreparedFile TTaskPreparation::Prepare(const std::string& AFileName) const
         return file;
     if (FSettings.Probe) {
         file.Probe = std::make_unique<TAVProbe>();
+        file.Probe->SetStopFlag(&FStopReads);
         try {
             file.ProbeOk = file.Probe->LoadFile(AFileName);
         } catch (const std::exception&) {
@@ -153,6 +155,7 @@ TPreparedFile TTaskPreparation::Prepare(const std::string& AFileName) const
             file.Probe.reset();
             return file;
         }
+        file.Probe->SetStopFlag(nullptr);
         if (!file.ProbeOk)
             return file;
     }
@@ -163,7 +166,8 @@ TPreparedFile TTaskPreparation::Prepare(const std::string& AFileName) const
     file.MaxFiles = FComponent.CustomMaxFiles();
     file.Verbose = FComponent.Verbose();
     try {
-        file.Task = FComponent.MakeTask(AFileName, options ? &*options : nullptr, file.Error);
+        file.Task =
+            FComponent.MakeTask(AFileName, options ? &*options : nullptr, file.Error, &FStopReads);
     } catch (const std::exception&) {
         // What AddTask raises rather than reports: it raises it itself.
         return file;

@@ -10,6 +10,7 @@
 // caller thread. At most Ahead files past the one the caller is at are made,
 // so few probers hold a file open at once.
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -91,7 +92,8 @@ public:
     void MoveTo(size_t AIndex);
     // File AIndex, once Ready; the caller is at it from then on.
     TPreparedFile& Take(size_t AIndex);
-    // No further file is started.
+    // No further file is started, and the files being made give up their
+    // reads at once (they are made no further).
     void Cancel();
 
 private:
@@ -109,6 +111,8 @@ private:
     size_t FNext = 0;      // the next file a worker starts
     size_t FPosition = 0;  // the caller's file
     bool FCancelled = false;
+    // Set with FCancelled: the reads of the probes and openings under way end.
+    std::atomic<bool> FStopReads{false};
     // Last: joined before the fields they use go.
     std::vector<std::unique_ptr<TThread>> FWorkers;
 };

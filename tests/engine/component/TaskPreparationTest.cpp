@@ -4,6 +4,8 @@
 
 #include <sys/stat.h>
 
+#include <fstream>
+
 #include "engine/component/TaskPreparation.h"
 #include "tests/engine/component/FakeTasks.h"
 #include "tests/engine/component/HomePath.h"
@@ -140,6 +142,24 @@ TEST_F(TaskPreparation, TheCallersProbeIsMadeFirstAndAFailedProbeMakesNoTask)
         EXPECT_EQ(file.Probe->FileInfoText(), own.FileInfoText());
         EXPECT_EQ(file.Made, probed);
     }
+}
+
+// Its going ends the openings under way at once, however long they would read.
+TEST_F(TaskPreparation, GoingEndsTheOpeningsUnderWay)
+{
+    TFakeComponent component;
+    std::atomic<int> openings{0};
+    component.NextOpeningsUntilStopped = &openings;
+    const std::string file = HomePath("long to open.avi");
+    std::ofstream(file) << "x";
+    {
+        TTaskPreparation::TSettings settings;
+        settings.Threads = 2;
+        settings.Probe = false;
+        TTaskPreparation preparation(component, {file, file}, std::move(settings));
+        ASSERT_TRUE(WaitUntil([&] { return openings == 2; }));
+    }
+    EXPECT_EQ(component.TasksCount(), 0);
 }
 
 TEST_F(TaskPreparation, GoingBeforeItsFilesAreTakenFreesWhatWasMade)
