@@ -367,6 +367,9 @@ public:
     bool SetPrivilege(const QString& PrivilegeName, bool Enable);
     // A termination notification of the current run, on the main thread.
     void HandleTermination(const TTerminateInfo& ATerminateInfo);
+    // Start is making the run's tasks on workers: the queue starts once
+    // they are made, Stop ends the run at once.
+    bool StartPrepares() const { return FStarting.has_value(); }
     // What the current (or last) run made of each row.
     TBatchRun FBatchRun;
     // Shows the failed tasks not shown yet in one box, under the file of
@@ -468,6 +471,20 @@ private:
     void ShowSkippedFiles(const std::vector<TFileReason>& ASkipped,
                           const QString& APrefix = QString());
     void SelectLastRow();
+
+    // batch/MainWindowBatch.cpp
+    // The tasks of a Start being made on workers, and what it locked.
+    struct TStarting {
+        std::vector<std::string> Inputs;   // per row
+        std::vector<std::string> Targets;  // per row
+        TCommandStates Commands;           // before the Start
+        std::unique_ptr<TTaskPreparation> Preparation;
+        size_t Next = 0;  // the row whose task is taken over next
+    };
+    std::optional<TStarting> FStarting;
+    // Takes the tasks made so far onto DURUR's list in row order; starts
+    // the queue after the last, or refuses the Start when one cannot be made.
+    void TakeStartTasks();
 
     // editing/MainWindowEdit.cpp
     // Whether a batch runs or files are being added: no moves and no

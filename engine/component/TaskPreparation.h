@@ -2,9 +2,10 @@
 // Files made ready for the conversion component's AddTask on worker threads,
 // side by side and ahead of the caller, who adds them one by one in its own
 // order: each regular file is probed by a prober of its own (when asked)
-// and, when that succeeds, gets its task made as AddTask would make it. The
-// caller's AddTask then only takes the task over, so it returns what it would
-// have returned, at the file's turn.
+// and, when that succeeds, gets its task made as AddTask would make it, and
+// its output set as SetOutputFile would set it (when one is given). The
+// caller's AddTask and SetOutputFile then only take them over, so they
+// return what they would have returned, at the file's turn.
 //
 // Threads: the workers make the files; every other member is for the one
 // caller thread. At most Ahead files past the one the caller is at are made,
@@ -20,6 +21,12 @@
 #include <vector>
 
 #include "engine/component/FFmpegVCL.h"
+
+// The output a file's task is to be given: its name and record.
+struct TOutputRequest {
+    std::string FileName;
+    TOutputOptions Options;
+};
 
 // One file as the workers left it.
 struct TPreparedFile {
@@ -38,9 +45,20 @@ struct TPreparedFile {
     int MaxFiles = 0;
     int Verbose = 0;
 
+    // The task made was given this output (with the record completed as
+    // SetOutputFile completes it), or failed to be given it (OutputError);
+    // OutputTask is that task until SetOutputFile takes the output over.
+    std::optional<TOutputRequest> Output;
+    bool OutputSet = false;
+    std::string OutputError;
+    const TFFmpeg* OutputTask = nullptr;
+
     // Made for AFileName with what AddTask would use now.
     bool MadeAs(const std::string& AFileName, const TInputOptions* AOptions,
                 const TCustomFFmpegVCL& AComponent) const;
+    // The output of ATask was set to AFileName with the record AOptions.
+    bool OutputMadeAs(const TFFmpeg& ATask, const std::string& AFileName,
+                      const TOutputOptions* AOptions) const;
 };
 
 class TTaskPreparation {
@@ -52,6 +70,12 @@ public:
         // The input options every task is made with (FileName filled in per
         // file when empty); none: as AddTask without a record.
         std::optional<TInputOptions> Options;
+        // Per file, when not empty: its own input options, in place of
+        // Options, and the output its task is given. Outputs are set only
+        // while the component does not check them against other tasks
+        // (CheckOtherTasks), which needs the task on the list.
+        std::vector<TInputOptions> FileOptions;
+        std::vector<TOutputRequest> Outputs;
         // Called on a worker each time a file is ready, to wake the caller.
         std::function<void()> OnReady;
     };
@@ -98,7 +122,7 @@ public:
 
 private:
     void Run();
-    TPreparedFile Prepare(const std::string& AFileName) const;
+    TPreparedFile Prepare(size_t AIndex) const;
     bool Cancelled() const;
 
     TCustomFFmpegVCL& FComponent;
