@@ -163,10 +163,13 @@ void RebuildTasks(TForm1& form, TOptionSlots& optionSlots)
 void BeginRunRecords(TForm1& form, const std::vector<std::string>& targets)
 {
     TbsSkinListView::TListItems& rows = form.lvFiles->Items();
+    // A change redraws the row: only what shows something is changed.
     for (int i = 0; i < rows.Count(); ++i) {
         for (TSubItem item : {siProgress, siFPS, siCurrentTime, siCurrentSize})
-            rows[i]->SubItems().Set(item, QString());
-        SetRowHint(*rows[i], QString());
+            if (!rows[i]->SubItems()[item].isEmpty())
+                rows[i]->SubItems().Set(item, QString());
+        if (!RowHint(*rows[i]).isEmpty())
+            SetRowHint(*rows[i], QString());
     }
     form.FBatchRun.Begin(targets);
     form.FUnshownFailures.clear();
@@ -256,7 +259,6 @@ void TForm1::btnStartClick(QObject* Sender)
     std::optional<TStartPlan> plan = PlanStart(*this, OptionSlots);
     if (!plan)
         return;
-    DURUR.ClearTasks();
     BeginRunRecords(*this, plan->Targets);
     {
         // A stopped run's late notifications go; this run's wait until the
@@ -267,11 +269,12 @@ void TForm1::btnStartClick(QObject* Sender)
     const size_t rows = plan->Inputs.size();
     // The tasks are made on workers side by side while the window runs; the
     // queue starts once the last is taken over (TakeStartTasks).
+    const auto takeReady = [this] {
+        QMetaObject::invokeMethod(
+            this, [this] { TakeStartTasks(); }, Qt::QueuedConnection);
+    };
     TTaskPreparation::TSettings settings = TTaskPreparation::ForWorkers(
-        TTaskPreparation::WorkersFor(rows, Form5 ? Form5->FilesAtOnce() : 1), false, [this] {
-            QMetaObject::invokeMethod(
-                this, [this] { TakeStartTasks(); }, Qt::QueuedConnection);
-        });
+        TTaskPreparation::WorkersFor(rows, Form5 ? Form5->FilesAtOnce() : 1), false, takeReady);
     for (size_t i = 0; i < rows; ++i) {
         settings.FileOptions.push_back(OptionSlots.IO1(static_cast<int>(i)));
         settings.Outputs.push_back({plan->Targets[i], OptionSlots.OO1(static_cast<int>(i))});
@@ -294,7 +297,8 @@ void TForm1::btnStartClick(QObject* Sender)
     EnableGroup(TCommandGroup::cgResume, false);
     FStarting->Preparation =
         std::make_unique<TTaskPreparation>(DURUR, std::move(plan->Inputs), std::move(settings));
-    TakeStartTasks();
+    // Also with no row.
+    takeReady();
 }
 
 void TForm1::TakeStartTasks()
@@ -302,6 +306,10 @@ void TForm1::TakeStartTasks()
     if (!FStarting)
         return;
     TStarting& start = *FStarting;
+    // The add's tasks go before the first of the run's joins the list:
+    // here, not in Start, which returns at once.
+    if (start.Next == 0)
+        DURUR.ClearTasks();
     while (start.Next < start.Targets.size() && start.Preparation->Ready(start.Next)) {
         const size_t i = start.Next;
         TPreparedFile& file = start.Preparation->Take(i);
