@@ -20,6 +20,7 @@
 #include "app/rows/OutputFromRow.h"
 #include "app/rows/RowExtras.h"
 #include "app/rows/RowLayout.h"
+#include "platform/MainThread.h"
 #include "platform/Paths.h"
 #include "vcl/core/Application.h"
 #include "vcl/core/Utf8Text.h"
@@ -267,11 +268,15 @@ void TForm1::btnStartClick(QObject* Sender)
         FTerminationHandover.BeginRun();
     }
     const size_t rows = plan->Inputs.size();
+    FStarting.emplace();
     // The tasks are made on workers side by side while the window runs; the
-    // queue starts once the last is taken over (TakeStartTasks).
-    const auto takeReady = [this] {
-        QMetaObject::invokeMethod(
-            this, [this] { TakeStartTasks(); }, Qt::QueuedConnection);
+    // queue starts once the last is taken over (TakeStartTasks). A call
+    // queued for a Start that has ended finds it gone.
+    const auto takeReady = [this, alive = std::weak_ptr<int>(FStarting->Alive)] {
+        MainThread::Queue([this, alive] {
+            if (!alive.expired())
+                TakeStartTasks();
+        });
     };
     TTaskPreparation::TSettings settings = TTaskPreparation::ForWorkers(
         TTaskPreparation::WorkersFor(rows, Form5 ? Form5->FilesAtOnce() : 1), false, takeReady);
@@ -279,7 +284,6 @@ void TForm1::btnStartClick(QObject* Sender)
         settings.FileOptions.push_back(OptionSlots.IO1(static_cast<int>(i)));
         settings.Outputs.push_back({plan->Targets[i], OptionSlots.OO1(static_cast<int>(i))});
     }
-    FStarting.emplace();
     FStarting->Inputs = plan->Inputs;
     FStarting->Targets = std::move(plan->Targets);
     FStarting->Commands =

@@ -493,6 +493,8 @@ private:
         TCommandStates Commands;           // before the Start
         std::unique_ptr<TTaskPreparation> Preparation;
         size_t Next = 0;  // the row whose task is taken over next
+        // Lives as long as this Start: what the workers queue asks it.
+        std::shared_ptr<int> Alive = std::make_shared<int>();
     };
     std::optional<TStarting> FStarting;
     // Takes the tasks made so far onto DURUR's list in row order; starts
