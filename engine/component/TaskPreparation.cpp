@@ -155,17 +155,17 @@ void TTaskPreparation::Run()
 
 TPreparedFile TTaskPreparation::Prepare(size_t AIndex) const
 {
-    const std::string& AFileName = FFileNames[AIndex];
+    const std::string& fileName = FFileNames[AIndex];
     TPreparedFile file;
-    file.FileName = AFileName;
-    file.Regular = IsRegularFile(AFileName);
+    file.FileName = fileName;
+    file.Regular = IsRegularFile(fileName);
     if (!file.Regular)
         return file;
     if (FSettings.Probe) {
         file.Probe = std::make_unique<TAVProbe>();
         file.Probe->SetStopFlag(&FStopReads);
         try {
-            file.ProbeOk = file.Probe->LoadFile(AFileName);
+            file.ProbeOk = file.Probe->LoadFile(fileName);
         } catch (const std::exception&) {
             // The caller's own probe raises it again at the file's turn.
             file.Probe.reset();
@@ -184,7 +184,7 @@ TPreparedFile TTaskPreparation::Prepare(size_t AIndex) const
     file.Verbose = FComponent.Verbose();
     try {
         file.Task =
-            FComponent.MakeTask(AFileName, options ? &*options : nullptr, file.Error, &FStopReads);
+            FComponent.MakeTask(fileName, options ? &*options : nullptr, file.Error, &FStopReads);
     } catch (const std::exception&) {
         // What AddTask raises rather than reports: it raises it itself.
         return file;
