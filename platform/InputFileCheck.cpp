@@ -11,6 +11,13 @@ bool PathPresent(const std::string& path)
     return fs::exists(fs::symlink_status(path, ec));
 }
 
+bool PathTooLong(const std::string& path)
+{
+    std::error_code ec;
+    (void)fs::symlink_status(path, ec);
+    return ec == std::errc::filename_too_long;
+}
+
 bool IsRegularFile(const std::string& path)
 {
     std::error_code ec;

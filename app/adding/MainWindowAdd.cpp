@@ -3,6 +3,7 @@
 #include "app/mainwindow/MainWindow.h"
 
 #include <QLocale>
+#include <system_error>
 
 #include "app/adding/OpenDialogFilter.h"
 #include "app/options_dialog/OptionsDialog.h"
@@ -50,6 +51,16 @@ TForm1::TAddOutcome TForm1::AddMediaFile(const QString& AFileName, bool AEndIfVa
     if (TOptionSlots::ListFull(lvFiles->Items().Count())) {
         ShowMessage(QStringLiteral("最多只能添加501个文件！"), QStringLiteral("提示"));
         return TAddOutcome::aoEndCommand;
+    }
+    // Nothing can be looked at under such a name; the reason is the one the
+    // prober gives a name too long to hand over.
+    if (PathTooLong(path)) {
+        const QString reason =
+            AFileName + QStringLiteral(": ") +
+            Utf8Text(std::make_error_code(std::errc::filename_too_long).message());
+        LogFramed(QStringLiteral("***File load error: ") + reason);
+        ASkipped.push_back({AFileName, reason});
+        return TAddOutcome::aoSkipped;
     }
     if (AEndIfVanished && !PathPresent(path)) {
         ASkipped.push_back({AFileName, QStringLiteral("文件已不存在")});
@@ -141,7 +152,7 @@ std::unique_ptr<TTaskPreparation> TForm1::PrepareFiles(const std::vector<std::st
 }
 
 TForm1::TAddEnd TForm1::AddMediaFiles(const QStringList& AFileNames,
-                                      std::vector<TFileReason>& ASkipped)
+                                      std::vector<TFileReason>& ASkipped, bool AEndIfVanished)
 {
     // While the event loop runs, nothing else changes the list or starts a
     // run, and Stop ends the add. The commands are put back as they were,
@@ -190,10 +201,10 @@ TForm1::TAddEnd TForm1::AddMediaFiles(const QStringList& AFileNames,
         const qsizetype index = AFileNames.size() - 1 - static_cast<qsizetype>(turn);
         ProcessPendingEvents();
         const size_t skipped = ASkipped.size();
-        const TAddOutcome outcome =
-            FAddStop != TAddStop::asNone
-                ? TAddOutcome::aoStopped
-                : AddMediaFile(AFileNames[index], true, ASkipped, preparation.get(), turn);
+        const TAddOutcome outcome = FAddStop != TAddStop::asNone
+                                        ? TAddOutcome::aoStopped
+                                        : AddMediaFile(AFileNames[index], AEndIfVanished, ASkipped,
+                                                       preparation.get(), turn);
         if (outcome == TAddOutcome::aoStopped)
             return FAddStop == TAddStop::asClosing ? TAddEnd::aeClosing : TAddEnd::aeStopped;
         if (outcome != TAddOutcome::aoEndCommand)
@@ -228,7 +239,11 @@ void TForm1::SelectLastRow()
 std::optional<QStringList> TForm1::ChooseFiles(const TOpenFileRequest& ADialog)
 {
     const TOpenFileResult chosen = Dialogs().OpenFile(this, ADialog);
-    if (!chosen.Accepted || chosen.Files.isEmpty() || !PathPresent(chosen.Files[0].toStdString()))
+    if (!chosen.Accepted || chosen.Files.isEmpty())
+        return std::nullopt;
+    // A name too long to look at is added, to say why it is not.
+    const std::string first = chosen.Files[0].toStdString();
+    if (!PathPresent(first) && !PathTooLong(first))
         return std::nullopt;
     return chosen.Files;
 }
@@ -240,8 +255,13 @@ void TForm1::btnAddClick(QObject* Sender)
     const std::optional<QStringList> files = ChooseFiles(OpenDialog1);
     if (!files)
         return;
+    // Probed on a worker as several files are, the window running meanwhile.
     std::vector<TFileReason> skipped;
-    if (AddMediaFile(files->front(), false, skipped) == TAddOutcome::aoAdded)
+    const int rowsBefore = lvFiles->Items().Count();
+    const TAddEnd end = AddMediaFiles(QStringList{files->front()}, skipped, false);
+    if (end == TAddEnd::aeClosing)
+        return;
+    if (end == TAddEnd::aeAll && lvFiles->Items().Count() > rowsBefore)
         SelectLastRow();
     ShowSkippedFiles(skipped);
 }

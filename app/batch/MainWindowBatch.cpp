@@ -20,6 +20,7 @@
 #include "app/rows/OutputFromRow.h"
 #include "app/rows/RowExtras.h"
 #include "app/rows/RowLayout.h"
+#include "platform/MainThread.h"
 #include "platform/Paths.h"
 #include "vcl/core/Application.h"
 #include "vcl/core/Utf8Text.h"
@@ -80,11 +81,18 @@ TRowSettings RowSettingsOf(const TListItem& row)
     return settings;
 }
 
-// One task per row, row i on slot i, each writing into the output folder of
-// this moment; the output files, one per row. None, after a message naming
-// the file, when a row cannot be converted: then no task is left half built
-// and nothing is locked.
-std::optional<std::vector<std::string>> RebuildTasks(TForm1& form, TOptionSlots& optionSlots)
+// What a Start converts: each row's input, and its output file in the
+// output folder of this moment, shown in the row.
+struct TStartPlan {
+    std::vector<std::string> Inputs;
+    std::vector<std::string> Targets;
+};
+
+// Every row's input still a regular file, every output planned, and each
+// row's slot records filled for its task (row i on slot i). None, after a
+// message naming the file, when a row cannot be converted: then nothing is
+// locked and no task is built.
+std::optional<TStartPlan> PlanStart(TForm1& form, TOptionSlots& optionSlots)
 {
     TbsSkinListView::TListItems& rows = form.lvFiles->Items();
     std::vector<TRowFiles> files;
@@ -97,47 +105,76 @@ std::optional<std::vector<std::string>> RebuildTasks(TForm1& form, TOptionSlots&
         // Numbered afresh at every Start, so names do not grow from run to run.
         files.push_back({input, OutputNameBase(*rows[i]).toStdString()});
     }
-    const TOutputPlan plan =
+    TOutputPlan outputs =
         PlanOutputs(files, form.FileOutPutPath.toStdString(), form.OverwriteOutputFile());
-    if (plan.Conflict) {
-        RefuseStart(form, ConflictText(*plan.Conflict));
+    if (outputs.Conflict) {
+        RefuseStart(form, ConflictText(*outputs.Conflict));
         return std::nullopt;
     }
-    for (int i = 0; i < rows.Count(); ++i)
-        rows[i]->SubItems().Set(siOutputName, Utf8Text(ExtractFileName(plan.Targets[i])));
-
-    form.DURUR.ClearTasks();
+    TStartPlan plan;
     for (int i = 0; i < rows.Count(); ++i) {
-        std::optional<QString> failure;
+        rows[i]->SubItems().Set(siOutputName, Utf8Text(ExtractFileName(outputs.Targets[i])));
         try {
-            TInputOptions& input = optionSlots.IO1(i);
-            TOutputOptions& output = optionSlots.OO1(i);
-            input.FileName = files[i].Input;
-            ApplyRowSettings(RowSettingsOf(*rows[i]), output);
-            const int task = form.DURUR.AddTask(input.FileName, &input);
-            if (task < 0 || !form.DURUR.SetOutputFile(task, plan.Targets[i], &output))
-                failure = Utf8Text(form.DURUR.LastErrMsg());
+            optionSlots.IO1(i).FileName = files[i].Input;
+            ApplyRowSettings(RowSettingsOf(*rows[i]), optionSlots.OO1(i));
         } catch (const std::exception& error) {
-            failure = Utf8Text(error.what());
-        }
-        if (failure) {
-            form.DURUR.ClearTasks();
-            RefuseStart(form, CannotStartText(files[i].Input, *failure));
+            RefuseStart(form, CannotStartText(files[i].Input, Utf8Text(error.what())));
             return std::nullopt;
         }
+        plan.Inputs.push_back(files[i].Input);
     }
-    return plan.Targets;
+    plan.Targets = std::move(outputs.Targets);
+    return plan;
 }
 
-// A run begins: no row shows what an earlier run made of it.
-void ClearRunColumns(TForm1& form)
+// Row i's task with its output, from its slot records; APrepared: made
+// ahead on a worker. The reason when it cannot be made.
+std::optional<QString> AddRowTask(TForm1& form, TOptionSlots& optionSlots, int i,
+                                  const std::string& target, TPreparedFile* prepared)
+{
+    try {
+        TInputOptions& input = optionSlots.IO1(i);
+        const int task = form.DURUR.AddTask(input.FileName, &input, prepared);
+        if (task < 0 || !form.DURUR.SetOutputFile(task, target, &optionSlots.OO1(i), prepared))
+            return Utf8Text(form.DURUR.LastErrMsg());
+        return std::nullopt;
+    } catch (const std::exception& error) {
+        return Utf8Text(error.what());
+    }
+}
+
+// One task per row, made here one after the other. When a row cannot be
+// converted, a message names the file and no task is left half built.
+void RebuildTasks(TForm1& form, TOptionSlots& optionSlots)
+{
+    const std::optional<TStartPlan> plan = PlanStart(form, optionSlots);
+    if (!plan)
+        return;
+    form.DURUR.ClearTasks();
+    for (size_t i = 0; i < plan->Inputs.size(); ++i)
+        if (const auto failure =
+                AddRowTask(form, optionSlots, static_cast<int>(i), plan->Targets[i], nullptr)) {
+            form.DURUR.ClearTasks();
+            RefuseStart(form, CannotStartText(plan->Inputs[i], *failure));
+            return;
+        }
+}
+
+// A run begins: no row shows what an earlier run made of it, and the run
+// notes each target as it is.
+void BeginRunRecords(TForm1& form, const std::vector<std::string>& targets)
 {
     TbsSkinListView::TListItems& rows = form.lvFiles->Items();
+    // A change redraws the row: only what shows something is changed.
     for (int i = 0; i < rows.Count(); ++i) {
         for (TSubItem item : {siProgress, siFPS, siCurrentTime, siCurrentSize})
-            rows[i]->SubItems().Set(item, QString());
-        SetRowHint(*rows[i], QString());
+            if (!rows[i]->SubItems()[item].isEmpty())
+                rows[i]->SubItems().Set(item, QString());
+        if (!RowHint(*rows[i]).isEmpty())
+            SetRowHint(*rows[i], QString());
     }
+    form.FBatchRun.Begin(targets);
+    form.FUnshownFailures.clear();
 }
 
 // A task's end in its row; a failure waits for the next box.
@@ -217,29 +254,94 @@ void EndOfQueue(TForm1& form)
 
 void TForm1::btnStartClick(QObject* Sender)
 {
-    // What the component reports waits until Start is through.
-    const auto hold = FTerminationHandover.Hold();
     if (Form5)
         if (const auto priority = Form5->ChosenThreadPriority())
             DURUR.SetThreadPriority(*priority);
-    const std::optional<std::vector<std::string>> targets = RebuildTasks(*this, OptionSlots);
-    if (!targets)
+    std::optional<TStartPlan> plan = PlanStart(*this, OptionSlots);
+    if (!plan)
         return;
-    ClearRunColumns(*this);
-    FBatchRun.Begin(*targets);
-    FUnshownFailures.clear();
+    BeginRunRecords(*this, plan->Targets);
+    {
+        // A stopped run's late notifications go; this run's wait until the
+        // component runs it.
+        const auto hold = FTerminationHandover.Hold();
+        FTerminationHandover.BeginRun();
+    }
+    const size_t rows = plan->Inputs.size();
+    FStarting.emplace();
+    // The tasks are made on workers side by side while the window runs; the
+    // queue starts once the last is taken over (TakeStartTasks). A call
+    // queued for a Start that has ended finds it gone.
+    const auto takeReady = [this, alive = std::weak_ptr<int>(FStarting->Alive)] {
+        MainThread::Queue([this, alive] {
+            if (!alive.expired())
+                TakeStartTasks();
+        });
+    };
+    TTaskPreparation::TSettings settings = TTaskPreparation::ForWorkers(
+        TTaskPreparation::WorkersFor(rows, Form5 ? Form5->FilesAtOnce() : 1), false, takeReady);
+    for (size_t i = 0; i < rows; ++i) {
+        settings.FileOptions.push_back(OptionSlots.IO1(static_cast<int>(i)));
+        settings.Outputs.push_back({plan->Targets[i], OptionSlots.OO1(static_cast<int>(i))});
+    }
+    FStarting->Inputs = plan->Inputs;
+    FStarting->Targets = std::move(plan->Targets);
+    FStarting->Commands =
+        CommandStates({TCommandGroup::cgAdd, TCommandGroup::cgRemove, TCommandGroup::cgRename,
+                       TCommandGroup::cgClear, TCommandGroup::cgStart, TCommandGroup::cgStop,
+                       TCommandGroup::cgPause, TCommandGroup::cgResume});
     EnableGroup(TCommandGroup::cgAdd, false);
     Button22Click(this);
     for (TCommandGroup group : {TCommandGroup::cgRemove, TCommandGroup::cgRename,
                                 TCommandGroup::cgClear, TCommandGroup::cgStart})
         EnableGroup(group, false);
     EnableGroup(TCommandGroup::cgStop, chkThreadMode->Checked());
-    EnableGroup(TCommandGroup::cgPause, chkThreadMode->Checked());
+    // Nothing runs to be paused until the queue starts.
+    EnableGroup(TCommandGroup::cgPause, false);
     EnableGroup(TCommandGroup::cgResume, false);
+    FStarting->Preparation =
+        std::make_unique<TTaskPreparation>(DURUR, std::move(plan->Inputs), std::move(settings));
+    // Also with no row.
+    takeReady();
+}
+
+void TForm1::TakeStartTasks()
+{
+    if (!FStarting)
+        return;
+    TStarting& start = *FStarting;
+    // The add's tasks go before the first of the run's joins the list:
+    // here, not in Start, which returns at once.
+    if (start.Next == 0)
+        DURUR.ClearTasks();
+    while (start.Next < start.Targets.size() && start.Preparation->Ready(start.Next)) {
+        const size_t i = start.Next;
+        TPreparedFile& file = start.Preparation->Take(i);
+        if (const auto failure =
+                AddRowTask(*this, OptionSlots, static_cast<int>(i), start.Targets[i], &file)) {
+            // Refused as before anything was locked; no call left queued
+            // finds this Start while the message is open.
+            const QString text = CannotStartText(start.Inputs[i], *failure);
+            const TCommandStates commands = std::move(start.Commands);
+            FStarting.reset();
+            DURUR.ClearTasks();
+            FTerminationHandover.EndUnstartedRun(true);
+            RestoreCommandStates(commands);
+            Button23Click(this);
+            RefuseStart(*this, text);
+            return;
+        }
+        ++start.Next;
+    }
+    if (start.Next < start.Targets.size())
+        return;
+    FStarting.reset();
+    // What the component reports waits until Start is through.
+    const auto hold = FTerminationHandover.Hold();
+    EnableGroup(TCommandGroup::cgPause, chkThreadMode->Checked());
     // A run that ended paused left "继续" on the toolbar.
     bsSkinButton11->setVisible(true);
     bsSkinButton12->setVisible(false);
-    FTerminationHandover.BeginRun();
     DURUR.Start(Form5 ? Form5->FilesAtOnce() : 1);
 }
 
@@ -281,6 +383,15 @@ void TForm1::btnStopClick(QObject* Sender)
     }
     // The stopped run's notifications wait until the tasks are cleared here.
     const auto hold = FTerminationHandover.Hold();
+    // A Start still making its tasks ends at once, as a run whose every task
+    // was stopped before it began.
+    std::optional<int> unstarted;
+    if (FStarting) {
+        unstarted = static_cast<int>(FStarting->Targets.size());
+        FStarting.reset();
+        DURUR.ClearTasks();
+        FTerminationHandover.EndUnstartedRun(false);
+    }
     FBatchRun.MarkStopped();
     EnableGroup(TCommandGroup::cgStop, false);
     EnableStartCommands(*this);
@@ -290,6 +401,11 @@ void TForm1::btnStopClick(QObject* Sender)
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     DURUR.ClearTasks();
     EnableGroup(TCommandGroup::cgAdd, true);
+    if (unstarted) {
+        for (int i = 0; i < *unstarted; ++i)
+            HandleTermination({i, false, false, {}});
+        HandleTermination({-1, true, false, {}});
+    }
 }
 
 void TForm1::DURURProgress(TCustomFFmpegVCL* Sender, PProgressInfo AProgressInfo)

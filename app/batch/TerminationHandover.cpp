@@ -16,6 +16,8 @@ struct TTerminationHandover::TState : std::enable_shared_from_this<TState> {
     // Main thread only from here on.
     std::deque<TPending> Pending;
     int Run = 0;
+    // Run's number is not the component's yet: the next run takes it.
+    bool NumberFree = false;
     int Holds = 0;
     THandler Handler;
 
@@ -77,10 +79,20 @@ void TTerminationHandover::Post(const TTerminateInfo& AInfo)
 
 int TTerminationHandover::BeginRun()
 {
-    ++FState->Run;
+    if (!FState->NumberFree)
+        ++FState->Run;
+    FState->NumberFree = false;
     // Whatever still waits belongs to an earlier run.
     FState->Pending.clear();
     return FState->Run;
+}
+
+void TTerminationHandover::EndUnstartedRun(bool ARefused)
+{
+    if (ARefused)
+        --FState->Run;
+    else
+        FState->NumberFree = true;
 }
 
 int TTerminationHandover::CurrentRun() const

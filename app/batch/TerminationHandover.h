@@ -6,9 +6,11 @@
 // Runs: the component delivers every notification of one run before the
 // first of the next, and ends each run with exactly one final notification
 // (task index -1). Counting the finals on the delivering side numbers each
-// notification with its run; the window begins a run right before it starts
-// the component, and only notifications of that run reach it. So the late
-// final of a stopped run never touches a run started after it.
+// notification with its run; the window begins a run when it sets out to
+// start the component, and only notifications of that run reach it. So the
+// late final of a stopped run never touches a run started after it. A run
+// the component never ran (refused or stopped while its tasks were being
+// made) is ended by the window, so that the numbers keep in step.
 //
 // Holds: while a hold lives (a message box, a Stop waiting for the workers,
 // the handling of a notification), notifications wait in order; the last
@@ -42,6 +44,11 @@ public:
     // Returns its number (1 for the first run).
     int BeginRun();
     int CurrentRun() const;
+    // The run begun last ends before the component ran it. Refused: the
+    // run before it is current again, as if it had never begun. Stopped:
+    // the earlier runs' notifications stay dropped, and the next run takes
+    // this one's number.
+    void EndUnstartedRun(bool ARefused);
 
     // Notifications wait while a hold lives.
     class THold {

@@ -347,14 +347,14 @@ public:
     void Button21Click(QObject* Sender = nullptr);
     // A line between two empty lines, as the add messages stand in the log.
     void LogFramed(const QString& ALine);
-    // Several files or a folder are being added: the event loop runs
+    // Files are being added (one, several or a folder): the event loop runs
     // meanwhile, the commands that change the list wait, and Stop or
-    // closing the window ends the add.
+    // closing the window ends the add and the probes under way.
     bool AddRuns() const { return FAdding; }
-    // Workers that probe the files of an add of several files side by side,
-    // ahead of the add loop: -1 as many as suit the number of files and the
-    // files converted at once; 0 none (each file is probed here, at its
-    // turn, as a single file is).
+    // Workers that probe the files of an add side by side, ahead of the add
+    // loop: -1 as many as suit the number of files and the files converted
+    // at once; 0 none (each file is probed here, at its turn, while the
+    // window waits).
     int AddProbeThreads = -1;
 
     // Batch run (batch/MainWindowBatch.cpp).
@@ -373,6 +373,9 @@ public:
     bool SetPrivilege(const QString& PrivilegeName, bool Enable);
     // A termination notification of the current run, on the main thread.
     void HandleTermination(const TTerminateInfo& ATerminateInfo);
+    // Start is making the run's tasks on workers: the queue starts once
+    // they are made, Stop ends the run at once.
+    bool StartPrepares() const { return FStarting.has_value(); }
     // What the current (or last) run made of each row.
     TBatchRun FBatchRun;
     // Shows the failed tasks not shown yet in one box, under the file of
@@ -454,12 +457,12 @@ private:
 
     // adding/MainWindowAdd.cpp
     enum class TAddOutcome { aoAdded, aoSkipped, aoEndCommand, aoStopped };
-    // How an add of several files ended: every file tried, a file ended it,
-    // the user stopped it, or the window is closing.
+    // How an add ended: every file tried, a file ended it, the user stopped
+    // it, or the window is closing.
     enum class TAddEnd { aeAll, aeEnded, aeStopped, aeClosing };
     bool StartAddCommand();
     // The files the open dialog chose, when it was closed with OK and the
-    // first of them exists.
+    // first of them exists (or has a name too long to look at).
     std::optional<QStringList> ChooseFiles(const TOpenFileRequest& ADialog);
     // A file that is not added goes into ASkipped with the reason. With
     // APreparation, file AIndex of it was probed there (the event loop runs
@@ -469,8 +472,9 @@ private:
                              TTaskPreparation* APreparation = nullptr, size_t AIndex = 0);
     // The files from the last to the first, probed side by side ahead of
     // their turn; when a file ended the command, the files after it are
-    // listed in ASkipped as well.
-    TAddEnd AddMediaFiles(const QStringList& AFileNames, std::vector<TFileReason>& ASkipped);
+    // listed in ASkipped as well. AEndIfVanished: as AddMediaFile's.
+    TAddEnd AddMediaFiles(const QStringList& AFileNames, std::vector<TFileReason>& ASkipped,
+                          bool AEndIfVanished = true);
     // Workers probe AFileNames (in add order) unless AddProbeThreads is 0.
     std::unique_ptr<TTaskPreparation> PrepareFiles(const std::vector<std::string>& AFileNames);
     bool FAdding = false;
@@ -480,6 +484,22 @@ private:
     void ShowSkippedFiles(const std::vector<TFileReason>& ASkipped,
                           const QString& APrefix = QString());
     void SelectLastRow();
+
+    // batch/MainWindowBatch.cpp
+    // The tasks of a Start being made on workers, and what it locked.
+    struct TStarting {
+        std::vector<std::string> Inputs;   // per row
+        std::vector<std::string> Targets;  // per row
+        TCommandStates Commands;           // before the Start
+        std::unique_ptr<TTaskPreparation> Preparation;
+        size_t Next = 0;  // the row whose task is taken over next
+        // Lives as long as this Start: what the workers queue asks it.
+        std::shared_ptr<int> Alive = std::make_shared<int>();
+    };
+    std::optional<TStarting> FStarting;
+    // Takes the tasks made so far onto DURUR's list in row order; starts
+    // the queue after the last, or refuses the Start when one cannot be made.
+    void TakeStartTasks();
 
     // editing/MainWindowEdit.cpp
     // Whether a batch runs or files are being added: no moves and no

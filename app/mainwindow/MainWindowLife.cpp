@@ -35,9 +35,14 @@ void TForm1::showEvent(QShowEvent* event)
 
 void TForm1::FormCloseQuery(QObject* Sender, bool& CanClose)
 {
-    // An add under way ends at the file it is at, without a message.
+    // An add under way ends at the file it is at, without a message; a
+    // Start still making its tasks ends with them.
     if (FAdding)
         FAddStop = TAddStop::asClosing;
+    if (FStarting) {
+        FStarting.reset();
+        DURUR.ClearTasks();
+    }
     FFPlayer.SetOnPosition(nullptr);
     FFPlayer.SetOnState(nullptr);
     FFPlayer.SetOnHook(nullptr);

@@ -1,15 +1,19 @@
 // Adding benchmark: adds a folder of many 1-second clips (one 640x360 H.264
 // + AAC clip under N names) through the main window's folder add, with the
 // files probed side by side on workers ahead of the add loop, as the window
-// does, and probed one after the other at their turn, and prints both.
+// does, and probed one after the other at their turn, and prints both. Then
+// starts the rows so added, with their tasks made on workers while the
+// window runs, as its Start does, and made on the main thread one after the
+// other, and prints how long Start took to return and to start the queue.
 //
 // Usage: add_bench [--files N] [--repeat R] [--probe-threads N] [--work DIR]
 //
 // --probe-threads sets the workers of the side-by-side add (the window's
 // AddProbeThreads; unless given, the window chooses).
 //
-// Each add runs in a process of its own (a new window, the libraries loaded
-// before the command), the two kinds in turn, R times (5 unless given).
+// Each add and each Start runs in a process of its own (a new window, the
+// libraries loaded before the command), the two kinds in turn, R times (5
+// unless given).
 
 #include <algorithm>
 #include <cstdio>
@@ -63,6 +67,38 @@ struct TKind {
     std::vector<double> Seconds, Cpu, Main, Faults;
 };
 
+// The runs of one kind of Start.
+struct TStartRuns {
+    const char* Name;
+    TStartKind Kind;
+    std::vector<double> Returned, Queue, Main;
+};
+
+double Best(const std::vector<double>& AValues)
+{
+    return *std::min_element(AValues.begin(), AValues.end());
+}
+
+// One add (and Start) in a child process; false after printing why it failed.
+bool RunAdd(const char* AName, const std::string& AFolder, const std::string& AProgram,
+            int AProbeThreads, TStartKind AStart, int AFiles, TAddFigures& AFigures)
+{
+    rusage usage{};
+    if (!RunInChild(
+            [&] { return AddFolderThroughWindow(AFolder, AProgram, AProbeThreads, AStart); },
+            AFigures, usage) ||
+        !AFigures.Ok) {
+        std::printf("%s: failed: %s\n", AName,
+                    AFigures.Error[0] ? AFigures.Error : "the process ended without a result");
+        return false;
+    }
+    if (AFigures.Rows != AFiles) {
+        std::printf("%s: %d rows added of %d files\n", AName, AFigures.Rows, AFiles);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -90,25 +126,13 @@ int main(int argc, char** argv)
                 settings.Files, settings.Repeat);
     TKind kinds[] = {{"one after the other", 0, {}, {}, {}, {}},
                      {"side by side", settings.ProbeThreads, {}, {}, {}, {}}};
+    const std::string program = settings.Work + "/adding/program";
     for (int r = 0; r < settings.Repeat; ++r)
         for (TKind& kind : kinds) {
             TAddFigures figures;
-            rusage usage{};
-            const std::string program = settings.Work + "/adding/program";
-            if (!RunInChild(
-                    [&] { return AddFolderThroughWindow(folder, program, kind.ProbeThreads); },
-                    figures, usage) ||
-                !figures.Ok) {
-                std::printf("%s: failed: %s\n", kind.Name,
-                            figures.Error[0] ? figures.Error
-                                             : "the process ended without a result");
+            if (!RunAdd(kind.Name, folder, program, kind.ProbeThreads, TStartKind::skNone,
+                        settings.Files, figures))
                 return 1;
-            }
-            if (figures.Rows != settings.Files) {
-                std::printf("%s: %d rows added of %d files\n", kind.Name, figures.Rows,
-                            settings.Files);
-                return 1;
-            }
             kind.Seconds.push_back(figures.Seconds);
             kind.Cpu.push_back(figures.CpuSeconds);
             kind.Main.push_back(figures.MainSeconds);
@@ -117,15 +141,37 @@ int main(int argc, char** argv)
     std::printf("%20s | %8s %8s %8s %8s %8s\n", "probed", "best s", "median s", "cpu s", "main s",
                 "flt k");
     for (const TKind& kind : kinds)
-        std::printf("%20s | %8.3f %8.3f %8.3f %8.3f %8.1f\n", kind.Name,
-                    *std::min_element(kind.Seconds.begin(), kind.Seconds.end()),
+        std::printf("%20s | %8.3f %8.3f %8.3f %8.3f %8.1f\n", kind.Name, Best(kind.Seconds),
                     Median(kind.Seconds), Median(kind.Cpu), Median(kind.Main), Median(kind.Faults));
     std::printf("speed-up: %.2fx (medians), %.2fx (best)\n",
                 Median(kinds[0].Seconds) / Median(kinds[1].Seconds),
-                *std::min_element(kinds[0].Seconds.begin(), kinds[0].Seconds.end()) /
-                    *std::min_element(kinds[1].Seconds.begin(), kinds[1].Seconds.end()));
+                Best(kinds[0].Seconds) / Best(kinds[1].Seconds));
     std::printf("\nseconds: the folder add command, from the folder chosen to its end (rows,"
                 " log, the last\nrow selected); cpu s, flt k: its CPU time and minor page"
                 " faults (thousands); main s: the\nmain thread's CPU time; medians.\n");
+
+    std::printf("\nStarting the %d rows so added (%d runs each, in turn)\n", settings.Files,
+                settings.Repeat);
+    TStartRuns starts[] = {{"made on workers", TStartKind::skSideBySide, {}, {}, {}},
+                           {"made one by one", TStartKind::skOnMainThread, {}, {}, {}}};
+    for (int r = 0; r < settings.Repeat; ++r)
+        for (TStartRuns& start : starts) {
+            TAddFigures figures;
+            if (!RunAdd(start.Name, folder, program, settings.ProbeThreads, start.Kind,
+                        settings.Files, figures))
+                return 1;
+            start.Returned.push_back(figures.StartSeconds);
+            start.Queue.push_back(figures.QueueSeconds);
+            start.Main.push_back(figures.StartMainSeconds);
+        }
+    std::printf("%20s | %8s %8s %8s %8s %8s\n", "tasks", "best s", "median s", "queue s",
+                "queue med", "main s");
+    for (const TStartRuns& start : starts)
+        std::printf("%20s | %8.3f %8.3f %8.3f %8.3f %8.3f\n", start.Name, Best(start.Returned),
+                    Median(start.Returned), Best(start.Queue), Median(start.Queue),
+                    Median(start.Main));
+    std::printf("\nseconds: Start, from the command to its return; queue: until the queue"
+                " started with every\nrow's task; main s: the main thread's CPU time until"
+                " then; medians but the best.\n");
     return 0;
 }

@@ -15,8 +15,41 @@
 #include "vcl/core/Application.h"
 #include "vcl/services/ScriptedDialogs.h"
 
+namespace {
+
+double SecondsSince(std::chrono::steady_clock::time_point AStart)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - AStart).count();
+}
+
+// Starts the window's rows as AKind says and measures it; the run is stopped
+// once its queue has started.
+void MeasureStart(TForm1& AWindow, TStartKind AKind, TAddFigures& AFigures)
+{
+    rusage mainBefore{}, mainAfter{};
+    getrusage(RUSAGE_THREAD, &mainBefore);
+    const auto start = std::chrono::steady_clock::now();
+    if (AKind == TStartKind::skSideBySide) {
+        AWindow.btnStartClick();
+        AFigures.StartSeconds = SecondsSince(start);
+        ProcessEventsUntil([&] { return !AWindow.StartPrepares(); });
+    } else {
+        // What Start did before: each row's task made here, then the queue.
+        AWindow.button28Click();
+        AWindow.DURUR.Start(1);
+        AFigures.StartSeconds = SecondsSince(start);
+    }
+    AFigures.QueueSeconds = SecondsSince(start);
+    getrusage(RUSAGE_THREAD, &mainAfter);
+    AFigures.StartMainSeconds = CpuSeconds(mainAfter) - CpuSeconds(mainBefore);
+    bool canClose = false;
+    AWindow.FormCloseQuery(&AWindow, canClose);
+}
+
+}  // namespace
+
 TAddFigures AddFolderThroughWindow(const std::string& AFolder, const std::string& AProgramFolder,
-                                   int AProbeThreads)
+                                   int AProbeThreads, TStartKind AStart)
 {
     TAddFigures figures;
     // Offscreen, with a HOME and a program folder of its own.
@@ -36,6 +69,7 @@ TAddFigures AddFolderThroughWindow(const std::string& AFolder, const std::string
     TForm1 window;
     window.Loaded();
     window.Video_OutPut_Folder_Edit->SetText(QString::fromStdString(AProgramFolder + "/out"));
+    window.FileOutPutPath = QString::fromStdString(AProgramFolder + "/out");
     window.AddProbeThreads = AProbeThreads;
     // The libraries load outside the measured command.
     if (!window.DURUR.LoadAVLib(ProgramFolder() + "/LibAV")) {
@@ -56,6 +90,8 @@ TAddFigures AddFolderThroughWindow(const std::string& AFolder, const std::string
     figures.MainSeconds = CpuSeconds(mainAfter) - CpuSeconds(mainBefore);
     figures.Faults = after.ru_minflt - before.ru_minflt;
     figures.Rows = window.lvFiles->Items().Count();
+    if (AStart != TStartKind::skNone)
+        MeasureStart(window, AStart, figures);
     figures.Ok = true;
     return figures;
 }

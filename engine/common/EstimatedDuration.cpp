@@ -19,14 +19,18 @@ struct TStreamSpan {
 
 // The time span of every stream, from the time stamps of all its packets;
 // empty when the file cannot be read again.
-std::vector<TStreamSpan> ReadSpans(const std::string& avName, const AVInputFormat* format)
+std::vector<TStreamSpan> ReadSpans(const std::string& avName, const AVInputFormat* format,
+                                   const AVIOInterruptCB* interrupt)
 {
     AVFormatContext* raw = ffapi::avformat_alloc_context();
-    if (!raw || OpenAVInput(&raw, avName, format, nullptr) < 0)
+    if (!raw || OpenAVInput(&raw, avName, format, nullptr, interrupt) < 0)
         return {};
     std::unique_ptr<AVFormatContext, TAVInputCloser> ic(raw);
     if (ffapi::avformat_find_stream_info(raw, nullptr) < 0)
         return {};
+    // The packets that follow are read to the end, not through the zeros
+    // of an unfinished download, where a parser finds no packet.
+    LimitInputReads(raw, {-1, OpeningReadLimits.ZeroRun});
     TAVPacketPtr packet(ffapi::av_packet_alloc());
     if (!packet)
         return {};
@@ -49,7 +53,8 @@ std::vector<TStreamSpan> ReadSpans(const std::string& avName, const AVInputForma
 
 }  // namespace
 
-void MeasureEstimatedDuration(AVFormatContext* ic, const std::string& avName)
+void MeasureEstimatedDuration(AVFormatContext* ic, const std::string& avName,
+                              const AVIOInterruptCB* interrupt)
 {
     if (!ic || ic->duration_estimation_method != AVFMT_DURATION_FROM_BITRATE ||
         ic->duration == AV_NOPTS_VALUE)
@@ -57,7 +62,7 @@ void MeasureEstimatedDuration(AVFormatContext* ic, const std::string& avName)
     const int64_t size = ic->pb ? ffapi::avio_size(ic->pb) : -1;
     std::vector<TStreamSpan> spans;
     if (size >= 0 && size <= MaxMeasuredSize)
-        spans = ReadSpans(avName, ic->iformat);
+        spans = ReadSpans(avName, ic->iformat, interrupt);
     int64_t longest = AV_NOPTS_VALUE;
     for (unsigned i = 0; i < ic->nb_streams; ++i) {
         AVStream* st = ic->streams[i];

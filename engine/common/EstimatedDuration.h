@@ -11,6 +11,9 @@
 
 // For an input opened from avName (a name from ToAVFileName) whose duration
 // is an estimate from the bit rate: the file's and its streams' durations
-// from the time stamps of all packets, read on a second opening of the file
-// (files up to 1 GiB), else unknown. Any other input is left as it is.
-void MeasureEstimatedDuration(AVFormatContext* ic, const std::string& avName);
+// from the time stamps of its packets, read on a second opening of the file
+// (files up to 1 GiB) up to its end or to a run of zeros as long as an
+// opening may read (an unfinished download), else unknown. Any other input
+// is left as it is. The interrupt, when given, ends the reading (a stop).
+void MeasureEstimatedDuration(AVFormatContext* ic, const std::string& avName,
+                              const AVIOInterruptCB* interrupt = nullptr);

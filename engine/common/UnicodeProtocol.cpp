@@ -1,5 +1,6 @@
 #include "engine/common/UnicodeProtocol.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <memory>
@@ -46,7 +47,7 @@ constexpr std::string_view StreamPrefix = "stream:";
 // A local file opened by its path.
 class TLocalFile final : public TAVStream {
 public:
-    explicit TLocalFile(int fd) : FFd(fd) {}
+    TLocalFile(int fd, bool readOnly) : FFd(fd), FReadOnly(readOnly) {}
     ~TLocalFile() override { Close(); }
 
     // AVIO_FLAG_READ_WRITE and AVIO_FLAG_WRITE create or empty the file;
@@ -61,7 +62,7 @@ public:
         const int fd = ::open(path.c_str(), mode | O_CLOEXEC, 0666);
         if (fd < 0)
             return AVERROR(ENOENT);
-        file = std::make_unique<TLocalFile>(fd);
+        file = std::make_unique<TLocalFile>(fd, false);
         return 0;
     }
 
@@ -71,7 +72,7 @@ public:
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0)
             return AVERROR(errno);
-        file = std::make_unique<TLocalFile>(fd);
+        file = std::make_unique<TLocalFile>(fd, false);
         return 0;
     }
 
@@ -88,7 +89,10 @@ public:
     int Read(uint8_t* buffer, int size) override
     {
         const ssize_t n = ::read(FFd, buffer, static_cast<size_t>(size));
-        return n < 0 ? AVERROR(errno) : static_cast<int>(n);
+        if (n < 0)
+            return AVERROR(errno);
+        FPosition += n;
+        return static_cast<int>(n);
     }
     int Write(const uint8_t* buffer, int size) override
     {
@@ -106,12 +110,23 @@ public:
     int64_t Seek(int64_t offset, int whence) override
     {
         const off_t pos = ::lseek(FFd, offset, whence);
-        return pos < 0 ? AVERROR(errno) : pos;
+        if (pos < 0)
+            return AVERROR(errno);
+        FPosition = pos;
+        return pos;
     }
+    // A demuxer may ask at every few bytes it reads: a file only read is
+    // looked at again once the reads have reached the size it had (it may
+    // be growing); one written to, always.
     int64_t Size() override
     {
+        if (FReadOnly && FSize >= 0 && FPosition < FSize)
+            return FSize;
         struct stat st {};
-        return ::fstat(FFd, &st) < 0 ? AVERROR(errno) : st.st_size;
+        if (::fstat(FFd, &st) < 0)
+            return AVERROR(errno);
+        FSize = st.st_size;
+        return FSize;
     }
 
 private:
@@ -122,7 +137,7 @@ private:
         const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
             return AVERROR(errno);
-        auto opened = std::make_unique<TLocalFile>(fd);
+        auto opened = std::make_unique<TLocalFile>(fd, true);
         if (const int err = CheckRegularFile(fd); err < 0)
             return err;
         const int flags = ::fcntl(fd, F_GETFL);
@@ -133,6 +148,40 @@ private:
     }
 
     int FFd;
+    const bool FReadOnly;
+    int64_t FPosition = 0;  // where the next read starts
+    int64_t FSize = -1;     // as last looked at; -1 before
+};
+
+// The reads an input may still make under its TInputReadLimits.
+struct TReadAllowance {
+    TInputReadLimits Limits;
+    int64_t Read = 0;     // bytes since the limits were set
+    int64_t ZeroRun = 0;  // zero bytes the reads have ended in since the last seek
+    bool Reached = false;
+
+    // How many of size bytes the next read may take; 0 when a limit is reached.
+    int Allowed(int size)
+    {
+        const bool bytesUsed = Limits.Bytes >= 0 && Read >= Limits.Bytes;
+        if (bytesUsed || (Limits.ZeroRun >= 0 && ZeroRun >= Limits.ZeroRun)) {
+            Reached = true;
+            return 0;
+        }
+        return Limits.Bytes < 0 ? size
+                                : static_cast<int>(std::min<int64_t>(size, Limits.Bytes - Read));
+    }
+    void Count(const uint8_t* buffer, int n)
+    {
+        Read += n;
+        if (Limits.ZeroRun < 0)
+            return;
+        // From the end: real data seldom ends a read with a zero.
+        int last = n;
+        while (last > 0 && buffer[last - 1] == 0)
+            --last;
+        ZeroRun = last == 0 ? ZeroRun + n : n - last;
+    }
 };
 
 // What an AVIOContext of ours reads from and writes to.
@@ -143,6 +192,8 @@ struct TIOBinding {
     // The library asks it only in its own protocols: a demuxer that searches
     // a file byte by byte would read to the end after a stop.
     AVIOInterruptCB Interrupt{};
+    // Set and read on the thread that reads the input.
+    TReadAllowance Allowance;
 };
 
 int IORead(void* opaque, uint8_t* buffer, int size)
@@ -151,7 +202,12 @@ int IORead(void* opaque, uint8_t* buffer, int size)
     const AVIOInterruptCB& interrupt = binding->Interrupt;
     if (interrupt.callback && interrupt.callback(interrupt.opaque))
         return AVERROR_EXIT;
-    const int n = binding->Stream->Read(buffer, size);
+    const int allowed = binding->Allowance.Allowed(size);
+    if (allowed == 0)
+        return AVERROR_EOF;
+    const int n = binding->Stream->Read(buffer, allowed);
+    if (n > 0)
+        binding->Allowance.Count(buffer, n);
     return n == 0 ? AVERROR_EOF : n;
 }
 
@@ -162,10 +218,12 @@ int IOWrite(void* opaque, uint8_t* buffer, int size)
 
 int64_t IOSeek(void* opaque, int64_t offset, int whence)
 {
-    TAVStream* stream = static_cast<TIOBinding*>(opaque)->Stream;
+    auto* binding = static_cast<TIOBinding*>(opaque);
     if (whence & AVSEEK_SIZE)
-        return stream->Size();
-    return stream->Seek(offset, whence & ~AVSEEK_FORCE);
+        return binding->Stream->Size();
+    // Zeros elsewhere in the file are no reason to stop reading here.
+    binding->Allowance.ZeroRun = 0;
+    return binding->Stream->Seek(offset, whence & ~AVSEEK_FORCE);
 }
 
 // Guards Streams and OurIO.
@@ -366,8 +424,10 @@ int OpenAVInput(AVFormatContext** context, const std::string& avName, const AVIn
     AVIOContext* pb = nullptr;
     if (err >= 0)
         err = OpenOurIO(&pb, avName, AVIO_FLAG_READ, interrupt);
-    if (err >= 0)
+    if (err >= 0) {
+        static_cast<TIOBinding*>(pb->opaque)->Allowance = TReadAllowance{OpeningReadLimits};
         err = ChooseInputFormat(pb, avName, ctx, &format, opts);
+    }
     if (err < 0) {
         if (pb)
             FreeOurIO(&pb);
@@ -382,6 +442,30 @@ int OpenAVInput(AVFormatContext** context, const std::string& avName, const AVIn
     if (result < 0)
         FreeOurIO(&pb);  // the library frees the context but leaves custom I/O alone
     return result;
+}
+
+AVIOInterruptCB StopFlagInterrupt(const std::atomic<bool>& stop)
+{
+    const auto stopped = [](void* opaque) {
+        return static_cast<const std::atomic<bool>*>(opaque)->load() ? 1 : 0;
+    };
+    return {stopped, const_cast<std::atomic<bool>*>(&stop)};
+}
+
+void LimitInputReads(AVFormatContext* context, TInputReadLimits limits)
+{
+    AVIOContext* pb = context ? context->pb : nullptr;
+    if (!pb || !(context->flags & AVFMT_FLAG_CUSTOM_IO) || !IsOurIO(pb))
+        return;
+    TReadAllowance& allowance = static_cast<TIOBinding*>(pb->opaque)->Allowance;
+    if (allowance.Reached && pb->error == 0)
+        pb->eof_reached = 0;
+    allowance = TReadAllowance{limits};
+}
+
+void EndInputOpening(AVFormatContext* context)
+{
+    LimitInputReads(context, {});
 }
 
 void CloseAVInput(AVFormatContext** context)

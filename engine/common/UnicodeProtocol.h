@@ -9,6 +9,7 @@
 // every name that ToAVFileName gives with the functions below, and only
 // "file" is on the protocol whitelist: no name can open the network.
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -86,8 +87,32 @@ private:
 // from avformat_alloc_context; on failure it is freed and null, as
 // avformat_open_input does. The interrupt callback, when given, lets a
 // blocked demuxer give up, and ends every read of our I/O once it says so.
+// The reads are limited by OpeningReadLimits until EndInputOpening.
 int OpenAVInput(AVFormatContext** context, const std::string& avName, const AVInputFormat* format,
                 AVDictionary** options, const AVIOInterruptCB* interrupt = nullptr);
+
+// An interrupt callback that says to give up once stop is set; stop must
+// outlive every read that asks it.
+AVIOInterruptCB StopFlagInterrupt(const std::atomic<bool>& stop);
+
+// How much the reads of an input through our I/O may take. Past a limit a
+// read ends as at the end of the file.
+struct TInputReadLimits {
+    int64_t Bytes = -1;    // bytes read in all; negative: no limit
+    int64_t ZeroRun = -1;  // zero bytes read in a row; negative: no limit
+};
+// While an input is opened and described (its header, its stream
+// information): a demuxer or parser that searches for its next header byte
+// by byte would otherwise read all of a many-GiB tail of zeros, as an
+// unfinished download has, before the caller learns anything. A real
+// file's opening reads a few MiB and no such run of zeros.
+inline constexpr TInputReadLimits OpeningReadLimits{int64_t(64) << 20, int64_t(4) << 20};
+// Limits the reads of an input opened with OpenAVInput from here on,
+// counting afresh; an end that a limit made is forgotten, so the next read
+// reads on. Nothing for another input.
+void LimitInputReads(AVFormatContext* context, TInputReadLimits limits);
+// The input is opened and described: its reads go on without limit.
+void EndInputOpening(AVFormatContext* context);
 // Closes an input opened with OpenAVInput, and our I/O behind it.
 void CloseAVInput(AVFormatContext** context);
 using TAVInputCloser = TFreeByAddress<CloseAVInput>;

@@ -47,6 +47,8 @@ struct TStreamInfo {
     std::string Comment;
     std::string Album;
     std::string Genre;
+
+    bool operator==(const TStreamInfo&) const = default;
 };
 
 // Numbers at -1 mean "not set"; the component passes most of them on only
@@ -107,6 +109,8 @@ struct TOutputOptions {
     std::string ExtOptions;
     int Tag = 0;
     void* Data = nullptr;
+
+    bool operator==(const TOutputOptions&) const = default;
 };
 using POutputOptions = TOutputOptions*;
 

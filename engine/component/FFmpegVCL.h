@@ -206,6 +206,11 @@ public:
     bool SetOutputFile(int ATaskIndex, const std::string& AFileName, POutputOptions AOptions);
     bool SetOutputFile(int ATaskIndex, const std::string& AFileName,
                        const std::string& AExtOptions = "");
+    // The same, taking over the output APrepared set ahead on the task that
+    // AddTask took over from it, when it was set with the same name and
+    // record; otherwise, or without one, it sets the output itself.
+    bool SetOutputFile(int ATaskIndex, const std::string& AFileName, POutputOptions AOptions,
+                       TPreparedFile* APrepared);
     // The same on a stream of the caller's, named "stream:<id>:<APrivateData>"
     // (the private data gives the format its extension). The stream must
     // outlive the task.
@@ -289,10 +294,16 @@ private:
     // FFmpegVCLTasks.cpp. A task as AddTask makes it, with its first input
     // open (and let go of), before it joins the list; null with the reason
     // in AError. Touches nothing of the component's but its settings, so it
-    // may run on any thread.
+    // may run on any thread. The opening gives up once *AStop is set.
     std::unique_ptr<TFFmpeg> MakeTask(const std::string& AFileName, PInputOptions AOptions,
-                                      std::string& AError);
+                                      std::string& AError,
+                                      const std::atomic<bool>* AStop = nullptr);
     int AppendTask(std::unique_ptr<TFFmpeg> ATask);
+    // SetOutputFile on a task, listed or not, without the guard and without
+    // looking at the other tasks; false with the reason in AError. May run
+    // on any thread for a task not on the list.
+    bool MakeTaskOutput(TFFmpeg& ATask, const std::string& AFileName, POutputOptions AOptions,
+                        std::string& AError);
     // The post hooks a task takes from Preview and PreviewBitmap.
     TPostHooks TaskPostHooks() const;
     bool OpenInput(TFFmpeg& ATask, const std::string& AFileName, PInputOptions AOptions,

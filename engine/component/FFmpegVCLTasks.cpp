@@ -33,7 +33,8 @@ bool TCustomFFmpegVCL::OpenInput(TFFmpeg& ATask, const std::string& AFileName,
 }
 
 std::unique_ptr<TFFmpeg> TCustomFFmpegVCL::MakeTask(const std::string& AFileName,
-                                                    PInputOptions AOptions, std::string& AError)
+                                                    PInputOptions AOptions, std::string& AError,
+                                                    const std::atomic<bool>* AStop)
 {
     // A file limit outside 1..512 fails here, as an exception.
     std::unique_ptr<TFFmpeg> task = CreateTask(FCustomMaxFiles);
@@ -45,7 +46,11 @@ std::unique_ptr<TFFmpeg> TCustomFFmpegVCL::MakeTask(const std::string& AFileName
                                        int64_t APTS) {
             DoPreviewBitmap(Sender, ABitmap, AFrameNumber, APTS);
         };
-        if (OpenInput(*task, AFileName, AOptions, AError))
+        // The flag may go before the task does.
+        task->SetOpeningStop(AStop);
+        const bool opened = OpenInput(*task, AFileName, AOptions, AError);
+        task->SetOpeningStop(nullptr);
+        if (opened)
             return task;
     } catch (const std::exception& e) {
         AError = e.what();
@@ -150,47 +155,75 @@ bool TCustomFFmpegVCL::SetOutputFile(int ATaskIndex, const std::string& AFileNam
 {
     CheckWorking("SetOutputFile");
     TFFmpeg& task = FFFmpegList.Items(ATaskIndex);
-    if (task.nb_output_files() >= task.MaxFiles()) {
-        SetLastErrMsg(Format("max output files %d reached", task.MaxFiles()));
-        return false;
-    }
-    const int index = task.nb_output_files();
-    if (FCheckOtherTasks) {
+    if (FCheckOtherTasks && task.nb_output_files() < task.MaxFiles()) {
         const std::string refusal = OtherTaskRefusal(task, AFileName);
         if (!refusal.empty()) {
             SetLastErrMsg(refusal);
-            task.ResetOutputOptions(index);
+            task.ResetOutputOptions(task.nb_output_files());
             return false;
         }
     }
+    std::string error;
+    if (MakeTaskOutput(task, AFileName, AOptions, error))
+        return true;
+    SetLastErrMsg(error);
+    return false;
+}
+
+bool TCustomFFmpegVCL::SetOutputFile(int ATaskIndex, const std::string& AFileName,
+                                     POutputOptions AOptions, TPreparedFile* APrepared)
+{
+    CheckWorking("SetOutputFile");
+    TFFmpeg& task = FFFmpegList.Items(ATaskIndex);
+    if (!APrepared || !APrepared->OutputMadeAs(task, AFileName, AOptions))
+        return SetOutputFile(ATaskIndex, AFileName, AOptions);
+    APrepared->OutputTask = nullptr;
+    // The caller's record is completed as SetOutputFile completes it.
+    if (AOptions->FileName.empty())
+        AOptions->FileName = AFileName;
+    if (!APrepared->OutputSet) {
+        SetLastErrMsg(APrepared->OutputError);
+        return false;
+    }
+    return true;
+}
+
+bool TCustomFFmpegVCL::MakeTaskOutput(TFFmpeg& ATask, const std::string& AFileName,
+                                      POutputOptions AOptions, std::string& AError)
+{
+    if (ATask.nb_output_files() >= ATask.MaxFiles()) {
+        AError = Format("max output files %d reached", ATask.MaxFiles());
+        return false;
+    }
+    const int index = ATask.nb_output_files();
     try {
         std::optional<TStreamOptionList> streams;
         if (AOptions) {
             if (AOptions->FileName.empty())
                 AOptions->FileName = AFileName;
-            task.SetOutputOptions(index, *AOptions);
+            ATask.SetOutputOptions(index, *AOptions);
             streams.emplace(*AOptions);
-            ApplyOutputOptions(task, *AOptions, *streams, static_cast<TCustomFFmpeg*>(&task));
+            ApplyOutputOptions(ATask, *AOptions, *streams, static_cast<TCustomFFmpeg*>(&ATask));
             if (AOptions->CustomHook)
-                task.OnCustomHook = [this](TCustomFFmpeg* Sender, TBitmap* ABitmap,
-                                           int AFrameNumber, int64_t APTS, bool& AUpdate,
-                                           bool& AStopHook) {
+                ATask.OnCustomHook = [this](TCustomFFmpeg* Sender, TBitmap* ABitmap,
+                                            int AFrameNumber, int64_t APTS, bool& AUpdate,
+                                            bool& AStopHook) {
                     DoCustomHook(Sender, ABitmap, AFrameNumber, APTS, AUpdate, AStopHook);
                 };
         } else {
-            task.ResetOutputOptions(index);
+            ATask.ResetOutputOptions(index);
         }
         // The file given here is opened, also when the record names another.
-        if (!task.OpenTaskOutput(AFileName, AOptions && AOptions->Join)) {
-            SetLastErrMsg(task.LastErrMsg());
-            task.ResetOutputOptions(index);
+        if (!ATask.OpenTaskOutput(AFileName, AOptions && AOptions->Join)) {
+            AError = ATask.LastErrMsg();
+            ATask.ResetOutputOptions(index);
             return false;
         }
         if (AOptions)
-            ApplyNewStreams(task, *AOptions, *streams);
+            ApplyNewStreams(ATask, *AOptions, *streams);
         return true;
     } catch (const std::exception& e) {
-        SetLastErrMsg(e.what());
+        AError = e.what();
         return false;
     }
 }

@@ -12,12 +12,27 @@ bool TPreparedFile::MadeAs(const std::string& AFileName, const TInputOptions* AO
     if (!Made || AFileName != FileName || AComponent.CustomMaxFiles() != MaxFiles ||
         AComponent.Verbose() != Verbose)
         return false;
+    // A task with its output set is taken only where SetOutputFile takes
+    // that output too, without looking at the other tasks.
+    if (Output && AComponent.CheckOtherTasks())
+        return false;
     if (!AOptions || !Options)
         return !AOptions && !Options;
     TInputOptions given = *AOptions;
     if (given.FileName.empty())
         given.FileName = AFileName;
     return given == *Options;
+}
+
+bool TPreparedFile::OutputMadeAs(const TFFmpeg& ATask, const std::string& AFileName,
+                                 const TOutputOptions* AOptions) const
+{
+    if (!Output || OutputTask != &ATask || !AOptions || AFileName != Output->FileName)
+        return false;
+    TOutputOptions given = *AOptions;
+    if (given.FileName.empty())
+        given.FileName = AFileName;
+    return given == Output->Options;
 }
 
 namespace {
@@ -100,6 +115,7 @@ void TTaskPreparation::Cancel()
         std::lock_guard lock(FLock);
         FCancelled = true;
     }
+    FStopReads = true;
     FWake.notify_all();
 }
 
@@ -126,7 +142,7 @@ void TTaskPreparation::Run()
             if (index < FPosition)
                 continue;
         }
-        TPreparedFile file = Prepare(FFileNames[index]);
+        TPreparedFile file = Prepare(index);
         {
             std::lock_guard lock(FLock);
             FFiles[index] = std::move(file);
@@ -137,38 +153,50 @@ void TTaskPreparation::Run()
     }
 }
 
-TPreparedFile TTaskPreparation::Prepare(const std::string& AFileName) const
+TPreparedFile TTaskPreparation::Prepare(size_t AIndex) const
 {
+    const std::string& fileName = FFileNames[AIndex];
     TPreparedFile file;
-    file.FileName = AFileName;
-    file.Regular = IsRegularFile(AFileName);
+    file.FileName = fileName;
+    file.Regular = IsRegularFile(fileName);
     if (!file.Regular)
         return file;
     if (FSettings.Probe) {
         file.Probe = std::make_unique<TAVProbe>();
+        file.Probe->SetStopFlag(&FStopReads);
         try {
-            file.ProbeOk = file.Probe->LoadFile(AFileName);
+            file.ProbeOk = file.Probe->LoadFile(fileName);
         } catch (const std::exception&) {
             // The caller's own probe raises it again at the file's turn.
             file.Probe.reset();
             return file;
         }
+        file.Probe->SetStopFlag(nullptr);
         if (!file.ProbeOk)
             return file;
     }
     if (Cancelled())
         return file;
-    std::optional<TInputOptions> options = FSettings.Options;
+    std::optional<TInputOptions> options =
+        AIndex < FSettings.FileOptions.size() ? FSettings.FileOptions[AIndex] : FSettings.Options;
     // The settings the task is made with; AddTask takes it only while they hold.
     file.MaxFiles = FComponent.CustomMaxFiles();
     file.Verbose = FComponent.Verbose();
     try {
-        file.Task = FComponent.MakeTask(AFileName, options ? &*options : nullptr, file.Error);
+        file.Task =
+            FComponent.MakeTask(fileName, options ? &*options : nullptr, file.Error, &FStopReads);
     } catch (const std::exception&) {
         // What AddTask raises rather than reports: it raises it itself.
         return file;
     }
     file.Made = !file.Task || file.Task->MaxFiles() == file.MaxFiles;
     file.Options = std::move(options);
+    if (file.Task && file.Made && AIndex < FSettings.Outputs.size() &&
+        !FComponent.CheckOtherTasks() && !Cancelled()) {
+        file.Output = FSettings.Outputs[AIndex];
+        file.OutputSet = FComponent.MakeTaskOutput(*file.Task, file.Output->FileName,
+                                                   &file.Output->Options, file.OutputError);
+        file.OutputTask = file.Task.get();
+    }
     return file;
 }

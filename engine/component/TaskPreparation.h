@@ -2,14 +2,16 @@
 // Files made ready for the conversion component's AddTask on worker threads,
 // side by side and ahead of the caller, who adds them one by one in its own
 // order: each regular file is probed by a prober of its own (when asked)
-// and, when that succeeds, gets its task made as AddTask would make it. The
-// caller's AddTask then only takes the task over, so it returns what it would
-// have returned, at the file's turn.
+// and, when that succeeds, gets its task made as AddTask would make it, and
+// its output set as SetOutputFile would set it (when one is given). The
+// caller's AddTask and SetOutputFile then only take them over, so they
+// return what they would have returned, at the file's turn.
 //
 // Threads: the workers make the files; every other member is for the one
 // caller thread. At most Ahead files past the one the caller is at are made,
 // so few probers hold a file open at once.
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -19,6 +21,12 @@
 #include <vector>
 
 #include "engine/component/FFmpegVCL.h"
+
+// The output a file's task is to be given: its name and record.
+struct TOutputRequest {
+    std::string FileName;
+    TOutputOptions Options;
+};
 
 // One file as the workers left it.
 struct TPreparedFile {
@@ -37,9 +45,20 @@ struct TPreparedFile {
     int MaxFiles = 0;
     int Verbose = 0;
 
+    // The task made was given this output (with the record completed as
+    // SetOutputFile completes it), or failed to be given it (OutputError);
+    // OutputTask is that task until SetOutputFile takes the output over.
+    std::optional<TOutputRequest> Output;
+    bool OutputSet = false;
+    std::string OutputError;
+    const TFFmpeg* OutputTask = nullptr;
+
     // Made for AFileName with what AddTask would use now.
     bool MadeAs(const std::string& AFileName, const TInputOptions* AOptions,
                 const TCustomFFmpegVCL& AComponent) const;
+    // The output of ATask was set to AFileName with the record AOptions.
+    bool OutputMadeAs(const TFFmpeg& ATask, const std::string& AFileName,
+                      const TOutputOptions* AOptions) const;
 };
 
 class TTaskPreparation {
@@ -51,6 +70,12 @@ public:
         // The input options every task is made with (FileName filled in per
         // file when empty); none: as AddTask without a record.
         std::optional<TInputOptions> Options;
+        // Per file, when not empty: its own input options, in place of
+        // Options, and the output its task is given. Outputs are set only
+        // while the component does not check them against other tasks
+        // (CheckOtherTasks), which needs the task on the list.
+        std::vector<TInputOptions> FileOptions;
+        std::vector<TOutputRequest> Outputs;
         // Called on a worker each time a file is ready, to wake the caller.
         std::function<void()> OnReady;
     };
@@ -91,12 +116,13 @@ public:
     void MoveTo(size_t AIndex);
     // File AIndex, once Ready; the caller is at it from then on.
     TPreparedFile& Take(size_t AIndex);
-    // No further file is started.
+    // No further file is started, and the files being made give up their
+    // reads at once (they are made no further).
     void Cancel();
 
 private:
     void Run();
-    TPreparedFile Prepare(const std::string& AFileName) const;
+    TPreparedFile Prepare(size_t AIndex) const;
     bool Cancelled() const;
 
     TCustomFFmpegVCL& FComponent;
@@ -109,6 +135,8 @@ private:
     size_t FNext = 0;      // the next file a worker starts
     size_t FPosition = 0;  // the caller's file
     bool FCancelled = false;
+    // Set with FCancelled: the reads of the probes and openings under way end.
+    std::atomic<bool> FStopReads{false};
     // Last: joined before the fields they use go.
     std::vector<std::unique_ptr<TThread>> FWorkers;
 };

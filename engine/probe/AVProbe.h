@@ -3,6 +3,7 @@
 // streams by kind and a text description), and picture access on a file it
 // opened itself (seeking, decoding, key-frame stepping, copy to a bitmap).
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -87,6 +88,9 @@ public:
 
     // Opens and analyses a file; an empty format name lets FFmpeg detect it.
     bool LoadFile(const std::string& AFileName, const std::string& AFormatName = "");
+    // LoadFile gives up, as on a failed read, once *AStop is set (null:
+    // never); for a load on another thread than the one that stops it.
+    void SetStopFlag(const std::atomic<bool>* AStop) { FStop = AStop; }
     virtual void CloseFile();
 
     // Binds a format context opened elsewhere (or null) without owning it. The
@@ -187,6 +191,7 @@ protected:
     int FFirstVideoStreamIndex = -1;
     int FFirstSubtitleStreamIndex = -1;
     TFileCopy FInfo;
+    std::atomic<const std::atomic<bool>*> FStop{nullptr};
 
 private:
     void CopyFileInfo();

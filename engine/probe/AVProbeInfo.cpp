@@ -118,10 +118,13 @@ bool TCustomAVProbe::LoadFile(const std::string& AFileName, const std::string& A
     const std::optional<std::string> avName = ToAVFileName(AFileName);
     AVFormatContext* context = avName ? ffapi::avformat_alloc_context() : nullptr;
     int ret = !avName ? AVERROR(ENAMETOOLONG) : AVERROR(ENOMEM);
+    const std::atomic<bool>* stop = FStop;
+    const AVIOInterruptCB interrupt = stop ? StopFlagInterrupt(*stop) : AVIOInterruptCB{};
+    const AVIOInterruptCB* stopping = stop ? &interrupt : nullptr;
     if (context) {
         context->flags |= AVFMT_FLAG_NONBLOCK;
         // On failure the opener frees the context.
-        ret = OpenAVInput(&context, *avName, format, nullptr);
+        ret = OpenAVInput(&context, *avName, format, nullptr, stopping);
     }
     if (ret < 0) {
         ReportError(AV_LOG_ERROR, AVErrorMessage(AFileName, ret));
@@ -141,7 +144,8 @@ bool TCustomAVProbe::LoadFile(const std::string& AFileName, const std::string& A
         CloseFile();
         return false;
     }
-    MeasureEstimatedDuration(context, *avName);
+    MeasureEstimatedDuration(context, *avName, stopping);
+    EndInputOpening(context);
     UpdateFileInfo();
     FForceFormat = AFormatName;
     return true;

@@ -347,6 +347,9 @@ public:
     // Holds the worker at its next pause point, where it holds no lock.
     void Pause();
     void Resume();
+    // Opening inputs gives up, as on Stop, once *AStop is set (null: only
+    // on Stop); for an opening on another thread than Stop's caller's.
+    void SetOpeningStop(const std::atomic<bool>* AStop) { FOpeningStop = AStop; }
 
     // --- transcoder/FFmpegInputFile.cpp, FFmpegInputReopen.cpp, FFmpegOutputFile.cpp ---
 
@@ -569,7 +572,8 @@ protected:
     // loaded: no file can be opened then.
     bool LibrariesReady();
     // The interrupt callback of the inputs (AOpaque is the transcoder): 1
-    // once a stop was asked for, so that a waiting demuxer gives up.
+    // once a stop was asked for (or the opening's stop is set), so that a
+    // waiting demuxer gives up.
     static int StopRequested(void* AOpaque);
     // Which media kinds the open inputs (or only the first) contain.
     void check_audio_video_sub_inputs(bool& AHasVideo, bool& AHasAudio, bool AFirstFileOnly,
@@ -674,6 +678,7 @@ protected:
 
     // Written by the stopping thread, tested by the worker at its checks.
     std::atomic<bool> FBroken{false};
+    std::atomic<const std::atomic<bool>*> FOpeningStop{nullptr};
     std::atomic<bool> FConverting{false};
     std::atomic<bool> FFinished{false};
     std::atomic<bool> FTerminated{false};

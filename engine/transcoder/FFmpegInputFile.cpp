@@ -52,7 +52,9 @@ struct TConsumeInputState {
 
 int TCustomFFmpeg::StopRequested(void* AOpaque)
 {
-    return static_cast<const TCustomFFmpeg*>(AOpaque)->FBroken ? 1 : 0;
+    const auto* self = static_cast<const TCustomFFmpeg*>(AOpaque);
+    const std::atomic<bool>* openingStop = self->FOpeningStop;
+    return self->FBroken || (openingStop && *openingStop) ? 1 : 0;
 }
 
 bool TCustomFFmpeg::LibrariesReady()
@@ -78,7 +80,9 @@ bool TCustomFFmpeg::OpenInputFile(const std::string& AFileName)
     if (!ctx || !SelectInputProgram(ctx, *opening) || !FindInputStreamInfo(ctx, AFileName))
         return false;
     // The progress total is the duration the prober shows.
-    MeasureEstimatedDuration(ctx, opening->AVName);
+    const AVIOInterruptCB interrupt{StopRequested, this};
+    MeasureEstimatedDuration(ctx, opening->AVName, &interrupt);
+    EndInputOpening(ctx);
     const int64_t timestamp = SeekToStartTime(ctx, AFileName, *opening);
     auto streams = std::make_shared<TFileStreams>();
     const bool movingPictures = HasMovingPictures(ctx);

@@ -96,6 +96,7 @@ bool TCustomFFmpeg::ReopenInputFiles()
                     Format("%s: could not find codec parameters", file.FileName.c_str()));
             }
         }
+        EndInputOpening(ctx);
         if (!SameStreams(ctx, standIn))
             throw FFmpegException(
                 Format("%s: the file has changed since it was added", file.FileName.c_str()));

@@ -122,6 +122,7 @@ int OpenInput(PVideoState AState, TPlayerCore* APlayer, const std::string& AName
         APlayer->ReportError(Format("%s: could not find codec parameters", AName.c_str()), true);
         return -1;
     }
+    EndInputOpening(ic);
     if (ic->pb)
         ic->pb->eof_reached = 0;
     if (APlayer->Fseek_by_bytes < 0)

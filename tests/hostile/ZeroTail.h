@@ -29,6 +29,15 @@ inline constexpr TZeroTailCase ZeroTailCases[] = {
     {"mpeg4_mp2.avi", "download.avi"},
     {"late_audio.mkv", "download.mkv"},
 };
+// Heads whose demuxers or parsers search the zeros for their next header
+// (byte by byte, or chunk by chunk of 8 bytes), each a container or stream
+// of its own kind.
+inline constexpr TZeroTailCase ZeroTailShapes[] = {
+    {"mpeg4_mp2.avi", "download.avi"}, {"late_audio.mkv", "download.mkv"},
+    {"mpeg1_mp2.mpg", "download.mpg"}, {"mpeg2_mp2.ts", "download.ts"},
+    {"tagged.mp3", "download.mp3"},    {"ac3_51.ac3", "download.ac3"},
+    {"vbr_raw.m1v", "download.m1v"},   {"pcm16_stereo.wav", "download.wav"},
+};
 
 struct TZeroTailFile {
     std::string Path;

@@ -1,6 +1,6 @@
 // A stop reaches a playback whose demuxer searches GiBs of zeros after a
 // real AVI or Matroska head: Stop(True) returns at once, and the next file
-// opens.
+// opens. Opening such a file reads its head, not the zeros.
 #include <gtest/gtest.h>
 
 #include "player/FFPlay.h"
@@ -24,4 +24,23 @@ TEST(ZeroTail, StopReachesAPlaybackSearchingTheZeros)
     }
     ASSERT_TRUE(screen.Open(player, "mpeg4_mp2.avi", false));
     EXPECT_TRUE(player.Stop(true));
+}
+
+// The open itself reads the head and stops in the zeros: a file that plays
+// opens in moments, one that does not says why.
+TEST(ZeroTail, APlaybackOpensInMoments)
+{
+    TPlayerScreen screen;
+    TFFPlayer player;
+    for (const TZeroTailCase& c : ZeroTailShapes) {
+        SCOPED_TRACE(c.Name);
+        const TZeroTailFile input = ZeroTailFile(c.Clip, 0.1, c.Name);
+        bool opened = false;
+        const double seconds =
+            SecondsOf([&] { opened = player.Open(U16(input.Path), screen.Handle(), true); });
+        EXPECT_LT(seconds, StopBoundSeconds);
+        if (!opened)
+            EXPECT_FALSE(player.LastErrMsg().empty());
+        EXPECT_TRUE(player.Stop(true));
+    }
 }

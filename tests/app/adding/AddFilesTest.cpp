@@ -192,4 +192,31 @@ TEST_F(AddFiles, OneFileThatDoesNotProbeIsNamedWithTheReason)
                                                       text + QLatin1Char('\n')));
 }
 
+// A path the system refuses as too long is not taken for a vanished file:
+// the message says why it is not added, also when it is the only one.
+TEST_F(AddFiles, APathTooLongToLookAtIsNamedWithTheReason)
+{
+    QString deep = InputFolder();
+    while (deep.toUtf8().size() <= 4096)
+        deep += QStringLiteral("/folder");
+    const QString paths[] = {deep + QStringLiteral("/clip.avi"),
+                             InputFolder() + QLatin1Char('/') + QString(300, QLatin1Char('n')) +
+                                 QStringLiteral(".avi")};
+    const QString tooLong = QStringLiteral("\nFile name too long");
+    for (const QString& path : paths) {
+        Dialogs.AnswerOpenFile({true, {path}});
+        Window->btnAddClick();
+        EXPECT_EQ(Dialogs.Messages().back().Text,
+                  QStringLiteral("以下文件没有添加：\n\n") + path + tooLong);
+    }
+    const QString a = Clip("mpeg4_mp2.avi");
+    AnswerFiles({a, paths[0]});
+    Window->Button8Click();
+    EXPECT_EQ(Captions(), QStringList{a});
+    ASSERT_EQ(Dialogs.Messages().size(), 3u);
+    EXPECT_EQ(Dialogs.Messages().back().Text,
+              QStringLiteral("以下文件没有添加：\n\n") + paths[0] + tooLong);
+    EXPECT_EQ(LogLinesStartingWith(QStringLiteral("***File load error: ")), 3);
+}
+
 }  // namespace

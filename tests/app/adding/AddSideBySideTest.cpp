@@ -1,8 +1,10 @@
-// Several files probed side by side ahead of the add loop: the same rows,
-// log messages and skipped-files message as one file after the other, with
-// the event loop running meanwhile, Stop and closing ending the add.
+// Files probed on workers ahead of the add loop: the same rows, log
+// messages and skipped-files message as one file after the other, with the
+// event loop running meanwhile, Stop and closing ending the add; one file
+// alike; an unfinished download added or refused in moments.
 
 #include "tests/app/support/AddFixture.h"
+#include "tests/hostile/ZeroTail.h"
 
 #include <QTimer>
 #include <functional>
@@ -142,6 +144,59 @@ TEST_F(AddSideBySide, ClosingTheWindowEndsTheAddWithoutAMessage)
     EXPECT_GE(RowCount(), 1);
     EXPECT_LT(RowCount(), 12);
     EXPECT_TRUE(Dialogs.Messages().empty());
+}
+
+TEST_F(AddSideBySide, OneFileIsProbedOnAWorkerWhileTheWindowRunsAndStopEndsItsAdd)
+{
+    const QString clip = Clip("mpeg4_mp2.avi");
+    bool heldWhileAdding = false;
+    AnswerFiles({clip});
+    WhileRunning([&] { Window->btnAddClick(); },
+                 [&] {
+                     heldWhileAdding =
+                         heldWhileAdding || (Window->AddRuns() && !Window->btnAdd->isEnabled() &&
+                                             Window->bsSkinButton10->isEnabled());
+                 });
+    EXPECT_TRUE(heldWhileAdding);
+    ASSERT_EQ(RowCount(), 1);
+    EXPECT_EQ(Window->lvFiles->ItemIndex(), 0);
+
+    // Stopped before its file was taken: nothing added, nothing said.
+    AnswerFiles({clip});
+    WhileRunning([&] { Window->btnAddClick(); },
+                 [&] {
+                     if (Window->AddRuns())
+                         Window->bsSkinButton10Click();
+                 });
+    EXPECT_EQ(RowCount(), 1);
+    EXPECT_TRUE(Dialogs.Messages().empty());
+    EXPECT_FALSE(Window->AddRuns());
+    EXPECT_TRUE(Window->btnAdd->isEnabled());
+    EXPECT_TRUE(Window->btnStart->isEnabled());
+    EXPECT_FALSE(Window->btnStop->isEnabled());
+}
+
+TEST_F(AddSideBySide, ADownloadsZerosDoNotHoldTheAdd)
+{
+    const struct {
+        const char* Clip;
+        double HeadShare;
+        bool Added;  // else refused: too little of its header is there
+    } cases[] = {
+        {"tagged.mp3", 0.5, true}, {"mpeg1_mp2.mpg", 0.1, true}, {"mpeg4_mp2.avi", 0.1, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Clip);
+        const TZeroTailFile file = ZeroTailFile(c.Clip, c.HeadShare, c.Clip);
+        const QString path = QString::fromStdString(file.Path);
+        const int rows = RowCount();
+        const size_t boxes = Dialogs.Messages().size();
+        AnswerFiles({path});
+        EXPECT_LT(SecondsOf([&] { Window->btnAddClick(); }), StopBoundSeconds);
+        EXPECT_EQ(RowCount(), rows + (c.Added ? 1 : 0));
+        EXPECT_EQ(Dialogs.Messages().size(), boxes + (c.Added ? 0 : 1));
+        if (c.Added)
+            EXPECT_EQ(Row(rows)->Caption(), path);
+    }
 }
 
 }  // namespace

@@ -57,6 +57,7 @@ TEST_F(BatchRun, ThreeRowsOnTwoWorkersNeverConvertMoreThanTwoAndAllReachTheEnd)
     });
 
     Window->btnStartClick();
+    ASSERT_TRUE(WaitForQueue());
     EXPECT_TRUE(Window->DURUR.Working());
     EXPECT_FALSE(Window->btnStart->isEnabled());
     EXPECT_TRUE(Window->btnStop->isEnabled());

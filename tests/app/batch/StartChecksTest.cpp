@@ -26,6 +26,7 @@ protected:
     // the add's tasks untouched, or none when the rebuild had begun.
     void ExpectRefused(const std::vector<std::string>& named, int tasks)
     {
+        ASSERT_TRUE(WaitForQueue());
         const auto messages = BatchDialogs.Messages();
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages[0].Title, "提示");

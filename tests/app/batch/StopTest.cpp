@@ -81,6 +81,7 @@ TEST_F(Stop, AStartRightAfterStopIsNotDisturbedByTheStoppedRun)
     Window->bsSkinButton10Click();
     // Before the stopped run's end is handled.
     Window->bsSkinButton2Click();
+    ASSERT_TRUE(WaitForQueue());
     EXPECT_TRUE(Window->DURUR.Working());
     ASSERT_TRUE(WaitForEnd());
     HandleEventsFor(300);
@@ -100,6 +101,7 @@ TEST_F(Stop, AStartAfterARunStoppedWhilePausedShowsPauseAgain)
     ASSERT_TRUE(WaitUntil([this] { return !Actions.Calls.empty(); }));
 
     Window->bsSkinButton2Click();
+    ASSERT_TRUE(WaitForQueue());
     EXPECT_FALSE(Window->bsSkinButton11->isHidden());
     EXPECT_TRUE(Window->bsSkinButton12->isHidden());
     EXPECT_TRUE(Window->btnPause->isEnabled());

@@ -143,6 +143,37 @@ TEST_F(RecordedHandover, WaitingNotificationsOfAnEarlierRunAreDroppedWhenARunBeg
     EXPECT_TRUE(Recorder.Indexes.empty());
 }
 
+// A Start refused or stopped before the component ran: the component's
+// next run still reaches the window; a refused one leaves the run before it
+// current, a stopped one its late notifications dropped.
+TEST_F(RecordedHandover, ARunTheComponentNeverRanKeepsTheNumbersInStep)
+{
+    EXPECT_EQ(Handover.BeginRun(), 1);
+    // A Start refused while run 1's final is on its way.
+    Handover.BeginRun();
+    Handover.EndUnstartedRun(true);
+    EXPECT_EQ(Handover.CurrentRun(), 1);
+    Handover.Post(Final);
+    Drain();
+    EXPECT_EQ(Recorder.Indexes, (std::vector<int>{-1}));
+
+    EXPECT_EQ(Handover.BeginRun(), 2);
+    Handover.Post(Task(0));
+    Drain();
+    // A Start stopped while run 2's final is on its way.
+    EXPECT_EQ(Handover.BeginRun(), 3);
+    Handover.EndUnstartedRun(false);
+    Handover.Post(Final);
+    Drain();
+    EXPECT_EQ(Recorder.Indexes, (std::vector<int>{-1, 0}));
+    // The component's third run.
+    EXPECT_EQ(Handover.BeginRun(), 3);
+    Handover.Post(Task(0));
+    Handover.Post(Final);
+    Drain();
+    EXPECT_EQ(Recorder.Indexes, (std::vector<int>{-1, 0, 0, -1}));
+}
+
 TEST_F(TerminationHandover, NothingIsHandledOnceTheReceiverOrTheHandoverIsGone)
 {
     TRecorder recorder;

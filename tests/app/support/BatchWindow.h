@@ -183,9 +183,15 @@ protected:
         while (timer.elapsed() < milliseconds)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
+    // Start has made its tasks and started the queue, or was refused.
+    bool WaitForQueue()
+    {
+        return WaitUntil([this] { return !Window->StartPrepares(); });
+    }
     bool WaitForEnd(int seconds = 60)
     {
-        return WaitUntil([this] { return !Window->DURUR.Working(); }, seconds);
+        return WaitUntil([this] { return !Window->StartPrepares() && !Window->DURUR.Working(); },
+                         seconds);
     }
 
     // Installed over the base's dialogs: every dialog of the test comes here.

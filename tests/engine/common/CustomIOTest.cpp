@@ -166,3 +166,45 @@ TEST_F(CustomIO, RegisteredStreamsOpenByName)
     EXPECT_EQ(StreamCount(name), -1);
     EXPECT_EQ(StreamCount("stream:12345:clip"), -1);
 }
+
+// While an input opens, its reads end after a run of zeros as an unfinished
+// download ends in, and after so many bytes in all; once it is described
+// they read on to the end.
+TEST_F(CustomIO, AnOpeningReadsNeitherThroughLongZerosNorWithoutEnd)
+{
+    const std::string path = Home() + "/zero tail.wav";
+    fs::copy_file(ClipPath("pcm16_stereo.wav"), path, fs::copy_options::overwrite_existing);
+    const int64_t head = static_cast<int64_t>(fs::file_size(path));
+    const int64_t size = head + 3 * OpeningReadLimits.ZeroRun;
+    fs::resize_file(path, static_cast<uintmax_t>(size));
+
+    AVFormatContext* context = nullptr;
+    ASSERT_EQ(OpenAVInput(&context, ToAVFileName(path).value_or(""), nullptr, nullptr), 0);
+    std::unique_ptr<AVFormatContext, TAVInputCloser> owner(context);
+    AVIOContext* pb = context->pb;
+    // Reads until the end the reader reports; where it stands then.
+    const auto readToEnd = [pb] {
+        std::vector<unsigned char> buffer(1 << 20);
+        while (ffapi::avio_read(pb, buffer.data(), static_cast<int>(buffer.size())) > 0) {
+        }
+        return ffapi::avio_seek(pb, 0, SEEK_CUR);
+    };
+    ASSERT_GE(ffapi::avio_seek(pb, 0, SEEK_SET), 0);
+    const int64_t opened = readToEnd();
+    EXPECT_GE(opened, head + OpeningReadLimits.ZeroRun);
+    EXPECT_LT(opened, head + 2 * OpeningReadLimits.ZeroRun);
+    // A seek back to the samples reads them again.
+    ASSERT_GE(ffapi::avio_seek(pb, 0, SEEK_SET), 0);
+    EXPECT_EQ(readToEnd(), opened);
+
+    EndInputOpening(context);
+    EXPECT_EQ(readToEnd(), size);
+
+    ASSERT_GE(ffapi::avio_seek(pb, 0, SEEK_SET), 0);
+    LimitInputReads(context, {1000, -1});
+    EXPECT_EQ(readToEnd(), 1000);
+    ASSERT_GE(ffapi::avio_seek(pb, 0, SEEK_SET), 0);
+    EXPECT_EQ(readToEnd(), 0) << "a seek does not renew the bytes";
+    LimitInputReads(context, {});
+    EXPECT_EQ(readToEnd(), size);
+}

@@ -71,7 +71,10 @@ public:
     TTaskBody Body;
     std::string LastInput;  // name of the input opened last
     std::string FailOpen;   // a file name whose opening fails
-    std::mutex Lock;        // guards Options
+    // When set, opening an input counts itself here and then waits until
+    // it is stopped, as an opening that reads for long gives up.
+    std::atomic<int>* OpeningsUntilStopped = nullptr;
+    std::mutex Lock;  // guards Options
     std::vector<std::string> Options;
 
     bool Broken() const { return FBroken; }
@@ -111,6 +114,13 @@ public:
 protected:
     bool OpenInputFile(const std::string& AFileName) override
     {
+        if (OpeningsUntilStopped) {
+            ++*OpeningsUntilStopped;
+            while (!StopRequested(this))
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            FLastErrMsg = AFileName + ": Immediate exit requested";
+            return false;
+        }
         if (AFileName == FailOpen) {
             FLastErrMsg = AFileName + ": No such file or directory";
             return false;
@@ -149,6 +159,8 @@ private:
 class TFakeComponent : public TFFmpegVCL {
 public:
     TTaskBody NextBody;
+    std::atomic<int>* NextOpeningsUntilStopped = nullptr;
+    std::mutex CreatedLock;           // guards Created: tasks are made on any thread
     std::vector<TFakeTask*> Created;  // every task made, in order (not owned)
 
     // Adds a task with one input and one output.
@@ -165,6 +177,8 @@ protected:
     {
         auto task = std::make_unique<TFakeTask>(AMaxFiles);
         task->Body = NextBody;
+        task->OpeningsUntilStopped = NextOpeningsUntilStopped;
+        std::lock_guard lock(CreatedLock);
         Created.push_back(task.get());
         return task;
     }

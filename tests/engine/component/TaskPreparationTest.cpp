@@ -4,6 +4,8 @@
 
 #include <sys/stat.h>
 
+#include <fstream>
+
 #include "engine/component/TaskPreparation.h"
 #include "tests/engine/component/FakeTasks.h"
 #include "tests/engine/component/HomePath.h"
@@ -19,12 +21,14 @@ protected:
     // Makes AFiles on AThreads workers, one file ahead of the caller at most
     // beyond the one it waits for.
     std::unique_ptr<TTaskPreparation> Prepare(const std::vector<std::string>& AFiles, int AThreads,
-                                              bool AProbe)
+                                              bool AProbe,
+                                              std::vector<TOutputRequest> AOutputs = {})
     {
         TTaskPreparation::TSettings settings;
         settings.Threads = AThreads;
         settings.Ahead = 1;
         settings.Probe = AProbe;
+        settings.Outputs = std::move(AOutputs);
         settings.Options.emplace();
         settings.OnReady = [this] { Ready.SetEvent(); };
         return std::make_unique<TTaskPreparation>(Component, AFiles, std::move(settings));
@@ -140,6 +144,62 @@ TEST_F(TaskPreparation, TheCallersProbeIsMadeFirstAndAFailedProbeMakesNoTask)
         EXPECT_EQ(file.Probe->FileInfoText(), own.FileInfoText());
         EXPECT_EQ(file.Made, probed);
     }
+}
+
+// An output set ahead is taken over with what SetOutputFile returns, its
+// message too; while outputs are checked against the other tasks, the
+// tasks are made without one and SetOutputFile sets it.
+TEST_F(TaskPreparation, OutputsSetAheadAreTakenOverAsSetOutputFileWouldSetThem)
+{
+    const std::string clip = ClipPath("mpeg4_mp2.avi");
+    TOutputOptions options;
+    InitOutputOptions(options);
+    options.AudioCodec = "mp2";
+    options.DisableVideo = true;
+    const std::vector<TOutputRequest> outputs = {{HomePath("ahead.mp2"), options},
+                                                 {HomePath("ahead.nosuchformat"), options}};
+    const auto setOutput = [&](TFFmpegVCL& AComponent, int AIndex, TPreparedFile* AFile) {
+        TInputOptions input;
+        EXPECT_EQ(AComponent.AddTask(clip, &input, AFile), AIndex) << AComponent.LastErrMsg();
+        TOutputOptions record = options;
+        const bool set = AComponent.SetOutputFile(AIndex, outputs[AIndex].FileName, &record, AFile);
+        EXPECT_EQ(record.FileName, outputs[AIndex].FileName);
+        return std::make_pair(set, AComponent.LastErrMsg());
+    };
+    for (const bool checked : {false, true}) {
+        SCOPED_TRACE(checked);
+        TFFmpegVCL alone;
+        alone.SetCheckOtherTasks(checked);
+        Component.SetCheckOtherTasks(checked);
+        Component.ClearTasks();
+        const auto preparation = Prepare({clip, clip}, 2, false, outputs);
+        for (int i = 0; i < 2; ++i) {
+            TPreparedFile& file = WaitFor(*preparation, static_cast<size_t>(i));
+            EXPECT_EQ(file.Output.has_value(), !checked);
+            EXPECT_EQ(setOutput(Component, i, &file), setOutput(alone, i, nullptr));
+            EXPECT_EQ(file.OutputTask, nullptr);
+            EXPECT_EQ(Component.TasksCount(), i + 1);
+        }
+        EXPECT_FALSE(Component.LastErrMsg().empty());
+    }
+}
+
+// Its going ends the openings under way at once, however long they would read.
+TEST_F(TaskPreparation, GoingEndsTheOpeningsUnderWay)
+{
+    TFakeComponent component;
+    std::atomic<int> openings{0};
+    component.NextOpeningsUntilStopped = &openings;
+    const std::string file = HomePath("long to open.avi");
+    std::ofstream(file) << "x";
+    {
+        TTaskPreparation::TSettings settings;
+        settings.Threads = 2;
+        settings.Probe = false;
+        TTaskPreparation preparation(component, {file, file}, std::move(settings));
+        ASSERT_TRUE(WaitUntil([&] { return openings == 2; }));
+    }
+    EXPECT_EQ(component.TasksCount(), 0);
 }
 
 TEST_F(TaskPreparation, GoingBeforeItsFilesAreTakenFreesWhatWasMade)

@@ -1,6 +1,7 @@
 // Opening files: what a bad, missing or unreadable input reports, forced
 // formats, and names with blanks, ":" and Chinese characters.
 
+#include <atomic>
 #include <cerrno>
 
 #include "engine/common/FFUtils.h"
@@ -35,6 +36,18 @@ TEST(LoadFile, UnreadableInputsReportTheFileAndTheReason)
     }
     EXPECT_EQ(AVErrorMessage(ClipPath("no such file.avi"), AVERROR(ENOENT)),
               ClipPath("no such file.avi") + ": No such file or directory");
+}
+
+TEST(LoadFile, AStopFlagEndsTheLoadOnceSet)
+{
+    TCustomAVProbe probe;
+    std::atomic<bool> stop{true};
+    probe.SetStopFlag(&stop);
+    const std::string clip = ClipPath("mpeg4_mp2.avi");
+    EXPECT_FALSE(probe.LoadFile(clip));
+    EXPECT_EQ(probe.LastErrMsg(), AVErrorMessage(clip, AVERROR_EXIT));
+    stop = false;
+    EXPECT_TRUE(probe.LoadFile(clip)) << probe.LastErrMsg();
 }
 
 TEST(LoadFile, UnknownFormatNameClosesThePreviousFileSilently)
