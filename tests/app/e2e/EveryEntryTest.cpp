@@ -169,9 +169,10 @@ protected:
             return bytes > 256 * 1024 * 1024;
         };
         Window->btnStartClick();
-        const bool ended =
-            WaitUntil([&] { return !Window->DURUR.Working() || runaway(); }, seconds);
-        if (Window->DURUR.Working())
+        const bool ended = WaitUntil(
+            [&] { return (!Window->StartPrepares() && !Window->DURUR.Working()) || runaway(); },
+            seconds);
+        if (Window->StartPrepares() || Window->DURUR.Working())
             Window->btnStopClick();
         ASSERT_TRUE(ended);
         ASSERT_FALSE(runaway());
