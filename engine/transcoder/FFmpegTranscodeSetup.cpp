@@ -764,7 +764,13 @@ void TCustomFFmpeg::WriteHeaders(TTranscodeTables& ATables)
             throw FFmpegException(FLastErrMsg);
         TAVDictionaryOwner options;
         ffapi::av_dict_copy(&options.Dict, OutputStreams(k).Options.Dict, 0);
-        if (ffapi::avformat_write_header(os, &options.Dict) < 0)
+        const int written = ffapi::avformat_write_header(os, &options.Dict);
+        // A write that failed (a full disk) says so, not the codecs.
+        if (os->pb && os->pb->error < 0)
+            FailAfterMapping(
+                ATables, WriteErrorMessage(Format("Could not write header for output file #%d", k),
+                                           os->pb->error));
+        if (written < 0)
             FailAfterMapping(
                 ATables,
                 Format("Could not write header for output file #%d (incorrect codec parameters ?)",
@@ -789,7 +795,9 @@ void TCustomFFmpeg::DumpAndLogMapping(TTranscodeTables& ATables)
     const int count = FJoinMode ? std::min(Fnb_output_files, 1) : Fnb_output_files;
     for (int i = 0; i < count; ++i) {
         AVFormatContext* os = Foutput_files[i].Context;
-        ffapi::av_dump_format(os, i, os->url, 1);
+        // The file's own name: the context's may be that of a new file on its way.
+        const std::string& name = Foutput_files[i].FileName;
+        ffapi::av_dump_format(os, i, name.empty() ? os->url : name.c_str(), 1);
     }
     if (Fverbose < 0)
         return;

@@ -2,6 +2,10 @@
 // and the files an output folder holds.
 #pragma once
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -28,6 +32,17 @@ struct TConversionRun {
     }
     std::string LastErrMsg() const { return Component.LastErrMsg(); }
 
+    // Runs AAction once, on the main thread while the worker waits for it, at
+    // the task's first progress report: midway, or at the latest once the
+    // output is complete, before it takes its name.
+    void AtFirstProgress(std::function<void()> AAction)
+    {
+        Component.SetOnProgress([this, AAction](TCustomFFmpegVCL*, PProgressInfo) {
+            if (!FProgressed.exchange(true))
+                AAction();
+        });
+    }
+
     // Starts the task and waits for the end of the queue; the task's
     // termination (a blank one with task index -2 when none came).
     TTerminateInfo Run()
@@ -42,7 +57,19 @@ struct TConversionRun {
         Component.ClearTasks();
         return infos.size() == 2 ? infos[0] : TTerminateInfo{-2, false, false, {}};
     }
+
+private:
+    std::atomic<bool> FProgressed{false};
 };
+
+// MPEG-4 video and MP2 sound, as an AVI takes them.
+inline TOutputOptions AviOptions()
+{
+    TOutputOptions options;
+    options.VideoCodec = "mpeg4";
+    options.AudioCodec = "mp2";
+    return options;
+}
 
 inline std::string HomeFile(const std::string& AName)
 {
@@ -62,4 +89,22 @@ inline std::set<std::string> NamesIn(const std::string& AFolder)
     for (const auto& entry : std::filesystem::directory_iterator(AFolder))
         names.insert(entry.path().filename().string());
     return names;
+}
+
+// The size of the largest regular file in AFolder that this process has
+// open, whether it has a name there yet or not.
+inline uintmax_t LargestOpenFileIn(const std::string& AFolder)
+{
+    namespace fs = std::filesystem;
+    uintmax_t largest = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it("/proc/self/fd", ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code linkError;
+        const fs::path opened = fs::read_symlink(it->path(), linkError);
+        struct stat st {};
+        if (!linkError && opened.parent_path() == AFolder && ::stat(it->path().c_str(), &st) == 0 &&
+            S_ISREG(st.st_mode))
+            largest = std::max(largest, static_cast<uintmax_t>(st.st_size));
+    }
+    return largest;
 }

@@ -1,7 +1,8 @@
 // An output over an existing file: the file keeps its bytes until the task
-// ends well, and takes the new ones then. A disk that fills while the index
-// is written, or an encoder that fails, fails the task with its message and
-// leaves neither a cut file nor a temporary one.
+// ends well, and takes the new ones then; a stopped task keeps it too. A disk
+// that fills before the header or while the index is written, or an encoder
+// that fails, fails the task with its message and leaves neither a cut file
+// nor a temporary one.
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
@@ -11,6 +12,7 @@
 #include <filesystem>
 
 #include "engine/probe/AVProbe.h"
+#include "tests/engine/support/NewFileForm.h"
 #include "tests/hostile/ConversionRun.h"
 
 namespace fs = std::filesystem;
@@ -109,6 +111,61 @@ TEST(ReplacedOutputs, ADiskFullWhileTheIndexIsWrittenFailsTheTask)
         EXPECT_FALSE(info.Finished);
         EXPECT_TRUE(info.Exception);
         EXPECT_EQ(info.ExceptionMsg, "av_write_trailer(): File too large");
+        EXPECT_EQ(BytesOf(target), OldBytes);
+        EXPECT_EQ(NamesIn(HomeFile(folder)), std::set<std::string>{c.Name});
+    }
+}
+
+TEST(ReplacedOutputs, AStoppedTaskKeepsAnEarlierFileAndOtherwiseItsPart)
+{
+    for (const bool hidden : NewFileForms) {
+        for (const bool earlier : {true, false}) {
+            SCOPED_TRACE(std::string(NewFileFormName(hidden)) +
+                         (earlier ? ", over an earlier file" : ", a new file"));
+            const TNewFileForm form(hidden);
+            const std::string folder = std::string("stopped_") + (hidden ? "hidden" : "unnamed") +
+                                       (earlier ? "_over" : "_new");
+            fs::create_directories(HomeFile(folder));
+            const std::string target =
+                earlier ? OldFileIn(folder, "out.avi") : HomeFile(folder) + "/out.avi";
+            TConversionRun run;
+            ASSERT_TRUE(run.Add(ClipPath("mpeg4_mp2.avi"), target, ReplacedOptions("mp2")))
+                << run.LastErrMsg();
+            run.AtFirstProgress([&] { run.Component.Stop(false); });
+            const TTerminateInfo info = run.Run();
+            EXPECT_FALSE(info.Finished);
+            EXPECT_FALSE(info.Exception) << info.ExceptionMsg;
+            if (earlier) {
+                EXPECT_TRUE(BytesOf(target) == OldBytes) << "the earlier file is kept";
+            } else {
+                TAVProbe probe;
+                EXPECT_TRUE(probe.LoadFile(target)) << probe.LastErrMsg();
+            }
+            EXPECT_EQ(NamesIn(HomeFile(folder)), std::set<std::string>{"out.avi"});
+        }
+    }
+}
+
+TEST(ReplacedOutputs, ADiskFullBeforeTheHeaderFailsTheTaskWithTheSystemsReason)
+{
+    const struct {
+        const char* Name;
+        const char* AudioCodec;
+    } cases[] = {{"out.avi", "mp2"}, {"out.mkv", "mp2"}, {"out.mp4", "aac"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string folder = std::string("header_") + c.Name;
+        const std::string target = OldFileIn(folder, c.Name);
+        TConversionRun run;
+        ASSERT_TRUE(run.Add(ClipPath("mpeg4_mp2.avi"), target, ReplacedOptions(c.AudioCodec)))
+            << run.LastErrMsg();
+        TTerminateInfo info;
+        {
+            TFileSizeLimit limit(0);
+            info = run.Run();
+        }
+        EXPECT_TRUE(info.Exception);
+        EXPECT_EQ(info.ExceptionMsg, "Could not write header for output file #0: File too large");
         EXPECT_EQ(BytesOf(target), OldBytes);
         EXPECT_EQ(NamesIn(HomeFile(folder)), std::set<std::string>{c.Name});
     }

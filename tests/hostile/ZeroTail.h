@@ -7,7 +7,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -81,16 +80,3 @@ inline int64_t ReadPosition(const std::string& APath)
     }
     return position;
 }
-
-// Seconds that ACall took.
-template <class TCall>
-double SecondsOf(TCall&& ACall)
-{
-    const auto start = std::chrono::steady_clock::now();
-    ACall();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// Far above a stop's 1 s goal, far below the minutes a search of the zeros
-// takes: a busy machine passes, the search never does.
-inline constexpr double StopBoundSeconds = 20;
