@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the prober's fuzz target with clang and the sanitizers, and fuzzes it
 # seeded with the generated clips.
-# usage: scripts/fuzz-prober.sh [SECONDS] [more libFuzzer options...]
+# usage: scripts/fuzz.sh [SECONDS] [more libFuzzer options...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-600}
@@ -9,7 +9,7 @@ shift || true
 build=build-fuzz
 
 if ! command -v clang++ >/dev/null; then
-  echo "fuzz-prober: needs clang and libclang-rt-14-dev (apt-get install clang libclang-rt-14-dev)" >&2
+  echo "fuzz: needs clang and libclang-rt-14-dev (apt-get install clang libclang-rt-14-dev)" >&2
   exit 1
 fi
 cmake -S . -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
