@@ -50,6 +50,13 @@ std::string OldFileIn(const std::string& AFolder, const std::string& AName)
     return path;
 }
 
+// An output's name, whose extension gives the container, and the sound
+// encoder it takes beside MPEG-4 video.
+struct TContainerCase {
+    const char* Name;
+    const char* AudioCodec;
+};
+
 TOutputOptions ReplacedOptions(const char* AAudioCodec)
 {
     TOutputOptions options;
@@ -84,10 +91,7 @@ TEST(ReplacedOutputs, TheNewFileTakesTheOldOnesPlaceWhenTheTaskEndsWell)
 
 TEST(ReplacedOutputs, ADiskFullWhileTheIndexIsWrittenFailsTheTask)
 {
-    const struct {
-        const char* Name;
-        const char* AudioCodec;
-    } cases[] = {{"out.avi", "mp2"}, {"out.mp4", "aac"}};
+    const TContainerCase cases[] = {{"out.avi", "mp2"}, {"out.mp4", "aac"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         // The size of the whole output, converted once without a limit.
@@ -148,10 +152,7 @@ TEST(ReplacedOutputs, AStoppedTaskKeepsAnEarlierFileAndOtherwiseItsPart)
 
 TEST(ReplacedOutputs, ADiskFullBeforeTheHeaderFailsTheTaskWithTheSystemsReason)
 {
-    const struct {
-        const char* Name;
-        const char* AudioCodec;
-    } cases[] = {{"out.avi", "mp2"}, {"out.mkv", "mp2"}, {"out.mp4", "aac"}};
+    const TContainerCase cases[] = {{"out.avi", "mp2"}, {"out.mkv", "mp2"}, {"out.mp4", "aac"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         const std::string folder = std::string("header_") + c.Name;
