@@ -17,6 +17,7 @@
 #include <mutex>
 #include <utility>
 
+#include "engine/common/PictureLimit.h"
 #include "engine/common/PrivateFolders.h"
 #include "engine/runtime/EngineStartup.h"
 #include "engine/runtime/FFmpegApi.h"
@@ -480,6 +481,12 @@ void TCustomFFmpeg::SetupEncoder(TTranscodeTables& ATables, int AIndex, TAVInput
         ost.leftBand = Fframe_leftBand;
         ost.rightBand = Fframe_rightBand;
         const AVCodecContext* icodec = AIst.dec;
+        // No picture of a larger size is decoded, and a scaler made for one
+        // (a million pixels wide, which a picture's own header may claim)
+        // takes seconds that no stop cuts short.
+        if (icodec->width > MaxPictureSide || icodec->height > MaxPictureSide)
+            throw FFmpegException(
+                AVErrorMessage(Finput_files[AIst.file_index].FileName, AVERROR_PICTURE_TOO_LARGE));
         ost.resample_width = icodec->width - ost.leftBand - ost.rightBand;
         ost.resample_height = icodec->height - ost.topBand - ost.bottomBand;
         ost.resample_pix_fmt = icodec->pix_fmt;
