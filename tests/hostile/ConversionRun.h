@@ -2,9 +2,6 @@
 // and the files an output folder holds.
 #pragma once
 
-#include <sys/stat.h>
-
-#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +10,7 @@
 #include <string>
 
 #include "tests/engine/component/FakeTasks.h"
+#include "tests/engine/support/OpenFiles.h"
 
 struct TConversionRun {
     TTerminateLog Log;  // outlives the component, whose handler writes to it
@@ -89,22 +87,4 @@ inline std::set<std::string> NamesIn(const std::string& AFolder)
     for (const auto& entry : std::filesystem::directory_iterator(AFolder))
         names.insert(entry.path().filename().string());
     return names;
-}
-
-// The size of the largest regular file in AFolder that this process has
-// open, whether it has a name there yet or not.
-inline uintmax_t LargestOpenFileIn(const std::string& AFolder)
-{
-    namespace fs = std::filesystem;
-    uintmax_t largest = 0;
-    std::error_code ec;
-    for (fs::directory_iterator it("/proc/self/fd", ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code linkError;
-        const fs::path opened = fs::read_symlink(it->path(), linkError);
-        struct stat st {};
-        if (!linkError && opened.parent_path() == AFolder && ::stat(it->path().c_str(), &st) == 0 &&
-            S_ISREG(st.st_mode))
-            largest = std::max(largest, static_cast<uintmax_t>(st.st_size));
-    }
-    return largest;
 }
