@@ -118,6 +118,17 @@ protected:
         return row;
     }
 
+    // The lists of an entry without video: its four picture lists disabled,
+    // the two sound lists usable.
+    void ExpectListsOfAnEntryWithoutVideo() const
+    {
+        for (int kind = 0; kind < OptionKindCount; ++kind) {
+            const bool sound = TOptionKind(kind) == TOptionKind::AudioBitrate ||
+                               TOptionKind(kind) == TOptionKind::SampleRate;
+            EXPECT_EQ(Window->OptionList(TOptionKind(kind))->isEnabled(), sound) << kind;
+        }
+    }
+
     void RemoveAllRows()
     {
         while (RowCount() > 0) {
