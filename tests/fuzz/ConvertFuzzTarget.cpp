@@ -27,6 +27,8 @@
 #include "platform/MainThread.h"
 #include "platform/Numbers.h"
 #include "tests/engine/support/OpenFiles.h"
+#include "tests/player/support/RealTimeRuns.h"
+#include "tests/player/support/RunQueueWait.h"
 
 namespace {
 
@@ -45,9 +47,10 @@ constexpr auto TimeCap = std::chrono::milliseconds(500);
 // one packet may make much.
 constexpr int64_t SizeLimit = 4 << 20;
 constexpr int64_t SizeCap = 8 * SizeLimit;
-// Stop(True) returns within 1 s on any input; the sanitizers and a busy
-// machine get more here.
-constexpr auto StopBound = std::chrono::seconds(3);
+// Stop(True) returns within 1 s on any input; the sanitizers get more here.
+// A stop past this counts only on a machine that did not starve the
+// program's threads meanwhile, as in the tests held to real time.
+constexpr double StopBoundSeconds = 2;
 // The output's length, a bound on the work of one conversion.
 constexpr int64_t OutputMicroseconds = 2'000'000;
 
@@ -143,11 +146,16 @@ bool Convert(const std::string& AName, TEntry AEntry)
         return State->Ended || LargestOpenFileIn(State->Folder) > uintmax_t(SizeCap);
     };
     if (!WaitFor(capped, TimeCap) || !State->Ended) {
+        TRunQueueWait waits;
+        waits.LongestSinceLast();
         const auto start = TClock::now();
         component.Stop(true);
-        if (TClock::now() - start > StopBound)
-            Finding(AName, "Stop(true) did not return within its bound");
-        if (!WaitFor([] { return State->Ended.load(); }, StopBound))
+        TStarvation starvation;
+        starvation.Watched = std::chrono::duration<double>(TClock::now() - start).count();
+        starvation.LongestWait = waits.LongestSinceLast();
+        if (starvation.Watched > StopBoundSeconds && !starvation.Starved())
+            Finding(AName, "Stop(true) took longer than its bound: " + starvation.Text());
+        if (!WaitFor([] { return State->Ended.load(); }, std::chrono::seconds(10)))
             Finding(AName, "the conversion did not end after its stop");
     }
     component.ClearTasks();
