@@ -65,6 +65,25 @@ TOutputOptions ReplacedOptions(const char* AAudioCodec)
     return options;
 }
 
+// The task of ACase over an old file in AFolder, run while no file of the
+// process may grow past ABytes; its end.
+TTerminateInfo RunOverAnOldFile(const TContainerCase& ACase, const std::string& AFolder,
+                                rlim_t ABytes)
+{
+    TConversionRun run;
+    EXPECT_TRUE(run.Add(ClipPath("mpeg4_mp2.avi"), OldFileIn(AFolder, ACase.Name),
+                        ReplacedOptions(ACase.AudioCodec)))
+        << run.LastErrMsg();
+    const TFileSizeLimit limit(ABytes);
+    return run.Run();
+}
+
+void ExpectTheOldFileAlone(const std::string& AFolder, const std::string& AName)
+{
+    EXPECT_EQ(BytesOf(HomeFile(AFolder) + "/" + AName), OldBytes);
+    EXPECT_EQ(NamesIn(HomeFile(AFolder)), std::set<std::string>{AName});
+}
+
 }  // namespace
 
 TEST(ReplacedOutputs, TheNewFileTakesTheOldOnesPlaceWhenTheTaskEndsWell)
@@ -102,21 +121,12 @@ TEST(ReplacedOutputs, ADiskFullWhileTheIndexIsWrittenFailsTheTask)
             ASSERT_TRUE(run.Run().Finished);
         }
         const std::string folder = std::string("full_") + c.Name;
-        const std::string target = OldFileIn(folder, c.Name);
-        TConversionRun run;
-        ASSERT_TRUE(run.Add(ClipPath("mpeg4_mp2.avi"), target, ReplacedOptions(c.AudioCodec)))
-            << run.LastErrMsg();
-        TTerminateInfo info;
-        {
-            // The index and the last buffered bytes no longer fit.
-            TFileSizeLimit limit(fs::file_size(whole) - 512);
-            info = run.Run();
-        }
+        // The index and the last buffered bytes no longer fit.
+        const TTerminateInfo info = RunOverAnOldFile(c, folder, fs::file_size(whole) - 512);
         EXPECT_FALSE(info.Finished);
         EXPECT_TRUE(info.Exception);
         EXPECT_EQ(info.ExceptionMsg, "av_write_trailer(): File too large");
-        EXPECT_EQ(BytesOf(target), OldBytes);
-        EXPECT_EQ(NamesIn(HomeFile(folder)), std::set<std::string>{c.Name});
+        ExpectTheOldFileAlone(folder, c.Name);
     }
 }
 
@@ -156,19 +166,10 @@ TEST(ReplacedOutputs, ADiskFullBeforeTheHeaderFailsTheTaskWithTheSystemsReason)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         const std::string folder = std::string("header_") + c.Name;
-        const std::string target = OldFileIn(folder, c.Name);
-        TConversionRun run;
-        ASSERT_TRUE(run.Add(ClipPath("mpeg4_mp2.avi"), target, ReplacedOptions(c.AudioCodec)))
-            << run.LastErrMsg();
-        TTerminateInfo info;
-        {
-            TFileSizeLimit limit(0);
-            info = run.Run();
-        }
+        const TTerminateInfo info = RunOverAnOldFile(c, folder, 0);
         EXPECT_TRUE(info.Exception);
         EXPECT_EQ(info.ExceptionMsg, "Could not write header for output file #0: File too large");
-        EXPECT_EQ(BytesOf(target), OldBytes);
-        EXPECT_EQ(NamesIn(HomeFile(folder)), std::set<std::string>{c.Name});
+        ExpectTheOldFileAlone(folder, c.Name);
     }
 }
 
