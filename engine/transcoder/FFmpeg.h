@@ -612,6 +612,9 @@ protected:
     // Adjust a new stream's context to what its encoder supports.
     void ChooseSampleFormat(AVCodecContext* AContext, const AVCodec* ACodec);
     void ChooseSampleRate(AVCodecContext* AContext, const AVCodec* ACodec);
+    // More channels than the encoder takes, or a layout it does not list:
+    // the nearest it takes (logged).
+    void ChooseChannelLayout(AVCodecContext* AContext, const AVCodec* ACodec);
     void ChoosePixelFormat(AVCodecContext* AContext, const AVCodec* ACodec, bool AFormatAsked);
 
     const int FMaxFiles;
