@@ -239,15 +239,16 @@ void TAudioFrameQueue::Drain(TAudioFrameSink& ASink)
     if (!FFifo)
         return;
     if (FSwr) {
-        // The resampler's tail: what its filter still holds.
-        for (;;) {
-            const int room = std::max(ffapi::swr_get_out_samples(FSwr.get(), 0), PieceSize());
-            EnsureWorkCapacity(room);
-            const int got = ffapi::swr_convert(FSwr.get(), FWorkPlanes.data(),
-                                               static_cast<int>(FWorkCapacity), nullptr, 0);
+        // The resampler's tail: what its filter still holds, seconds of
+        // output from a low rate; in pieces, and none once the sink stops.
+        EnsureWorkCapacity(PieceSize());
+        while (!ASink.Stopped()) {
+            const int got =
+                ffapi::swr_convert(FSwr.get(), FWorkPlanes.data(), PieceSize(), nullptr, 0);
             if (got <= 0)
                 break;
             PushToFifo(FWorkPlanes.data(), got);
+            EmitWholeFrames(ASink);
         }
     }
     EmitWholeFrames(ASink);

@@ -79,6 +79,7 @@ public:
     void WriteSilence(int64_t ASamples, TAudioFrameSink& ASink);
     // The end: the resampler's tail and the samples left in the FIFO, as a
     // short last frame where the encoder takes one, else padded with silence.
+    // Once the sink is stopped the tail is dropped.
     void Drain(TAudioFrameSink& ASink);
     // Stretches (ADelta > 0) or shrinks the next ADistance output samples.
     // Raises EAssertionFailed when the queue is not resampling.

@@ -101,3 +101,16 @@ using TSDLOverlayPtr = TOwnedByValue<SDL_Overlay, sdlapi::SDL_FreeYUVOverlay>;
 using TFilePtr = TOwnedByValue<FILE, std::fclose>;
 template <class T>
 using TMallocPtr = TOwnedByValue<T, std::free>;
+
+// A file descriptor of the system, closed with its owner.
+class TFileDescriptor {
+public:
+    explicit TFileDescriptor(int fd) : FFd(fd) {}
+    ~TFileDescriptor();
+    TFileDescriptor(const TFileDescriptor&) = delete;
+    TFileDescriptor& operator=(const TFileDescriptor&) = delete;
+    int Fd() const { return FFd; }
+
+private:
+    int FFd;
+};

@@ -1,17 +1,22 @@
 #include "engine/common/OutputReplacement.h"
 
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
-#include <random>
 
 #include "engine/common/FFUtils.h"
-#include "engine/common/MediaOwners.h"
+#include "engine/common/HiddenTemporaries.h"
 #include "engine/common/UnicodeProtocol.h"
 
 namespace {
+
+std::atomic<bool> HiddenNamesOnly{false};
 
 // The file a name leads to: a link's target when it resolves, else the name.
 std::string TargetOf(const std::string& fileName)
@@ -23,33 +28,115 @@ std::string TargetOf(const std::string& fileName)
     return resolved ? std::string(resolved.get()) : fileName;
 }
 
-// At most this many bytes of the target's name go into the temporary name,
-// which then stays within the 255 bytes a name may have.
-constexpr size_t KeptNameBytes = 200;
-
-// "<folder>/.<name>.<6 random letters>.part" beside the target.
-std::string TemporaryNameBeside(const std::string& target)
+std::string FolderOf(const std::string& path)
 {
-    const size_t slash = target.rfind('/');
-    const std::string folder =
-        slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-    std::string name = target.substr(folder.size());
-    if (name.size() > KeptNameBytes) {
-        size_t cut = KeptNameBytes;
-        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
-            --cut;  // not inside a UTF-8 sequence
-        name.resize(cut);
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The name under which the file of a descriptor opens, and links, again.
+std::string DescriptorName(int fd)
+{
+    return "/proc/self/fd/" + std::to_string(fd);
+}
+
+// A new file for writing in folder, without a name; -1 with errno
+// EOPNOTSUPP when the file system (or a missing /proc) does not allow one.
+int CreateUnnamed(const std::string& folder)
+{
+    if (HiddenNamesOnly || ::access("/proc/self/fd", X_OK) != 0) {
+        errno = EOPNOTSUPP;
+        return -1;
     }
-    static constexpr char Letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    thread_local std::mt19937 random{std::random_device{}()};
-    std::uniform_int_distribution<int> pick(0, sizeof Letters - 2);
-    std::string mark(6, ' ');
-    for (char& c : mark)
-        c = Letters[pick(random)];
-    return folder + "." + name + "." + mark + ".part";
+    const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    // A kernel without unnamed files takes the flag for a folder's.
+    if (fd < 0 && (errno == EISDIR || errno == EINVAL))
+        errno = EOPNOTSUPP;
+    return fd;
+}
+
+// A new locked file for writing beside target: without a name, else under
+// a hidden one (then in hidden). The descriptor or a negative AVERROR.
+int CreateNewFile(const std::string& target, std::string& hidden)
+{
+    const int fd = CreateUnnamed(FolderOf(target));
+    if (fd >= 0) {
+        // Locked as a hidden name's file is, for the moment it gets one.
+        ::flock(fd, LOCK_EX | LOCK_NB);
+        return fd;
+    }
+    if (errno != EOPNOTSUPP)
+        return AVERROR(errno);
+    return CreateHiddenTemporary(target, hidden);
+}
+
+// Gives the new file the target's name; over a file that has it only when
+// replace. 0 also when a file has the name and stays; else the error.
+int Place(const TOutputReplacement& replacement, bool replace, bool& placed)
+{
+    const char* target = replacement.Target.c_str();
+    if (!replacement.Temporary.empty()) {
+        const char* hidden = replacement.Temporary.c_str();
+        if (!replace) {
+            if (::renameat2(AT_FDCWD, hidden, AT_FDCWD, target, RENAME_NOREPLACE) == 0) {
+                placed = true;
+                return 0;
+            }
+            if (errno == EEXIST)
+                return 0;
+            if (errno != EINVAL && errno != ENOSYS)
+                return AVERROR(errno);
+            // A file system without the rename that never replaces.
+            struct stat st {};
+            if (::lstat(target, &st) == 0)
+                return 0;
+        }
+        if (std::rename(hidden, target) != 0)
+            return AVERROR(errno);
+        placed = true;
+        return 0;
+    }
+    const std::string self = DescriptorName(replacement.Held->Fd());
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target, AT_SYMLINK_FOLLOW) == 0) {
+        placed = true;
+        return 0;
+    }
+    if (errno != EEXIST)
+        return AVERROR(errno);
+    if (!replace)
+        return 0;
+    // A name of its own first: the rename over the earlier file is atomic.
+    std::string hidden;
+    if (const int err = LinkHiddenTemporary(self, replacement.Target, hidden); err < 0)
+        return err;
+    const int err = std::rename(hidden.c_str(), target) == 0 ? 0 : AVERROR(errno);
+    if (err < 0)
+        ::unlink(hidden.c_str());
+    placed = err == 0;
+    ReleaseHiddenTemporary(hidden);
+    return err;
+}
+
+// The new file's hidden name still leads to it: it was neither removed nor
+// replaced, and its folder is still there.
+int CheckHiddenName(const TOutputReplacement& replacement, const struct stat& file)
+{
+    struct stat named {};
+    if (::stat(replacement.Temporary.c_str(), &named) != 0)
+        return AVERROR(errno);
+    return named.st_dev == file.st_dev && named.st_ino == file.st_ino ? 0 : AVERROR(ENOENT);
 }
 
 }  // namespace
+
+std::string TOutputReplacement::OpenName() const
+{
+    if (!Temporary.empty() || !Held)
+        return Temporary;
+    return DescriptorName(Held->Fd());
+}
 
 int CheckOutputKind(const std::string& fileName)
 {
@@ -59,42 +146,74 @@ int CheckOutputKind(const std::string& fileName)
     return 0;
 }
 
+int CheckOutputName(const std::string& fileName)
+{
+    const size_t slash = fileName.rfind('/');
+    const size_t length =
+        slash == std::string::npos ? fileName.size() : fileName.size() - slash - 1;
+    return length > LongestNameIn(FolderOf(fileName)) ? AVERROR(ENAMETOOLONG) : 0;
+}
+
 int OpenOutputReplacement(const std::string& fileName, AVIOContext** pb,
                           TOutputReplacement& replacement)
 {
     if (const int err = CheckOutputKind(fileName); err < 0)
         return err;
-    replacement.Target = TargetOf(fileName);
+    if (const int err = CheckOutputName(fileName); err < 0)
+        return err;
+    replacement = TOutputReplacement{TargetOf(fileName), {}, {}};
     struct stat old {};
     const bool exists = ::stat(replacement.Target.c_str(), &old) == 0;
     // A file that may not be written is not replaced either.
     if (exists && ::access(replacement.Target.c_str(), W_OK) != 0)
         return AVERROR(errno);
-    int err = AVERROR(EEXIST);
-    for (int attempt = 0; attempt < 100 && err == AVERROR(EEXIST); ++attempt) {
-        replacement.Temporary = TemporaryNameBeside(replacement.Target);
-        err = CreateAVOutputFile(pb, replacement.Temporary);
-    }
-    if (err < 0) {
-        replacement.Temporary.clear();
-        return err;
-    }
+    const int fd = CreateNewFile(replacement.Target, replacement.Temporary);
+    if (fd < 0)
+        return fd;
     // The new file keeps the permissions of the one it replaces.
     if (exists)
-        ::chmod(replacement.Temporary.c_str(), old.st_mode & 07777);
+        ::fchmod(fd, old.st_mode & 07777);
+    // The writer has the same open file, so the lock stays while either is open.
+    replacement.Held = std::make_shared<const TFileDescriptor>(fd);
+    const int writer = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (writer < 0) {
+        const int err = AVERROR(errno);
+        FinishOutputReplacement(replacement, TOutputEnd::oeFailed);
+        return err;
+    }
+    if (const int err = BindAVOutputFile(pb, writer); err < 0) {
+        FinishOutputReplacement(replacement, TOutputEnd::oeFailed);
+        return err;
+    }
     return 0;
 }
 
-int FinishOutputReplacement(const TOutputReplacement& replacement, bool keep)
+int FinishOutputReplacement(TOutputReplacement& replacement, TOutputEnd end)
 {
-    if (replacement.Temporary.empty())
+    if (!replacement.Held)
         return 0;
-    struct stat st {};
-    const bool written = ::stat(replacement.Temporary.c_str(), &st) == 0 && st.st_size > 0;
-    if (keep && written &&
-        std::rename(replacement.Temporary.c_str(), replacement.Target.c_str()) == 0)
-        return 0;
-    const int err = keep && written ? AVERROR(errno) : 0;
-    ::unlink(replacement.Temporary.c_str());
+    struct stat file {};
+    const bool known = ::fstat(replacement.Held->Fd(), &file) == 0;
+    const bool written = known && file.st_size > 0;
+    int err = 0;
+    bool placed = false;
+    if (written && end != TOutputEnd::oeFailed) {
+        if (!replacement.Temporary.empty())
+            err = CheckHiddenName(replacement, file);
+        if (err == 0)
+            err = Place(replacement, end == TOutputEnd::oeFinished, placed);
+    }
+    if (!replacement.Temporary.empty()) {
+        if (!placed && known && CheckHiddenName(replacement, file) == 0)
+            ::unlink(replacement.Temporary.c_str());
+        ReleaseHiddenTemporary(replacement.Temporary);
+    }
+    replacement.Held.reset();
+    RemoveStaleTemporaries(replacement.Target);
     return err;
+}
+
+void UseHiddenNamesOnly(bool only)
+{
+    HiddenNamesOnly = only;
 }

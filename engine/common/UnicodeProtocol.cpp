@@ -66,16 +66,6 @@ public:
         return 0;
     }
 
-    // A new file under a name that nothing has yet; never waits.
-    static int Create(const std::string& path, std::unique_ptr<TLocalFile>& file)
-    {
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0)
-            return AVERROR(errno);
-        file = std::make_unique<TLocalFile>(fd, false);
-        return 0;
-    }
-
     // 0, or the error of the last write the system still held.
     int Close()
     {
@@ -488,11 +478,10 @@ int OpenAVOutput(AVIOContext** pb, const std::string& avName, int flags)
     return ffapi::avio_open2(pb, avName.c_str(), flags, nullptr, &options.Dict);
 }
 
-int CreateAVOutputFile(AVIOContext** pb, const std::string& path)
+int BindAVOutputFile(AVIOContext** pb, int fd)
 {
     auto binding = std::make_unique<TIOBinding>();
-    if (const int err = TLocalFile::Create(path, binding->Owned); err < 0)
-        return err;
+    binding->Owned = std::make_unique<TLocalFile>(fd, false);
     binding->Stream = binding->Owned.get();
     return BindOurIO(pb, std::move(binding), true);
 }

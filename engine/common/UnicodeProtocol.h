@@ -119,11 +119,10 @@ using TAVInputCloser = TFreeByAddress<CloseAVInput>;
 
 // avio_open2 for a name from ToAVFileName; flags are AVIO_FLAG_*.
 int OpenAVOutput(AVIOContext** pb, const std::string& avName, int flags);
-// Creates the file path (a plain path, not a name from ToAVFileName), which
-// must not exist yet, and our I/O writing to it; AVERROR(EEXIST) when the
-// name is taken. Never waits, as a new file is a regular one.
-int CreateAVOutputFile(AVIOContext** pb, const std::string& path);
-// Flushes and closes what OpenAVOutput or CreateAVOutputFile opened; 0 or a
+// Our I/O writing to fd, a descriptor of a new regular file, which it takes
+// over (closed on failure too).
+int BindAVOutputFile(AVIOContext** pb, int fd);
+// Flushes and closes what OpenAVOutput or BindAVOutputFile opened; 0 or a
 // negative AVERROR: a write that failed, at the last flush too, or the
 // failure the system reports on closing the file.
 int CloseAVOutput(AVIOContext** pb);

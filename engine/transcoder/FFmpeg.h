@@ -598,8 +598,8 @@ protected:
     // --- transcoder/FFmpegOutputFile.cpp: output files ---
 
     // Opens output file AIndex for writing unless its format writes no file;
-    // a local file is written under a temporary name beside it until the job
-    // ends (OutputReplacement.h). 0 or a negative AVERROR with FLastErrMsg set.
+    // a local file is written as a new file beside it until the job ends
+    // (OutputReplacement.h). 0 or a negative AVERROR with FLastErrMsg set.
     int OpenOutputIO(int AIndex);
     TFileStreams& OutputStreams(int AFileIndex);
     // The encoder of AFormat's own subtitle codec when it can encode the

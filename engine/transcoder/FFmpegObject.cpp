@@ -177,17 +177,18 @@ void TCustomFFmpeg::CloseOutputFiles()
         if (const int err = CloseAVOutput(&ctx->pb); err < 0 && !FFatalException)
             NoteFatal(WriteErrorMessage(file.FileName, err));
     }
-    // Ended well, or stopped by the user.
-    const bool keep = !FFatalException;
+    const TOutputEnd end = FFatalException ? TOutputEnd::oeFailed
+                           : FFinished     ? TOutputEnd::oeFinished
+                                           : TOutputEnd::oeStopped;
     for (int i = 0; i < count; ++i) {
         TMediaFile& file = Foutput_files[i];
         if (file.Context) {
             ffapi::avformat_free_context(file.Context);
             file.Context = nullptr;
         }
-        if (file.Replacement.Temporary.empty())
+        if (!file.Replacement.Held)
             DeleteIfEmpty(file.FileName);
-        else if (const int err = FinishOutputReplacement(file.Replacement, keep); err < 0)
+        else if (const int err = FinishOutputReplacement(file.Replacement, end); err < 0)
             NoteFatal(WriteErrorMessage(file.FileName, err));
     }
     std::fill(Foutput_files.begin(), Foutput_files.end(), TMediaFile{});

@@ -98,10 +98,16 @@ std::optional<std::string> TCustomFFmpeg::OutputAVName(const std::string& AFileN
         FLastErrMsg = Format("%s: File name too long", AFileName.c_str());
         return std::nullopt;
     }
-    // A pipe or a device would hold the worker in open() or write().
-    if (const int err = IsLocalAVName(*avName) ? CheckOutputKind(AFileName) : 0; err < 0) {
-        FLastErrMsg = AVErrorMessage(AFileName, err);
-        return std::nullopt;
+    // A pipe or a device would hold the worker in open() or write(); a name
+    // longer than its folder takes would fail only once the work is done.
+    if (IsLocalAVName(*avName)) {
+        int err = CheckOutputKind(AFileName);
+        if (err == 0)
+            err = CheckOutputName(AFileName);
+        if (err < 0) {
+            FLastErrMsg = WriteErrorMessage(AFileName, err);
+            return std::nullopt;
+        }
     }
     return avName;
 }
@@ -286,9 +292,8 @@ int TCustomFFmpeg::OpenOutputIO(int AIndex)
     file.FileName = fileName;
     // A muxer that reads its output again by name (mov's faststart) reads
     // the file it writes.
-    const std::optional<std::string> written = file.Replacement.Temporary.empty()
-                                                   ? std::nullopt
-                                                   : ToAVFileName(file.Replacement.Temporary);
+    const std::optional<std::string> written =
+        file.Replacement.Held ? ToAVFileName(file.Replacement.OpenName()) : std::nullopt;
     if (char* url = written ? ffapi::av_strdup(written->c_str()) : nullptr) {
         ffapi::av_freep(&ctx->url);
         ctx->url = url;

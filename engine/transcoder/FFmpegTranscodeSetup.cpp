@@ -17,6 +17,7 @@
 #include <mutex>
 #include <utility>
 
+#include "engine/common/PictureLimit.h"
 #include "engine/common/PrivateFolders.h"
 #include "engine/hooks/DisplayTurn.h"
 #include "engine/hooks/UprightPicture.h"
@@ -504,6 +505,12 @@ void TCustomFFmpeg::SetupEncoder(TTranscodeTables& ATables, int AIndex, TAVInput
         ost.leftBand = Fframe_leftBand;
         ost.rightBand = Fframe_rightBand;
         const AVCodecContext* icodec = AIst.dec;
+        // No picture of a larger size is decoded, and a scaler made for one
+        // (a million pixels wide, which a picture's own header may claim)
+        // takes seconds that no stop cuts short.
+        if (icodec->width > MaxPictureSide || icodec->height > MaxPictureSide)
+            throw FFmpegException(
+                AVErrorMessage(Finput_files[AIst.file_index].FileName, AVERROR_PICTURE_TOO_LARGE));
         // Pictures reach the output upright, turned as the stream's matrix
         // asks; nothing in the output turns them again.
         const bool sideways = SwapsSides(AIst.turns);
@@ -796,7 +803,13 @@ void TCustomFFmpeg::WriteHeaders(TTranscodeTables& ATables)
             throw FFmpegException(FLastErrMsg);
         TAVDictionaryOwner options;
         ffapi::av_dict_copy(&options.Dict, OutputStreams(k).Options.Dict, 0);
-        if (ffapi::avformat_write_header(os, &options.Dict) < 0)
+        const int written = ffapi::avformat_write_header(os, &options.Dict);
+        // A write that failed (a full disk) says so, not the codecs.
+        if (os->pb && os->pb->error < 0)
+            FailAfterMapping(
+                ATables, WriteErrorMessage(Format("Could not write header for output file #%d", k),
+                                           os->pb->error));
+        if (written < 0)
             FailAfterMapping(
                 ATables,
                 Format("Could not write header for output file #%d (incorrect codec parameters ?)",
@@ -821,7 +834,9 @@ void TCustomFFmpeg::DumpAndLogMapping(TTranscodeTables& ATables)
     const int count = FJoinMode ? std::min(Fnb_output_files, 1) : Fnb_output_files;
     for (int i = 0; i < count; ++i) {
         AVFormatContext* os = Foutput_files[i].Context;
-        ffapi::av_dump_format(os, i, os->url, 1);
+        // The file's own name: the context's may be that of a new file on its way.
+        const std::string& name = Foutput_files[i].FileName;
+        ffapi::av_dump_format(os, i, name.empty() ? os->url : name.c_str(), 1);
     }
     if (Fverbose < 0)
         return;

@@ -2,6 +2,7 @@
 // and the files an output folder holds.
 #pragma once
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "tests/engine/component/FakeTasks.h"
+#include "tests/engine/support/OpenFiles.h"
 
 struct TConversionRun {
     TTerminateLog Log;  // outlives the component, whose handler writes to it
@@ -28,6 +30,17 @@ struct TConversionRun {
     }
     std::string LastErrMsg() const { return Component.LastErrMsg(); }
 
+    // Runs AAction once, on the main thread while the worker waits for it, at
+    // the task's first progress report: midway, or at the latest once the
+    // output is complete, before it takes its name.
+    void AtFirstProgress(std::function<void()> AAction)
+    {
+        Component.SetOnProgress([this, AAction](TCustomFFmpegVCL*, PProgressInfo) {
+            if (!FProgressed.exchange(true))
+                AAction();
+        });
+    }
+
     // Starts the task and waits for the end of the queue; the task's
     // termination (a blank one with task index -2 when none came).
     TTerminateInfo Run()
@@ -42,7 +55,19 @@ struct TConversionRun {
         Component.ClearTasks();
         return infos.size() == 2 ? infos[0] : TTerminateInfo{-2, false, false, {}};
     }
+
+private:
+    std::atomic<bool> FProgressed{false};
 };
+
+// MPEG-4 video and MP2 sound, as an AVI takes them.
+inline TOutputOptions AviOptions()
+{
+    TOutputOptions options;
+    options.VideoCodec = "mpeg4";
+    options.AudioCodec = "mp2";
+    return options;
+}
 
 inline std::string HomeFile(const std::string& AName)
 {

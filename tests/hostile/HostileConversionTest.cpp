@@ -1,13 +1,17 @@
 // The hostile inputs through the conversion component: a refused input fails
 // AddTask with its message; one that opens converts, with preview pictures,
-// into a file of its picture size.
+// into a file of its picture size. A picture whose own header claims a size
+// past the limit fails its task on the limit, before its scaler is made.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <mutex>
 #include <vector>
 
 #include "platform/Bitmap.h"
 #include "tests/engine/component/FakeTasks.h"
+#include "tests/hostile/ConversionRun.h"
 #include "tests/hostile/HostileInputs.h"
 
 TEST(HostileInputs, ThroughAConversion)
@@ -63,4 +67,22 @@ TEST(HostileInputs, ThroughAConversion)
         EXPECT_EQ(probe.FirstVideoStreamInfo().Width, input.Width);
         EXPECT_EQ(probe.FirstVideoStreamInfo().Height, input.Height);
     }
+}
+
+TEST(HostileInputs, APictureWhoseHeaderClaimsAMillionPixelsWidthFailsItsTaskOnTheLimit)
+{
+    // The generated picture with its header's width (bytes 16 to 19) made
+    // 655392: fewer pixels than the limit, as 24 rows high.
+    std::ifstream in(ClipPath("still.png"), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 24u);
+    bytes.replace(16, 8, std::string("\x00\x0a\x00\x20\x00\x00\x00\x18", 8));
+    const std::string input = HomeFile("wide_header.png");
+    std::ofstream(input, std::ios::binary) << bytes;
+
+    TConversionRun run;
+    ASSERT_TRUE(run.Add(input, HomeFile("wide_header.avi"), AviOptions())) << run.LastErrMsg();
+    const TTerminateInfo info = run.Run();
+    EXPECT_TRUE(info.Exception);
+    EXPECT_EQ(info.ExceptionMsg, input + ": " + PictureTooLarge);
 }

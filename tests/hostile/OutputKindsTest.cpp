@@ -14,7 +14,7 @@
 #include <filesystem>
 
 #include "tests/hostile/ConversionRun.h"
-#include "tests/hostile/ZeroTail.h"
+#include "tests/hostile/StopGoal.h"
 
 namespace {
 
@@ -52,14 +52,6 @@ std::string Folder(const std::string& APath)
     return APath;
 }
 
-TOutputOptions AviOptions()
-{
-    TOutputOptions options;
-    options.VideoCodec = "mpeg4";
-    options.AudioCodec = "mp2";
-    return options;
-}
-
 std::string RefusedOutputText(const std::string& APath)
 {
     return APath + ": Not a regular file";
@@ -88,21 +80,26 @@ TEST(OutputKinds, APipeInTheOutputsPlaceWhenItsTaskStartsFailsTheTask)
     for (const bool stopAtOnce : {false, true}) {
         SCOPED_TRACE(stopAtOnce ? "stopped at once" : "run to its end");
         const std::string output = HomeFile(stopAtOnce ? "later_stopped.avi" : "later.avi");
-        TConversionRun run;
-        ASSERT_TRUE(run.Add(ClipPath("mpeg4_mp2.avi"), output, AviOptions())) << run.LastErrMsg();
-        Pipe(output, true);
-        run.Component.Start(1);
         TTerminateInfo info;
-        if (stopAtOnce) {
+        EXPECT_TRUE(HoldsInRealTime([&] {
+            std::filesystem::remove(output);
+            TConversionRun run;
+            if (!run.Add(ClipPath("mpeg4_mp2.avi"), output, AviOptions()))
+                return NoStop(run.LastErrMsg());
+            Pipe(output, true);
+            run.Component.Start(1);
             // The stop comes before or after the refusal; either way at once.
-            EXPECT_LT(SecondsOf([&] { run.Component.Stop(true); }), StopBoundSeconds);
+            TRealTimeRun stop{::testing::AssertionSuccess(), {}};
+            if (stopAtOnce)
+                stop = StopWithinGoal([&] { run.Component.Stop(true); });
             info = run.End();
-            EXPECT_FALSE(info.Finished);
+            return stop;
+        }));
+        EXPECT_FALSE(info.Finished);
+        if (stopAtOnce) {
             EXPECT_TRUE(!info.Exception || info.ExceptionMsg == RefusedOutputText(output))
                 << info.ExceptionMsg;
         } else {
-            info = run.End();
-            EXPECT_FALSE(info.Finished);
             EXPECT_TRUE(info.Exception);
             EXPECT_EQ(info.ExceptionMsg, RefusedOutputText(output));
         }

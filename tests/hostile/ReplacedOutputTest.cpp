@@ -1,7 +1,8 @@
 // An output over an existing file: the file keeps its bytes until the task
-// ends well, and takes the new ones then. A disk that fills while the index
-// is written, or an encoder that fails, fails the task with its message and
-// leaves neither a cut file nor a temporary one.
+// ends well, and takes the new ones then; a stopped task keeps it too. A disk
+// that fills before the header or while the index is written, or an encoder
+// that fails, fails the task with its message and leaves neither a cut file
+// nor a temporary one.
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
@@ -11,6 +12,7 @@
 #include <filesystem>
 
 #include "engine/probe/AVProbe.h"
+#include "tests/engine/support/NewFileForm.h"
 #include "tests/hostile/ConversionRun.h"
 
 namespace fs = std::filesystem;
@@ -48,12 +50,38 @@ std::string OldFileIn(const std::string& AFolder, const std::string& AName)
     return path;
 }
 
+// An output's name, whose extension gives the container, and the sound
+// encoder it takes beside MPEG-4 video.
+struct TContainerCase {
+    const char* Name;
+    const char* AudioCodec;
+};
+
 TOutputOptions ReplacedOptions(const char* AAudioCodec)
 {
     TOutputOptions options;
     options.VideoCodec = "mpeg4";
     options.AudioCodec = AAudioCodec;
     return options;
+}
+
+// The task of ACase over an old file in AFolder, run while no file of the
+// process may grow past ABytes; its end.
+TTerminateInfo RunOverAnOldFile(const TContainerCase& ACase, const std::string& AFolder,
+                                rlim_t ABytes)
+{
+    TConversionRun run;
+    EXPECT_TRUE(run.Add(ClipPath("mpeg4_mp2.avi"), OldFileIn(AFolder, ACase.Name),
+                        ReplacedOptions(ACase.AudioCodec)))
+        << run.LastErrMsg();
+    const TFileSizeLimit limit(ABytes);
+    return run.Run();
+}
+
+void ExpectTheOldFileAlone(const std::string& AFolder, const std::string& AName)
+{
+    EXPECT_EQ(BytesOf(HomeFile(AFolder) + "/" + AName), OldBytes);
+    EXPECT_EQ(NamesIn(HomeFile(AFolder)), std::set<std::string>{AName});
 }
 
 }  // namespace
@@ -82,10 +110,7 @@ TEST(ReplacedOutputs, TheNewFileTakesTheOldOnesPlaceWhenTheTaskEndsWell)
 
 TEST(ReplacedOutputs, ADiskFullWhileTheIndexIsWrittenFailsTheTask)
 {
-    const struct {
-        const char* Name;
-        const char* AudioCodec;
-    } cases[] = {{"out.avi", "mp2"}, {"out.mp4", "aac"}};
+    const TContainerCase cases[] = {{"out.avi", "mp2"}, {"out.mp4", "aac"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         // The size of the whole output, converted once without a limit.
@@ -96,21 +121,55 @@ TEST(ReplacedOutputs, ADiskFullWhileTheIndexIsWrittenFailsTheTask)
             ASSERT_TRUE(run.Run().Finished);
         }
         const std::string folder = std::string("full_") + c.Name;
-        const std::string target = OldFileIn(folder, c.Name);
-        TConversionRun run;
-        ASSERT_TRUE(run.Add(ClipPath("mpeg4_mp2.avi"), target, ReplacedOptions(c.AudioCodec)))
-            << run.LastErrMsg();
-        TTerminateInfo info;
-        {
-            // The index and the last buffered bytes no longer fit.
-            TFileSizeLimit limit(fs::file_size(whole) - 512);
-            info = run.Run();
-        }
+        // The index and the last buffered bytes no longer fit.
+        const TTerminateInfo info = RunOverAnOldFile(c, folder, fs::file_size(whole) - 512);
         EXPECT_FALSE(info.Finished);
         EXPECT_TRUE(info.Exception);
         EXPECT_EQ(info.ExceptionMsg, "av_write_trailer(): File too large");
-        EXPECT_EQ(BytesOf(target), OldBytes);
-        EXPECT_EQ(NamesIn(HomeFile(folder)), std::set<std::string>{c.Name});
+        ExpectTheOldFileAlone(folder, c.Name);
+    }
+}
+
+TEST(ReplacedOutputs, AStoppedTaskKeepsAnEarlierFileAndOtherwiseItsPart)
+{
+    for (const bool hidden : NewFileForms) {
+        for (const bool earlier : {true, false}) {
+            SCOPED_TRACE(std::string(NewFileFormName(hidden)) +
+                         (earlier ? ", over an earlier file" : ", a new file"));
+            const TNewFileForm form(hidden);
+            const std::string folder = std::string("stopped_") + (hidden ? "hidden" : "unnamed") +
+                                       (earlier ? "_over" : "_new");
+            fs::create_directories(HomeFile(folder));
+            const std::string target =
+                earlier ? OldFileIn(folder, "out.avi") : HomeFile(folder) + "/out.avi";
+            TConversionRun run;
+            ASSERT_TRUE(run.Add(ClipPath("mpeg4_mp2.avi"), target, ReplacedOptions("mp2")))
+                << run.LastErrMsg();
+            run.AtFirstProgress([&] { run.Component.Stop(false); });
+            const TTerminateInfo info = run.Run();
+            EXPECT_FALSE(info.Finished);
+            EXPECT_FALSE(info.Exception) << info.ExceptionMsg;
+            if (earlier) {
+                EXPECT_TRUE(BytesOf(target) == OldBytes) << "the earlier file is kept";
+            } else {
+                TAVProbe probe;
+                EXPECT_TRUE(probe.LoadFile(target)) << probe.LastErrMsg();
+            }
+            EXPECT_EQ(NamesIn(HomeFile(folder)), std::set<std::string>{"out.avi"});
+        }
+    }
+}
+
+TEST(ReplacedOutputs, ADiskFullBeforeTheHeaderFailsTheTaskWithTheSystemsReason)
+{
+    const TContainerCase cases[] = {{"out.avi", "mp2"}, {"out.mkv", "mp2"}, {"out.mp4", "aac"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string folder = std::string("header_") + c.Name;
+        const TTerminateInfo info = RunOverAnOldFile(c, folder, 0);
+        EXPECT_TRUE(info.Exception);
+        EXPECT_EQ(info.ExceptionMsg, "Could not write header for output file #0: File too large");
+        ExpectTheOldFileAlone(folder, c.Name);
     }
 }
 

@@ -7,7 +7,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +16,7 @@
 #include <system_error>
 
 #include "tests/fixtures/Clips.h"
+#include "tests/hostile/StopGoal.h"
 
 inline constexpr int64_t ZeroTailSize = int64_t(64) << 30;
 
@@ -91,15 +91,7 @@ inline int64_t ReadPosition(const std::string& APath)
     return position;
 }
 
-// Seconds that ACall took.
-template <class TCall>
-double SecondsOf(TCall&& ACall)
-{
-    const auto start = std::chrono::steady_clock::now();
-    ACall();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// Far above a stop's 1 s goal, far below the minutes a search of the zeros
-// takes: a busy machine passes, the search never does.
-inline constexpr double StopBoundSeconds = 20;
+// A bound against a search of the zeros, not a measure of speed: far above
+// the moments an open of such a file takes, far below the minutes a search
+// of the zeros takes, so a busy machine passes and the search never does.
+inline constexpr double ZeroTailBoundSeconds = 20;

@@ -1,9 +1,10 @@
 // A stop reaches a playback whose demuxer searches GiBs of zeros after a
-// real AVI or Matroska head: Stop(True) returns at once, and the next file
-// opens. Opening such a file reads its head, not the zeros.
+// real AVI or Matroska head: Stop(True) returns within its goal, and the
+// next file opens. Opening such a file reads its head, not the zeros.
 #include <gtest/gtest.h>
 
 #include "player/FFPlay.h"
+#include "tests/hostile/StopGoal.h"
 #include "tests/hostile/ZeroTail.h"
 #include "tests/player/support/PlayerScreen.h"
 #include "tests/player/support/PlayerTestSupport.h"
@@ -15,12 +16,17 @@ TEST(ZeroTail, StopReachesAPlaybackSearchingTheZeros)
     TFFPlayer player;
     for (const TZeroTailCase& c : ZeroTailCases) {
         SCOPED_TRACE(c.Name);
-        const TZeroTailFile input = ZeroTailFile(c.Clip, 0.5, c.Name);
-        ASSERT_TRUE(player.Open(U16(input.Path), screen.Handle(), false)) << player.LastErrMsg();
-        // The demux thread has read past the head: its demuxer is in the zeros.
-        ASSERT_TRUE(WaitUntil([&] { return ReadPosition(input.Path) > input.HeadSize + 65536; }));
-        EXPECT_LT(SecondsOf([&] { EXPECT_TRUE(player.Stop(true)); }), StopBoundSeconds);
-        EXPECT_EQ(ReadPosition(input.Path), -1) << "the file is closed";
+        EXPECT_TRUE(HoldsInRealTime([&] {
+            const TZeroTailFile input = ZeroTailFile(c.Clip, 0.5, c.Name);
+            if (!player.Open(U16(input.Path), screen.Handle(), false))
+                return NoStop(player.LastErrMsg());
+            // The demux thread has read past the head: its demuxer is in the zeros.
+            if (!WaitUntil([&] { return ReadPosition(input.Path) > input.HeadSize + 65536; }))
+                return NoStop("the demux thread did not read past the head");
+            const TRealTimeRun stop = StopWithinGoal([&] { EXPECT_TRUE(player.Stop(true)); });
+            EXPECT_EQ(ReadPosition(input.Path), -1) << "the file is closed";
+            return stop;
+        }));
     }
     ASSERT_TRUE(screen.Open(player, "mpeg4_mp2.avi", false));
     EXPECT_TRUE(player.Stop(true));
@@ -38,7 +44,7 @@ TEST(ZeroTail, APlaybackOpensInMoments)
         bool opened = false;
         const double seconds =
             SecondsOf([&] { opened = player.Open(U16(input.Path), screen.Handle(), true); });
-        EXPECT_LT(seconds, StopBoundSeconds);
+        EXPECT_LT(seconds, ZeroTailBoundSeconds);
         if (!opened)
             EXPECT_FALSE(player.LastErrMsg().empty());
         EXPECT_TRUE(player.Stop(true));

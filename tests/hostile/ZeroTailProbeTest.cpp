@@ -55,9 +55,11 @@ TEST(ZeroTail, ADownloadIsDescribedByItsHeadInMoments)
             const TZeroTailFile input = ZeroTailFile(c.Clip, share, c.Name);
             TAVProbe probe;
             bool loaded = false;
-            EXPECT_LT(SecondsOf([&] { loaded = probe.LoadFile(input.Path); }), StopBoundSeconds);
+            EXPECT_LT(SecondsOf([&] { loaded = probe.LoadFile(input.Path); }),
+                      ZeroTailBoundSeconds);
             int task = -1;
-            EXPECT_LT(SecondsOf([&] { task = component.AddTask(input.Path); }), StopBoundSeconds);
+            EXPECT_LT(SecondsOf([&] { task = component.AddTask(input.Path); }),
+                      ZeroTailBoundSeconds);
             EXPECT_EQ(task >= 0, loaded) << component.LastErrMsg();
             if (!loaded) {
                 // Refused with the reason: too little of the head is there.

@@ -191,7 +191,7 @@ TEST_F(AddSideBySide, ADownloadsZerosDoNotHoldTheAdd)
         const int rows = RowCount();
         const size_t boxes = Dialogs.Messages().size();
         AnswerFiles({path});
-        EXPECT_LT(SecondsOf([&] { Window->btnAddClick(); }), StopBoundSeconds);
+        EXPECT_LT(SecondsOf([&] { Window->btnAddClick(); }), ZeroTailBoundSeconds);
         EXPECT_EQ(RowCount(), rows + (c.Added ? 1 : 0));
         EXPECT_EQ(Dialogs.Messages().size(), boxes + (c.Added ? 0 : 1));
         if (c.Added)

@@ -34,6 +34,8 @@ public:
         if (OnFrame)
             OnFrame();
     }
+    bool Stopped() const override { return Stop; }
+    bool Stop = false;  // the job is being stopped
     std::vector<int> Sizes;
     std::vector<int64_t> Pts;
     std::vector<int16_t> First;
@@ -189,6 +191,20 @@ TEST_F(AudioFrameQueue, ResamplingHalvesTheSamples)
     queue.Drain(sink);
     EXPECT_EQ(sink.Total, (44100 + 1151) / 1152 * 1152);
     EXPECT_NEAR(static_cast<double>(beforeDrain), 44100, 16);
+}
+
+TEST_F(AudioFrameQueue, AStoppedSinkTakesNoMoreOfTheResamplersTail)
+{
+    // From 1 Hz the resampler's filter holds many seconds of output.
+    TAudioFrameQueue queue;
+    queue.Open(QueueSetup(AV_SAMPLE_FMT_S16, 1, Stereo, AV_SAMPLE_FMT_S16, 44100, Stereo, 1152));
+    TRecordingSink sink;
+    ASSERT_TRUE(WriteS16(queue, Counting(40), 0, sink));
+    ASSERT_GT(sink.Total, 0);
+    const int64_t beforeDrain = sink.Total + queue.QueuedSamples();
+    sink.Stop = true;
+    queue.Drain(sink);
+    EXPECT_LE(sink.Total - beforeDrain, 1152);
 }
 
 TEST_F(AudioFrameQueue, DriftCompensation)

@@ -6,7 +6,9 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/common/UnicodeProtocol.h"
 #include "engine/runtime/FFmpegApi.h"
+#include "tests/engine/support/NewFileForm.h"
 #include "tests/engine/transcoder/FilesTestSupport.h"
 
 namespace {
@@ -280,17 +282,24 @@ TEST_F(OutputFile, AnExistingFileKeepsItsBytesUntilTheJobEndsWell)
     EXPECT_EQ(fs::last_write_time(existing), written);
     EXPECT_TRUE(fs::exists(empty));
 
-    // opened for the job, the output is written beside it; when nothing was
-    // written it is removed, and the file stays as it was
-    TFilesTranscoder ffmpeg;
-    ASSERT_TRUE(ffmpeg.OpenInputFile(ClipPath("mpeg4_mp2.avi")));
-    ASSERT_EQ(ffmpeg.OpenOutputFile(existing.string(), false), 1);
-    ASSERT_EQ(ffmpeg.OpenOutputIO(0), 0) << ffmpeg.LastErrMsg();
-    EXPECT_EQ(ReadAll(existing), "precious bytes");
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 3);
-    ffmpeg.Cleanup();
-    EXPECT_EQ(ReadAll(existing), "precious bytes");
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2);
+    // opened for the job, the output is a new file beside it, which the
+    // context's name opens; when nothing was written it goes, and the file
+    // stays as it was
+    for (const bool hidden : NewFileForms) {
+        SCOPED_TRACE(NewFileFormName(hidden));
+        const TNewFileForm form(hidden);
+        TFilesTranscoder ffmpeg;
+        ASSERT_TRUE(ffmpeg.OpenInputFile(ClipPath("mpeg4_mp2.avi")));
+        ASSERT_EQ(ffmpeg.OpenOutputFile(existing.string(), false), 1);
+        ASSERT_EQ(ffmpeg.OpenOutputIO(0), 0) << ffmpeg.LastErrMsg();
+        EXPECT_EQ(ReadAll(existing), "precious bytes");
+        EXPECT_TRUE(fs::is_regular_file(FromAVFileName(ffmpeg.Output(0)->url)));
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()),
+                  hidden ? 3 : 2);
+        ffmpeg.Cleanup();
+        EXPECT_EQ(ReadAll(existing), "precious bytes");
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2);
+    }
 }
 
 TEST_F(OutputFile, AnOutputThatIsAnInputIsRefused)

@@ -1,9 +1,9 @@
 #include "tests/player/support/RunQueueWait.h"
 
-#include <QDir>
-
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 TRunQueueWait::TRunQueueWait() : FProcesses{"/proc/self"}
@@ -17,15 +17,16 @@ double TRunQueueWait::LongestSinceLast()
     std::map<std::pair<std::string, int>, long long> waited;
     long long longest = 0;
     for (const std::string& process : FProcesses) {
-        const QStringList threads =
-            QDir(QString::fromStdString(process + "/task")).entryList(QDir::Dirs);
-        for (const QString& name : threads) {
-            bool number = false;
-            const int tid = name.toInt(&number);
-            if (!number)
+        std::error_code ec;
+        for (std::filesystem::directory_iterator it(process + "/task", ec), end; !ec && it != end;
+             it.increment(ec)) {
+            const std::string name = it->path().filename().string();
+            int tid = 0;
+            const auto [last, error] = std::from_chars(name.data(), name.data() + name.size(), tid);
+            if (error != std::errc() || last != name.data() + name.size())
                 continue;
             // Time on a processor, then time waiting for one, in nanoseconds.
-            std::ifstream stat(process + "/task/" + name.toStdString() + "/schedstat");
+            std::ifstream stat(it->path() / "schedstat");
             long long running = 0, waiting = 0;
             if (!(stat >> running >> waiting))
                 continue;

@@ -1,0 +1,54 @@
+#include "tests/player/support/RealTimeRuns.h"
+
+#include <cstdio>
+
+namespace {
+
+// About a block of sound (1024 samples at 44.1 kHz): a device or a thread
+// held back longer starved the run.
+constexpr double StarvedSeconds = 0.02;
+
+std::string Seconds(double ASeconds)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f s", ASeconds);
+    return text;
+}
+
+}  // namespace
+
+bool TStarvation::Starved() const
+{
+    return SoundBehind > StarvedSeconds || LongestWait > StarvedSeconds;
+}
+
+std::string TStarvation::Text() const
+{
+    return "the sound device fell " + Seconds(SoundBehind) +
+           " behind the wall clock, the longest wait of a thread for a processor was " +
+           Seconds(LongestWait) + ", in " + Seconds(Watched);
+}
+
+::testing::AssertionResult HoldsInRealTime(const std::function<TRealTimeRun()>& ARun, int AAttempts)
+{
+    std::string starved;  // what each starved run saw
+    for (int attempt = 1;; ++attempt) {
+        TRealTimeRun run = ARun();
+        if (run.Held)
+            return run.Held;
+        const std::string seen = run.Starvation.Text();
+        if (!run.Starvation.Starved()) {
+            run.Held << "\nRun " << attempt
+                     << " was not starved, so the machine is not the cause: " << seen;
+            if (!starved.empty())
+                run.Held << "\nThe runs before it were starved:" << starved;
+            return run.Held;
+        }
+        starved += "\n  run " + std::to_string(attempt) + ": " + seen;
+        if (attempt == AAttempts)
+            return run.Held << "\nEvery run was starved, the machine did not keep real time:"
+                            << starved;
+        std::printf("[ STARVED  ] run %d failed on a starved machine and is played again: %s\n",
+                    attempt, seen.c_str());
+    }
+}

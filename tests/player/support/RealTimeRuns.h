@@ -1,0 +1,36 @@
+#pragma once
+// Real-time measurements on a machine that may not keep real time. A
+// measurement whose check fails is run again only when the machine starved
+// its run (a thread of the program, or of the X server it draws on, stood
+// ready to run without a processor, or a sound device fell behind the wall
+// clock), and a few times at most.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+// What the machine withheld from a run.
+struct TStarvation {
+    double Watched = 0.0;      // seconds watched
+    double SoundBehind = 0.0;  // most the sound device fell behind the wall clock in a stretch
+    double LongestWait = 0.0;  // longest wait of one thread for a processor
+
+    // The device fell behind, or a thread waited, longer than a block of sound.
+    bool Starved() const;
+    std::string Text() const;
+};
+
+// One run of a real-time measurement: its check, and what the machine
+// withheld meanwhile.
+struct TRealTimeRun {
+    ::testing::AssertionResult Held;
+    TStarvation Starvation;
+};
+
+// Runs ARun until its check holds. A run whose check fails is run again
+// only when it was starved, up to AAttempts runs in all (the time limits of
+// REAL_TIME tests allow for 5); then the last run's failure, with the
+// starvation of every failed run.
+::testing::AssertionResult HoldsInRealTime(const std::function<TRealTimeRun()>& ARun,
+                                           int AAttempts = 5);
