@@ -28,6 +28,7 @@ constexpr std::array KnownReasons{
     TKnownReason{"No space left on device", "磁盘空间不足"},
     TKnownReason{"Error number -28 occurred", "磁盘空间不足"},
     TKnownReason{"Disk quota exceeded", "超出了磁盘配额"},
+    TKnownReason{"File name too long", "文件名或路径过长"},
     TKnownReason{"File too large", "文件超过了磁盘允许的大小"},
     TKnownReason{"Read-only file system", "磁盘是只读的，无法写入"},
     TKnownReason{"Error number -30 occurred", "磁盘是只读的，无法写入"},

@@ -42,6 +42,7 @@ TEST(FileListMessage, CommonReasonsComeInChineseBeforeTheEnginesWords)
          "无法用所选的格式和参数打开编码器"},
         {"/out/a.mp3: No space left on device", "磁盘空间不足"},
         {"/out/a.mp3: Permission denied", "没有读写该文件或文件夹的权限"},
+        {"/in/long name.avi: File name too long", "文件名或路径过长"},
         {"/out: the output file is also an input file", "输出文件就是输入文件本身"},
         {"/in/a.avi: End of file", "文件意外结束"},
         {"不是普通文件", nullptr},
