@@ -227,12 +227,15 @@ void CarryOutSeek(PVideoState AState, TPlayerCore* APlayer, const std::string& A
     } else {
         AVPacket* flush = &APlayer->Fflush_pkt;
         if (AState->audio_stream >= 0) {
-            PacketQueueFlush(AState->audioq);
-            PacketQueuePut(AState->audioq, flush, flush);
             // Sound is played from the packet that holds the place: each of
             // its packets is a key frame (a demuxer may land a page early).
-            if (exact || (!byBytes && !pictures))
+            // The clock tells the place at once.
+            if (exact || (!byBytes && !pictures)) {
                 ALanding.AudioSkipUntil = target;
+                AState->audio_seek_clock = target;
+            }
+            PacketQueueFlush(AState->audioq);
+            PacketQueuePut(AState->audioq, flush, flush);
         }
         if (AState->subtitle_stream >= 0) {
             PacketQueueFlush(AState->subtitleq);
@@ -256,6 +259,10 @@ void CarryOutSeek(PVideoState AState, TPlayerCore* APlayer, const std::string& A
     WakePausedThreads(AState);
     // The first picture after the seek starts the external clock anew.
     AState->external_clock_time = 0;
+    // Without pictures the seek is over here: CurrentPTS tells its place
+    // before a caller waiting for it goes on.
+    if (AState->video_stream < 0)
+        APlayer->UpdateCurrentPTS(AState);
     APlayer->FSeekEvent.SetEvent();
     // With video the video decode thread ends the seek at its next picture.
     if (AState->video_stream < 0)
