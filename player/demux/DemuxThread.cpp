@@ -24,6 +24,7 @@
 #include "player/demux/SeekLanding.h"
 #include "player/demux/StreamDecoder.h"
 #include "player/demux/StreamSwitch.h"
+#include "player/demux/TrackRewind.h"
 #include "player/display/PlayerSDL.h"
 #include "player/video/SeekPictureEvent.h"
 
@@ -299,6 +300,7 @@ void ReadLoop(PVideoState AState, TPlayerCore* APlayer, const std::string& AName
     // own end flag comes too early: parsers still hold the last packets then.
     bool eof = false;
     TSeekLanding landing;
+    TTrackRewind rewind;
     while (AState->abort_request == 0) {
         const uint64_t seen = PauseWakeCount(AState);
         if (AState->paused != AState->last_paused) {
@@ -312,8 +314,8 @@ void ReadLoop(PVideoState AState, TPlayerCore* APlayer, const std::string& AName
             CarryOutSeek(AState, APlayer, AName, landing);
             eof = false;
         }
-        if (AState->switch_req)
-            CarryOutSwitch(AState);
+        if (AState->switch_req && CarryOutSwitch(AState, landing, rewind))
+            eof = false;
         const int32_t total = AState->audioq.size + AState->videoq.size + AState->subtitleq.size;
         if (total > MaxQueueSize ||
             ((AState->audioq.size > MinAudioQueueSize || AState->audio_stream < 0) &&
@@ -367,11 +369,13 @@ void ReadLoop(PVideoState AState, TPlayerCore* APlayer, const std::string& AName
             Sleep(100);
             continue;
         }
-        if (packet->stream_index == AState->audio_stream &&
-            SkipAudioBeforeTarget(AState, landing, *packet)) {
+        if ((packet->stream_index == AState->audio_stream &&
+             SkipAudioBeforeTarget(AState, landing, *packet)) ||
+            ReadBeforeRewind(rewind, *packet)) {
             ffapi::av_packet_unref(packet.get());
             continue;
         }
+        NoteReadPacket(rewind, *packet);
         SendPacket(AState, packet.get());
     }
     ClearReadAhead(landing);
