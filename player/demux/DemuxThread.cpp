@@ -313,6 +313,8 @@ void ReadLoop(PVideoState AState, TPlayerCore* APlayer, const std::string& AName
         if (AState->seek_req) {
             CarryOutSeek(AState, APlayer, AName, landing);
             eof = false;
+            // Everything after a seek is read afresh.
+            rewind.Active = false;
         }
         if (AState->switch_req && CarryOutSwitch(AState, landing, rewind))
             eof = false;

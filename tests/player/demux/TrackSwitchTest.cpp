@@ -100,4 +100,26 @@ TEST(PlayerTrackSwitch, TheNewTrackSoundsAtOnceWhereThePlaybackStands)
     setenv("SDL_DISKAUDIODELAY", DiskAudioDelayMs, 1);
 }
 
+// Paused, the demux thread reads again for the new track only as the
+// queues make room; a seek meanwhile reads everything afresh.
+TEST(PlayerTrackSwitch, ASeekAfterASwitchWhilePausedShowsItsPlace)
+{
+    TPlayerScreen screen;
+    TFFPlayer player;
+    ASSERT_TRUE(screen.Open(player, "two_tracks.mkv", false));
+    ASSERT_TRUE(WaitUntil([&] { return player.CurrentPTS() > 3000000; }));
+    player.Pause();
+    player.SetAudioStreamIndex(SecondTrack);
+    for (const int64_t target : {1000000, 12000000}) {
+        SCOPED_TRACE(target);
+        player.Seek(target, TSeekFlags{TSeekFlag::sfAny}, true);
+        // The picture that holds the place (25 a second).
+        int64_t pts = -1;
+        player.CurrentFrame(pts);
+        EXPECT_LE(pts, target);
+        EXPECT_GT(pts, target - 40000);
+    }
+    EXPECT_TRUE(player.Stop(true));
+}
+
 }  // namespace
