@@ -95,6 +95,12 @@ struct TVideoState {
     // Decoders: one owned codec context per stream of the input, by stream
     // index; null while the stream is closed. Demux thread only.
     std::vector<TLockedCodecContextPtr> stream_ctx;
+    // Streams stamped far apart (demux/StreamTimeLines.h): how far back each
+    // stream's stamps are moved (its time base), by stream index, and the
+    // stream that starts first, which positions the input; empty and -1
+    // while the streams lie together. Demux thread only.
+    std::vector<int64_t> stream_shift;
+    int32_t first_stream = -1;
 
     // Audio.
     std::atomic<int32_t> audio_stream{-1};

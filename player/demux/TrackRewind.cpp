@@ -1,6 +1,7 @@
 #include "player/demux/TrackRewind.h"
 
 #include "engine/runtime/FFmpegApi.h"
+#include "player/demux/StreamTimeLines.h"
 
 namespace {
 
@@ -33,7 +34,9 @@ bool RewindForTrack(PVideoState AState, TSeekLanding& ALanding, TTrackRewind& AR
 {
     AVFormatContext* ic = AState->ic;
     const int64_t place = static_cast<int64_t>(APlace * AV_TIME_BASE);
-    int err = ffapi::avformat_seek_file(ic, -1, INT64_MIN, place, place, 0);
+    int err = SeekApartStreams(AState, place, INT64_MIN, place, 0);
+    if (err < 0)
+        err = ffapi::avformat_seek_file(ic, -1, INT64_MIN, place, place, 0);
     if (err < 0)
         err = ffapi::av_seek_frame(ic, -1, place, AVSEEK_FLAG_BACKWARD);
     if (err < 0)

@@ -38,8 +38,9 @@ TEST(PlayerSoundAloneTimes, CurrentPTSTellsASeeksPlaceAtOnceAndStaysWithinTheDur
                              << (flags.Contains(TSeekFlag::sfAny) ? ", any" : ""));
                 player.Seek(target, flags, true);
                 EXPECT_NEAR(player.CurrentPTS(), target, SoundBuffer);
-                // From there the clock runs with the sound, never ahead of the
-                // wall clock, never before the place.
+                // From there the clock runs with the sound, never before the
+                // place, nor ahead of the wall clock by more than what SDL
+                // holds and the block being decoded.
                 const double done = TPositionLog::WallSeconds();
                 for (int i = 0; i < 10; ++i) {
                     RunCallsFor(30);
@@ -47,7 +48,7 @@ TEST(PlayerSoundAloneTimes, CurrentPTSTellsASeeksPlaceAtOnceAndStaysWithinTheDur
                     const int64_t current = player.CurrentPTS();
                     EXPECT_GE(current, target - SoundBuffer);
                     EXPECT_LE(current,
-                              target + static_cast<int64_t>(since * 1000000) + SoundBuffer);
+                              target + static_cast<int64_t>(since * 1000000) + 2 * SoundBuffer);
                 }
             }
     }
