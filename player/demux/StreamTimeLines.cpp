@@ -14,9 +14,18 @@ namespace {
 constexpr int FirstEndPackets = 64;
 constexpr int LateEndPackets = 5000;
 
+// Times beyond this (microseconds, some 70,000 years) are taken for broken
+// stamps: the arithmetic below stays far from overflowing.
+constexpr int64_t LongestTime = int64_t{1} << 61;
+
 int64_t InMicroseconds(const AVStream* AStream, int64_t AStamp)
 {
     return ffapi::av_rescale_q(AStamp, AStream->time_base, AV_TIME_BASE_Q);
+}
+
+bool Sane(int64_t ATime)
+{
+    return ATime > -LongestTime && ATime < LongestTime;
 }
 
 int64_t InStreamBase(const AVStream* AStream, int64_t ATime)
@@ -28,8 +37,10 @@ int64_t InStreamBase(const AVStream* AStream, int64_t ATime)
 
 int64_t StreamStart(const AVStream* AStream)
 {
-    return AStream->start_time == AV_NOPTS_VALUE ? AV_NOPTS_VALUE
-                                                 : InMicroseconds(AStream, AStream->start_time);
+    if (AStream->start_time == AV_NOPTS_VALUE)
+        return AV_NOPTS_VALUE;
+    const int64_t start = InMicroseconds(AStream, AStream->start_time);
+    return Sane(start) ? start : AV_NOPTS_VALUE;
 }
 
 // Seeks AStream to at or before AFrom (microseconds) and reads on, to the end
@@ -58,9 +69,9 @@ int64_t ContentEnd(PVideoState AState, int AStream, int64_t AFrom, int64_t ABefo
         const int64_t stamp = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
         if (packet->stream_index == AStream && stamp != AV_NOPTS_VALUE) {
             const int64_t start = InMicroseconds(st, stamp);
-            if (start <= ABefore)
-                end = std::max(end == AV_NOPTS_VALUE ? INT64_MIN : end,
-                               start + InMicroseconds(st, std::max<int64_t>(0, packet->duration)));
+            const int64_t length = InMicroseconds(st, std::max<int64_t>(0, packet->duration));
+            if (Sane(start) && Sane(length) && start <= ABefore)
+                end = std::max(end == AV_NOPTS_VALUE ? INT64_MIN : end, start + length);
         }
         ffapi::av_packet_unref(packet.get());
     }
@@ -99,14 +110,14 @@ void JoinStreamTimeLines(PVideoState AState)
             const AVStream* st = ic->streams[i];
             if (const int64_t start = StreamStart(st);
                 start != AV_NOPTS_VALUE && start - firstStart > shift / 2)
-                AState->stream_shift[i] = InStreamBase(st, shift);
+                AState->stream_shift[i] = std::max<int64_t>(0, InStreamBase(st, shift));
         }
         AState->first_stream = first;
         // The longest stream's content: the library's duration runs to the
         // end of the late stream's stamps (or beyond, from a header).
-        if (ic->duration != AV_NOPTS_VALUE) {
-            const int64_t fileEnd =
-                (ic->start_time != AV_NOPTS_VALUE ? ic->start_time : 0) + ic->duration;
+        const int64_t fileStart = ic->start_time != AV_NOPTS_VALUE ? ic->start_time : 0;
+        if (ic->duration != AV_NOPTS_VALUE && Sane(fileStart) && Sane(ic->duration)) {
+            const int64_t fileEnd = fileStart + ic->duration;
             if (const int64_t lateEnd =
                     ContentEnd(AState, late, fileEnd, INT64_MAX, LateEndPackets);
                 lateEnd != AV_NOPTS_VALUE)
@@ -135,9 +146,10 @@ void ShiftOntoTimeLine(PVideoState AState, AVPacket& APacket)
     const int64_t shift = AState->stream_shift[stream];
     if (shift == 0)
         return;
-    if (APacket.pts != AV_NOPTS_VALUE)
+    // Stamps too low to be moved are broken: they stay.
+    if (APacket.pts != AV_NOPTS_VALUE && APacket.pts > INT64_MIN + shift)
         APacket.pts -= shift;
-    if (APacket.dts != AV_NOPTS_VALUE)
+    if (APacket.dts != AV_NOPTS_VALUE && APacket.dts > INT64_MIN + shift)
         APacket.dts -= shift;
 }
 
