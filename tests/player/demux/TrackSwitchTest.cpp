@@ -80,12 +80,8 @@ TRealTimeRun SwitchWhilePlaying(TPlayerScreen& AScreen, int64_t AFrom)
         return {::testing::AssertionFailure() << "the sound at " << soundClock
                                               << " s, the pictures at " << pictureClock << " s",
                 starvation};
-    const double slope = PositionSlope(positions.TimedPositions(), switched + 0.5, switched + 2.5);
-    if (std::fabs(slope - 1.0) > 0.03)
-        return {::testing::AssertionFailure()
-                    << "the positions rose by " << slope << " s a second of the wall clock",
-                starvation};
-    return {::testing::AssertionSuccess(), starvation};
+    return {RiseWithTheWallClock(positions.TimedPositions(), switched + 0.5, switched + 2.5),
+            starvation};
 }
 
 TEST(PlayerTrackSwitch, TheNewTrackSoundsAtOnceWhereThePlaybackStands)

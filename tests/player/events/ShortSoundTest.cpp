@@ -51,12 +51,8 @@ TRealTimeRun PlayToTheEnd(const TShortSoundClip& AClip, TPlayerScreen& AScreen,
     if (std::fabs(took - AClip.Pictures) > 0.3)
         return {::testing::AssertionFailure() << "the end came " << took << " s after the open",
                 starvation};
-    const double slope = PositionSlope(positions.TimedPositions(), opened + 0.5, ended - 0.1);
-    if (std::fabs(slope - 1.0) > 0.03)
-        return {::testing::AssertionFailure()
-                    << "the positions rose by " << slope << " s a second of the wall clock",
-                starvation};
-    return {::testing::AssertionSuccess(), starvation};
+    return {RiseWithTheWallClock(positions.TimedPositions(), opened + 0.5, ended - 0.1),
+            starvation};
 }
 
 TEST(PlayerShortSound, PicturesOutlastingTheSoundKeepTheirPaceToTheEnd)

@@ -1,6 +1,8 @@
 // The positions a player reports, recorded on its event thread.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <mutex>
 #include <utility>
@@ -65,4 +67,16 @@ inline double PositionSlope(const std::vector<std::pair<double, double>>& ATimed
     }
     const double spread = n * sxx - sx * sx;
     return n < 2 || spread <= 0 ? 0.0 : (n * sxy - sx * sy) / spread;
+}
+
+// The positions reported between AFrom and ATo rose by a second a second of
+// the wall clock, within 3 %.
+inline ::testing::AssertionResult
+RiseWithTheWallClock(const std::vector<std::pair<double, double>>& ATimed, double AFrom, double ATo)
+{
+    const double slope = PositionSlope(ATimed, AFrom, ATo);
+    if (slope < 0.97 || slope > 1.03)
+        return ::testing::AssertionFailure()
+               << "the positions rose by " << slope << " s a second of the wall clock";
+    return ::testing::AssertionSuccess();
 }
