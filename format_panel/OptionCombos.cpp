@@ -20,7 +20,14 @@ void FillOptionCombos(const TOptionCombos& combos, const TOptionRow& row)
             combo.Items().Add(Utf8Text(item));
         combo.SetItemIndex(choice.Default);
     }
-    if (!row.NoVideo)
+    EnableOptionCombos(combos, &row);
+}
+
+void EnableOptionCombos(const TOptionCombos& combos, const TOptionRow* row)
+{
+    for (TbsSkinComboBox* combo : combos)
+        combo->setEnabled(true);
+    if (!row || !row->NoVideo)
         return;
     for (TOptionKind kind : {TOptionKind::Resolution, TOptionKind::VideoBitrate, TOptionKind::Shape,
                              TOptionKind::FrameRate})

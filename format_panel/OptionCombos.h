@@ -21,5 +21,11 @@ void ClearOptionCombos(const TOptionCombos& combos);
 // resolution, video bit rate, shape and frame rate combos.
 void FillOptionCombos(const TOptionCombos& combos, const TOptionRow& row);
 
+// Enables the combos as an entry of the row wants them: all of them, but for
+// a row without video its resolution, video bit rate, shape and frame rate
+// combos stay disabled. A null row (a panel without such an entry) enables
+// them all.
+void EnableOptionCombos(const TOptionCombos& combos, const TOptionRow* row);
+
 // The shown texts, indexed by TOptionKind.
 std::array<std::string, OptionKindCount> OptionComboTexts(const TOptionCombos& combos);

@@ -6,7 +6,7 @@
 
 #include "vcl/controls/BitmapView.h"
 
-TPreviewPicture::TPreviewPicture(QWidget* parent) : QWidget(parent)
+TPreviewPicture::TPreviewPicture(QWidget* parent, QSizeF scale) : QWidget(parent), FScale(scale)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -21,8 +21,16 @@ void TPreviewPicture::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::black);
-    if (!FPicture.Empty())
-        painter.drawImage(0, 0, BitmapImage(std::as_const(FPicture)));
+    if (FPicture.Empty())
+        return;
+    const QImage image = BitmapImage(std::as_const(FPicture));
+    if (FScale == QSizeF(1, 1)) {
+        painter.drawImage(0, 0, image);
+        return;
+    }
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(
+        QRectF(0, 0, image.width() * FScale.width(), image.height() * FScale.height()), image);
 }
 
 void TPreviewPicture::mousePressEvent(QMouseEvent* event)
@@ -36,14 +44,18 @@ void TPreviewPicture::mousePressEvent(QMouseEvent* event)
     QWidget::mousePressEvent(event);
 }
 
-TPreviewForm::TPreviewForm(int clientWidth, int clientHeight) : FPicture(nullptr)
+TPreviewForm::TPreviewForm(QSize picture, QSize client) : FPicture(nullptr)
 {
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     SetFormStyle(TFormStyle::fsStayOnTop);
     SetPosition(TPosition::poScreenCenter);
-    SetClientSize(clientWidth, clientHeight);
-    FPicture = new TPreviewPicture(Client());
-    FPicture->setGeometry(0, 0, clientWidth, clientHeight);
+    SetClientSize(client.width(), client.height());
+    const QSizeF scale = picture == client || picture.isEmpty()
+                             ? QSizeF(1, 1)
+                             : QSizeF(qreal(client.width()) / picture.width(),
+                                      qreal(client.height()) / picture.height());
+    FPicture = new TPreviewPicture(Client(), scale);
+    FPicture->setGeometry(0, 0, client.width(), client.height());
     Loaded();
 }

@@ -14,6 +14,43 @@ int Within(int position, int length, int screenStart, int screenLength)
 }
 }  // namespace
 
+QSize FitPicture(QSize picture, QSize room)
+{
+    if (picture.isEmpty())
+        return {1, 1};
+    if (picture.width() <= room.width() && picture.height() <= room.height())
+        return picture;
+    const QSize fitted = picture.scaled(room.expandedTo({1, 1}), Qt::KeepAspectRatio);
+    return fitted.expandedTo({1, 1});
+}
+
+QSize PreviewWindowSize(const TPreviewPlaceRequest& request, QSize margins)
+{
+    const QRect& screen = request.Screen;
+    const QRect& main = request.MainWindow;
+    const QRect& toolbar = request.KeepVisible;
+    const int step = CascadeStep * request.Opened;
+    // The room of each place PreviewWindowPlace tries, in its order.
+    const std::array<QSize, 6> rooms{
+        QSize(screen.right() - main.right() - Gap - step, screen.height()),
+        QSize(main.left() - Gap - step - screen.left(), screen.height()),
+        QSize(screen.width(), screen.bottom() - main.bottom() - Gap - step),
+        QSize(screen.width(), main.top() - Gap - step - screen.top()),
+        QSize(screen.width() - step, screen.bottom() - toolbar.bottom() - Gap - step),
+        QSize(screen.width() - step, toolbar.top() - Gap - step - screen.top()),
+    };
+    const QSize picture = request.Window - margins;
+    QSize best;
+    for (const QSize& room : rooms) {
+        const QSize fitted = FitPicture(picture, room - margins);
+        if (fitted == picture)
+            return request.Window;
+        if (fitted.width() * fitted.height() > best.width() * best.height())
+            best = fitted;
+    }
+    return best + margins;
+}
+
 QPoint PreviewWindowPlace(const TPreviewPlaceRequest& request)
 {
     const QRect& screen = request.Screen;

@@ -1,8 +1,10 @@
 #include "previewer/Previewer.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
+#include <optional>
 
 #include "engine/common/FFUtils.h"
 #include "engine/common/MyUtils.h"
@@ -29,15 +31,20 @@ int OpenPreviewWindows()
     return count;
 }
 
-// Moves a preview window not yet shown to its place beside the anchor; false
-// when there is no anchor to go by.
-bool PlaceBesideAnchor(QWidget& form)
+// The client size and frame corner of a preview window for a picture,
+// beside the anchor; nullopt when there is no anchor to go by.
+struct TAnchoredPlace {
+    QSize Client;
+    QPoint Corner;
+};
+
+std::optional<TAnchoredPlace> PlaceBesideAnchor(QSize picture)
 {
     if (!AnchorWindow || !AnchorWindow->isVisible() || !AnchorKeepVisible)
-        return false;
+        return std::nullopt;
     QScreen* screen = AnchorWindow->screen();
     if (!screen)
-        return false;
+        return std::nullopt;
     // The new window's frame is not known before it is shown: take the
     // anchor's frame margins.
     const QRect anchorFrame = AnchorWindow->frameGeometry();
@@ -47,11 +54,17 @@ bool PlaceBesideAnchor(QWidget& form)
     request.MainWindow = anchorFrame;
     request.KeepVisible =
         QRect(AnchorKeepVisible->mapToGlobal(QPoint(0, 0)), AnchorKeepVisible->size());
-    // Its size too is fixed only when it is shown.
-    request.Window = form.sizeHint() + margins;
+    request.Window = picture + margins;
     request.Opened = OpenPreviewWindows();
-    form.move(PreviewWindowPlace(request));
-    return true;
+    request.Window = PreviewWindowSize(request, margins);
+    return TAnchoredPlace{request.Window - margins, PreviewWindowPlace(request)};
+}
+
+// Without an anchor the window is centred on the screen, within it.
+QSize FitOnScreen(QSize picture)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? FitPicture(picture, screen->availableGeometry().size()) : picture;
 }
 }  // namespace
 
@@ -96,10 +109,14 @@ void TPreviewer::DoPaintFrame()
 
 void TPreviewer::CreateForm()
 {
-    FForm = std::make_unique<TPreviewForm>(FBitmap->Width(), FBitmap->Height());
+    const QSize picture(FBitmap->Width(), FBitmap->Height());
+    const std::optional<TAnchoredPlace> place = PlaceBesideAnchor(picture);
+    FForm = std::make_unique<TPreviewForm>(picture, place ? place->Client : FitOnScreen(picture));
     FForm->setObjectName(PreviewFormName);
-    if (PlaceBesideAnchor(*FForm))
+    if (place) {
         FForm->SetPosition(TPosition::poDesigned);
+        FForm->move(place->Corner);
+    }
     FForm->OnCloseQuery = [this](QObject*, bool&) { FClosed = true; };
 }
 

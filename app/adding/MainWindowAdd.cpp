@@ -275,9 +275,12 @@ void TForm1::Button12Click(QObject* Sender)
     // An unreadable folder lists nothing. A name that is not valid UTF-8
     // cannot be opened again from its text: it is skipped, with the reason.
     QStringList undecodable;
-    for (const QString& file :
-         GetFilenames(*folder, QStringLiteral("*.*"), &undecodable).value_or(QStringList()))
-        ListBox1->Items().Add(file);
+    const QStringList listed =
+        GetFilenames(*folder, QStringLiteral("*.*"), &undecodable).value_or(QStringList());
+    // The add takes the work list from its last name to its first: put in
+    // backwards, the rows follow the folder's order.
+    for (auto file = listed.crbegin(); file != listed.crend(); ++file)
+        ListBox1->Items().Add(*file);
     std::vector<TFileReason> skipped;
     for (const QString& file : undecodable)
         skipped.push_back({file, QStringLiteral("文件名不是有效的UTF-8编码")});

@@ -15,6 +15,7 @@
 
 #include "app/batch/OutputTargets.h"
 #include "app/batch/ProgressTexts.h"
+#include "app/messages/ReasonText.h"
 #include "app/options_dialog/OptionsDialog.h"
 #include "app/rows/OutputFromRow.h"
 #include "app/rows/RowExtras.h"
@@ -147,7 +148,7 @@ void EndOfTask(TForm1& form, const TTerminateInfo& info)
     if (row) {
         const TOutcomeTexts texts = OutcomeTexts(outcome, info);
         row->SubItems().Set(siProgress, Utf8Text(texts.Progress));
-        SetRowHint(*row, Utf8Text(texts.Hint));
+        SetRowHint(*row, ReasonText(Utf8Text(texts.Hint)));
     }
     if (info.Exception) {
         form.FUnshownFailures.push_back(
@@ -158,10 +159,9 @@ void EndOfTask(TForm1& form, const TTerminateInfo& info)
 
 void SetChoiceControls(TForm1& form, bool enabled)
 {
+    form.SetOptionListsEnabled(enabled);
     for (QWidget* control : std::initializer_list<QWidget*>{
-             form.bsSkinComboBox1, form.bsSkinComboBox2, form.bsSkinComboBox9, form.bsSkinComboBox3,
-             form.bsSkinComboBox10, form.bsSkinComboBox4, form.bsSkinOfficeComboBox2,
-             form.bsSkinOfficeComboBox1, form.bsSkinButton5})
+             form.bsSkinOfficeComboBox2, form.bsSkinOfficeComboBox1, form.bsSkinButton5})
         control->setEnabled(enabled);
     form.bsSkinOfficeComboBox2->update();
     form.bsSkinOfficeComboBox2->repaint();

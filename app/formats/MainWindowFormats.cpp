@@ -71,6 +71,18 @@ TFormatPosition TForm1::FormatPosition() const
     return {bsSkinOfficeComboBox2->ItemIndex(), bsSkinOfficeComboBox1->ItemIndex()};
 }
 
+void TForm1::SetOptionListsEnabled(bool AEnabled)
+{
+    const TOptionCombos lists = OptionCombos();
+    if (!AEnabled) {
+        for (TbsSkinComboBox* list : lists)
+            list->setEnabled(false);
+        return;
+    }
+    EnableOptionCombos(lists, MainCatalogue().FindOptionRow(
+                                  SelectedKey(*bsSkinOfficeComboBox2, *bsSkinOfficeComboBox1)));
+}
+
 void TForm1::Button2Click(QObject* Sender)
 {
     TbsSkinOfficeComboBox::TItems& items = bsSkinOfficeComboBox1->Items();

@@ -299,6 +299,9 @@ public:
     void N24Click(QObject* Sender = nullptr);
     void bsSkinButton19Click(QObject* Sender = nullptr);
     void Button26Click(QObject* Sender = nullptr);
+    // What the settings have to tell the user, in one box once the window
+    // shows (at once when it already has shown).
+    void QueueSettingsNotices();
 
     // Rows and option slots (rows/MainWindowRows.cpp).
     void Button15Click(QObject* Sender = nullptr);
@@ -333,6 +336,9 @@ public:
     TbsSkinComboBox* OptionList(TOptionKind AKind) const;
     TOptionPositions OptionPositions() const;
     TFormatPosition FormatPosition() const;
+    // Disables the six lists, or enables them as the chosen entry wants
+    // them: an entry without video keeps its four picture lists disabled.
+    void SetOptionListsEnabled(bool AEnabled);
 
     // Adding files (adding/MainWindowAdd.cpp).
     void btnAddClick(QObject* Sender = nullptr);
@@ -433,8 +439,15 @@ public:
 protected:
     // The player's screen follows the window.
     void moveEvent(QMoveEvent* event) override;
+    // The first showing shows what the start-up's settings have to tell.
+    void showEvent(QShowEvent* event) override;
 
 private:
+    // settings/MainWindowSettings.cpp
+    void ShowSettingsNotices();
+    bool FShown = false;
+    bool FSettingsNoticesQueued = false;
+
     // formats/MainWindowFormats.cpp
     void OptionListChange(TOptionKind AKind);
     void RestoreSelectedRow();

@@ -461,6 +461,7 @@ void TForm1::BindHandlers()
     // Components.
     Settings.SetOnReport(
         [this](const QString& message) { FFLogger.Log(this, llError, message.toStdString()); });
+    Settings.SetOnNotice([this] { QueueSettingsNotices(); });
     FFLogger.SetOnLog(
         [this](const void* sender, uint32_t threadID, TLogLevel level, const std::string& message) {
             FFLoggerLog(sender, threadID, level, message);

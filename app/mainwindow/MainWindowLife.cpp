@@ -24,6 +24,15 @@ void TForm1::FormCreate(QObject* Sender)
     bsSkinSlider1_down_UP = QStringLiteral("UP");
 }
 
+void TForm1::showEvent(QShowEvent* event)
+{
+    TForm::showEvent(event);
+    if (FShown)
+        return;
+    FShown = true;
+    QueueSettingsNotices();
+}
+
 void TForm1::FormCloseQuery(QObject* Sender, bool& CanClose)
 {
     // An add under way ends at the file it is at, without a message.

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include "app/messages/ReasonText.h"
+
 namespace {
 
 constexpr size_t ShownFiles = 10;
@@ -9,8 +11,9 @@ constexpr size_t ShownFiles = 10;
 QString ReasonOf(const TFileReason& file)
 {
     const QString own = file.File + QStringLiteral(": ");
-    return !file.File.isEmpty() && file.Reason.startsWith(own) ? file.Reason.mid(own.size())
-                                                               : file.Reason;
+    return ReasonText(!file.File.isEmpty() && file.Reason.startsWith(own)
+                          ? file.Reason.mid(own.size())
+                          : file.Reason);
 }
 
 }  // namespace
@@ -20,7 +23,7 @@ QString FileListMessage(const QString& heading, const std::vector<TFileReason>& 
     QStringList parts{heading};
     for (size_t index = 0; index < files.size() && index < ShownFiles; ++index) {
         const TFileReason& file = files[index];
-        parts << (file.File.isEmpty() ? file.Reason
+        parts << (file.File.isEmpty() ? ReasonText(file.Reason)
                                       : file.File + QLatin1Char('\n') + ReasonOf(file));
     }
     if (files.size() > ShownFiles)

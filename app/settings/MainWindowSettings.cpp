@@ -2,6 +2,8 @@
 
 #include "app/mainwindow/MainWindow.h"
 
+#include <QStringList>
+
 #include "app/options_dialog/OptionsDialog.h"
 #include "app/skins/SkinChoice.h"
 
@@ -61,4 +63,25 @@ void TForm1::bsSkinButton19Click(QObject* Sender)
 void TForm1::Button26Click(QObject* Sender)
 {
     N24Click(Sender);
+}
+
+void TForm1::QueueSettingsNotices()
+{
+    if (!FShown || FSettingsNoticesQueued)
+        return;
+    FSettingsNoticesQueued = true;
+    QMetaObject::invokeMethod(
+        this, [this] { ShowSettingsNotices(); }, Qt::QueuedConnection);
+}
+
+void TForm1::ShowSettingsNotices()
+{
+    FSettingsNoticesQueued = false;
+    const QStringList notices = Settings.TakeNotices();
+    if (notices.isEmpty())
+        return;
+    // No task's end is handled while the box is open.
+    const auto hold = FTerminationHandover.Hold();
+    Dialogs().MessageBox(this, notices.join(QStringLiteral("\n\n")), QStringLiteral("提示"),
+                         TMsgDlgType::mtWarning);
 }

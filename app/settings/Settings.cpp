@@ -2,6 +2,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <utility>
+
+#include "app/settings/SettingsNotices.h"
 
 #include "platform/Exceptions.h"
 #include "platform/Paths.h"
@@ -30,13 +33,26 @@ bool TSettings::FileExists()
 TSettings::TSettings() = default;
 TSettings::~TSettings() = default;
 
+void TSettings::Report(const QString& logLine, const QString& notice) const
+{
+    if (FOnReport)
+        FOnReport(logLine);
+    FNotices << notice;
+    if (FOnNotice)
+        FOnNotice();
+}
+
+QStringList TSettings::TakeNotices()
+{
+    return std::exchange(FNotices, {});
+}
+
 void TSettings::ReportWriteFailure(const Exception& error)
 {
     if (FWriteFailureReported)
         return;
     FWriteFailureReported = true;
-    if (FOnReport)
-        FOnReport(Utf8Text(error.Message()));
+    Report(Utf8Text(error.Message()), WriteFailedNotice(FileName()));
 }
 
 template <class TWrite>
@@ -54,7 +70,7 @@ TSettings::TBatch::TBatch(TSettings& settings) : FSettings(settings)
 {
     if (FSettings.FBatchDepth++ > 0)
         return;
-    FSettings.SetAsideUnusableFile();
+    FSettings.FBatchWritable = FSettings.SetAsideUnusableFile();
     FSettings.FBatch = std::make_unique<TIniFile>(FileName());
     FSettings.FBatch->BeginUpdate();
 }
@@ -64,34 +80,56 @@ TSettings::TBatch::~TBatch()
     if (--FSettings.FBatchDepth > 0)
         return;
     const std::unique_ptr<TIniFile> file = std::move(FSettings.FBatch);
-    FSettings.WriteToDisk([&file] { file->EndUpdate(); });
+    if (FSettings.FBatchWritable)
+        FSettings.WriteToDisk([&file] { file->EndUpdate(); });
 }
 
-void TSettings::SetAsideUnusableFile() const
+bool TSettings::SetAsideUnusableFile() const
 {
     const QString fileName = FileName();
     if (!TIniFile::Unusable(fileName))
-        return;
-    const std::optional<QString> setAside = TIniFile::SetAside(fileName);
-    if (FOnReport)
-        FOnReport(setAside ? fileName +
-                                 QStringLiteral(" is not a settings file (not a regular file, "
-                                                "or larger than 1 MiB): set aside as ") +
-                                 *setAside
-                           : fileName + QStringLiteral(" is not a settings file and cannot be "
-                                                       "set aside"));
+        return true;
+    if (const std::optional<QString> setAside = TIniFile::SetAside(fileName)) {
+        Report(fileName +
+                   QStringLiteral(" is not a settings file (not a regular file, not readable, "
+                                  "or larger than 1 MiB): set aside as ") +
+                   *setAside,
+               SetAsideNotice(fileName, *setAside));
+        return true;
+    }
+    if (!FKeptFileReported) {
+        FKeptFileReported = true;
+        Report(fileName + QStringLiteral(" is not a settings file and cannot be set aside: it is "
+                                         "left as it is"),
+               KeptFileNotice(fileName));
+    }
+    return false;
+}
+
+std::optional<QString> TSettings::ReadText(const TSettingKey& key) const
+{
+    const QLatin1String section(key.Section), name(key.Name);
+    bool notText = false;
+    std::optional<QString> value;
+    if (FBatch) {
+        value = FBatch->ReadValue(section, name, &notText);
+    } else {
+        SetAsideUnusableFile();
+        value = TIniFile(FileName()).ReadValue(section, name, &notText);
+    }
+    const QString where = section + QLatin1Char('/') + name;
+    if (notText && !FNotTextReported.contains(where)) {
+        FNotTextReported << where;
+        Report(FileName() + QStringLiteral(": the value of ") + where +
+                   QStringLiteral(" is not UTF-8 text: its default is used"),
+               NotTextNotice(FileName(), section, name, key.Default()));
+    }
+    return value;
 }
 
 std::optional<QString> TSettings::Read(const TSettingKey& key) const
 {
-    const QLatin1String section(key.Section), name(key.Name);
-    std::optional<QString> value;
-    if (FBatch) {
-        value = FBatch->ReadValue(section, name);
-    } else {
-        SetAsideUnusableFile();
-        value = TIniFile(FileName()).ReadValue(section, name);
-    }
+    std::optional<QString> value = ReadText(key);
     if (!value || !key.Accepts(*value))
         return std::nullopt;
     return value;
@@ -129,8 +167,8 @@ void TSettings::Write(const TSettingKey& key, const QString& value)
         }
         return;
     }
-    SetAsideUnusableFile();
-    WriteToDisk([&] { TIniFile(FileName()).WriteString(section, name, value); });
+    if (SetAsideUnusableFile())
+        WriteToDisk([&] { TIniFile(FileName()).WriteString(section, name, value); });
 }
 
 bool TSettings::WriteExistingFolder(const TSettingKey& key, const QString& folder)

@@ -18,8 +18,8 @@ void WriteSkinSetting(TSettings& settings, const TbsSkinData& skinData)
 
 void ChooseSkin(QWidget* parent, TSettings& settings, TbsSkinData& skinData)
 {
-    if (const std::optional<int> chosen = Dialogs().SelectSkin(
-            parent, QStringLiteral("Select skin"), SkinNames(), skinData.SkinIndex()))
+    if (const std::optional<int> chosen = Dialogs().SelectSkin(parent, QStringLiteral("选择皮肤"),
+                                                               SkinNames(), skinData.SkinIndex()))
         skinData.SetSkinIndex(*chosen);
     WriteSkinSetting(settings, skinData);
 }

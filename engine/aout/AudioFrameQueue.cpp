@@ -87,6 +87,10 @@ void TAudioFrameQueue::Open(const TAudioQueueSetup& ASetup)
             ffapi::av_opt_set_int(swr, "phase_shift", 10, 0);
             ffapi::av_opt_set_int(swr, "linear_interp", 0, 0);
             ffapi::av_opt_set_double(swr, "cutoff", 0.8, 0);
+            // A down-mix keeps within full scale whatever the sample format:
+            // by default the library scales its matrix so only for integer
+            // formats, and float samples left louder clip in the encoder.
+            ffapi::av_opt_set_double(swr, "rematrix_maxval", 1.0, 0);
             // Drift compensation needs the resampler from the first sample on.
             if (ASetup.Resample)
                 ffapi::av_opt_set_int(swr, "flags", SWR_FLAG_RESAMPLE, 0);

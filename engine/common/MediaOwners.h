@@ -53,6 +53,8 @@ using TFilterGraphPtr = TOwnedByAddress<AVFilterGraph, ffapi::avfilter_graph_fre
 using TFilterInOutPtr = TOwnedByAddress<AVFilterInOut, ffapi::avfilter_inout_free>;
 using TBSFContextPtr = TOwnedByAddress<AVBSFContext, ffapi::av_bsf_free>;
 using TRDFTContextPtr = TOwnedByValue<RDFTContext, ffapi::av_rdft_end>;
+// Freed once its last buffer comes back.
+using TBufferPoolPtr = TOwnedByAddress<AVBufferPool, ffapi::av_buffer_pool_uninit>;
 // Memory from av_malloc.
 template <class T>
 using TAVMemoryPtr = TOwnedByValue<T, ffapi::av_free>;

@@ -61,6 +61,7 @@ int TVideoFilterGraph::ConfigureFilters(const TVideoFilterParams& params)
 {
     Free();
     FLastErrMsg.clear();
+    FParams = params;
     FGraph.reset(ffapi::avfilter_graph_alloc());
     if (!FGraph)
         return Fail(AVERROR(ENOMEM));

@@ -65,6 +65,14 @@ public:
     void Open(const TVideoFilterParams& params);
 
     bool Configured() const { return FSink != nullptr; }
+    // What the graph was built for; a picture of another size or format
+    // needs a graph built anew.
+    const TVideoFilterParams& Params() const { return FParams; }
+    bool TakesPicture(const AVFrame* frame) const
+    {
+        return frame->width == FParams.InWidth && frame->height == FParams.InHeight &&
+               frame->format == FParams.InPixFmt;
+    }
     const std::string& LastErrMsg() const { return FLastErrMsg; }
     // The picture size the filters produce (what the encoder is opened with).
     int OutputWidth() const;
@@ -83,6 +91,7 @@ public:
 private:
     int Fail(int error);
 
+    TVideoFilterParams FParams;
     TFilterGraphPtr FGraph;
     AVFilterContext* FSource = nullptr;  // owned by FGraph
     AVFilterContext* FSink = nullptr;    // owned by FGraph; null until configured

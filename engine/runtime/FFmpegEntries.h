@@ -211,6 +211,9 @@
     F(av_audio_fifo_size)                                                                          \
     F(av_audio_fifo_space)                                                                         \
     F(av_audio_fifo_write)                                                                         \
+    F(av_buffer_pool_get)                                                                          \
+    F(av_buffer_pool_init)                                                                         \
+    F(av_buffer_pool_uninit)                                                                       \
     F(av_calloc)                                                                                   \
     F(av_channel_layout_compare)                                                                   \
     F(av_channel_layout_copy)                                                                      \
@@ -229,6 +232,7 @@
     F(av_dict_parse_string)                                                                        \
     F(av_dict_set)                                                                                 \
     F(av_dict_set_int)                                                                             \
+    F(av_display_rotation_get)                                                                     \
     F(av_div_q)                                                                                    \
     F(av_expr_parse_and_eval)                                                                      \
     F(av_fast_malloc)                                                                              \
@@ -247,10 +251,12 @@
     F(av_frame_copy_props)                                                                         \
     F(av_frame_free)                                                                               \
     F(av_frame_get_buffer)                                                                         \
+    F(av_frame_get_side_data)                                                                      \
     F(av_frame_is_writable)                                                                        \
     F(av_frame_make_writable)                                                                      \
     F(av_frame_move_ref)                                                                           \
     F(av_frame_ref)                                                                                \
+    F(av_frame_remove_side_data)                                                                   \
     F(av_frame_unref)                                                                              \
     F(av_free)                                                                                     \
     F(av_freep)                                                                                    \

@@ -1,10 +1,14 @@
-// Codecs chosen by name, and the formats and rates a new stream's encoder
-// supports.
+// Codecs chosen by name, and the formats, rates and channels a new stream's
+// encoder supports.
 
 #include "engine/transcoder/FFmpeg.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <string>
 
 #include "engine/runtime/FFmpegApi.h"
 #include "engine/runtime/FFmpegLogger.h"
@@ -21,6 +25,45 @@ constexpr TCodecAlias CodecAliases[] = {
     {"libfaac", "aac"},
     {"libamr_nb", "libopencore_amrnb"},
 };
+
+// Encoders that list no channel layouts yet refuse more channels than these.
+struct TChannelLimit {
+    AVCodecID Codec;
+    int Channels;
+};
+constexpr TChannelLimit ChannelLimits[] = {
+    {AV_CODEC_ID_WMAV1, 2},  {AV_CODEC_ID_WMAV2, 2}, {AV_CODEC_ID_AMR_NB, 1},
+    {AV_CODEC_ID_AMR_WB, 1}, {AV_CODEC_ID_AAC, 8},   {AV_CODEC_ID_FLAC, 8},
+};
+
+// The listed layout nearest to AAsked: the most channels in common with it
+// (by count where either has no channel order), then the fewest channels,
+// then the first listed.
+const AVChannelLayout* NearestListedLayout(const AVChannelLayout* AList,
+                                           const AVChannelLayout& AAsked)
+{
+    const bool askedNative = AAsked.order == AV_CHANNEL_ORDER_NATIVE;
+    const AVChannelLayout* best = nullptr;
+    int bestCommon = -1;
+    for (const AVChannelLayout* l = AList; l->nb_channels != 0; ++l) {
+        const int common = askedNative && l->order == AV_CHANNEL_ORDER_NATIVE
+                               ? std::popcount(l->u.mask & AAsked.u.mask)
+                               : std::min(l->nb_channels, AAsked.nb_channels);
+        if (common > bestCommon || (common == bestCommon && l->nb_channels < best->nb_channels)) {
+            best = l;
+            bestCommon = common;
+        }
+    }
+    return best;
+}
+
+std::string LayoutName(const AVChannelLayout& ALayout)
+{
+    char name[128] = {};
+    if (ffapi::av_channel_layout_describe(&ALayout, name, sizeof name) < 0)
+        return std::to_string(ALayout.nb_channels) + " channels";
+    return name;
+}
 
 const AVCodec* FindByName(const std::string& AName, bool AEncoder)
 {
@@ -110,6 +153,34 @@ void TCustomFFmpeg::ChooseSampleRate(AVCodecContext* AContext, const AVCodec* AC
             this, llWarning,
             Format("Requested sampling rate unsupported using closest supported (%d)", best));
     AContext->sample_rate = best;
+}
+
+void TCustomFFmpeg::ChooseChannelLayout(AVCodecContext* AContext, const AVCodec* ACodec)
+{
+    if (!ACodec || AContext->ch_layout.nb_channels <= 0)
+        return;
+    AVChannelLayout chosen{};
+    if (ACodec->ch_layouts) {
+        for (const AVChannelLayout* l = ACodec->ch_layouts; l->nb_channels != 0; ++l)
+            if (ffapi::av_channel_layout_compare(l, &AContext->ch_layout) == 0)
+                return;
+        const AVChannelLayout* nearest =
+            NearestListedLayout(ACodec->ch_layouts, AContext->ch_layout);
+        if (!nearest || ffapi::av_channel_layout_copy(&chosen, nearest) < 0)
+            return;
+    } else {
+        const auto limit = std::find_if(
+            std::begin(ChannelLimits), std::end(ChannelLimits),
+            [ACodec](const TChannelLimit& ALimit) { return ALimit.Codec == ACodec->id; });
+        if (limit == std::end(ChannelLimits) || AContext->ch_layout.nb_channels <= limit->Channels)
+            return;
+        ffapi::av_channel_layout_default(&chosen, limit->Channels);
+    }
+    GetFFLogger().Log(this, llWarning,
+                      Format("Requested channel layout %s unsupported using closest supported (%s)",
+                             LayoutName(AContext->ch_layout).c_str(), LayoutName(chosen).c_str()));
+    ffapi::av_channel_layout_uninit(&AContext->ch_layout);
+    AContext->ch_layout = chosen;
 }
 
 void TCustomFFmpeg::ChoosePixelFormat(AVCodecContext* AContext, const AVCodec* ACodec,

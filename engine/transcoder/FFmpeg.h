@@ -500,6 +500,9 @@ protected:
     void DispatchCopy(TTranscodeTables& ATables, TAVInputStream& AIst, int AIstIndex,
                       const AVPacket& APacket);
     void DrainEncoders(TTranscodeTables& ATables, int AIstIndex);
+    // A picture of another size or format than the filter graph of AOst was
+    // built for: the graph is drained and built anew for it.
+    void RebuildFilters(TAVOutputStream& AOst, TAVInputStream& AIst, const AVFrame& AFrame);
     // One picture to the video output, with its line in the statistics file.
     void OutputVideoPicture(TAVOutputStream& AOst, TAVInputStream& AIst, AVFrame* AFrame);
     // Every picture the filter graph has ready goes to the video output,
@@ -520,6 +523,8 @@ protected:
     void DoVideoOut(TAVOutputStream& AOst, TAVInputStream& AIst, AVFrame* AFrame,
                     int& AEncodedSize);
     void DoSubtitleOut(TAVOutputStream& AOst, TAVInputStream& AIst, AVSubtitle& ASub, int64_t APts);
+    // "Input Stream #f.i frame size changed to WxH, format", at llQuiet.
+    void LogInputSizeChange(const TAVInputStream& AIst, const AVFrame& AFrame);
 
     // --- vout/FFmpegWriteFrame.cpp: encoding and the way to the muxer ---
 
@@ -607,6 +612,9 @@ protected:
     // Adjust a new stream's context to what its encoder supports.
     void ChooseSampleFormat(AVCodecContext* AContext, const AVCodec* ACodec);
     void ChooseSampleRate(AVCodecContext* AContext, const AVCodec* ACodec);
+    // More channels than the encoder takes, or a layout it does not list:
+    // the nearest it takes (logged).
+    void ChooseChannelLayout(AVCodecContext* AContext, const AVCodec* ACodec);
     void ChoosePixelFormat(AVCodecContext* AContext, const AVCodec* ACodec, bool AFormatAsked);
 
     const int FMaxFiles;
@@ -823,6 +831,9 @@ private:
     // hooks, then the outputs.
     void OutputDecodedFrame(TTranscodeTables& ATables, TAVInputStream& AIst, int AIstIndex,
                             AVFrame& AFrame);
+    // The decoded picture turned upright as its display matrix or its
+    // stream's asks (AFrame itself when none does).
+    AVFrame* UprightPicture(TAVInputStream& AIst, AVFrame& AFrame);
 
     std::atomic<bool> FFatalException{false};
     mutable std::mutex FFatalLock;  // guards FFatalMessage

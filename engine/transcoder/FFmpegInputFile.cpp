@@ -6,10 +6,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 
 #include "engine/common/EstimatedDuration.h"
 #include "engine/common/PictureLimit.h"
 #include "engine/common/UnicodeProtocol.h"
+#include "engine/hooks/DisplayTurn.h"
 #include "engine/runtime/FFmpegApi.h"
 #include "engine/runtime/FFmpegLogger.h"
 #include "engine/runtime/LibrarySet.h"
@@ -286,6 +288,17 @@ void TCustomFFmpeg::TakeInputParameters(AVStream* AStream, AVCodecContext* ACode
         const AVRational sar = AStream->sample_aspect_ratio.num != 0 ? AStream->sample_aspect_ratio
                                                                      : ACodec->sample_aspect_ratio;
         Fframe_aspect_ratio = DisplayAspectRatio(ACodec->width, ACodec->height, sar);
+        // The pictures are turned upright before anything else sees them: the
+        // output's size and shape are those of the upright picture.
+        const TDisplayTurn turn = StreamDisplayTurn(AStream);
+        if (!turn.Usable)
+            GetFFLogger().Log(this, llWarning,
+                              UnusedDisplayTurnText(turn, Fnb_input_files, AStream->index));
+        if (SwapsSides(turn.QuarterTurns)) {
+            std::swap(Fframe_width, Fframe_height);
+            if (Fframe_aspect_ratio > 0)
+                Fframe_aspect_ratio = 1 / Fframe_aspect_ratio;
+        }
         if (ACodec->pix_fmt == AV_PIX_FMT_NONE)
             ACodec->pix_fmt = AV_PIX_FMT_YUV420P;
         Fframe_pix_fmt = ACodec->pix_fmt;

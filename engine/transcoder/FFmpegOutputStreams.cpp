@@ -352,6 +352,7 @@ void TCustomFFmpeg::new_audio_stream(AVFormatContext* AContext, TFileStreams& AS
             codec->global_quality = static_cast<int>(FF_QP2LAMBDA * Faudio_qscale);
         }
         SetChannels(codec, Fchannel_layout, Faudio_channels);
+        ChooseChannelLayout(codec, codec->codec);
         codec->sample_fmt = static_cast<AVSampleFormat>(Faudio_sample_fmt);
         codec->sample_rate = Faudio_sample_rate;
         ChooseSampleFormat(codec, codec->codec);

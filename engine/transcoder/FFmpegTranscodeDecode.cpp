@@ -12,8 +12,10 @@
 #include <limits>
 #include <thread>
 
+#include "engine/hooks/DisplayTurn.h"
 #include "engine/runtime/FFmpegApi.h"
 #include "engine/runtime/FFmpegLogger.h"
+#include "engine/vout/VideoOutputGeometry.h"
 #include "platform/Format.h"
 
 namespace {
@@ -234,14 +236,38 @@ void TCustomFFmpeg::OutputDecodedFrame(TTranscodeTables& ATables, TAVInputStream
     }
     AVFrame* picture = &AFrame;
     if (AIst.st->codecpar->codec_type == AVMEDIA_TYPE_VIDEO) {
-        TAVPicture planes = PictureOf(AFrame);
-        FPreProcess.PreProcessVideoFrame(planes, AFrame.format, AFrame.width, AFrame.height,
+        // Upright before the hooks, the filters and the scaler see it.
+        picture = UprightPicture(AIst, AFrame);
+        TAVPicture planes = PictureOf(*picture);
+        FPreProcess.PreProcessVideoFrame(planes, picture->format, picture->width, picture->height,
                                          AIst.pts);
-        if (planes.data[0] != AFrame.data[0])
-            picture = HookedView(AIst, &AFrame, planes);
+        if (planes.data[0] != picture->data[0])
+            picture = HookedView(AIst, picture, planes);
     }
     if (Fstart_time == 0 || AIst.pts >= Fstart_time)
         DispatchFrame(ATables, AIst, AIstIndex, picture);
+}
+
+AVFrame* TCustomFFmpeg::UprightPicture(TAVInputStream& AIst, AVFrame& AFrame)
+{
+    int turns = AIst.turns;
+    if (const int32_t* matrix = FrameDisplayMatrix(&AFrame)) {
+        const TDisplayTurn turn = DisplayTurnOf(matrix);
+        if (turn.Usable)
+            turns = turn.QuarterTurns;
+        else if (!AIst.showed_unused_turn) {
+            GetFFLogger().Log(this, llWarning,
+                              UnusedDisplayTurnText(turn, AIst.file_index, AIst.index));
+            AIst.showed_unused_turn = true;
+        }
+    }
+    if (turns == 0)
+        return &AFrame;
+    if (AVFrame* upright = AIst.upright.Turn(&AFrame, turns))
+        return upright;
+    // Out of memory: the picture goes on as it is, scaled like any new size.
+    GetFFLogger().Log(this, llError, "Cannot turn the picture upright");
+    return &AFrame;
 }
 
 void TCustomFFmpeg::DispatchFrame(TTranscodeTables& ATables, TAVInputStream& AIst, int AIstIndex,
@@ -262,6 +288,8 @@ void TCustomFFmpeg::DispatchFrame(TTranscodeTables& ATables, TAVInputStream& AIs
                 OutputVideoPicture(ost, AIst, AFrame);
                 break;
             }
+            if (!ost.filter->TakesPicture(AFrame))
+                RebuildFilters(ost, AIst, *AFrame);
             AFrame->pts = AIst.pts;
             if (ost.filter->SendPicture(AFrame) >= 0)
                 OutputFilteredPictures(ost, AIst);
@@ -292,6 +320,32 @@ void TCustomFFmpeg::OutputFilteredPictures(TAVOutputStream& AOst, TAVInputStream
         // Each filtered picture goes back once all outputs had it.
         ffapi::av_frame_unref(filtered);
     }
+}
+
+void TCustomFFmpeg::RebuildFilters(TAVOutputStream& AOst, TAVInputStream& AIst,
+                                   const AVFrame& AFrame)
+{
+    LogInputSizeChange(AIst, AFrame);
+    // What the graph holds leaves first, as it was built for it.
+    const int64_t pts = AIst.pts;
+    if (AOst.filter->SendPicture(nullptr) >= 0)
+        OutputFilteredPictures(AOst, AIst);
+    AIst.pts = pts;
+    // The bands follow the new size in proportion; the built-in scaler brings
+    // the pictures to the size the filter text was set up for, so it needs
+    // no change and the encoder keeps its size.
+    TVideoOutputGeometry geometry = AOst.Geometry();
+    AdoptInputGeometry(geometry, AFrame.width, AFrame.height, AFrame.format);
+    AOst.TakeGeometry(geometry);
+    TVideoFilterParams params = AOst.filter->Params();
+    params.InWidth = AFrame.width;
+    params.InHeight = AFrame.height;
+    params.InPixFmt = AFrame.format;
+    params.CropTop = AOst.topBand;
+    params.CropBottom = AOst.bottomBand;
+    params.CropLeft = AOst.leftBand;
+    params.CropRight = AOst.rightBand;
+    AOst.filter->Open(params);
 }
 
 void TCustomFFmpeg::DispatchCopy(TTranscodeTables& ATables, TAVInputStream& AIst, int AIstIndex,

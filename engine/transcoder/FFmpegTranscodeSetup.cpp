@@ -18,9 +18,12 @@
 #include <utility>
 
 #include "engine/common/PrivateFolders.h"
+#include "engine/hooks/DisplayTurn.h"
+#include "engine/hooks/UprightPicture.h"
 #include "engine/runtime/EngineStartup.h"
 #include "engine/runtime/FFmpegApi.h"
 #include "engine/runtime/FFmpegLogger.h"
+#include "engine/vout/VideoPictureScale.h"
 #include "platform/Format.h"
 
 namespace {
@@ -182,6 +185,8 @@ void TCustomFFmpeg::BuildInputTable(TTranscodeTables& ATables)
             ist->index = k;
             ist->decoded = NewFrame();
             ist->hooked = NewFrame();
+            if (ist->st->codecpar->codec_type == AVMEDIA_TYPE_VIDEO)
+                ist->turns = StreamDisplayTurn(ist->st).QuarterTurns;
             if (Frate_emu)
                 ist->start = ffapi::av_gettime();
             ATables.ist.push_back(std::move(ist));
@@ -480,22 +485,37 @@ void TCustomFFmpeg::SetupEncoder(TTranscodeTables& ATables, int AIndex, TAVInput
         ost.leftBand = Fframe_leftBand;
         ost.rightBand = Fframe_rightBand;
         const AVCodecContext* icodec = AIst.dec;
-        ost.resample_width = icodec->width - ost.leftBand - ost.rightBand;
-        ost.resample_height = icodec->height - ost.topBand - ost.bottomBand;
-        ost.resample_pix_fmt = icodec->pix_fmt;
+        // Pictures reach the output upright, turned as the stream's matrix
+        // asks; nothing in the output turns them again.
+        const bool sideways = SwapsSides(AIst.turns);
+        const int inWidth = sideways ? icodec->height : icodec->width;
+        const int inHeight = sideways ? icodec->width : icodec->height;
+        // Formats whose planes do not turn are converted first.
+        const auto inPixFmt = static_cast<AVPixelFormat>(
+            AIst.turns != 0 ? TurnableFormat(icodec->pix_fmt) : icodec->pix_fmt);
+        AVRational inAspect = icodec->sample_aspect_ratio;
+        if (sideways && inAspect.num != 0)
+            inAspect = {inAspect.den, inAspect.num};
+        ffapi::av_dict_set(&ost.st->metadata, "rotate", nullptr, 0);
+        ost.resample_width = inWidth - ost.leftBand - ost.rightBand;
+        ost.resample_height = inHeight - ost.topBand - ost.bottomBand;
+        ost.resample_pix_fmt = inPixFmt;
         ost.original_topBand = ost.topBand;
         ost.original_bottomBand = ost.bottomBand;
         ost.original_leftBand = ost.leftBand;
         ost.original_rightBand = ost.rightBand;
+        // The size the bands were set for, whichever way a new size goes.
+        ost.original_width = inWidth;
+        ost.original_height = inHeight;
         int64_t flags = Fsws_flags;
         GetFFOptionInt(FOptions, ocScaler, "sws_flags", flags);
         Fsws_flags = static_cast<uint32_t>(flags);
         if (FEnableFilter) {
             TVideoFilterParams params;
-            params.InWidth = icodec->width;
-            params.InHeight = icodec->height;
-            params.InPixFmt = icodec->pix_fmt;
-            params.InSampleAspect = icodec->sample_aspect_ratio;
+            params.InWidth = inWidth;
+            params.InHeight = inHeight;
+            params.InPixFmt = inPixFmt;
+            params.InSampleAspect = inAspect;
             params.CropTop = ost.topBand;
             params.CropBottom = ost.bottomBand;
             params.CropLeft = ost.leftBand;
@@ -513,23 +533,16 @@ void TCustomFFmpeg::SetupEncoder(TTranscodeTables& ATables, int AIndex, TAVInput
             ost.filtered = NewFrame();
         } else {
             ost.video_resample = ost.resample_width != codec->width ||
-                                 ost.resample_height != codec->height ||
-                                 icodec->pix_fmt != codec->pix_fmt;
+                                 ost.resample_height != codec->height || inPixFmt != codec->pix_fmt;
             if (ost.video_resample) {
-                ost.pict_tmp = NewFrame();
-                ost.pict_tmp->format = codec->pix_fmt;
-                ost.pict_tmp->width = codec->width;
-                ost.pict_tmp->height = codec->height;
-                if (ffapi::av_frame_get_buffer(ost.pict_tmp.get(), 0) < 0)
+                ost.pict_tmp = NewScaledPicture(codec->pix_fmt, codec->width, codec->height);
+                if (!ost.pict_tmp)
                     throw FFmpegException("Cannot allocate temp picture, check pix fmt");
-                ost.img_resample_ctx.reset(
-                    ffapi::sws_getContext(ost.resample_width, ost.resample_height, icodec->pix_fmt,
-                                          codec->width, codec->height, codec->pix_fmt,
-                                          static_cast<int>(Fsws_flags), nullptr, nullptr, nullptr));
+                ost.img_resample_ctx.reset(ffapi::sws_getContext(
+                    ost.resample_width, ost.resample_height, inPixFmt, codec->width, codec->height,
+                    codec->pix_fmt, static_cast<int>(Fsws_flags), nullptr, nullptr, nullptr));
                 if (!ost.img_resample_ctx)
                     throw FFmpegException("Cannot get resampling context");
-                ost.original_width = icodec->width;
-                ost.original_height = icodec->height;
                 codec->bits_per_raw_sample = 0;
             }
             if (ost.video_crop)

@@ -17,10 +17,12 @@ extern "C" {
 #include "engine/aout/AudioFrameQueue.h"
 #include "engine/common/FFUtils.h"
 #include "engine/common/MediaOwners.h"
+#include "engine/hooks/UprightPicture.h"
 #include "engine/hooks/VideoFilterGraph.h"
 #include "engine/transcoder/FFmpeg.h"
 #include "engine/vout/BitstreamFilterChain.h"
 #include "engine/vout/CodedFrameInfo.h"
+#include "engine/vout/VideoOutputGeometry.h"
 
 struct TAVInputFile {
     bool eof_reached = false;
@@ -46,6 +48,12 @@ struct TAVInputStream {
     float quality = 0;
     TAVFramePtr decoded;  // reused for every decoded frame
     TAVFramePtr hooked;   // a view of the picture the hooks made
+    // Video: clockwise quarter turns that stand the stream's pictures upright
+    // (its display matrix; a picture's own matrix comes first), and the
+    // pictures turned.
+    int turns = 0;
+    bool showed_unused_turn = false;  // a picture's unusable matrix was logged
+    TUprightPicture upright;
 };
 
 // An opened encoder. Shared by the output streams of every block in join
@@ -79,6 +87,27 @@ struct TAVOutputStream {
     int original_width = 0, original_height = 0;
     int original_topBand = 0, original_bottomBand = 0, original_leftBand = 0,
         original_rightBand = 0;
+    // The bands and scaler input as one geometry, and back.
+    TVideoOutputGeometry Geometry() const
+    {
+        return {{topBand, bottomBand, leftBand, rightBand},
+                {original_topBand, original_bottomBand, original_leftBand, original_rightBand},
+                original_width,
+                original_height,
+                resample_width,
+                resample_height,
+                resample_pix_fmt};
+    }
+    void TakeGeometry(const TVideoOutputGeometry& AGeometry)
+    {
+        topBand = AGeometry.Bands.Top;
+        bottomBand = AGeometry.Bands.Bottom;
+        leftBand = AGeometry.Bands.Left;
+        rightBand = AGeometry.Bands.Right;
+        resample_width = AGeometry.ResampleWidth;
+        resample_height = AGeometry.ResampleHeight;
+        resample_pix_fmt = AGeometry.ResamplePixFmt;
+    }
     TSwsContextPtr img_resample_ctx;
     TAVFramePtr pict_tmp;  // the rescaled picture
     TAVFramePtr cropped;   // a view of the decoded picture without the bands

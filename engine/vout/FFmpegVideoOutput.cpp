@@ -41,31 +41,19 @@ void TCustomFFmpeg::DoVideoOut(TAVOutputStream& AOst, TAVInputStream& AIst, AVFr
     if (!AOst.filter) {
         // A new picture size moves the bands first, so that the crop stays
         // inside the picture.
-        TVideoOutputGeometry geometry;
-        geometry.Bands = {AOst.topBand, AOst.bottomBand, AOst.leftBand, AOst.rightBand};
-        geometry.OriginalBands = {AOst.original_topBand, AOst.original_bottomBand,
-                                  AOst.original_leftBand, AOst.original_rightBand};
-        geometry.OriginalWidth = AOst.original_width;
-        geometry.OriginalHeight = AOst.original_height;
-        geometry.ResampleWidth = AOst.resample_width;
-        geometry.ResampleHeight = AOst.resample_height;
-        geometry.ResamplePixFmt = AOst.resample_pix_fmt;
+        TVideoOutputGeometry geometry = AOst.Geometry();
         if (InputGeometryChanged(geometry, AFrame->width, AFrame->height, AFrame->format)) {
-            GetFFLogger().Log(
-                this, llQuiet,
-                Format("Input Stream #%d.%d frame size changed to %dx%d, %s", AIst.file_index,
-                       AIst.index, AFrame->width, AFrame->height,
-                       ffapi::av_get_pix_fmt_name(static_cast<AVPixelFormat>(AFrame->format))));
-            if (!AOst.video_resample)
-                throw EAssertionFailed("Assertion failure");
+            LogInputSizeChange(AIst, *AFrame);
+            if (!AOst.video_resample) {
+                // Pictures that had the encoder's size so far are scaled to it
+                // from now on (joined recordings, broadcasts).
+                AOst.pict_tmp = NewScaledPicture(enc->pix_fmt, enc->width, enc->height);
+                if (!AOst.pict_tmp)
+                    throw FFmpegException("Cannot allocate temp picture, check pix fmt");
+                AOst.video_resample = true;
+            }
             AdoptInputGeometry(geometry, AFrame->width, AFrame->height, AFrame->format);
-            AOst.topBand = geometry.Bands.Top;
-            AOst.bottomBand = geometry.Bands.Bottom;
-            AOst.leftBand = geometry.Bands.Left;
-            AOst.rightBand = geometry.Bands.Right;
-            AOst.resample_width = geometry.ResampleWidth;
-            AOst.resample_height = geometry.ResampleHeight;
-            AOst.resample_pix_fmt = geometry.ResamplePixFmt;
+            AOst.TakeGeometry(geometry);
             AOst.img_resample_ctx.reset(ffapi::sws_getContext(
                 AOst.resample_width, AOst.resample_height,
                 static_cast<AVPixelFormat>(AFrame->format), enc->width, enc->height, enc->pix_fmt,
@@ -111,6 +99,14 @@ void TCustomFFmpeg::DoVideoOut(TAVOutputStream& AOst, TAVInputStream& AIst, AVFr
         ++AOst.sync_opts;
         ++AOst.frame_number;
     });
+}
+
+void TCustomFFmpeg::LogInputSizeChange(const TAVInputStream& AIst, const AVFrame& AFrame)
+{
+    const char* format = ffapi::av_get_pix_fmt_name(static_cast<AVPixelFormat>(AFrame.format));
+    GetFFLogger().Log(this, llQuiet,
+                      Format("Input Stream #%d.%d frame size changed to %dx%d, %s", AIst.file_index,
+                             AIst.index, AFrame.width, AFrame.height, format ? format : "none"));
 }
 
 void TCustomFFmpeg::DoSubtitleOut(TAVOutputStream& AOst, TAVInputStream& AIst, AVSubtitle& ASub,

@@ -21,3 +21,16 @@ int ScaleIntoPicture(SwsContext* AContext, const AVFrame* ASource, int ASourceHe
     return ffapi::sws_scale(AContext, ASource->data, ASource->linesize, 0, ASourceHeight,
                             ATarget->data, ATarget->linesize);
 }
+
+TAVFramePtr NewScaledPicture(int pixFmt, int width, int height)
+{
+    TAVFramePtr picture(ffapi::av_frame_alloc());
+    if (!picture)
+        return picture;
+    picture->format = pixFmt;
+    picture->width = width;
+    picture->height = height;
+    if (ffapi::av_frame_get_buffer(picture.get(), 0) < 0)
+        picture.reset();
+    return picture;
+}

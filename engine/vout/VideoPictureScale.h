@@ -7,6 +7,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include "engine/common/MediaOwners.h"
 #include "engine/vout/VideoOutputGeometry.h"
 
 // Cuts the bands off APicture in place (its data pointers and size move, no
@@ -19,3 +20,7 @@ bool CropPicture(AVFrame* APicture, const TCropBands& ABands);
 // overwritten. sws_scale's result, or a negative error.
 int ScaleIntoPicture(SwsContext* AContext, const AVFrame* ASource, int ASourceHeight,
                      AVFrame* ATarget);
+
+// The picture rescaled pictures go into, of the encoder's size and format;
+// null when it cannot be had.
+TAVFramePtr NewScaledPicture(int pixFmt, int width, int height);

@@ -1,11 +1,15 @@
 // Where a live preview window opens: beside the main window where the screen
 // has room, otherwise under (or over) the toolbar at the screen's right edge,
-// never over the toolbar; each further window steps down and right.
+// never over the toolbar; each further window steps down and right. A
+// picture too large for any of these places is shown smaller, its aspect
+// kept, as large as the roomiest place holds it.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QScreen>
 #include <QTest>
+#include <algorithm>
+#include <cstdlib>
 
 #include "previewer/PreviewForm.h"
 #include "previewer/PreviewPlacement.h"
@@ -71,6 +75,44 @@ TEST(PreviewPlacement, BesideTheMainWindowElseClearOfItsToolbar)
         EXPECT_EQ(place, c.Expected);
         EXPECT_FALSE(QRect(place, c.Window).intersects(c.Toolbar));
     }
+}
+
+TEST(PreviewPlacement, APictureTooLargeForTheScreenIsShownSmallerClearOfTheToolbar)
+{
+    // The main window centred on a 1280x860 screen; frames add 2x25.
+    const QRect screen(0, 0, 1280, 860);
+    const QRect main(220, 150, 841, 560);
+    const QRect toolbar(221, 175, 839, 58);
+    const QSize margins(2, 25);
+    const struct {
+        const char* Name;
+        QSize Picture;
+        int Opened;
+        QSize Expected;  // the frame; empty: only its aspect and place are checked
+    } cases[] = {
+        {"full HD, under the toolbar", {1920, 1080}, 0, {1058, 619}},
+        {"full HD, the second window", {1920, 1080}, 1, {}},
+        {"tall", {1080, 1920}, 0, {}},
+        {"fits beside as it is", {200, 150}, 0, {202, 175}},
+        {"fits under the toolbar as it is", {1000, 500}, 0, {1002, 525}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TPreviewPlaceRequest request{screen, main, toolbar, c.Picture + margins, c.Opened};
+        request.Window = PreviewWindowSize(request, margins);
+        if (!c.Expected.isEmpty())
+            EXPECT_EQ(request.Window, c.Expected);
+        const QSize client = request.Window - margins;
+        EXPECT_LE(
+            std::abs(client.width() * c.Picture.height() - client.height() * c.Picture.width()),
+            std::max(c.Picture.width(), c.Picture.height()));
+        const QRect placed(PreviewWindowPlace(request), request.Window);
+        EXPECT_TRUE(screen.contains(placed));
+        EXPECT_FALSE(placed.intersects(toolbar));
+    }
+    EXPECT_EQ(FitPicture({1920, 1080}, {800, 800}), QSize(800, 450));
+    EXPECT_EQ(FitPicture({320, 240}, {800, 800}), QSize(320, 240));
+    EXPECT_EQ(FitPicture({320, 240}, {0, -5}), QSize(1, 1));
 }
 
 TBitmap Picture(int width, int height)

@@ -1,10 +1,12 @@
-// The preview window: opened by the first picture at that picture's size,
-// captioned with the picture's time, painted in place, closed by the user and
-// freed with its previewer.
+// The preview window: opened by the first picture at that picture's size
+// (smaller, its aspect kept, when the screen cannot hold it), captioned with
+// the picture's time, painted in place, closed by the user and freed with its
+// previewer.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QImage>
+#include <QScreen>
 
 #include "previewer/PreviewForm.h"
 #include "previewer/Previewer.h"
@@ -58,6 +60,28 @@ TEST(Previewer, TheFirstPictureOpensAWindowOfItsSizeLaterOnesArePaintedInPlace)
         EXPECT_EQ(PreviewWindows(), 1);
     }
     EXPECT_EQ(PreviewWindows(), 0);
+}
+
+TEST(Previewer, APictureLargerThanTheScreenIsShownWholeInASmallerWindow)
+{
+    // Red on the left half, blue on the right.
+    TBitmap picture = Filled(4000, 1000, 0, 0, 255);
+    for (int y = 0; y < picture.Height(); ++y)
+        for (int x = 2000; x < 4000; ++x) {
+            uint8_t* pixel = picture.ScanLine(y) + x * 3;
+            pixel[0] = 255;
+            pixel[2] = 0;
+        }
+    TPreviewer previewer;
+    ASSERT_TRUE(previewer.PaintFrame(picture, 1, 0));
+    TPreviewForm* form = previewer.Form();
+    const QSize client = form->Client()->size();
+    const QSize screen = form->screen()->availableGeometry().size();
+    EXPECT_LE(client.width(), screen.width());
+    EXPECT_LE(client.height(), screen.height());
+    EXPECT_EQ(client.width(), client.height() * 4);
+    EXPECT_EQ(ShownPixel(form, 10, client.height() / 2), qRgb(255, 0, 0));
+    EXPECT_EQ(ShownPixel(form, client.width() - 10, client.height() / 2), qRgb(0, 0, 255));
 }
 
 TEST(Previewer, AfterTheUserClosesTheWindowNothingMoreIsPainted)

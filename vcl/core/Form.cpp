@@ -99,9 +99,16 @@ void TForm::ApplyPosition()
     } else if (FPosition == TPosition::poMainFormCenter) {
         TApplication* application = TApplication::Instance();
         TForm* mainForm = application ? application->MainForm() : nullptr;
-        if (mainForm && mainForm != this)
-            area = mainForm->frameGeometry();
-        else if (QScreen* screen = this->screen())
+        if (mainForm && mainForm != this) {
+            // By the client areas: a window moved by its frame lands by the
+            // frame it had when last shown, which a window manager may not
+            // have told yet, so each showing would land elsewhere.
+            const QRect main = mainForm->geometry();
+            setGeometry(main.x() + (main.width() - width()) / 2,
+                        main.y() + (main.height() - height()) / 2, width(), height());
+            return;
+        }
+        if (QScreen* screen = this->screen())
             area = screen->availableGeometry();
     }
     if (area.isNull())

@@ -10,6 +10,8 @@
 
 class QEventLoop;
 
+// poMainFormCenter centres the client area on the main form's, at the same
+// place at every showing.
 enum class TPosition { poDesigned, poScreenCenter, poMainFormCenter };
 enum class TFormStyle { fsNormal, fsStayOnTop };
 

@@ -1,6 +1,9 @@
 #include "vcl/files/FolderListing.h"
 
+#include <QCollator>
 #include <QFile>
+#include <QLocale>
+#include <algorithm>
 #include <dirent.h>
 #include <fnmatch.h>
 #include <memory>
@@ -10,6 +13,22 @@ namespace {
 struct TDirCloser {
     void operator()(DIR* dir) const { closedir(dir); }
 };
+
+// Orders names as a file manager does. The C locale's collator compares
+// code points and ignores numbers: there, English rules stand in.
+void SortAsFileManager(QStringList& paths)
+{
+    QLocale locale;
+    if (locale.language() == QLocale::C)
+        locale = QLocale(QLocale::English, QLocale::UnitedStates);
+    QCollator collator(locale);
+    collator.setNumericMode(true);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::sort(paths.begin(), paths.end(), [&collator](const QString& a, const QString& b) {
+        const int order = collator.compare(a, b);
+        return order != 0 ? order < 0 : a < b;
+    });
+}
 
 bool MatchesMask(const QByteArray& name, const QByteArray& mask)
 {
@@ -46,5 +65,6 @@ std::optional<QStringList> GetFilenames(const QString& folder, const QString& ma
         }
         files << prefix + decoded;
     }
+    SortAsFileManager(files);
     return files;
 }

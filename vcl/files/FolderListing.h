@@ -6,8 +6,9 @@
 #include <optional>
 
 // Full paths of the regular files of folder (a symbolic link counts when it
-// leads to a regular file) whose names match mask, in the order the file
-// system lists them. Folders, FIFOs, devices, sockets and broken links are
+// leads to a regular file) whose names match mask, in the order a file
+// manager shows them: by the user's locale, without case, a number in a name
+// by its value ("clip2" before "clip10"). Folders, FIFOs, devices, sockets and broken links are
 // left out; hidden files are included. "*.*" and "*" match every name, also
 // one without a dot; other masks are matched without case. nullopt when the
 // folder cannot be read.

@@ -1,8 +1,9 @@
 #include "vcl/files/IniFile.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QFile>
-#include <QStringList>
+#include <QStringDecoder>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -44,26 +45,37 @@ QByteArray ReadBytes(const QString& fileName)
     return bytes;
 }
 
-QStringList ReadLines(const QString& fileName)
+QByteArrayList ReadLines(const QString& fileName)
 {
     QByteArray bytes = ReadBytes(fileName);
     if (bytes.isEmpty())
         return {};
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
-    QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
-    for (QString& line : lines)
-        if (line.endsWith(QLatin1Char('\r')))
+    QByteArrayList lines = bytes.split('\n');
+    for (QByteArray& line : lines)
+        if (line.endsWith('\r'))
             line.chop(1);
     if (!lines.isEmpty() && lines.back().isEmpty())
         lines.removeLast();
     return lines;
 }
 
-// The section name of a header line "[name]", or nullopt.
-std::optional<QString> SectionOf(const QString& line)
+// The bytes as text, or nullopt when they are not UTF-8.
+std::optional<QString> TextOf(QByteArrayView bytes)
 {
-    const QString trimmed = line.trimmed();
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
+// The section name of a header line "[name]", or nullopt. Names are looked
+// up as text: bytes that are not UTF-8 match no name the program asks for.
+std::optional<QString> SectionOf(const QByteArray& line)
+{
+    const QString trimmed = QString::fromUtf8(line).trimmed();
     if (trimmed.size() < 2 || !trimmed.startsWith(QLatin1Char('[')) ||
         !trimmed.endsWith(QLatin1Char(']')))
         return std::nullopt;
@@ -82,7 +94,7 @@ struct TSectionSpan {
     qsizetype End = -1;
 };
 
-TSectionSpan FindSection(const QStringList& lines, const QString& section)
+TSectionSpan FindSection(const QByteArrayList& lines, const QString& section)
 {
     TSectionSpan span;
     for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -101,22 +113,28 @@ TSectionSpan FindSection(const QStringList& lines, const QString& section)
     return span;
 }
 
-// Index of the key's line within the span, or -1.
-qsizetype FindKey(const QStringList& lines, const TSectionSpan& span, const QString& key,
-                  QString* value)
+// A key's line as found: its index, or -1, and its value's text, none when
+// the value is not UTF-8.
+struct TKeyLine {
+    qsizetype Index = -1;
+    std::optional<QString> Value;
+};
+
+TKeyLine FindKey(const QByteArrayList& lines, const TSectionSpan& span, const QString& key)
 {
     for (qsizetype i = span.Header + 1; i < span.End; ++i) {
-        const QString& line = lines[i];
-        if (line.trimmed().startsWith(QLatin1Char(';')))
+        const QByteArray& line = lines[i];
+        if (line.trimmed().startsWith(';'))
             continue;
-        const qsizetype equals = line.indexOf(QLatin1Char('='));
-        if (equals < 0 || !SameName(line.left(equals).trimmed(), key))
+        const qsizetype equals = line.indexOf('=');
+        if (equals < 0 || !SameName(QString::fromUtf8(line.left(equals)).trimmed(), key))
             continue;
-        if (value)
-            *value = line.mid(equals + 1).trimmed().left(MaxValueLength);
-        return i;
+        TKeyLine found{i, TextOf(QByteArrayView(line).sliced(equals + 1))};
+        if (found.Value)
+            *found.Value = found.Value->trimmed().left(MaxValueLength);
+        return found;
     }
-    return -1;
+    return {};
 }
 
 [[noreturn]] void WriteFailed(const QString& fileName)
@@ -142,16 +160,22 @@ bool WriteAll(int fd, const QByteArray& bytes)
 
 // Writes the whole text beside the file and renames it over the file, so a
 // reader sees either the old file or the new one.
-void ReplaceFile(const QString& fileName, const QByteArray& bytes)
+void ReplaceFile(const QString& fileName, const QByteArrayList& lines)
 {
+    const QByteArray bytes = lines.join('\n') + '\n';
+    // A file that large is not read again (it would be set aside).
+    if (bytes.size() > TIniFile::MaxFileSize)
+        WriteFailed(fileName);
     QByteArray temporary = QFile::encodeName(fileName) + ".XXXXXX";
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0)
         WriteFailed(fileName);
-    // mkstemp makes the file private; keep the old file's permissions.
+    // mkstemp makes the file private; keep the old file's permissions, but
+    // never write a file that its owner cannot read back.
     struct stat old {};
-    const mode_t mode =
-        ::stat(QFile::encodeName(fileName).constData(), &old) == 0 ? (old.st_mode & 07777) : 0644;
+    const mode_t mode = ::stat(QFile::encodeName(fileName).constData(), &old) == 0
+                            ? (old.st_mode & 07777) | S_IRUSR | S_IWUSR
+                            : 0644;
     ::fchmod(fd, mode);
     const bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
     const bool closed = ::close(fd) == 0;
@@ -165,10 +189,18 @@ void ReplaceFile(const QString& fileName, const QByteArray& bytes)
 
 bool TIniFile::Unusable(const QString& fileName)
 {
+    const QByteArray name = QFile::encodeName(fileName);
     struct stat st {};
-    if (::stat(QFile::encodeName(fileName).constData(), &st) != 0)
+    if (::stat(name.constData(), &st) != 0)
         return false;
-    return !S_ISREG(st.st_mode) || st.st_size > MaxFileSize;
+    if (!S_ISREG(st.st_mode) || st.st_size > MaxFileSize)
+        return true;
+    // A regular file: opening it does not wait.
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno != ENOENT;
+    ::close(fd);
+    return false;
 }
 
 std::optional<QString> TIniFile::SetAside(const QString& fileName)
@@ -195,28 +227,32 @@ void TIniFile::BeginUpdate()
 
 void TIniFile::EndUpdate()
 {
-    const std::optional<QStringList> lines = std::exchange(FLines, std::nullopt);
+    const std::optional<QByteArrayList> lines = std::exchange(FLines, std::nullopt);
     if (lines && FChanged)
-        ReplaceFile(FFileName, (lines->join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+        ReplaceFile(FFileName, *lines);
 }
 
 QString TIniFile::ReadString(const QString& section, const QString& key,
                              const QString& defaultValue) const
 {
-    const QStringList lines = FLines ? *FLines : ReadLines(FFileName);
+    const QByteArrayList lines = FLines ? *FLines : ReadLines(FFileName);
     const TSectionSpan span = FindSection(lines, section);
     if (span.Header < 0)
         return defaultValue;
-    QString value;
-    return FindKey(lines, span, key, &value) >= 0 ? value : defaultValue;
+    return FindKey(lines, span, key).Value.value_or(defaultValue);
 }
 
-std::optional<QString> TIniFile::ReadValue(const QString& section, const QString& key) const
+std::optional<QString> TIniFile::ReadValue(const QString& section, const QString& key,
+                                           bool* notText) const
 {
-    const QString value = ReadString(section, key, MissingMark);
-    if (value.isEmpty() || value == MissingMark)
+    const QByteArrayList lines = FLines ? *FLines : ReadLines(FFileName);
+    const TSectionSpan span = FindSection(lines, section);
+    const TKeyLine found = span.Header >= 0 ? FindKey(lines, span, key) : TKeyLine{};
+    if (notText)
+        *notText = found.Index >= 0 && !found.Value;
+    if (!found.Value || found.Value->isEmpty() || *found.Value == MissingMark)
         return std::nullopt;
-    return value;
+    return found.Value;
 }
 
 void TIniFile::WriteString(const QString& section, const QString& key, const QString& value)
@@ -226,16 +262,15 @@ void TIniFile::WriteString(const QString& section, const QString& key, const QSt
     for (const QString* text : {&section, &key, &value})
         if (text->contains(QLatin1Char('\n')) || text->contains(QLatin1Char('\r')))
             WriteFailed(FFileName);
-    QStringList lines = FLines ? *FLines : ReadLines(FFileName);
-    const QString entry = key + QLatin1Char('=') + value;
+    QByteArrayList lines = FLines ? *FLines : ReadLines(FFileName);
+    const QByteArray entry = key.toUtf8() + '=' + value.toUtf8();
     const TSectionSpan span = FindSection(lines, section);
     if (span.Header < 0) {
         if (!lines.isEmpty() && !lines.back().trimmed().isEmpty())
-            lines << QString();
-        lines << QLatin1Char('[') + section + QLatin1Char(']') << entry;
-    } else if (const qsizetype at = FindKey(lines, span, key, nullptr); at >= 0) {
-        lines[at] = lines[at].left(lines[at].indexOf(QLatin1Char('='))).trimmed() +
-                    QLatin1Char('=') + value;
+            lines << QByteArray();
+        lines << '[' + section.toUtf8() + ']' << entry;
+    } else if (const qsizetype at = FindKey(lines, span, key).Index; at >= 0) {
+        lines[at] = lines[at].left(lines[at].indexOf('=')).trimmed() + '=' + value.toUtf8();
     } else {
         // After the section's last non-blank line.
         qsizetype insertAt = span.End;
@@ -248,5 +283,5 @@ void TIniFile::WriteString(const QString& section, const QString& key, const QSt
         FChanged = true;
         return;
     }
-    ReplaceFile(FFileName, (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+    ReplaceFile(FFileName, lines);
 }

@@ -4,10 +4,13 @@
 // interrupted write leaves the old file whole. Section and key names are
 // compared without case; values are trimmed and at most 2047 characters long.
 // Only a regular file of at most MaxFileSize bytes is read: a pipe never
-// holds the reader, a device never fills its memory.
+// holds the reader, a device never fills its memory. Lines are kept as the
+// file holds them: a value that is not UTF-8 text is read as missing and
+// is never turned into other text, and the lines around a written key stay
+// byte for byte.
 
+#include <QByteArrayList>
 #include <QString>
-#include <QStringList>
 #include <optional>
 
 class TIniFile {
@@ -19,7 +22,8 @@ public:
     QString FileName() const { return FFileName; }
 
     // The file exists (links followed) but is not one to read: not a regular
-    // file (a pipe, a device, a socket, a folder) or larger than MaxFileSize.
+    // file (a pipe, a device, a socket, a folder), larger than MaxFileSize,
+    // or one this process may not read.
     static bool Unusable(const QString& fileName);
     // Renames such a file (a link itself) to "<name>.unusable", or with "-2",
     // "-3"... when that is taken; the new name, or nullopt when it stays.
@@ -32,19 +36,22 @@ public:
     void EndUpdate();
 
     // The key's value, or defaultValue when the file, the section or the key
-    // is missing.
+    // is missing, or its value is not UTF-8 text.
     QString ReadString(const QString& section, const QString& key,
                        const QString& defaultValue) const;
-    // The key's value, or nullopt when it is missing, empty or "Error" (the
-    // program's reading convention).
-    std::optional<QString> ReadValue(const QString& section, const QString& key) const;
-    // Creates the file, the section and the key as needed. Raises Exception
-    // "Unable to write to <file>" when the file cannot be written or a text
-    // holds a line break.
+    // The key's value, or nullopt when it is missing, empty, "Error" (the
+    // program's reading convention) or not UTF-8 text; notText tells the
+    // last apart.
+    std::optional<QString> ReadValue(const QString& section, const QString& key,
+                                     bool* notText = nullptr) const;
+    // Creates the file, the section and the key as needed; the file keeps its
+    // permissions, with its owner's right to read and write it. Raises
+    // Exception "Unable to write to <file>" when the file cannot be written,
+    // a text holds a line break, or the file would grow past MaxFileSize.
     void WriteString(const QString& section, const QString& key, const QString& value);
 
 private:
     QString FFileName;
-    std::optional<QStringList> FLines;  // the copy while updating
+    std::optional<QByteArrayList> FLines;  // the copy while updating
     bool FChanged = false;
 };

@@ -16,11 +16,11 @@ using TCalls = std::vector<TRecordingSystemActions::TCall>;
 
 TEST_F(TWindowTest, F1AnywhereOpensTheHelpPage)
 {
-    Form->show();
-    Form->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+    Window->show();
+    Window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
     for (QWidget* control : std::initializer_list<QWidget*>{
-             Form->lvFiles, Form->bsSkinOfficeComboBox1, Form->Video_OutPut_Folder_Edit}) {
+             Window->lvFiles, Window->bsSkinOfficeComboBox1, Window->Video_OutPut_Folder_Edit}) {
         control->setFocus();
         QTest::keyClick(control, Qt::Key_F1);
     }
@@ -42,7 +42,7 @@ TEST(HelpPage, LiesBesideTheExecutable)
 
 TEST_F(TWindowTest, TheWebCommandOpensTheSite)
 {
-    Form->N19->Click();
+    Window->N19->Click();
     EXPECT_EQ(Actions.Calls, TCalls({{TKind::Open, HomepageAddress()}}));
     EXPECT_TRUE(HomepageAddress().startsWith("https://") ||
                 HomepageAddress().startsWith("http://"));
@@ -52,7 +52,7 @@ TEST_F(TWindowTest, AboutBoxShowsModallyAndOpensItsLinks)
 {
     TForm2 about;
     about.Loaded();
-    Form->Form2 = &about;
+    Window->Form2 = &about;
     EXPECT_EQ(about.Caption(), "关于软件");
     EXPECT_EQ(about.ProductLabel->Caption(), "Morvik全能音频格式转换器");
     EXPECT_EQ(about.VersionLabel->Caption(), "版本:13.2.5.0");
@@ -74,7 +74,7 @@ TEST_F(TWindowTest, AboutBoxShowsModallyAndOpensItsLinks)
         QTest::mouseClick(about.MailLink, Qt::LeftButton, {}, QPoint(3, 3));
         about.bsSkinButton1->click();
     });
-    Form->N5->Click();
+    Window->N5->Click();
     EXPECT_TRUE(wasModal);
     EXPECT_FALSE(about.isVisible());
     EXPECT_EQ(about.ModalResult(), mrOk);

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include "app/adding/OpenDialogFilter.h"
+#include "app/messages/ReasonText.h"
 #include "vcl/services/DialogFilter.h"
 
 namespace {
@@ -159,11 +160,14 @@ TEST_F(AddFiles, FilesThatAreNotAddedAreListedInOneMessageWithTheirReasons)
     const QStringList lines = messages[0].Text.split(QLatin1Char('\n'));
     EXPECT_EQ(lines[0], QStringLiteral("以下文件没有添加："));
     // From the last chosen to the first, each file above its reason: the
-    // prober's text as the log has it, or what stopped the file being probed.
-    // The prober's text names the file: the message does not repeat it.
+    // prober's text as the log has it, after its sentence in Chinese, or what
+    // stopped the file being probed. The prober's text names the file: the
+    // message does not repeat it.
     const auto reason = [&](const QString& line, const QString& file) {
         EXPECT_TRUE(line.startsWith(loadError + file + QStringLiteral(": "))) << line.toStdString();
-        return line.mid(loadError.size() + file.size() + 2);
+        const QString logged = line.mid(loadError.size() + file.size() + 2);
+        EXPECT_NE(ReasonText(logged), logged) << logged.toStdString();
+        return ReasonText(logged);
     };
     const QStringList expected = {empty, reason(logged[0], empty),
                                   fifo,  QStringLiteral("不是普通文件"),

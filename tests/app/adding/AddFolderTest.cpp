@@ -61,6 +61,17 @@ TEST_F(AddFolder, EveryMediaFileBecomesARow)
     EXPECT_TRUE(Entries(OutputFolder()).isEmpty());
 }
 
+TEST_F(AddFolder, RowsFollowTheNamesAsAFileManagerShowsThem)
+{
+    QStringList names{"clip10.avi", "clip2.avi", "Clip1.avi", "b.avi"};
+    QStringList added;
+    for (const QString& name : names)
+        added << CopyClip("pcm16_stereo.wav", name);
+    AddFolderOf(InputFolder());
+    EXPECT_EQ(Captions(), (QStringList{added[3], added[2], added[1], added[0]}));
+    EXPECT_EQ(Window->lvFiles->ItemIndex(), 3);
+}
+
 TEST_F(AddFolder, ANameThatIsNotUtf8IsSkippedWithItsReasonAndTheRestAreAdded)
 {
     QStringList added;

@@ -125,9 +125,12 @@ TEST_F(RowOutcome, FailuresNameTheirFileAboveTheEngineTextAndGatherIntoFewBoxes)
             if (at < 0)
                 continue;
             ++named;
-            // The engine's text, the row's hint, stands under the file.
+            // The engine's text after its Chinese sentence, the row's hint,
+            // stands under the file.
             ASSERT_LT(at + 1, lines.size());
             EXPECT_EQ(lines[at + 1], Hint(n)) << n;
+            EXPECT_TRUE(Hint(n).startsWith(QStringLiteral("路径中有一处不是文件夹（")))
+                << Hint(n).toStdString();
         }
         EXPECT_EQ(named, 1) << inputs[n].toStdString();
         EXPECT_EQ(SubItem(n, siProgress), "失败") << n;

@@ -80,6 +80,8 @@ TEST_F(BatchRun, ThreeRowsOnTwoWorkersNeverConvertMoreThanTwoAndAllReachTheEnd)
     EXPECT_FALSE(Window->btnStop->isEnabled());
     EXPECT_FALSE(Window->btnPause->isEnabled());
     EXPECT_TRUE(Window->bsSkinOfficeComboBox1->isEnabled());
+    // The entry on show, of the last row added, has no video.
+    ExpectListsOfAnEntryWithoutVideo();
     HandleEventsFor(200);
     EXPECT_EQ(Actions.Calls, (std::vector<TCall>{{TKind::Open, OutputFolder()}}));
     EXPECT_TRUE(BatchDialogs.Messages().empty());

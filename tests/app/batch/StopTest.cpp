@@ -47,9 +47,11 @@ TEST_F(Stop, TasksThatNeverStartedWriteNothingAndTheEndIsHandledAfterStop)
     EXPECT_TRUE(Window->bsSkinButton2->isEnabled());
     EXPECT_TRUE(Window->btnAdd->isEnabled());
     EXPECT_TRUE(Window->bsSkinOfficeComboBox2->isEnabled());
+    ExpectListsOfAnEntryWithoutVideo();
 
     ASSERT_TRUE(WaitUntil([this] { return !Actions.Calls.empty(); }));
     HandleEventsFor(300);
+    ExpectListsOfAnEntryWithoutVideo();
     EXPECT_EQ(Actions.Calls, (std::vector<TCall>{{TKind::Open, OutputFolder()}}));
     EXPECT_TRUE(BatchDialogs.Messages().empty());
     EXPECT_FALSE(Window->btnPause->isEnabled());

@@ -22,10 +22,10 @@ bool WaitUntil(const std::function<bool()>& done)
 
 TEST_F(TWindowTest, ClosingDuringAConversionStopsItAndReturns)
 {
-    TFFmpegVCL& converter = Form->DURUR;
+    TFFmpegVCL& converter = Window->DURUR;
     ASSERT_TRUE(converter.LoadAVLib("")) << converter.LastErrMsg();
     ASSERT_EQ(converter.AddTask(ClipPath("mpeg4_mp2.avi")), 0) << converter.LastErrMsg();
-    const QString output = QDir(ProgramDir.path()).filePath("out.avi");
+    const QString output = QDir(Folder.path()).filePath("out.avi");
     ASSERT_TRUE(converter.SetOutputFile(0, output.toStdString())) << converter.LastErrMsg();
 
     // Stand-ins for the batch handlers. Progress reaches the main thread
@@ -38,13 +38,13 @@ TEST_F(TWindowTest, ClosingDuringAConversionStopsItAndReturns)
     ASSERT_TRUE(converter.Working());
 
     bool canClose = false;
-    Form->FormCloseQuery(Form.get(), canClose);
+    Window->FormCloseQuery(Window.get(), canClose);
     EXPECT_TRUE(canClose);
     ASSERT_TRUE(WaitUntil([&] { return converter.Terminated(); }));
     // Detached before the stop: no termination reached the window.
     EXPECT_EQ(terminations, 0);
-    EXPECT_FALSE(Form->FFLogger.HasOnLog());
-    const int lines = Form->mmoLog->Lines().Count();
-    Form->FFLogger.Log(nullptr, llError, "after close");
-    EXPECT_EQ(Form->mmoLog->Lines().Count(), lines);
+    EXPECT_FALSE(Window->FFLogger.HasOnLog());
+    const int lines = Window->mmoLog->Lines().Count();
+    Window->FFLogger.Log(nullptr, llError, "after close");
+    EXPECT_EQ(Window->mmoLog->Lines().Count(), lines);
 }

@@ -110,10 +110,10 @@ void EnableEveryGroup(TForm1& form)
 
 TEST_F(TWindowTest, EveryMenuItemAndButtonReachesItsHandler)
 {
-    EnableEveryGroup(*Form);
+    EnableEveryGroup(*Window);
     std::vector<THandler> reached;
-    Form->CommandProbe = [&](THandler handler) { reached.push_back(handler); };
-    for (const TRoute& route : Routes(*Form)) {
+    Window->CommandProbe = [&](THandler handler) { reached.push_back(handler); };
+    for (const TRoute& route : Routes(*Window)) {
         reached.clear();
         route.Trigger();
         ASSERT_EQ(reached.size(), 1u) << route.Control;
@@ -126,11 +126,11 @@ TEST_F(TWindowTest, ButtonsRunTheirHandlersEvenWhenDisabled)
 {
     // Start state: the toolbar's start button and the hidden start are off.
     std::vector<THandler> reached;
-    Form->CommandProbe = [&](THandler handler) { reached.push_back(handler); };
-    Form->bsSkinButton2->Click();
-    Form->btnStart->Click();
+    Window->CommandProbe = [&](THandler handler) { reached.push_back(handler); };
+    Window->bsSkinButton2->Click();
+    Window->btnStart->Click();
     // A disabled menu item runs nothing.
-    Form->N7->Click();
+    Window->N7->Click();
     EXPECT_EQ(reached.size(), 2u);
     EXPECT_TRUE(reached.at(0) == &TForm1::bsSkinButton2Click);
     EXPECT_TRUE(reached.at(1) == &TForm1::btnStartClick);
@@ -140,12 +140,12 @@ TEST_F(TWindowTest, ButtonsRunTheirHandlersEvenWhenDisabled)
 // the toolbar's two buttons, from the toolbar and from the menu alike.
 TEST_F(TWindowTest, ForwardersClickTheHiddenButtonsAndSwapPauseAndResume)
 {
-    EnableEveryGroup(*Form);
+    EnableEveryGroup(*Window);
     std::vector<std::string> clicked;
-    const std::pair<TButton*, const char*> hidden[] = {{Form->btnStart, "btnStart"},
-                                                       {Form->btnStop, "btnStop"},
-                                                       {Form->btnPause, "btnPause"},
-                                                       {Form->btnResume, "btnResume"}};
+    const std::pair<TButton*, const char*> hidden[] = {{Window->btnStart, "btnStart"},
+                                                       {Window->btnStop, "btnStop"},
+                                                       {Window->btnPause, "btnPause"},
+                                                       {Window->btnResume, "btnResume"}};
     for (const auto& [button, name] : hidden)
         button->OnClick = [&clicked, name = std::string(name)](QObject*) {
             clicked.push_back(name);
@@ -158,14 +158,14 @@ TEST_F(TWindowTest, ForwardersClickTheHiddenButtonsAndSwapPauseAndResume)
         std::optional<bool> PauseShown;  // afterwards; start and stop leave both
     };
     const TCase cases[] = {
-        {"toolbar 开始", [&] { Form->bsSkinButton2->Click(); }, "btnStart", std::nullopt},
-        {"menu 开始转换", [&] { Form->N7->Click(); }, "btnStart", std::nullopt},
-        {"toolbar 停止", [&] { Form->bsSkinButton10->Click(); }, "btnStop", std::nullopt},
-        {"menu 停止转换", [&] { Form->N8->Click(); }, "btnStop", std::nullopt},
-        {"toolbar 暂停", [&] { Form->bsSkinButton11->Click(); }, "btnPause", false},
-        {"toolbar 继续", [&] { Form->bsSkinButton12->Click(); }, "btnResume", true},
-        {"menu 暂停转换", [&] { Form->N10->Click(); }, "btnPause", false},
-        {"menu 继续继续", [&] { Form->N11->Click(); }, "btnResume", true},
+        {"toolbar 开始", [&] { Window->bsSkinButton2->Click(); }, "btnStart", std::nullopt},
+        {"menu 开始转换", [&] { Window->N7->Click(); }, "btnStart", std::nullopt},
+        {"toolbar 停止", [&] { Window->bsSkinButton10->Click(); }, "btnStop", std::nullopt},
+        {"menu 停止转换", [&] { Window->N8->Click(); }, "btnStop", std::nullopt},
+        {"toolbar 暂停", [&] { Window->bsSkinButton11->Click(); }, "btnPause", false},
+        {"toolbar 继续", [&] { Window->bsSkinButton12->Click(); }, "btnResume", true},
+        {"menu 暂停转换", [&] { Window->N10->Click(); }, "btnPause", false},
+        {"menu 继续继续", [&] { Window->N11->Click(); }, "btnResume", true},
     };
     for (const TCase& c : cases) {
         clicked.clear();
@@ -173,17 +173,17 @@ TEST_F(TWindowTest, ForwardersClickTheHiddenButtonsAndSwapPauseAndResume)
         EXPECT_EQ(clicked, std::vector<std::string>{c.Clicks}) << c.Control;
         if (!c.PauseShown)
             continue;
-        EXPECT_EQ(!Form->bsSkinButton11->isHidden(), *c.PauseShown) << c.Control;
-        EXPECT_EQ(!Form->bsSkinButton12->isHidden(), !*c.PauseShown) << c.Control;
+        EXPECT_EQ(!Window->bsSkinButton11->isHidden(), *c.PauseShown) << c.Control;
+        EXPECT_EQ(!Window->bsSkinButton12->isHidden(), !*c.PauseShown) << c.Control;
     }
 }
 
 TEST_F(TWindowTest, ExitClosesTheWindow)
 {
-    Form->show();
-    ASSERT_TRUE(Form->isVisible());
-    Form->N4->Click();
-    EXPECT_FALSE(Form->isVisible());
+    Window->show();
+    ASSERT_TRUE(Window->isVisible());
+    Window->N4->Click();
+    EXPECT_FALSE(Window->isVisible());
     // Closing detached the log.
-    EXPECT_FALSE(Form->FFLogger.HasOnLog());
+    EXPECT_FALSE(Window->FFLogger.HasOnLog());
 }

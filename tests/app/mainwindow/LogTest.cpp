@@ -33,8 +33,8 @@ TEST_F(TWindowTest, LogLinesNameTheThreadAndTheLevel)
         {8, llError, "中文 名字", "#8.3: 中文 名字"},
     };
     for (const TCase& c : cases) {
-        Form->FFLoggerLog(nullptr, c.ThreadID, c.Level, c.Message);
-        EXPECT_EQ(LastLine(*Form->mmoLog), QString::fromUtf8(c.Line));
+        Window->FFLoggerLog(nullptr, c.ThreadID, c.Level, c.Message);
+        EXPECT_EQ(LastLine(*Window->mmoLog), QString::fromUtf8(c.Line));
     }
 }
 
@@ -43,18 +43,18 @@ TEST_F(TWindowTest, TheLoggerDeliversAWorkersLineOnTheMainThread)
     uint32_t worker = 0;
     std::thread([&] {
         worker = static_cast<uint32_t>(syscall(SYS_gettid));
-        Form->FFLogger.Log(nullptr, llWarning, "from a worker");
+        Window->FFLogger.Log(nullptr, llWarning, "from a worker");
     }).join();
     MainThread::CheckSynchronize();
-    EXPECT_EQ(LastLine(*Form->mmoLog), QStringLiteral("#%1.4: from a worker").arg(worker));
+    EXPECT_EQ(LastLine(*Window->mmoLog), QStringLiteral("#%1.4: from a worker").arg(worker));
 }
 
 TEST_F(TWindowTest, TheLogKeepsTheLast10000Lines)
 {
-    Form->mmoLog->Lines().Clear();
+    Window->mmoLog->Lines().Clear();
     for (int i = 1; i <= 10005; ++i)
-        Form->Log(QString::number(i));
-    EXPECT_EQ(Form->mmoLog->Lines().Count(), 10000);
-    EXPECT_EQ(Form->mmoLog->Lines()[0], "6");
-    EXPECT_EQ(LastLine(*Form->mmoLog), "10005");
+        Window->Log(QString::number(i));
+    EXPECT_EQ(Window->mmoLog->Lines().Count(), 10000);
+    EXPECT_EQ(Window->mmoLog->Lines()[0], "6");
+    EXPECT_EQ(LastLine(*Window->mmoLog), "10005");
 }

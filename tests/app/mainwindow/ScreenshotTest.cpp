@@ -75,22 +75,22 @@ int CheckCaptions(const QWidget& window, QStringList& missing)
 
 TEST_F(TWindowTest, ChineseCaptionsAreDrawnWithRealGlyphs)
 {
-    Form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+    Window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
     QTest::qWait(200);
 
     // The check sees a box: no font has a glyph for an unassigned character.
-    EXPECT_FALSE(MissingGlyphs(QStringLiteral("开始\u0378"), Form->font()).isEmpty());
+    EXPECT_FALSE(MissingGlyphs(QStringLiteral("开始\u0378"), Window->font()).isEmpty());
 
     QStringList missing;
-    EXPECT_GT(CheckCaptions(*Form, missing), 40);
+    EXPECT_GT(CheckCaptions(*Window, missing), 40);
     EXPECT_TRUE(missing.isEmpty()) << missing.join(", ").toStdString();
 
-    const QImage image = Screenshot(*Form, "main-window.png");
+    const QImage image = Screenshot(*Window, "main-window.png");
     ASSERT_FALSE(image.isNull());
 
     // The toolbar caption "选项" left white text under its picture.
-    const QRect button = PlaceInScreenshot(*Form->bsSkinButton19);
+    const QRect button = PlaceInScreenshot(*Window->bsSkinButton19);
     int lit = 0;
     for (int y = button.bottom() - 16; y <= button.bottom(); ++y)
         for (int x = button.left(); x <= button.right(); ++x)

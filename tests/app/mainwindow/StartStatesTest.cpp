@@ -77,104 +77,105 @@ QStringList Captions(const TMenuItem& menu)
 TEST_F(TWindowTest, StartsWithEveryCommandGroupInItsStartStateAndTheHelperSwitchesThem)
 {
     EXPECT_TRUE(Dialogs.Messages().empty());
-    for (const TGroup& group : CommandGroups(*Form))
+    for (const TGroup& group : CommandGroups(*Window))
         ExpectGroupState(group, group.StartsEnabled);
 
     // Commands outside the groups are always on.
-    for (TMenuItem* item :
-         {Form->N4, Form->N111, Form->N2221, Form->N24, Form->N23, Form->N15, Form->N19, Form->N5})
+    for (TMenuItem* item : {Window->N4, Window->N111, Window->N2221, Window->N24, Window->N23,
+                            Window->N15, Window->N19, Window->N5})
         EXPECT_TRUE(item->Enabled()) << item->Caption().toStdString();
     for (TbsSkinButton* button :
-         {Form->bsSkinButton19, Form->bsSkinButton3, Form->bsSkinButton4, Form->bsSkinButton5,
-          Form->bsSkinButton6, Form->bsSkinButton13, Form->bsSkinButton14, Form->bsSkinButton15,
-          Form->bsSkinButton16, Form->bsSkinButton22, Form->bsSkinButton23})
+         {Window->bsSkinButton19, Window->bsSkinButton3, Window->bsSkinButton4,
+          Window->bsSkinButton5, Window->bsSkinButton6, Window->bsSkinButton13,
+          Window->bsSkinButton14, Window->bsSkinButton15, Window->bsSkinButton16,
+          Window->bsSkinButton22, Window->bsSkinButton23})
         EXPECT_TRUE(button->isEnabled()) << button->toolTip().toStdString();
 
-    for (const TGroup& group : CommandGroups(*Form)) {
-        Form->EnableGroup(group.Group, !group.StartsEnabled);
+    for (const TGroup& group : CommandGroups(*Window)) {
+        Window->EnableGroup(group.Group, !group.StartsEnabled);
         ExpectGroupState(group, !group.StartsEnabled);
-        Form->EnableGroup(group.Group, group.StartsEnabled);
+        Window->EnableGroup(group.Group, group.StartsEnabled);
         ExpectGroupState(group, group.StartsEnabled);
     }
 }
 
 TEST_F(TWindowTest, StartsAsAFixedCentredWindowWithItsPanelsInPlace)
 {
-    EXPECT_EQ(Form->Caption(), "Morvik全能音频格式转换器");
-    EXPECT_EQ(Form->Client()->size(), QSize(839, 527));
-    Form->show();
-    EXPECT_EQ(Form->minimumSize(), Form->maximumSize());
-    const QRect screen = Form->screen()->availableGeometry();
-    EXPECT_EQ(Form->x(), screen.x() + (screen.width() - Form->width()) / 2);
-    EXPECT_EQ(Form->y(), screen.y() + (screen.height() - Form->height()) / 2);
+    EXPECT_EQ(Window->Caption(), "Morvik全能音频格式转换器");
+    EXPECT_EQ(Window->Client()->size(), QSize(839, 527));
+    Window->show();
+    EXPECT_EQ(Window->minimumSize(), Window->maximumSize());
+    const QRect screen = Window->screen()->availableGeometry();
+    EXPECT_EQ(Window->x(), screen.x() + (screen.width() - Window->width()) / 2);
+    EXPECT_EQ(Window->y(), screen.y() + (screen.height() - Window->height()) / 2);
 
     // The pause button lies on the resume button; both are shown.
-    EXPECT_FALSE(Form->bsSkinButton11->isHidden());
-    EXPECT_FALSE(Form->bsSkinButton12->isHidden());
-    EXPECT_EQ(Form->bsSkinButton11->geometry(), Form->bsSkinButton12->geometry());
-    const QObjectList toolBar = Form->bsSkinToolBar2->children();
-    EXPECT_GT(toolBar.indexOf(Form->bsSkinButton11), toolBar.indexOf(Form->bsSkinButton12));
-    EXPECT_TRUE(Form->bsSkinButton9->isHidden());
-    EXPECT_EQ(Form->bsSkinMenuSpeedButton1->SkinPopupMenu(), &Form->bsSkinPopupMenu1);
+    EXPECT_FALSE(Window->bsSkinButton11->isHidden());
+    EXPECT_FALSE(Window->bsSkinButton12->isHidden());
+    EXPECT_EQ(Window->bsSkinButton11->geometry(), Window->bsSkinButton12->geometry());
+    const QObjectList toolBar = Window->bsSkinToolBar2->children();
+    EXPECT_GT(toolBar.indexOf(Window->bsSkinButton11), toolBar.indexOf(Window->bsSkinButton12));
+    EXPECT_TRUE(Window->bsSkinButton9->isHidden());
+    EXPECT_EQ(Window->bsSkinMenuSpeedButton1->SkinPopupMenu(), &Window->bsSkinPopupMenu1);
 
     // The empty list is covered by its picture.
-    EXPECT_TRUE(Form->bsSkinPanel5->isVisible());
-    EXPECT_EQ(Form->bsSkinPanel5->geometry(), Form->lvFiles->geometry());
-    ASSERT_NE(Form->EmptyListPicture->pixmap().isNull(), true);
+    EXPECT_TRUE(Window->bsSkinPanel5->isVisible());
+    EXPECT_EQ(Window->bsSkinPanel5->geometry(), Window->lvFiles->geometry());
+    ASSERT_NE(Window->EmptyListPicture->pixmap().isNull(), true);
 
     // The preview panel: a black 240 x 145 screen, a 241-pixel slider, the
     // mute button shown and the unmute button hidden in its place.
-    EXPECT_EQ(Form->Panel6->size(), QSize(240, 145));
-    const QImage screenPicture = Form->Panel6->grab().toImage();
+    EXPECT_EQ(Window->Panel6->size(), QSize(240, 145));
+    const QImage screenPicture = Window->Panel6->grab().toImage();
     EXPECT_EQ(screenPicture.pixelColor(120, 72), QColor(Qt::black));
-    EXPECT_EQ(Form->bsSkinSlider1->width(), 241);
-    EXPECT_TRUE(Form->bsSkinButton16->isVisible());
-    EXPECT_TRUE(Form->bsSkinButton20->isHidden());
-    EXPECT_EQ(Form->bsSkinButton16->geometry(), Form->bsSkinButton20->geometry());
+    EXPECT_EQ(Window->bsSkinSlider1->width(), 241);
+    EXPECT_TRUE(Window->bsSkinButton16->isVisible());
+    EXPECT_TRUE(Window->bsSkinButton20->isHidden());
+    EXPECT_EQ(Window->bsSkinButton16->geometry(), Window->bsSkinButton20->geometry());
     const std::pair<TbsSkinButton*, const char*> hints[] = {
-        {Form->bsSkinButton13, "播放"}, {Form->bsSkinButton14, "暂停"},
-        {Form->bsSkinButton15, "停止"}, {Form->bsSkinButton16, "静音"},
-        {Form->bsSkinButton20, "静音"}, {Form->bsSkinButton22, "快照"},
-        {Form->bsSkinButton23, "设置"}};
+        {Window->bsSkinButton13, "播放"}, {Window->bsSkinButton14, "暂停"},
+        {Window->bsSkinButton15, "停止"}, {Window->bsSkinButton16, "静音"},
+        {Window->bsSkinButton20, "静音"}, {Window->bsSkinButton22, "快照"},
+        {Window->bsSkinButton23, "设置"}};
     for (const auto& [button, hint] : hints) {
         EXPECT_EQ(button->toolTip(), QString::fromUtf8(hint));
         EXPECT_FALSE(button->Picture().isNull()) << hint;
     }
 
     // Developer controls lie beyond the client area and are never shown.
-    EXPECT_FALSE(Form->Panel5->isVisible());
-    EXPECT_GE(Form->Panel5->x(), 839);
+    EXPECT_FALSE(Window->Panel5->isVisible());
+    EXPECT_GE(Window->Panel5->x(), 839);
 }
 
 TEST_F(TWindowTest, CreatingTheWindowLeavesTheFieldsAndListsOfStartUp)
 {
-    ASSERT_EQ(Form->cboScreens->Items().Count(), 1);
-    EXPECT_EQ(Form->cboScreens->Items()[0], "Panel6");
-    EXPECT_EQ(Form->cboScreens->ItemIndex(), 0);
-    EXPECT_EQ(Form->bsSkinSlider1_down_UP, "UP");
-    EXPECT_EQ(Form->OpenDialog1.Title, "打开文件");
-    EXPECT_EQ(Form->OpenDialog2.Title, "打开文件");
-    EXPECT_FALSE(Form->OpenDialog1.MultiSelect);
-    EXPECT_TRUE(Form->OpenDialog2.MultiSelect);
-    EXPECT_TRUE(Form->BMP1->Checked());
-    EXPECT_EQ(Form->mmoLog->maximumBlockCount(), 10000);
+    ASSERT_EQ(Window->cboScreens->Items().Count(), 1);
+    EXPECT_EQ(Window->cboScreens->Items()[0], "Panel6");
+    EXPECT_EQ(Window->cboScreens->ItemIndex(), 0);
+    EXPECT_EQ(Window->bsSkinSlider1_down_UP, "UP");
+    EXPECT_EQ(Window->OpenDialog1.Title, "打开文件");
+    EXPECT_EQ(Window->OpenDialog2.Title, "打开文件");
+    EXPECT_FALSE(Window->OpenDialog1.MultiSelect);
+    EXPECT_TRUE(Window->OpenDialog2.MultiSelect);
+    EXPECT_TRUE(Window->BMP1->Checked());
+    EXPECT_EQ(Window->mmoLog->maximumBlockCount(), 10000);
 
     // The four categories, the first chosen, each with its icon.
     const auto categories = MainCategories();
-    ASSERT_EQ(Form->bsSkinOfficeComboBox2->Items().Count(), static_cast<int>(categories.size()));
-    for (int i = 0; i < Form->bsSkinOfficeComboBox2->Items().Count(); ++i) {
-        const TbsSkinOfficeItem* item = Form->bsSkinOfficeComboBox2->Items()[i];
+    ASSERT_EQ(Window->bsSkinOfficeComboBox2->Items().Count(), static_cast<int>(categories.size()));
+    for (int i = 0; i < Window->bsSkinOfficeComboBox2->Items().Count(); ++i) {
+        const TbsSkinOfficeItem* item = Window->bsSkinOfficeComboBox2->Items()[i];
         EXPECT_EQ(item->Caption().toStdString(), categories[i].Caption);
         EXPECT_EQ(item->ImageIndex(), categories[i].ImageIndex);
-        EXPECT_FALSE(Form->bsSkinOfficeComboBox2->Image(item->ImageIndex()).isNull());
+        EXPECT_FALSE(Window->bsSkinOfficeComboBox2->Image(item->ImageIndex()).isNull());
     }
-    EXPECT_EQ(Form->bsSkinOfficeComboBox2->ItemIndex(), 0);
-    EXPECT_EQ(Form->bsSkinOfficeComboBox2->Items()[0]->Caption(), "常用音频");
+    EXPECT_EQ(Window->bsSkinOfficeComboBox2->ItemIndex(), 0);
+    EXPECT_EQ(Window->bsSkinOfficeComboBox2->Items()[0]->Caption(), "常用音频");
 }
 
 TEST_F(TWindowTest, MenusHoldTheirItemsInOrder)
 {
-    const TMainMenu& menu = *Form->bsSkinMainMenu1;
+    const TMainMenu& menu = *Window->bsSkinMainMenu1;
     const std::vector<std::pair<QString, QStringList>> expected = {
         {"文件", {"添加一个文件", "添加多个文件", "添加整个目录", "-", "退出"}},
         {"编辑", {"上移文件", "下移文件", "-", "删除选择", "清空文件", "-", "重新命名"}},
@@ -187,18 +188,18 @@ TEST_F(TWindowTest, MenusHoldTheirItemsInOrder)
         EXPECT_EQ(menu.Item(i)->Caption(), expected[i].first);
         EXPECT_EQ(Captions(*menu.Item(i)), expected[i].second) << expected[i].first.toStdString();
     }
-    EXPECT_EQ(Form->N15->Action()->shortcut(), QKeySequence(Qt::Key_F1));
+    EXPECT_EQ(Window->N15->Action()->shortcut(), QKeySequence(Qt::Key_F1));
 
     QStringList add;
-    for (int i = 0; i < Form->bsSkinPopupMenu1.Count(); ++i)
-        add << Form->bsSkinPopupMenu1.Item(i)->Caption();
+    for (int i = 0; i < Window->bsSkinPopupMenu1.Count(); ++i)
+        add << Window->bsSkinPopupMenu1.Item(i)->Caption();
     EXPECT_EQ(add, (QStringList{"添加一个文件", "添加多个文件", "添加整个目录"}));
 
     QStringList snapshot;
-    for (int i = 0; i < Form->bsSkinPopupMenu2.Count(); ++i)
-        snapshot << Form->bsSkinPopupMenu2.Item(i)->Caption();
+    for (int i = 0; i < Window->bsSkinPopupMenu2.Count(); ++i)
+        snapshot << Window->bsSkinPopupMenu2.Item(i)->Caption();
     EXPECT_EQ(snapshot, (QStringList{"打开快照目录", "设置快照目录", "-", "快照保存类型"}));
-    EXPECT_EQ(Captions(*Form->N27), (QStringList{"BMP文件", "JPG文件", "GIF文件", "PNG文件"}));
+    EXPECT_EQ(Captions(*Window->N27), (QStringList{"BMP文件", "JPG文件", "GIF文件", "PNG文件"}));
 }
 
 TEST_F(TWindowTest, StartUpLoadsNoMediaLibrary)

@@ -1,10 +1,13 @@
 // The main window's start-up with its settings file: a program folder that
-// cannot be written still gives a window with its catalogue filled, and a
-// skin chosen in one window is the skin of the next, with its options dialog
-// and About box.
+// cannot be written still gives a window with its catalogue filled; what the
+// settings had to say is shown once the window shows; and a skin chosen in
+// one window is the skin of the next, with its options dialog and About box.
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <functional>
 #include <memory>
+#include <optional>
 
 #include "app/about/AboutBox.h"
 #include "app/mainwindow/MainWindow.h"
@@ -107,6 +110,57 @@ TEST_F(WindowSettings, AReadOnlyProgramFolderStillGivesAFilledCatalogue)
         EXPECT_EQ(Contents(), before);
         EXPECT_EQ(QDir(program).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
                   c.Stored ? QStringList{"option.ini"} : QStringList{});
+    }
+}
+
+TEST_F(WindowSettings, WhatTheSettingsHadToSayIsShownOnceAfterTheWindowShows)
+{
+    const struct {
+        const char* Name;
+        std::function<void()> Make;
+        bool ReadOnly;
+        QStringList Said;  // parts of the one message; none: no message
+    } cases[] = {
+        {"a usable file", [this] { Put("[Skin]\nSetSkin=3\n"); }, false, {}},
+        {"a folder that cannot be written", [] {}, true, {"无法写入设置文件", IniPath()}},
+        {"a folder in the file's place",
+         [this] { QDir().mkpath(IniPath()); },
+         false,
+         {IniPath() + ".unusable"}},
+        {"values that are no text",
+         [this] { Put("[Options]\nAfter_Done=\xFF\n[OutPath]\nOutPath=/tmp/\xCA\xE4\n"); },
+         false,
+         {"[Options] After_Done", "[OutPath] OutPath"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        c.Make();
+        std::unique_ptr<TProgramForms> forms;
+        {
+            std::optional<TUnwritable> guard;
+            if (c.ReadOnly)
+                guard.emplace(program);
+            forms = std::make_unique<TProgramForms>();
+        }
+        EXPECT_TRUE(Dialogs.Messages().empty());
+        forms->Form1->show();
+        QApplication::processEvents();
+        forms->Form1->hide();
+        forms->Form1->show();
+        QApplication::processEvents();
+        const auto messages = Dialogs.Messages();
+        if (c.Said.isEmpty()) {
+            EXPECT_TRUE(messages.empty());
+        } else {
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_EQ(messages[0].Title, "提示");
+            for (const QString& part : c.Said)
+                EXPECT_TRUE(messages[0].Text.contains(part)) << messages[0].Text.toStdString();
+        }
+        forms.reset();
+        Dialogs.Calls.clear();
+        QDir(program).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(program));
     }
 }
 

@@ -55,7 +55,7 @@ TEST_F(SkinChoice, AChosenSkinIsWrittenAndTheNextStartAppliesIt)
     dialogs.AnswerSelectSkin(4);
     ChooseSkin(nullptr, settings, skin);
     ASSERT_EQ(dialogs.Calls.size(), 1u);
-    EXPECT_EQ(dialogs.Calls[0].Title, "Select skin");
+    EXPECT_EQ(dialogs.Calls[0].Title, "选择皮肤");
     EXPECT_EQ(dialogs.Calls[0].Current, 1);
     EXPECT_EQ(skin.SkinIndex(), 4);
     EXPECT_EQ(Stored(SettingKeys::SetSkin), "4");

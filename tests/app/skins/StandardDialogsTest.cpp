@@ -74,8 +74,8 @@ TEST(StandardDialogs, SpeakChineseAroundTheProgramsOwnTexts)
          {QStringLiteral("确定"), QStringLiteral("请先选中您需要重命名的项目！")}},
         {"select skin",
          [&] {
-             dialogs.SelectSkin(nullptr, QStringLiteral("Select skin"),
-                                {QStringLiteral("土星战甲")}, 0);
+             dialogs.SelectSkin(nullptr, QStringLiteral("选择皮肤"), {QStringLiteral("土星战甲")},
+                                0);
          },
          {QStringLiteral("确定"), QStringLiteral("取消")}},
     };

@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <functional>
 #include <map>
+#include <vector>
 
 #include "catalogue/CatalogueView.h"
 #include "tests/app/support/AddFixture.h"
@@ -70,17 +71,30 @@ protected:
     }
     void FilesAtOnce(int count) { Options->bsSkinComboBox2->SetItemIndex(count - 1); }
 
-    // The entry of a catalogue key picked through the two combos.
-    void ChooseKey(int key) const
+    // Every entry of the main window with its key, in the combos' order.
+    struct TKeyedEntry {
+        int Key;
+        TFormatPosition Position;
+    };
+    static std::vector<TKeyedEntry> MainEntries()
     {
+        std::vector<TKeyedEntry> entries;
         const auto categories = MainCatalogue().Categories();
         for (int category = 0; category < static_cast<int>(categories.size()); ++category)
             for (int format = 0; format < static_cast<int>(categories[category].Entries.size());
                  ++format)
-                if (MainCatalogue().Key(category, format) == key) {
-                    ChooseEntry(*Window, {category, format});
-                    return;
-                }
+                entries.push_back({MainCatalogue().Key(category, format), {category, format}});
+        return entries;
+    }
+
+    // The entry of a catalogue key picked through the two combos.
+    void ChooseKey(int key) const
+    {
+        for (const TKeyedEntry& entry : MainEntries())
+            if (entry.Key == key) {
+                ChooseEntry(*Window, entry.Position);
+                return;
+            }
         ADD_FAILURE() << "no entry " << key;
     }
     // A file added through the window with the entry of key, picked with no
@@ -116,6 +130,17 @@ protected:
         Window->bsSkinComboBox1->SetItemIndex(19);
         EXPECT_EQ(row->SubItems()[siFrameSize], QStringLiteral("1280*720"));
         return row;
+    }
+
+    // The lists of an entry without video: its four picture lists disabled,
+    // the two sound lists usable.
+    void ExpectListsOfAnEntryWithoutVideo() const
+    {
+        for (int kind = 0; kind < OptionKindCount; ++kind) {
+            const bool sound = TOptionKind(kind) == TOptionKind::AudioBitrate ||
+                               TOptionKind(kind) == TOptionKind::SampleRate;
+            EXPECT_EQ(Window->OptionList(TOptionKind(kind))->isEnabled(), sound) << kind;
+        }
     }
 
     void RemoveAllRows()

@@ -1,43 +1,21 @@
 #pragma once
-// A main window for the file list tests, in a program folder of its own, with
-// scripted dialogs, recorded system actions and an empty output folder.
-
-#include <gtest/gtest.h>
+// A main window for the file list tests: the window fixture with an empty
+// output folder in its program folder, and the log and rows read back.
 
 #include <QDir>
-#include <QTemporaryDir>
-#include <memory>
 
-#include "app/mainwindow/MainWindow.h"
-#include "platform/Paths.h"
-#include "vcl/services/RecordingSystemActions.h"
-#include "vcl/services/ScriptedDialogs.h"
-#include "vcl/services/SystemActions.h"
+#include "tests/app/support/WindowFixture.h"
 
-class TFileListWindowTest : public ::testing::Test {
+class TFileListWindowTest : public TWindowTest {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(Folder.isValid());
-        SetProgramFolderForTests(Folder.path().toStdString());
         ASSERT_TRUE(QDir(Folder.path()).mkpath(QStringLiteral("out")));
-        SetSystemActions(&Actions);
-        Window = std::make_unique<TForm1>();
-        BeforeCreate();
-        Window->Loaded();
+        ASSERT_NO_FATAL_FAILURE(TWindowTest::SetUp());
         // The settings module reads the folder into this edit at start-up.
         Window->Video_OutPut_Folder_Edit->SetText(OutputFolder());
     }
-
-    void TearDown() override
-    {
-        Window.reset();
-        SetSystemActions(nullptr);
-        SetProgramFolderForTests("");
-    }
-
-    // Runs between building the window and its OnCreate.
-    virtual void BeforeCreate() {}
 
     QString OutputFolder() const { return Folder.path() + QStringLiteral("/out"); }
 
@@ -56,9 +34,4 @@ protected:
     TListItem* Row(int index) const { return Window->lvFiles->Items()[index]; }
     int RowCount() const { return Window->lvFiles->Items().Count(); }
     QString SubItem(int row, int item) const { return Row(row)->SubItems()[item]; }
-
-    QTemporaryDir Folder;
-    TRecordingSystemActions Actions;
-    TScriptedDialogs Dialogs;
-    std::unique_ptr<TForm1> Window;
 };

@@ -18,22 +18,26 @@ class TWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(ProgramDir.isValid());
-        SetProgramFolderForTests(ProgramDir.path().toStdString());
+        ASSERT_TRUE(Folder.isValid());
+        SetProgramFolderForTests(Folder.path().toStdString());
         SetSystemActions(&Actions);
-        Form = std::make_unique<TForm1>();
-        Form->Loaded();
+        Window = std::make_unique<TForm1>();
+        BeforeCreate();
+        Window->Loaded();
     }
 
     void TearDown() override
     {
-        Form.reset();
+        Window.reset();
         SetSystemActions(nullptr);
         SetProgramFolderForTests("");
     }
 
-    QTemporaryDir ProgramDir;
+    // Runs between building the window and its OnCreate.
+    virtual void BeforeCreate() {}
+
+    QTemporaryDir Folder;
     TRecordingSystemActions Actions;
     TScriptedDialogs Dialogs;
-    std::unique_ptr<TForm1> Form;
+    std::unique_ptr<TForm1> Window;
 };

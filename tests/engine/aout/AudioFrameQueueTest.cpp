@@ -1,5 +1,5 @@
 // Samples on their way to an encoder: conversion, whole frames, the last
-// frame, silence and drift compensation.
+// frame, silence, drift compensation and the level of a down-mix.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include "platform/Exceptions.h"
 #include "tests/engine/aout/ChannelLayouts.h"
 #include "tests/engine/aout/LoadedLibraries.h"
+#include "tests/engine/support/SoundLevels.h"
 
 namespace {
 
@@ -235,6 +236,51 @@ TEST_F(AudioFrameQueue, ResamplerRefused)
         EXPECT_STREQ(e.what(), "Can not resample 2 channels @ 0 Hz to 1 channels @ 22050 Hz");
     }
     EXPECT_FALSE(queue.IsOpen());
+}
+
+TEST_F(AudioFrameQueue, DownMixHasOneLevelInEveryOutputFormat)
+{
+    // 5.1 float samples as an AC-3 decoder gives them, each channel a tone
+    // at a quarter of full scale.
+    constexpr int Rate = 48000;
+    const double tones[] = {440, 550, 660, 110, 770, 880};
+    std::vector<std::vector<float>> planes(std::size(tones), std::vector<float>(Rate));
+    std::vector<const uint8_t*> data;
+    for (size_t c = 0; c < planes.size(); ++c) {
+        for (int i = 0; i < Rate; ++i)
+            planes[c][i] = static_cast<float>(0.25 * std::sin(2 * M_PI * tones[c] * i / Rate));
+        data.push_back(reinterpret_cast<const uint8_t*>(planes[c].data()));
+    }
+    const AVChannelLayout side51 = AV_CHANNEL_LAYOUT_5POINT1;
+    // Left mixes front left, centre and side left, the last two at -3 dB,
+    // scaled so that the three together stay within full scale; so does
+    // right. Each front tone keeps 1 / (1 + 2 x 0.707) of its level.
+    const double frontTone = 0.25 / (1 + std::sqrt(2.0));
+
+    class TSoundSink : public TAudioFrameSink {
+    public:
+        void TakeFrame(AVFrame& AFrame) override
+        {
+            AppendSamples(AFrame.extended_data, static_cast<AVSampleFormat>(AFrame.format),
+                          AFrame.ch_layout.nb_channels, AFrame.nb_samples, Sound);
+        }
+        TSoundSamples Sound;
+    };
+    for (AVSampleFormat out : {AV_SAMPLE_FMT_S16, AV_SAMPLE_FMT_S16P, AV_SAMPLE_FMT_S32P,
+                               AV_SAMPLE_FMT_FLT, AV_SAMPLE_FMT_FLTP, AV_SAMPLE_FMT_DBLP}) {
+        SCOPED_TRACE(ffapi::av_get_sample_fmt_name(out));
+        TAudioFrameQueue queue;
+        queue.Open(QueueSetup(AV_SAMPLE_FMT_FLTP, Rate, side51, out, Rate, Stereo, 0));
+        TSoundSink sink;
+        ASSERT_TRUE(queue.Write(data.data(), Rate, 0, sink));
+        queue.Drain(sink);
+        ASSERT_EQ(sink.Sound.ChannelCount(), 2);
+        EXPECT_NEAR(ToneAmplitude(sink.Sound.Channels[0], Rate, 440, 0.1, 0.9), frontTone,
+                    frontTone / 100);
+        EXPECT_NEAR(ToneAmplitude(sink.Sound.Channels[1], Rate, 550, 0.1, 0.9), frontTone,
+                    frontTone / 100);
+        EXPECT_LE(Peak(sink.Sound), 0.26);
+    }
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// Codecs found by name, and the formats and rates chosen for an encoder.
+// Codecs found by name, and the formats, rates and channels chosen for an
+// encoder.
 
 #include "engine/runtime/FFmpegApi.h"
 #include "tests/engine/transcoder/FilesTestSupport.h"
@@ -94,6 +95,60 @@ TEST(CodecChoice, SampleRateNearestListedEarlierWinsATie)
                           Format("Requested sampling rate unsupported using closest supported (%d)",
                                  c.Chosen)),
                   c.Warned);
+    }
+}
+
+TEST(CodecChoice, ChannelsTheEncoderTakesNearestTheAskedOnes)
+{
+    struct TCase {
+        const char* Encoder;
+        AVChannelLayout Asked;
+        AVChannelLayout Chosen;
+    };
+    const AVChannelLayout Mono = AV_CHANNEL_LAYOUT_MONO, Stereo = AV_CHANNEL_LAYOUT_STEREO,
+                          Side51 = AV_CHANNEL_LAYOUT_5POINT1, Side71 = AV_CHANNEL_LAYOUT_7POINT1,
+                          Hexagonal60 = AV_CHANNEL_LAYOUT_6POINT0,
+                          Side50 = AV_CHANNEL_LAYOUT_5POINT0;
+    AVChannelLayout ten{};
+    ffapi::av_channel_layout_default(&ten, 10);
+    AVChannelLayout eight{};
+    ffapi::av_channel_layout_default(&eight, 8);
+    const TCase cases[] = {
+        // stereo-only encoders down-mix what is more
+        {"mp2", Side51, Stereo},
+        {"libmp3lame", Side71, Stereo},
+        {"mp2", Mono, Mono},
+        // AC-3 keeps 5.1, takes the 5.1 nearest 7.1, and for 6.0 the five
+        // channels it shares (no LFE made up)
+        {"ac3", Side51, Side51},
+        {"ac3", Side71, Side51},
+        {"ac3", Hexagonal60, Side50},
+        // encoders that list no layouts, by their limits
+        {"wmav2", Side51, Stereo},
+        {"wmav2", Mono, Mono},
+        {"libopencore_amrnb", Stereo, Mono},
+        {"flac", ten, eight},
+        {"pcm_s16le", Side71, Side71},
+    };
+    for (const TCase& c : cases) {
+        char asked[64] = {};
+        ffapi::av_channel_layout_describe(&c.Asked, asked, sizeof asked);
+        SCOPED_TRACE(testing::Message() << c.Encoder << " asked " << asked);
+        const AVCodec* encoder = ffapi::avcodec_find_encoder_by_name(c.Encoder);
+        ASSERT_TRUE(encoder);
+        TLogRecorder log;
+        TFilesTranscoder ffmpeg;
+        TContextOwner ctx;
+        ASSERT_EQ(ffapi::av_channel_layout_copy(&ctx.Context->ch_layout, &c.Asked), 0);
+        ffmpeg.ChooseChannelLayout(ctx.Context, encoder);
+        EXPECT_EQ(ffapi::av_channel_layout_compare(&ctx.Context->ch_layout, &c.Chosen), 0);
+        char chosen[64] = {};
+        ffapi::av_channel_layout_describe(&c.Chosen, chosen, sizeof chosen);
+        const bool changed = ffapi::av_channel_layout_compare(&c.Asked, &c.Chosen) != 0;
+        EXPECT_EQ(log.Has(llWarning, Format("Requested channel layout %s unsupported using "
+                                            "closest supported (%s)",
+                                            asked, chosen)),
+                  changed);
     }
 }
 

@@ -33,6 +33,7 @@ public:
     TTranscoderState& State() { return *this; }
 
     using TCustomFFmpeg::check_audio_video_sub_inputs;
+    using TCustomFFmpeg::ChooseChannelLayout;
     using TCustomFFmpeg::ChoosePixelFormat;
     using TCustomFFmpeg::ChooseSampleRate;
     using TCustomFFmpeg::FindCodec;

@@ -7,9 +7,11 @@
 #include <QTimer>
 #include <QWindow>
 #include <gtest/gtest.h>
+#include <vector>
 
 #include "vcl/controls/OfficeComboBox.h"
 #include "vcl/controls/ScreenPanel.h"
+#include "vcl/core/Application.h"
 #include "vcl/core/Form.h"
 #include "vcl/services/Dialogs.h"
 
@@ -27,6 +29,34 @@ TEST(Form, FixedClientSizeIsCentredOnTheScreen)
     const QRect screen = form.screen()->availableGeometry();
     EXPECT_EQ(form.pos(), QPoint(screen.x() + (screen.width() - form.width()) / 2,
                                  screen.y() + (screen.height() - form.height()) / 2));
+}
+
+TEST(Form, ADialogCentredOnTheMainFormOpensAtTheSamePlaceEveryTime)
+{
+    int argc = 1;
+    char name[] = "form_test";
+    char* argv[] = {name, nullptr};
+    TApplication application(argc, argv);
+    TForm* main = application.CreateForm<TForm>();
+    main->SetClientSize(839, 527);
+    main->move(40, 30);
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+    TForm* dialog = application.CreateForm<TForm>();
+    dialog->SetClientSize(542, 550);
+    dialog->SetPosition(TPosition::poMainFormCenter);
+    std::vector<QRect> places;
+    for (int showing = 0; showing < 3; ++showing) {
+        QTimer::singleShot(0, dialog, [&] {
+            places.push_back(dialog->geometry());
+            dialog->SetModalResult(mrOk);
+        });
+        dialog->ShowModal();
+    }
+    ASSERT_EQ(places.size(), 3u);
+    EXPECT_EQ(places[1], places[0]);
+    EXPECT_EQ(places[2], places[0]);
+    EXPECT_LE((places[0].center() - main->geometry().center()).manhattanLength(), 2);
 }
 
 TEST(Form, ShowModalReturnsTheModalResult)

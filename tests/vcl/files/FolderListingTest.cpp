@@ -1,6 +1,8 @@
-// Folder listing for adds: regular files only, names without a dot included.
+// Folder listing for adds: regular files only, names without a dot included,
+// in the order a file manager shows them.
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QTemporaryDir>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -94,6 +96,37 @@ TEST_F(FolderListing, ANameThatIsNotUtf8IsListedApart)
     EXPECT_TRUE(undecodable[0].startsWith(dir.path() + "/caf")) << undecodable[0].toStdString();
     // Without a list to take them such names are only left out.
     EXPECT_EQ(GetFilenames(dir.path(), "*.*")->size(), 5);
+}
+
+TEST(FolderListingOrder, NamesComeAsAFileManagerShowsThem)
+{
+    QTemporaryDir dir;
+    for (const char* name : {"clip10.avi", "中文.avi", "clip2.avi", "b.avi", "Clip1.avi",
+                             "名字.avi", "clip02.avi", "A.avi"})
+        Touch(dir.filePath(QString::fromUtf8(name)));
+    const struct {
+        QLocale Locale;
+        QStringList Expected;
+    } cases[] = {
+        // The tests' C locale: English rules, Chinese by code point.
+        {QLocale::c(),
+         {"A.avi", "b.avi", "Clip1.avi", "clip02.avi", "clip2.avi", "clip10.avi", "中文.avi",
+          "名字.avi"}},
+        // Chinese by its reading: míngzi before zhōngwén.
+        {QLocale(QLocale::Chinese, QLocale::China),
+         {"名字.avi", "中文.avi", "A.avi", "b.avi", "Clip1.avi", "clip02.avi", "clip2.avi",
+          "clip10.avi"}},
+    };
+    for (const auto& c : cases) {
+        QLocale::setDefault(c.Locale);
+        QStringList names;
+        for (const QString& file : GetFilenames(dir.path(), "*.*").value_or(QStringList{}))
+            names << QFileInfo(file).fileName();
+        // Equal numbers ("02", "2") go by their characters.
+        EXPECT_EQ(names.join(' ').toStdString(), c.Expected.join(' ').toStdString())
+            << c.Locale.name().toStdString();
+    }
+    QLocale::setDefault(QLocale::system());
 }
 
 TEST_F(FolderListing, MissingFolderGivesNoList)

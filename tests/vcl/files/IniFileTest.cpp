@@ -1,12 +1,13 @@
 // INI file: names without case, trimmed values, the "Error" convention, a
-// hand edit seen at the next read, writes in place, and an interrupted write
-// that leaves the old file whole.
+// hand edit seen at the next read, writes in place, values that are no text,
+// permissions, and an interrupted write that leaves the old file whole.
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include "platform/Exceptions.h"
 #include "vcl/files/IniFile.h"
@@ -82,6 +83,43 @@ TEST_F(IniFile, WritesReplaceInPlaceAndKeepEverythingElse)
     ini.WriteString("Skin", "New", "y");
     ini.WriteString("Options", "B", "2");
     EXPECT_EQ(Contents(), "; kept\n[Skin]\nsetskin=4\nOther=x\nNew=y\n\n[Options]\nA=1\nB=2\n");
+}
+
+TEST_F(IniFile, AValueThatIsNoTextIsMissingAndWritesKeepItsBytes)
+{
+    // A folder in GBK, a comment in Latin-1: neither is UTF-8.
+    const QByteArray comment = "; caf\xE9\n";
+    Put(comment + "[OutPath]\nOutPath=/tmp/\xCA\xE4\xB3\xF6\n[Skin]\nSetSkin=3\n");
+    bool notText = false;
+    EXPECT_EQ(ini.ReadValue("OutPath", "OutPath", &notText), std::nullopt);
+    EXPECT_TRUE(notText);
+    EXPECT_EQ(ini.ReadString("OutPath", "OutPath", "Error"), "Error");
+    EXPECT_EQ(ini.ReadValue("Skin", "SetSkin", &notText), "3");
+    EXPECT_FALSE(notText);
+    EXPECT_EQ(ini.ReadValue("Skin", "Missing", &notText), std::nullopt);
+    EXPECT_FALSE(notText);
+
+    ini.WriteString("Skin", "SetSkin", "4");
+    EXPECT_EQ(Contents(),
+              comment + "[OutPath]\nOutPath=/tmp/\xCA\xE4\xB3\xF6\n[Skin]\nSetSkin=4\n");
+    ini.WriteString("OutPath", "OutPath", "/home/u/输出");
+    EXPECT_EQ(Contents(), comment + "[OutPath]\nOutPath=/home/u/输出\n[Skin]\nSetSkin=4\n");
+}
+
+TEST_F(IniFile, AWriteKeepsThePermissionsAndTheOwnersRightToReadAndWrite)
+{
+    const struct {
+        mode_t Before;
+        mode_t After;
+    } cases[] = {{0640, 0640}, {0444, 0644}, {0, 0600}};
+    for (const auto& c : cases) {
+        Put("[Skin]\nSetSkin=1\n");
+        ASSERT_EQ(chmod(QFile::encodeName(path).constData(), c.Before), 0);
+        ini.WriteString("Skin", "SetSkin", "2");
+        struct stat st {};
+        ASSERT_EQ(stat(QFile::encodeName(path).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.After) << std::oct << c.Before;
+    }
 }
 
 TEST_F(IniFile, AHandEditIsSeenByTheNextRead)

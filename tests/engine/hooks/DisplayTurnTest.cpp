@@ -1,0 +1,79 @@
+// What a display matrix asks of the pictures: quarter turns are taken, with
+// the counterclockwise reading of the matrix made clockwise; mirrors and
+// other angles are left unused and said so.
+
+#include <cmath>
+#include <cstdint>
+
+#include "engine/hooks/DisplayTurn.h"
+#include "tests/engine/convert/TranscodeTestSupport.h"
+
+namespace {
+
+// The matrix that shows a stored picture turned by ADegrees clockwise, in
+// 16.16 fixed point (the form files carry).
+struct TMatrix {
+    int32_t M[9] = {};
+};
+
+TMatrix Clockwise(double ADegrees)
+{
+    const double r = ADegrees * M_PI / 180;
+    const auto fixed = [](double AValue) {
+        return static_cast<int32_t>(std::lrint(AValue * 65536));
+    };
+    TMatrix m;
+    m.M[0] = fixed(std::cos(r));
+    m.M[1] = fixed(std::sin(r));
+    m.M[3] = fixed(-std::sin(r));
+    m.M[4] = fixed(std::cos(r));
+    m.M[8] = 1 << 30;
+    return m;
+}
+
+// The same, seen in a mirror (its first column negated).
+TMatrix Mirrored(double ADegrees)
+{
+    TMatrix m = Clockwise(ADegrees);
+    m.M[0] = -m.M[0];
+    m.M[3] = -m.M[3];
+    return m;
+}
+
+TEST(DisplayTurn, QuarterTurnsAreTakenOtherMatricesAreNot)
+{
+    struct TCase {
+        const char* Name;
+        TMatrix Matrix;
+        bool Usable;
+        int QuarterTurns;
+    };
+    const TCase cases[] = {
+        {"none", Clockwise(0), true, 0},           {"90", Clockwise(90), true, 1},
+        {"180", Clockwise(180), true, 2},          {"270", Clockwise(270), true, 3},
+        {"-90 is 270", Clockwise(-90), true, 3},   {"rounded 90", Clockwise(90.4), true, 1},
+        {"rounded 0", Clockwise(-0.6), true, 0},   {"45", Clockwise(45), false, 0},
+        {"93", Clockwise(93), false, 0},           {"mirror", Mirrored(0), false, 0},
+        {"mirror turned", Mirrored(90), false, 0}, {"all zero", TMatrix{}, false, 0},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TDisplayTurn turn = DisplayTurnOf(c.Matrix.M);
+        EXPECT_EQ(turn.Usable, c.Usable);
+        EXPECT_EQ(turn.QuarterTurns, c.QuarterTurns);
+    }
+    EXPECT_TRUE(DisplayTurnOf(nullptr).Usable);
+    EXPECT_EQ(DisplayTurnOf(nullptr).QuarterTurns, 0);
+}
+
+TEST(DisplayTurn, AnUnusedMatrixIsNamedInItsLogLine)
+{
+    EXPECT_EQ(UnusedDisplayTurnText(DisplayTurnOf(Clockwise(45).M), 0, 1),
+              "Input Stream #0.1: the display matrix turns the pictures by 45.0 degrees, not a "
+              "multiple of 90; they are left as stored");
+    EXPECT_EQ(UnusedDisplayTurnText(DisplayTurnOf(Mirrored(0).M), 1, 0),
+              "Input Stream #1.0: the display matrix mirrors the pictures; they are left as "
+              "stored");
+}
+
+}  // namespace
