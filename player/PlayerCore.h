@@ -94,6 +94,9 @@ struct TPlayerCore {
     // applies PlayTime. The play thread after refresh passes, and the video
     // decode thread at the end of its packets.
     void UpdatePosition();
+    // CurrentPTS alone, from the playback's clock now (a seek just carried
+    // out); nothing is reported.
+    void UpdateCurrentPTS(TVideoState* AState);
 
     // --- video/PictureHook.cpp ---
 

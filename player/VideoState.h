@@ -95,6 +95,12 @@ struct TVideoState {
     // Decoders: one owned codec context per stream of the input, by stream
     // index; null while the stream is closed. Demux thread only.
     std::vector<TLockedCodecContextPtr> stream_ctx;
+    // Streams stamped far apart (demux/StreamTimeLines.h): how far back each
+    // stream's stamps are moved (its time base), by stream index, and the
+    // stream that starts first, which positions the input; empty and -1
+    // while the streams lie together. Demux thread only.
+    std::vector<int64_t> stream_shift;
+    int32_t first_stream = -1;
 
     // Audio.
     std::atomic<int32_t> audio_stream{-1};
@@ -134,6 +140,12 @@ struct TVideoState {
     int32_t audio_src_rate = 0;
     TAVChannelLayoutOwner audio_src_layout;
     std::atomic<double> audio_clock{0.0};  // seconds: end of the last decoded block
+    // Where a seek or a track switch puts the sound (microseconds of stream
+    // time; AV_NOPTS_VALUE when nowhere): the audio clock reads it from the
+    // moment the demux thread carries the seek out until the audio callback
+    // takes the first packet after the flush (audio_flushed, callback only).
+    std::atomic<int64_t> audio_seek_clock{AV_NOPTS_VALUE};
+    bool audio_flushed = false;
     double audio_diff_cum = 0.0;
     double audio_diff_avg_coef = 0.0;
     double audio_diff_threshold = 0.0;
@@ -244,6 +256,10 @@ struct TVideoState {
     // the input, cleared by a flush).
     std::atomic<int32_t> video_ended{0};
     std::atomic<int32_t> audio_ended{0};
+    // The sound device found nothing to play while the playback played: the
+    // sound has run out (or has a hole), and the pictures keep their own
+    // time until sound comes again. Set and cleared by the audio callback.
+    std::atomic<int32_t> audio_starved{0};
     // The video decode thread has stopped: no picture will come any more.
     // Changed under pictq_mutex, where the picture event is set and reset.
     std::atomic<int32_t> video_decoder_done{0};

@@ -114,10 +114,28 @@ void FlushAudio(PVideoState AState, AVCodecContext* AContext)
 {
     ffapi::avcodec_flush_buffers(AContext);
     AState->audio_ended = 0;
+    AState->audio_flushed = true;
     // Without pictures the sound starts the external clock: anew with the
     // first block of the new position.
     if (!AState->video_st.load())
         AState->external_clock_time = 0;
+}
+
+// The clock takes the time of the packet about to be decoded. The first
+// packet after a flush ends a seek's hold on the clock; without a time of
+// its own it starts at the seek's place.
+void TakePacketTime(PVideoState AState, const AVPacket* APacket)
+{
+    if (APacket->pts != AV_NOPTS_VALUE) {
+        const AVRational tb = AState->audio_st.load()->time_base;
+        AState->audio_clock = static_cast<double>(APacket->pts) * tb.num / tb.den;
+    }
+    if (!AState->audio_flushed)
+        return;
+    AState->audio_flushed = false;
+    const int64_t seekClock = AState->audio_seek_clock.exchange(AV_NOPTS_VALUE);
+    if (APacket->pts == AV_NOPTS_VALUE && seekClock != AV_NOPTS_VALUE)
+        AState->audio_clock = seekClock / 1000000.0;
 }
 
 // While paused nothing is decoded; a seek's flush is taken all the same, and
@@ -155,10 +173,7 @@ void TakeSeekWhilePaused(PVideoState AState, AVCodecContext* AContext)
     }
     is->audio_pkt_pending = true;
     is->audio_clock_after_seek = false;
-    if (pkt->pts != AV_NOPTS_VALUE) {
-        const AVRational tb = is->audio_st.load()->time_base;
-        is->audio_clock = static_cast<double>(pkt->pts) * tb.num / tb.den;
-    }
+    TakePacketTime(is, pkt);
     PushRefreshEvent(is);
     WakePausedThreads(is);
 }
@@ -230,10 +245,7 @@ int DecodeAudioFrame(PVideoState AState)
             FlushAudio(is, ctx);
             continue;
         }
-        if (pkt->pts != AV_NOPTS_VALUE) {
-            const AVRational tb = is->audio_st.load()->time_base;
-            is->audio_clock = static_cast<double>(pkt->pts) * tb.num / tb.den;
-        }
+        TakePacketTime(is, pkt);
         is->audio_pkt_pending = true;
     }
 }
@@ -314,10 +326,14 @@ void AudioCallback(void* AOpaque, uint8_t* AStream, int ALength)
             if (PacketQueueAborted(is->audioq))
                 return;
             if (size < 0) {
+                // Nothing to play while playing: the sound has run out.
+                if (is->paused == 0)
+                    is->audio_starved = 1;
                 is->audio_buf = is->audio_buf1;
                 std::memset(is->audio_buf1, 0, SilenceBlockSize);
                 is->audio_buf_size = SilenceBlockSize;
             } else {
+                is->audio_starved = 0;
                 if (is->show_audio != 0)
                     StoreDisplaySamples(is, is->audio_buf, size);
                 StartExternalClockWithSound(is, size);

@@ -24,6 +24,8 @@
 #include "player/demux/SeekLanding.h"
 #include "player/demux/StreamDecoder.h"
 #include "player/demux/StreamSwitch.h"
+#include "player/demux/StreamTimeLines.h"
+#include "player/demux/TrackRewind.h"
 #include "player/display/PlayerSDL.h"
 #include "player/video/SeekPictureEvent.h"
 
@@ -84,6 +86,25 @@ int ChooseStream(AVFormatContext* AContext, AVMediaType AType, int AWanted)
     return -1;
 }
 
+// Playback begins at the owner's start time, when one is set.
+void SeekToStartTime(PVideoState AState, TPlayerCore* APlayer, const std::string& AName)
+{
+    const int64_t start = APlayer->Fstart_time;
+    if (start == AV_NOPTS_VALUE)
+        return;
+    AVFormatContext* ic = AState->ic;
+    int64_t target = start;
+    if (ic->start_time != AV_NOPTS_VALUE)
+        target += ic->start_time;
+    int err = SeekApartStreams(AState, target, INT64_MIN, INT64_MAX, 0);
+    if (err < 0)
+        err = ffapi::avformat_seek_file(ic, -1, INT64_MIN, target, INT64_MAX, 0);
+    if (err < 0)
+        APlayer->ReportError(Format("%s: could not seek to position %0.3f", AName.c_str(),
+                                    static_cast<double>(target) / 1000000),
+                             false);
+}
+
 // Opens the input and the streams. 0 when opened, -1 when the thread fails
 // (the reason is in the player's LastErrMsg then).
 int OpenInput(PVideoState AState, TPlayerCore* APlayer, const std::string& AName)
@@ -140,16 +161,6 @@ int OpenInput(PVideoState AState, TPlayerCore* APlayer, const std::string& AName
     AState->video_current_pts = AState->StartTime / 1000000.0;
     AState->audio_clock = AState->StartTime / 1000000.0;
 
-    if (const int64_t start = APlayer->Fstart_time; start != AV_NOPTS_VALUE) {
-        int64_t target = start;
-        if (ic->start_time != AV_NOPTS_VALUE)
-            target += ic->start_time;
-        if (ffapi::avformat_seek_file(ic, -1, INT64_MIN, target, INT64_MAX, 0) < 0)
-            APlayer->ReportError(Format("%s: could not seek to position %0.3f", AName.c_str(),
-                                        static_cast<double>(target) / 1000000),
-                                 false);
-    }
-
     AState->stream_ctx.resize(ic->nb_streams);
     for (unsigned i = 0; i < ic->nb_streams; ++i)
         ic->streams[i]->discard = AVDISCARD_ALL;
@@ -179,6 +190,9 @@ int OpenInput(PVideoState AState, TPlayerCore* APlayer, const std::string& AName
                              true);
         return -1;
     }
+    // Sound and pictures stamped far apart share one time line from here.
+    JoinStreamTimeLines(AState);
+    SeekToStartTime(AState, APlayer, AName);
     return 0;
 }
 
@@ -198,7 +212,11 @@ void CarryOutSeek(PVideoState AState, TPlayerCore* APlayer, const std::string& A
         pictureStream && !(pictureStream->disposition & AV_DISPOSITION_ATTACHED_PIC);
     // With pictures, an exact place (any frame) is reached from the key
     // frame before it: the decoder cannot start anywhere else.
-    const bool exact = !byBytes && pictures && (AState->seek_flags & AVSEEK_FLAG_ANY) != 0;
+    // Streams stamped apart are played from the target on: the pictures of
+    // the late stream lie wherever the first stream positions the input.
+    const bool apart = !byBytes && StreamsStampedApart(AState);
+    const bool exact =
+        !byBytes && pictures && ((AState->seek_flags & AVSEEK_FLAG_ANY) != 0 || apart);
     const int flags = exact ? AState->seek_flags & ~AVSEEK_FLAG_ANY : AState->seek_flags;
     // A forward seek never lands at or before where it started, a backward
     // one never at or after.
@@ -208,9 +226,9 @@ void CarryOutSeek(PVideoState AState, TPlayerCore* APlayer, const std::string& A
     // within the window's part up to the target (a seek to the start, whose
     // window lies past the target, without the window).
     const int64_t floor = lowest <= target ? lowest : INT64_MIN;
-    int err = byBytes ? -1
-                      : ffapi::avformat_seek_file(ic, -1, floor, target, std::min(highest, target),
-                                                  flags);
+    int err = apart ? SeekApartStreams(AState, target, lowest, highest, flags) : -1;
+    if (err < 0 && !byBytes)
+        err = ffapi::avformat_seek_file(ic, -1, floor, target, std::min(highest, target), flags);
     if (err < 0)
         err = ffapi::avformat_seek_file(ic, -1, lowest, target, highest, flags);
     if (err < 0)
@@ -219,7 +237,7 @@ void CarryOutSeek(PVideoState AState, TPlayerCore* APlayer, const std::string& A
         err = ffapi::av_seek_frame(ic, -1, target, flags ^ AVSEEK_FLAG_BACKWARD);
     ClearReadAhead(ALanding);
     ALanding.AudioSkipUntil = AV_NOPTS_VALUE;
-    if (err >= 0 && !byBytes && pictures)
+    if (err >= 0 && !byBytes && pictures && !apart)
         SettleOnKeyFrame(AState, ALanding, target, floor, flags);
     if (err < 0) {
         APlayer->ReportError(Format("%s: error while seeking", AName.c_str()), false);
@@ -228,12 +246,15 @@ void CarryOutSeek(PVideoState AState, TPlayerCore* APlayer, const std::string& A
     } else {
         AVPacket* flush = &APlayer->Fflush_pkt;
         if (AState->audio_stream >= 0) {
-            PacketQueueFlush(AState->audioq);
-            PacketQueuePut(AState->audioq, flush, flush);
             // Sound is played from the packet that holds the place: each of
             // its packets is a key frame (a demuxer may land a page early).
-            if (exact || (!byBytes && !pictures))
+            // The clock tells the place at once.
+            if (exact || (!byBytes && !pictures)) {
                 ALanding.AudioSkipUntil = target;
+                AState->audio_seek_clock = target;
+            }
+            PacketQueueFlush(AState->audioq);
+            PacketQueuePut(AState->audioq, flush, flush);
         }
         if (AState->subtitle_stream >= 0) {
             PacketQueueFlush(AState->subtitleq);
@@ -257,6 +278,10 @@ void CarryOutSeek(PVideoState AState, TPlayerCore* APlayer, const std::string& A
     WakePausedThreads(AState);
     // The first picture after the seek starts the external clock anew.
     AState->external_clock_time = 0;
+    // Without pictures the seek is over here: CurrentPTS tells its place
+    // before a caller waiting for it goes on.
+    if (AState->video_stream < 0)
+        APlayer->UpdateCurrentPTS(AState);
     APlayer->FSeekEvent.SetEvent();
     // With video the video decode thread ends the seek at its next picture.
     if (AState->video_stream < 0)
@@ -293,6 +318,7 @@ void ReadLoop(PVideoState AState, TPlayerCore* APlayer, const std::string& AName
     // own end flag comes too early: parsers still hold the last packets then.
     bool eof = false;
     TSeekLanding landing;
+    TTrackRewind rewind;
     while (AState->abort_request == 0) {
         const uint64_t seen = PauseWakeCount(AState);
         if (AState->paused != AState->last_paused) {
@@ -305,9 +331,11 @@ void ReadLoop(PVideoState AState, TPlayerCore* APlayer, const std::string& AName
         if (AState->seek_req) {
             CarryOutSeek(AState, APlayer, AName, landing);
             eof = false;
+            // Everything after a seek is read afresh.
+            rewind.Active = false;
         }
-        if (AState->switch_req)
-            CarryOutSwitch(AState);
+        if (AState->switch_req && CarryOutSwitch(AState, landing, rewind))
+            eof = false;
         const int32_t total = AState->audioq.size + AState->videoq.size + AState->subtitleq.size;
         if (total > MaxQueueSize ||
             ((AState->audioq.size > MinAudioQueueSize || AState->audio_stream < 0) &&
@@ -332,6 +360,8 @@ void ReadLoop(PVideoState AState, TPlayerCore* APlayer, const std::string& AName
             ffapi::av_packet_unref(packet.get());
             break;
         }
+        if (err >= 0)
+            ShiftOntoTimeLine(AState, *packet);
         if (err < 0) {
             if (err == AVERROR(EAGAIN)) {
                 Sleep(10);
@@ -361,11 +391,13 @@ void ReadLoop(PVideoState AState, TPlayerCore* APlayer, const std::string& AName
             Sleep(100);
             continue;
         }
-        if (packet->stream_index == AState->audio_stream &&
-            SkipAudioBeforeTarget(AState, landing, *packet)) {
+        if ((packet->stream_index == AState->audio_stream &&
+             SkipAudioBeforeTarget(AState, landing, *packet)) ||
+            ReadBeforeRewind(rewind, *packet)) {
             ffapi::av_packet_unref(packet.get());
             continue;
         }
+        NoteReadPacket(rewind, *packet);
         SendPacket(AState, packet.get());
     }
     ClearReadAhead(landing);

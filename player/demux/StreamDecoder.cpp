@@ -118,6 +118,7 @@ void StartAudio(PVideoState AState, int AIndex, AVStream* AStream, AVCodecContex
     ffapi::av_packet_unref(AState->audio_pkt.get());
     AState->audio_pkt_pending = false;
     AState->audio_clock_after_seek = false;
+    AState->audio_flushed = false;
     PacketQueueInit(AState->audioq);
     PacketQueuePut(AState->audioq, &AState->Owner->Fflush_pkt, &AState->Owner->Fflush_pkt);
     AState->audio_ctx = AContext;

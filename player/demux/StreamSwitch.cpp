@@ -8,6 +8,7 @@
 #include "player/PlayerCore.h"
 #include "player/control/PauseWake.h"
 #include "player/demux/StreamDecoder.h"
+#include "player/display/Clocks.h"
 
 namespace {
 
@@ -94,4 +95,16 @@ void CarryOutSwitch(PVideoState AState)
             OpenStreamDecoder(AState, AState->switch_index);
     }
     AState->switch_req = 0;
+}
+
+bool CarryOutSwitch(PVideoState AState, TSeekLanding& ALanding, TTrackRewind& ARewind)
+{
+    const bool sound = AState->switch_type == AVMEDIA_TYPE_AUDIO;
+    // Where the playback stands, taken before the old track goes.
+    const double place = GetMasterClock(AState);
+    const int32_t before = AState->audio_stream;
+    CarryOutSwitch(AState);
+    const int32_t track = AState->audio_stream;
+    return sound && track >= 0 && track != before &&
+           RewindForTrack(AState, ALanding, ARewind, track, place);
 }

@@ -2,6 +2,8 @@
 // Replacing the open stream of one media type while the file plays.
 
 #include "player/VideoState.h"
+#include "player/demux/SeekLanding.h"
+#include "player/demux/TrackRewind.h"
 
 // AType: 0 video, 1 audio, 3 subtitle; AIndex: the stream's index in the
 // file, or -1 for no subtitles. Runs on the owner's thread while the record
@@ -12,3 +14,6 @@ bool SwitchStream(PVideoState AState, int32_t AType, int32_t AIndex);
 // The demux thread's side: closes the current stream of the requested type
 // and opens the new one, then clears the request.
 void CarryOutSwitch(PVideoState AState);
+// The same in the read loop: a new sound track starts where the playback
+// stands (TrackRewind.h). True when the input was read back for it.
+bool CarryOutSwitch(PVideoState AState, TSeekLanding& ALanding, TTrackRewind& ARewind);

@@ -4,6 +4,8 @@
 
 double GetAudioClock(PVideoState AState)
 {
+    if (const int64_t seekClock = AState->audio_seek_clock; seekClock != AV_NOPTS_VALUE)
+        return seekClock / 1000000.0;
     double pts = AState->audio_clock;
     // Bytes per second of what SDL plays: 16-bit samples, output channels.
     const int bytesPerSec =
@@ -37,10 +39,15 @@ double GetMasterClock(PVideoState AState)
     case AV_SYNC_VIDEO_MASTER:
         return AState->video_st.load() ? GetVideoClock(AState) : GetAudioClock(AState);
     case AV_SYNC_AUDIO_MASTER:
-        return AState->audio_st.load() ? GetAudioClock(AState) : GetVideoClock(AState);
+        return SoundLeads(AState) ? GetAudioClock(AState) : GetVideoClock(AState);
     default:
         return GetExternalClock(AState);
     }
+}
+
+bool SoundLeads(PVideoState AState)
+{
+    return AState->audio_st.load() && (AState->audio_starved == 0 || !AState->video_st.load());
 }
 
 void StartExternalClock(PVideoState AState, double APts)

@@ -3,14 +3,20 @@
 
 #include "player/VideoState.h"
 
-// audio_clock less what of the current block SDL has not taken yet.
+// audio_clock less what of the current block SDL has not taken yet; a seek's
+// place until the sound after it is decoded.
 double GetAudioClock(PVideoState AState);
 // The picture on screen, run on by the wall clock unless paused.
 double GetVideoClock(PVideoState AState);
 // The wall clock.
 double GetExternalClock(PVideoState AState);
-// The clock that the playback follows (av_sync_type).
+// The clock that the playback follows (av_sync_type). With the sound as the
+// master: the sound's while it plays; once it has run out, the pictures
+// keep their own time.
 double GetMasterClock(PVideoState AState);
+// True when the sound's clock leads: the playback has sound, and it plays
+// or there are no pictures to take over.
+bool SoundLeads(PVideoState AState);
 
 // The external clock runs from APts (seconds) as of now. Started at the first
 // picture and again after each seek.

@@ -6,7 +6,7 @@
 
 bool VideoFollowsMaster(PVideoState AState)
 {
-    return (AState->av_sync_type == AV_SYNC_AUDIO_MASTER && AState->audio_st.load()) ||
+    return (AState->av_sync_type == AV_SYNC_AUDIO_MASTER && SoundLeads(AState)) ||
            AState->av_sync_type == AV_SYNC_EXTERNAL_CLOCK;
 }
 

@@ -18,6 +18,25 @@ bool EndReached(PVideoState AState)
     return AState->video_ended != 0 && AState->pictq_size == 0;
 }
 
+// What the position check reads of the playback; false without a video or
+// audio stream (nothing to tell then).
+bool ReadPositionInput(PVideoState AState, TPositionInput& AInput)
+{
+    // First: a seek after this makes whatever is read below an old stretch.
+    AInput.EndSerial = AState->seek_serial;
+    AInput.HasVideo = AState->video_st.load() != nullptr;
+    AInput.HasAudio = AState->audio_st.load() != nullptr;
+    if (!AInput.HasVideo && !AInput.HasAudio)
+        return false;
+    AInput.Clock = AInput.HasVideo ? GetVideoClock(AState) : GetAudioClock(AState);
+    AInput.IsDevice = AState->IsDevice != 0;
+    AInput.Paused = AState->paused != 0;
+    AInput.StartTime = AState->StartTime;
+    AInput.Duration = AState->Duration;
+    AInput.AudioDuration = AState->AudioDuration;
+    return true;
+}
+
 }  // namespace
 
 void TPlayerCore::UpdatePosition()
@@ -26,19 +45,9 @@ void TPlayerCore::UpdatePosition()
     if (!is || is->IsImage2)
         return;
     TPositionInput in;
-    // First: a seek after this makes whatever is read below an old stretch.
-    in.EndSerial = is->seek_serial;
-    in.HasVideo = is->video_st.load() != nullptr;
-    in.HasAudio = is->audio_st.load() != nullptr;
-    if (!in.HasVideo && !in.HasAudio)
+    if (!ReadPositionInput(is, in))
         return;
-    in.Clock = in.HasVideo ? GetVideoClock(is) : GetAudioClock(is);
-    in.IsDevice = is->IsDevice != 0;
     in.EndReached = EndReached(is);
-    in.Paused = is->paused != 0;
-    in.StartTime = is->StartTime;
-    in.Duration = is->Duration;
-    in.AudioDuration = is->AudioDuration;
     in.PlayTime = FPlayTime;
     in.PlayStart = Fstart_time;
     in.Repeat = FRepeatType;
@@ -63,4 +72,11 @@ void TPlayerCore::UpdatePosition()
     case TPlayLimitAction::None:
         break;
     }
+}
+
+void TPlayerCore::UpdateCurrentPTS(TVideoState* AState)
+{
+    TPositionInput in;
+    if (!AState->IsImage2 && ReadPositionInput(AState, in))
+        FCurrentPTS = CurrentPosition(in, AState->EventEOF >= in.EndSerial);
 }

@@ -42,6 +42,12 @@ bool TakeReport(std::atomic<int64_t>& ALastPTS, int64_t APosition, bool AAtEnd)
 
 }  // namespace
 
+int64_t CurrentPosition(const TPositionInput& AInput, bool AEnded)
+{
+    const int64_t position = ClockPosition(AInput);
+    return AEnded && AInput.Duration > 0 ? std::min(position, AInput.Duration) : position;
+}
+
 TPositionOutcome CheckPosition(const TPositionInput& AInput, std::atomic<int64_t>& ALastPTS,
                                std::atomic<int32_t>& AEventEOF)
 {
@@ -49,8 +55,7 @@ TPositionOutcome CheckPosition(const TPositionInput& AInput, std::atomic<int64_t
     if (!AInput.HasVideo && !AInput.HasAudio)
         return out;
     out.Checked = true;
-    out.Current = ClockPosition(AInput);
-    out.Position = out.Current;
+    out.Position = ClockPosition(AInput);
     const bool atEnd = AInput.Duration > 0 && out.Position >= AInput.Duration;
     if (atEnd)
         out.Position = AInput.Duration;
@@ -65,6 +70,9 @@ TPositionOutcome CheckPosition(const TPositionInput& AInput, std::atomic<int64_t
         while (raised < AInput.EndSerial && !out.RaiseEnd)
             out.RaiseEnd = AEventEOF.compare_exchange_weak(raised, AInput.EndSerial);
     }
+
+    // Past the end the clock stands at the duration.
+    out.Current = CurrentPosition(AInput, ended || out.RaiseEnd);
 
     if (AInput.PlayTime == AV_NOPTS_VALUE)
         return out;

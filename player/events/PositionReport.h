@@ -43,12 +43,17 @@ enum class TPlayLimitAction { None, Stop, SeekToStart, SeekToZero };
 
 struct TPositionOutcome {
     bool Checked = false;  // false without a video or audio stream: nothing else is set
-    int64_t Current = -1;  // the clock's position, not limited to the duration
+    int64_t Current = -1;  // the clock's position (CurrentPosition)
     bool Report = false;   // Position is to be reported (already recorded as the last one)
     int64_t Position = 0;  // limited to the duration
     bool RaiseEnd = false;
     TPlayLimitAction Action = TPlayLimitAction::None;
 };
+
+// The clock's position in microseconds from the start of the file, never
+// before it; once the playback has ended (AEnded), never past the duration
+// either (a duration the library only estimated may lie before the end).
+int64_t CurrentPosition(const TPositionInput& AInput, bool AEnded);
 
 // ALastPTS: the position last reported, AV_NOPTS_VALUE before the first.
 // AEventEOF: the latest EndSerial whose end has been raised (-1 before any).

@@ -144,6 +144,31 @@ TEST(PositionReport, TheEndIsRaisedOncePerStretchOfTheInputAndNeverForADevice)
     }
 }
 
+TEST(PositionReport, TheClockStandsAtTheDurationOnceTheEndIsRaised)
+{
+    struct Check {
+        double clock;
+        bool endReached;
+        int32_t serial;
+        int64_t current;
+    };
+    // Before the end a duration the library only estimated does not hold
+    // the clock; after a seek it runs again.
+    const Check checks[] = {{2.5, false, 0, 2500000},
+                            {2.6, true, 0, 2000000},
+                            {3.0, true, 0, 2000000},
+                            {2.7, false, 1, 2700000}};
+    std::atomic<int64_t> last{AV_NOPTS_VALUE};
+    std::atomic<int32_t> eventEOF{-1};
+    for (const Check& check : checks) {
+        SCOPED_TRACE(check.clock);
+        TPositionInput in = VideoAt(check.clock, 2000000);
+        in.EndReached = check.endReached;
+        in.EndSerial = check.serial;
+        EXPECT_EQ(CheckPosition(in, last, eventEOF).Current, check.current);
+    }
+}
+
 TEST(PositionReport, TwoThreadsCheckingTheSameEndRaiseAndReportItOnce)
 {
     for (int round = 0; round < 200; ++round) {

@@ -1,0 +1,175 @@
+#include "player/demux/StreamTimeLines.h"
+
+#include <algorithm>
+
+#include "engine/common/MediaOwners.h"
+#include "engine/runtime/FFmpegApi.h"
+#include "player/display/DueTime.h"
+
+namespace {
+
+// Packets read at most to find where the first stream's content ends before
+// the late one starts, and where the late one's content ends (from its last
+// key frame to the end of the input).
+constexpr int FirstEndPackets = 64;
+constexpr int LateEndPackets = 5000;
+
+// Times beyond this (microseconds, some 70,000 years) are taken for broken
+// stamps: the arithmetic below stays far from overflowing.
+constexpr int64_t LongestTime = int64_t{1} << 61;
+
+int64_t InMicroseconds(const AVStream* AStream, int64_t AStamp)
+{
+    return ffapi::av_rescale_q(AStamp, AStream->time_base, AV_TIME_BASE_Q);
+}
+
+bool Sane(int64_t ATime)
+{
+    return ATime > -LongestTime && ATime < LongestTime;
+}
+
+int64_t InStreamBase(const AVStream* AStream, int64_t ATime)
+{
+    if (ATime == INT64_MIN || ATime == INT64_MAX)
+        return ATime;
+    return ffapi::av_rescale_q(ATime, AV_TIME_BASE_Q, AStream->time_base);
+}
+
+int64_t StreamStart(const AVStream* AStream)
+{
+    if (AStream->start_time == AV_NOPTS_VALUE)
+        return AV_NOPTS_VALUE;
+    const int64_t start = InMicroseconds(AStream, AStream->start_time);
+    return Sane(start) ? start : AV_NOPTS_VALUE;
+}
+
+// Seeks AStream to at or before AFrom (microseconds) and reads on, to the end
+// of the input or ALimit packets: the latest end (time plus length) of the
+// stream's packets that start no later than ABefore; AV_NOPTS_VALUE when
+// none was read.
+int64_t ContentEnd(PVideoState AState, int AStream, int64_t AFrom, int64_t ABefore, int ALimit)
+{
+    AVFormatContext* ic = AState->ic;
+    const AVStream* st = ic->streams[AStream];
+    const int64_t from = InStreamBase(st, AFrom);
+    if (ffapi::avformat_seek_file(ic, AStream, INT64_MIN, from, from, 0) < 0)
+        return AV_NOPTS_VALUE;
+    TAVPacketPtr packet(ffapi::av_packet_alloc());
+    if (!packet)
+        return AV_NOPTS_VALUE;
+    int64_t end = AV_NOPTS_VALUE;
+    for (int i = 0; i < ALimit && AState->abort_request == 0; ++i) {
+        AState->Reading = 1;
+        const int err = ffapi::av_read_frame(ic, packet.get());
+        AState->Reading = 0;
+        if (err == AVERROR(EAGAIN))
+            continue;
+        if (err < 0)
+            break;
+        const int64_t stamp = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
+        if (packet->stream_index == AStream && stamp != AV_NOPTS_VALUE) {
+            const int64_t start = InMicroseconds(st, stamp);
+            const int64_t length = InMicroseconds(st, std::max<int64_t>(0, packet->duration));
+            if (Sane(start) && Sane(length) && start <= ABefore)
+                end = std::max(end == AV_NOPTS_VALUE ? INT64_MIN : end, start + length);
+        }
+        ffapi::av_packet_unref(packet.get());
+    }
+    return end;
+}
+
+}  // namespace
+
+void JoinStreamTimeLines(PVideoState AState)
+{
+    AVFormatContext* ic = AState->ic;
+    const int audio = AState->audio_stream;
+    const int video = AState->video_stream;
+    if (audio < 0 || video < 0)
+        return;
+    const int64_t audioStart = StreamStart(ic->streams[audio]);
+    const int64_t videoStart = StreamStart(ic->streams[video]);
+    if (audioStart == AV_NOPTS_VALUE || videoStart == AV_NOPTS_VALUE)
+        return;
+    const int first = audioStart <= videoStart ? audio : video;
+    const int late = first == audio ? video : audio;
+    const int64_t firstStart = std::min(audioStart, videoStart);
+    const int64_t lateStart = std::max(audioStart, videoStart);
+    const auto noSync = static_cast<int64_t>(NoSyncThreshold * AV_TIME_BASE);
+    if (lateStart - firstStart <= noSync)
+        return;
+
+    const int64_t firstEnd = ContentEnd(AState, first, lateStart, lateStart, FirstEndPackets);
+    const bool apart = firstEnd != AV_NOPTS_VALUE && lateStart - firstEnd > noSync &&
+                       lateStart - firstEnd > firstEnd - firstStart;
+    if (apart) {
+        const int64_t shift = lateStart - firstStart;
+        AState->stream_shift.assign(ic->nb_streams, 0);
+        // The streams that start with the late one go with it.
+        for (unsigned i = 0; i < ic->nb_streams; ++i) {
+            const AVStream* st = ic->streams[i];
+            if (const int64_t start = StreamStart(st);
+                start != AV_NOPTS_VALUE && start - firstStart > shift / 2)
+                AState->stream_shift[i] = std::max<int64_t>(0, InStreamBase(st, shift));
+        }
+        AState->first_stream = first;
+        // The longest stream's content: the library's duration runs to the
+        // end of the late stream's stamps (or beyond, from a header).
+        const int64_t fileStart = ic->start_time != AV_NOPTS_VALUE ? ic->start_time : 0;
+        if (ic->duration != AV_NOPTS_VALUE && Sane(fileStart) && Sane(ic->duration)) {
+            const int64_t fileEnd = fileStart + ic->duration;
+            if (const int64_t lateEnd =
+                    ContentEnd(AState, late, fileEnd, INT64_MAX, LateEndPackets);
+                lateEnd != AV_NOPTS_VALUE)
+                AState->Duration = std::max(firstEnd, lateEnd - shift) - AState->StartTime;
+        }
+    }
+    // Back to the start.
+    const int64_t start = ic->start_time != AV_NOPTS_VALUE ? ic->start_time : 0;
+    int err = SeekApartStreams(AState, start, INT64_MIN, start, 0);
+    if (err < 0)
+        err = ffapi::avformat_seek_file(ic, -1, INT64_MIN, start, start, 0);
+    if (err < 0)
+        ffapi::av_seek_frame(ic, -1, start, AVSEEK_FLAG_BACKWARD);
+}
+
+bool StreamsStampedApart(PVideoState AState)
+{
+    return AState->first_stream >= 0;
+}
+
+void ShiftOntoTimeLine(PVideoState AState, AVPacket& APacket)
+{
+    const auto stream = static_cast<size_t>(APacket.stream_index);
+    if (stream >= AState->stream_shift.size())
+        return;
+    const int64_t shift = AState->stream_shift[stream];
+    if (shift == 0)
+        return;
+    // Stamps too low to be moved are broken: they stay.
+    if (APacket.pts != AV_NOPTS_VALUE && APacket.pts > INT64_MIN + shift)
+        APacket.pts -= shift;
+    if (APacket.dts != AV_NOPTS_VALUE && APacket.dts > INT64_MIN + shift)
+        APacket.dts -= shift;
+}
+
+int SeekApartStreams(PVideoState AState, int64_t ATarget, int64_t ALowest, int64_t AHighest,
+                     int AFlags)
+{
+    if (!StreamsStampedApart(AState))
+        return AVERROR(EINVAL);
+    AVFormatContext* ic = AState->ic;
+    const int stream = AState->first_stream;
+    const AVStream* st = ic->streams[stream];
+    const int64_t target = InStreamBase(st, ATarget);
+    const int64_t lowest = InStreamBase(st, ALowest);
+    const int64_t highest = InStreamBase(st, AHighest);
+    const int64_t floor = lowest <= target ? lowest : INT64_MIN;
+    int err =
+        ffapi::avformat_seek_file(ic, stream, floor, target, std::min(highest, target), AFlags);
+    if (err < 0)
+        err = ffapi::avformat_seek_file(ic, stream, lowest, target, highest, AFlags);
+    if (err < 0)
+        err = ffapi::av_seek_frame(ic, stream, target, AFlags | AVSEEK_FLAG_BACKWARD);
+    return err;
+}
