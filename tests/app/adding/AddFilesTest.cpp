@@ -202,7 +202,7 @@ TEST_F(AddFiles, APathTooLongToLookAtIsNamedWithTheReason)
     const QString paths[] = {deep + QStringLiteral("/clip.avi"),
                              InputFolder() + QLatin1Char('/') + QString(300, QLatin1Char('n')) +
                                  QStringLiteral(".avi")};
-    const QString tooLong = QStringLiteral("\nFile name too long");
+    const QString tooLong = QLatin1Char('\n') + ReasonText(QStringLiteral("File name too long"));
     for (const QString& path : paths) {
         Dialogs.AnswerOpenFile({true, {path}});
         Window->btnAddClick();
