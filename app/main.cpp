@@ -11,6 +11,7 @@
 #include "app/system/SystemActions.h"
 #include "engine/runtime/EngineStartup.h"
 #include "platform/MainThread.h"
+#include "player/display/SdlEnvironment.h"
 #include "previewer/Previewer.h"
 #include "settings_form/HiddenSettingsForm.h"
 #include "vcl/core/Application.h"
@@ -21,6 +22,8 @@ int main(int argc, char** argv)
     // A write past the file-size limit fails with its error (EFBIG), which the
     // settings file and the conversions report, rather than ending the program.
     std::signal(SIGXFSZ, SIG_IGN);
+    // Before any thread starts: the player changes no environment later.
+    PrepareSdlEnvironment();
     MainThread::SetMainThread();
     int result = 0;
     {

@@ -17,6 +17,7 @@
 #include "player/demux/DemuxThread.h"
 #include "player/display/PlayerSDL.h"
 #include "player/display/ScreenWindowProbe.h"
+#include "player/display/SdlEnvironment.h"
 #include "player/events/PlayerThreads.h"
 
 namespace {
@@ -162,11 +163,8 @@ bool TPlayerCore::Open(const std::u16string& AFileName, HWND AScreenHandle, bool
         return false;
     }
 
-    // "Default" leaves SDL's own choice alone.
-    if (const char* name = AudioDriverNames[FAudioDriver]; *name)
-        setenv("SDL_AUDIODRIVER", name, 1);
-    if (const char* name = VideoDriverNames[FVideoDriver]; *name)
-        setenv("SDL_VIDEODRIVER", name, 1);
+    // "Default" leaves the driver the program was started with, or SDL's choice.
+    SetSdlDrivers(AudioDriverNames[FAudioDriver], VideoDriverNames[FVideoDriver]);
 
     std::string reason;
     if (!InitSDL(AScreenHandle, reason)) {

@@ -26,6 +26,7 @@
 #include "bench/support/BenchClips.h"
 #include "engine/runtime/EngineStartup.h"
 #include "platform/MainThread.h"
+#include "player/display/SdlEnvironment.h"
 
 extern "C" {
 #include <libavutil/log.h>
@@ -115,6 +116,7 @@ int main(int argc, char** argv)
         setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
         setenv("SDL_DISKAUDIODELAY", "23", 1);
     }
+    PrepareSdlEnvironment();
     av_log_set_level(AV_LOG_ERROR);
     MainThread::SetMainThread();
     TEngineScope engine;

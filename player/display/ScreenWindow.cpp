@@ -3,14 +3,12 @@
 // and exposes itself, so no message routing is needed here.
 #include <SDL/SDL.h>
 
-#include <cstdlib>
-
 #include "engine/runtime/FFmpegApi.h"
 #include "engine/runtime/SDLApi.h"
-#include "platform/Format.h"
 #include "player/PlayerCore.h"
 #include "player/display/PlayerSDL.h"
 #include "player/display/ScreenWindowProbe.h"
+#include "player/display/SdlEnvironment.h"
 
 bool TPlayerCore::InitSDL(HWND AScreenHandle, std::string& AReason)
 {
@@ -20,7 +18,7 @@ bool TPlayerCore::InitSDL(HWND AScreenHandle, std::string& AReason)
         int width = 0, height = 0;
         if (!QueryScreenWindow(AScreenHandle, width, height, AReason))
             return false;
-        setenv("SDL_WINDOWID", ::Format("%lu", AScreenHandle).c_str(), 1);
+        SetSdlWindowId(AScreenHandle);
     }
     const bool started = sdlapi::SDL_Init(PlayerSdlInitFlags) == 0;
     if (!started)
@@ -32,7 +30,7 @@ bool TPlayerCore::InitSDL(HWND AScreenHandle, std::string& AReason)
         if (sdlapi::SDL_VideoDriverName(name, sizeof name))
             ffapi::av_log(nullptr, AV_LOG_DEBUG, "using video driver: %s\n", name);
         // SDL reads it once in SDL_Init; it must not reach anything else.
-        unsetenv("SDL_WINDOWID");
+        HideSdlWindowId();
     }
     return started;
 }

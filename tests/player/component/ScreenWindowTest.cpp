@@ -1,5 +1,6 @@
 // SDL on the owner's window: SDL_WINDOWID only around SDL's start, SDL's own
-// window for handle 0, and the resize event handled on the play thread.
+// window for handle 0, the environment's list never changed once threads run,
+// and the resize event handled on the play thread.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -7,6 +8,9 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <string>
+#include <unistd.h>
+#include <vector>
 
 #include "platform/MainThread.h"
 #include "player/FFPlay.h"
@@ -35,6 +39,44 @@ TEST(PlayerScreenWindow, WindowIdIsSetOnlyWhileSdlStarts)
         EXPECT_EQ(player.ScreenWidth(), c.screenWidth);
         EXPECT_TRUE(player.Stop(true));
     }
+}
+
+// The entries of the environment's list, as pointers: another thread's getenv
+// reads them while a playback opens.
+std::vector<const char*> EnvironmentList()
+{
+    std::vector<const char*> list;
+    for (char** entry = environ; *entry; ++entry)
+        list.push_back(*entry);
+    return list;
+}
+
+TEST(PlayerScreenWindow, OpenLeavesTheEnvironmentListAsItIs)
+{
+    TPlayerScreen screen;
+    const char* foundDriver = std::getenv("SDL_AUDIODRIVER");
+    ASSERT_NE(foundDriver, nullptr);
+    const std::string found = foundDriver;
+    char** const list = environ;
+    const std::vector<const char*> entries = EnvironmentList();
+
+    TFFPlayer player;
+    // A named driver reaches SDL whether or not this machine has it; the
+    // default is the driver the program was started with.
+    player.SetAudioDriver(adDirectSound);
+    player.Open(U16(ClipPath("mpeg4_mp2.avi")), screen.Handle(), true);
+    EXPECT_STREQ(std::getenv("SDL_AUDIODRIVER"), "pulse");
+    EXPECT_TRUE(player.Stop(true));
+    player.SetAudioDriver(adDefault);
+    for (HWND handle : {screen.Handle(), HWND(0)}) {
+        ASSERT_TRUE(player.Open(U16(ClipPath("mpeg4_mp2.avi")), handle, true))
+            << player.LastErrMsg();
+        EXPECT_EQ(std::getenv("SDL_AUDIODRIVER"), found);
+        EXPECT_EQ(std::getenv("SDL_WINDOWID"), nullptr);
+        EXPECT_TRUE(player.Stop(true));
+    }
+    EXPECT_EQ(environ, list);
+    EXPECT_EQ(EnvironmentList(), entries);
 }
 
 TEST(PlayerScreenWindow, ResizeEventSetsTheScreenSize)

@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 
+#include "player/display/SdlEnvironment.h"
+
 // The disk driver sleeps this long after each block: one block of 1024
 // samples at 44.1 kHz.
 inline constexpr const char* DiskAudioDelayMs = "23";
@@ -14,4 +16,5 @@ inline void SetSdlTestEnvironment()
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
     setenv("SDL_DISKAUDIODELAY", DiskAudioDelayMs, 1);
+    PrepareSdlEnvironment();
 }
