@@ -148,6 +148,27 @@ bool TPlayerCore::LockData(uint32_t ATimeoutMs)
 
 bool TPlayerCore::Open(const std::u16string& AFileName, HWND AScreenHandle, bool APaused)
 {
+    if (!EndEarlierPlayback() || !StartSDL(AScreenHandle))
+        return false;
+    PrepareForNewFile();
+    if (!OpenSession(this, AFileName, Ffile_iformat, APaused)) {
+        sdlapi::SDL_Quit();
+        return false;
+    }
+
+    Finput_filename = AFileName;
+    FScreenHandle = AScreenHandle;
+    // The demux thread bound the prober to the context before its first
+    // read, and unbinds it before it closes the input.
+    if (FTriggerEventInMainThread)
+        MainThread::Synchronize([this] { DoFileOpen(); });
+    else
+        DoFileOpen();
+    return StartPlayThreads();
+}
+
+bool TPlayerCore::EndEarlierPlayback()
+{
     if (RefuseReentry("Open"))
         return false;
     if (!AVLibLoaded()) {
@@ -162,7 +183,11 @@ bool TPlayerCore::Open(const std::u16string& AFileName, HWND AScreenHandle, bool
         ReportError("The previous playback has not ended yet.", true);
         return false;
     }
+    return true;
+}
 
+bool TPlayerCore::StartSDL(HWND AScreenHandle)
+{
     // "Default" leaves the driver the program was started with, or SDL's choice.
     SetSdlDrivers(AudioDriverNames[FAudioDriver], VideoDriverNames[FVideoDriver]);
 
@@ -176,17 +201,21 @@ bool TPlayerCore::Open(const std::u16string& AFileName, HWND AScreenHandle, bool
 
     if (Fdisplay_disable) {
         Fvideo_disable = true;
-    } else {
-        const SDL_VideoInfo* info = sdlapi::SDL_GetVideoInfo();
-        if (!info) {
-            ReportError("SDL_GetVideoInfo() failed", true);
-            sdlapi::SDL_Quit();
-            return false;
-        }
-        Ffs_screen_width = info->current_w;
-        Ffs_screen_height = info->current_h;
+        return true;
     }
+    const SDL_VideoInfo* info = sdlapi::SDL_GetVideoInfo();
+    if (!info) {
+        ReportError("SDL_GetVideoInfo() failed", true);
+        sdlapi::SDL_Quit();
+        return false;
+    }
+    Ffs_screen_width = info->current_w;
+    Ffs_screen_height = info->current_h;
+    return true;
+}
 
+void TPlayerCore::PrepareForNewFile()
+{
     // A new file starts with a new hook bitmap.
     if (FHookContext)
         ResetRGBConvertContext(*FHookContext);
@@ -200,21 +229,10 @@ bool TPlayerCore::Open(const std::u16string& AFileName, HWND AScreenHandle, bool
     sdlapi::SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
     sdlapi::SDL_EventState(SDL_SYSWMEVENT, SDL_IGNORE);
     sdlapi::SDL_EventState(FFAllocEvent, SDL_IGNORE);
+}
 
-    if (!OpenSession(this, AFileName, Ffile_iformat, APaused)) {
-        sdlapi::SDL_Quit();
-        return false;
-    }
-
-    Finput_filename = AFileName;
-    FScreenHandle = AScreenHandle;
-    // The demux thread bound the prober to the context before its first
-    // read, and unbinds it before it closes the input.
-    if (FTriggerEventInMainThread)
-        MainThread::Synchronize([this] { DoFileOpen(); });
-    else
-        DoFileOpen();
-
+bool TPlayerCore::StartPlayThreads()
+{
     // Reset here, before the play thread exists, so that a quick second Open
     // or an early Stop never takes a stale signal for the thread's end.
     FStopEvent.ResetEvent();

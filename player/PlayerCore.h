@@ -56,6 +56,12 @@ struct TPlayerCore {
     void UnlockData() { FDataLock.unlock(); }
     // The work of the component's Open and Stop.
     bool Open(const std::u16string& AFileName, HWND AScreenHandle, bool APaused);
+    // Open's steps: the earlier playback ended, SDL started on the window,
+    // the per-file state reset, the play and event threads started.
+    bool EndEarlierPlayback();
+    bool StartSDL(HWND AScreenHandle);
+    void PrepareForNewFile();
+    bool StartPlayThreads();
     bool Stop(bool AWaitForStop);
     void DoFileOpen();
     void WaitForStop();
@@ -77,6 +83,10 @@ struct TPlayerCore {
     // A file without video opened paused reports its pause after psPlay.
     void ReportPauseOfSoundOpenedPaused();
     void EventLoop();
+    // One event of the play thread's loop; false when the playback closed.
+    bool HandlePlayEvent(TVideoState* is, const SDL_Event& AEvent);
+    // The window's new size: a new surface, the bands painted again.
+    void ResizeScreen(TVideoState* is, int AWidth, int AHeight);
 
     // --- events/PlayEvents.cpp: state and position reports ---
 

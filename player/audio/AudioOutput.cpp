@@ -178,6 +178,75 @@ void TakeSeekWhilePaused(PVideoState AState, AVCodecContext* AContext)
     WakePausedThreads(is);
 }
 
+// Hands the pending packet to the decoder; true when the decoder refused it
+// for now (it has frames to give first).
+bool SendPendingPacket(PVideoState AState, AVCodecContext* AContext, AVPacket* APacket)
+{
+    if (!AState->audio_pkt_pending)
+        return false;
+    const int err = ffapi::avcodec_send_packet(AContext, APacket);
+    if (err == AVERROR(EAGAIN))
+        return true;
+    // A failed packet is dropped; the next one decodes as usual.
+    if (err < 0 && err != AVERROR_EOF)
+        LogDecodeFailure(AState);
+    ffapi::av_packet_unref(APacket);
+    AState->audio_pkt_pending = false;
+    return false;
+}
+
+// A decoded frame as a block of the sound device; the clock moves past it.
+// The block's size, 0 when the frame gave none.
+int TakeDecodedFrame(PVideoState AState, AVFrame* AFrame)
+{
+    const int bytes = FrameToBlock(AState, AFrame);
+    ffapi::av_frame_unref(AFrame);
+    if (bytes > 0)
+        AState->audio_clock =
+            AState->audio_clock +
+            static_cast<double>(bytes) / (2.0 * AState->audio_channels * AState->audio_sample_rate);
+    return bytes;
+}
+
+// The decoder gave no frame (AResult): drained at the end, failed, or stuck.
+void TakeDecoderSilence(PVideoState AState, AVCodecContext* AContext, AVPacket* APacket,
+                        int AResult, bool ARefused)
+{
+    if (AResult == AVERROR_EOF) {
+        // Drained at the end of the input: everything has been handed over.
+        // Make it take packets again.
+        AState->audio_ended = 1;
+        ffapi::avcodec_flush_buffers(AContext);
+    } else if (AResult != AVERROR(EAGAIN) || ARefused) {
+        // A decoding error, or a decoder that neither takes nor gives: the
+        // rest of the packet is dropped.
+        LogDecodeFailure(AState);
+        if (AState->audio_pkt_pending) {
+            ffapi::av_packet_unref(APacket);
+            AState->audio_pkt_pending = false;
+        }
+    }
+}
+
+// The next packet of the sound queue made pending (a flush packet flushes
+// the decoder instead); false when none is to be had now.
+bool FetchAudioPacket(PVideoState AState, AVCodecContext* AContext, AVPacket* APacket)
+{
+    if (AState->paused)
+        return false;
+    if (PacketQueueGet(AState->audioq, APacket, 0) <= 0)
+        return false;
+    if (APacket->data == AState->Owner->Fflush_pkt.data) {
+        // A copy of the flush packet owns nothing: this only blanks it.
+        ffapi::av_packet_unref(APacket);
+        FlushAudio(AState, AContext);
+        return true;
+    }
+    TakePacketTime(AState, APacket);
+    AState->audio_pkt_pending = true;
+    return true;
+}
+
 }  // namespace
 
 int DecodeAudioFrame(PVideoState AState)
@@ -195,58 +264,16 @@ int DecodeAudioFrame(PVideoState AState)
     }
     is->audio_clock_after_seek = false;
     for (;;) {
-        bool refused = false;
-        if (is->audio_pkt_pending) {
-            const int err = ffapi::avcodec_send_packet(ctx, pkt);
-            refused = err == AVERROR(EAGAIN);
-            if (!refused) {
-                // A failed packet is dropped; the next one decodes as usual.
-                if (err < 0 && err != AVERROR_EOF)
-                    LogDecodeFailure(is);
-                ffapi::av_packet_unref(pkt);
-                is->audio_pkt_pending = false;
-            }
-        }
+        const bool refused = SendPendingPacket(is, ctx, pkt);
         const int got = ffapi::avcodec_receive_frame(ctx, frame);
         if (got >= 0) {
-            const int bytes = FrameToBlock(is, frame);
-            ffapi::av_frame_unref(frame);
-            if (bytes <= 0)
-                continue;
-            is->audio_clock =
-                is->audio_clock +
-                static_cast<double>(bytes) / (2.0 * is->audio_channels * is->audio_sample_rate);
-            return bytes;
-        }
-        if (got == AVERROR_EOF) {
-            // Drained at the end of the input: everything has been handed
-            // over. Make it take packets again.
-            is->audio_ended = 1;
-            ffapi::avcodec_flush_buffers(ctx);
-        } else if (got != AVERROR(EAGAIN) || refused) {
-            // A decoding error, or a decoder that neither takes nor gives:
-            // the rest of the packet is dropped.
-            LogDecodeFailure(is);
-            if (is->audio_pkt_pending) {
-                ffapi::av_packet_unref(pkt);
-                is->audio_pkt_pending = false;
-            }
-        }
-        if (is->audio_pkt_pending)
-            continue;
-
-        if (is->paused)
-            return -1;
-        if (PacketQueueGet(is->audioq, pkt, 0) <= 0)
-            return -1;
-        if (pkt->data == is->Owner->Fflush_pkt.data) {
-            // A copy of the flush packet owns nothing: this only blanks it.
-            ffapi::av_packet_unref(pkt);
-            FlushAudio(is, ctx);
+            if (const int bytes = TakeDecodedFrame(is, frame); bytes > 0)
+                return bytes;
             continue;
         }
-        TakePacketTime(is, pkt);
-        is->audio_pkt_pending = true;
+        TakeDecoderSilence(is, ctx, pkt, got, refused);
+        if (!is->audio_pkt_pending && !FetchAudioPacket(is, ctx, pkt))
+            return -1;
     }
 }
 

@@ -110,48 +110,59 @@ void TPlayerCore::EventLoop()
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
             continue;
         }
-        switch (event.type) {
-        case SDL_QUIT:
-        case FFQuitEvent:
-            ClosePlayback(true);
+        if (!HandlePlayEvent(is, event))
             return;
-        case SDL_VIDEORESIZE:
-            Fscreen =
-                sdlapi::SDL_SetVideoMode(event.resize.w, event.resize.h, 0, PlayerResizeVideoFlags);
-            Fscreen_width = event.resize.w;
-            Fscreen_height = event.resize.h;
-            is->width = event.resize.w;
-            is->height = event.resize.h;
-            is->bands_painted = false;
-            if (is->paused == 1)
-                RefreshVideo(is, false);
-            break;
-        case SDL_VIDEOEXPOSE:
-            // The window's contents are lost, the bands with them.
-            is->bands_painted = false;
-            if (is->paused == 1)
-                RefreshVideo(is, false);
-            else
-                UpdateDisplay(is);
-            break;
-        case FFReopenEvent:
-            OpenVideoSurface(is, true);
-            UpdateDisplay(is);
-            break;
-        case FFAllocEvent:
-            // The overlay is for the current playback, whoever asked.
-            OpenVideoSurface(is, false);
-            CreatePictureOverlay(is);
-            break;
-        case FFRefreshEvent:
-            BlankDisplayAreaIfAsked(this, is);
-            RefreshVideo(is, true);
-            // The next refresh event may be posted.
-            is->refresh = 0;
-            break;
-        default:
-            // Every other kind is dropped.
-            break;
-        }
     }
+}
+
+bool TPlayerCore::HandlePlayEvent(TVideoState* is, const SDL_Event& AEvent)
+{
+    switch (AEvent.type) {
+    case SDL_QUIT:
+    case FFQuitEvent:
+        ClosePlayback(true);
+        return false;
+    case SDL_VIDEORESIZE:
+        ResizeScreen(is, AEvent.resize.w, AEvent.resize.h);
+        break;
+    case SDL_VIDEOEXPOSE:
+        // The window's contents are lost, the bands with them.
+        is->bands_painted = false;
+        if (is->paused == 1)
+            RefreshVideo(is, false);
+        else
+            UpdateDisplay(is);
+        break;
+    case FFReopenEvent:
+        OpenVideoSurface(is, true);
+        UpdateDisplay(is);
+        break;
+    case FFAllocEvent:
+        // The overlay is for the current playback, whoever asked.
+        OpenVideoSurface(is, false);
+        CreatePictureOverlay(is);
+        break;
+    case FFRefreshEvent:
+        BlankDisplayAreaIfAsked(this, is);
+        RefreshVideo(is, true);
+        // The next refresh event may be posted.
+        is->refresh = 0;
+        break;
+    default:
+        // Every other kind is dropped.
+        break;
+    }
+    return true;
+}
+
+void TPlayerCore::ResizeScreen(TVideoState* is, int AWidth, int AHeight)
+{
+    Fscreen = sdlapi::SDL_SetVideoMode(AWidth, AHeight, 0, PlayerResizeVideoFlags);
+    Fscreen_width = AWidth;
+    Fscreen_height = AHeight;
+    is->width = AWidth;
+    is->height = AHeight;
+    is->bands_painted = false;
+    if (is->paused == 1)
+        RefreshVideo(is, false);
 }

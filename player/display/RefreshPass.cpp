@@ -2,6 +2,8 @@
 // ones, and draws; play thread only.
 #include <SDL/SDL.h>
 
+#include <optional>
+
 #include "engine/runtime/FFmpegApi.h"
 #include "engine/runtime/SDLApi.h"
 #include "player/PlayerCore.h"
@@ -72,20 +74,71 @@ int32_t QueuedPictures(PVideoState AState)
     return AState->pictq_size;
 }
 
+// Sound without pictures: the display (the audio display) and the position.
+void RefreshSoundOnly(PVideoState AState)
+{
+    if (AState->audio_st.load()) {
+        UpdateDisplay(AState);
+        AState->Owner->UpdatePosition();
+    }
+}
+
+// A pause holds the picture on the screen. It shows at once (a paused
+// display keeps no time) only the first picture of a new position and the
+// picture of a step. True when the head was shown.
+bool ShowWhilePaused(PVideoState AState, double ANow, bool AConsume)
+{
+    if (AState->show_while_paused > 0) {
+        ShowHead(AState, ANow, AConsume);
+        return true;
+    }
+    if (!AConsume)
+        UpdateDisplay(AState);
+    return false;
+}
+
+// What to do with the head picture, or nothing while it is not yet due.
+std::optional<TRefreshAction> HeadAction(PVideoState AState, double ANow, int32_t AQueued,
+                                         bool AForced)
+{
+    PVideoState is = AState;
+    const TVideoPicture& vp = is->pictq[is->pictq_rindex];
+    const TVideoPicture& other = is->pictq[(is->pictq_rindex + 1) % VideoPictureQueueSize];
+    double due = 0.0, otherDue = 0.0;
+    {
+        std::lock_guard lock(is->pictq_mutex);
+        due = vp.due_time;
+        otherDue = other.due_time;
+    }
+    if (ANow < due)
+        return std::nullopt;
+    const double next = NextDueTime(AQueued, due, vp.pts, otherDue, is->video_clock);
+    const bool last = AQueued == 1 && is->video_ended != 0;
+    return DecideRefresh(
+        {ANow, due, next, AQueued, AForced, is->Owner->Fframedrop != 0, is->IsDevice != 0, last});
+}
+
+// The clock passes a picture dropped for lateness (never going back): a
+// clock left behind would have the decoder queue every following picture as
+// behind, due at once, and the pass drop them all. A forced drop is of the
+// position before a seek.
+void DropHead(PVideoState AState, double ANow, bool AForced)
+{
+    if (!AForced && AState->pictq[AState->pictq_rindex].pts > GetVideoClock(AState))
+        TakeHeadTime(AState, ANow);
+    AdvancePictureQueue(AState, false);
+}
+
 }  // namespace
 
 void RefreshVideo(PVideoState AState, bool AConsume)
 {
     PVideoState is = AState;
-    TPlayerCore* player = is->Owner;
-    bool undisturbed = true;
     if (!is->video_st.load()) {
-        if (is->audio_st.load()) {
-            UpdateDisplay(is);
-            player->UpdatePosition();
-        }
+        RefreshSoundOnly(is);
         return;
     }
+    bool undisturbed = true;
     for (;;) {
         const int32_t queued = QueuedPictures(is);
         // Pictures queued before the decoder took a seek's flush are of the
@@ -99,42 +152,19 @@ void RefreshVideo(PVideoState AState, bool AConsume)
         }
         const double now = ffapi::av_gettime() / 1000000.0;
         if (!forced && is->paused != 0) {
-            // A pause holds the picture on the screen. It shows at once (a
-            // paused display keeps no time) only the first picture of a new
-            // position and the picture of a step.
-            if (is->show_while_paused > 0) {
-                ShowHead(is, now, AConsume);
-                // Reported even after the pictures a seek dropped: no later
-                // pass reports while the pause holds it.
+            // Reported even after the pictures a seek dropped: no later pass
+            // reports while the pause holds it.
+            if (ShowWhilePaused(is, now, AConsume))
                 undisturbed = true;
-            } else if (!AConsume)
-                UpdateDisplay(is);
             break;
         }
-        TVideoPicture& vp = is->pictq[is->pictq_rindex];
-        const TVideoPicture& other = is->pictq[(is->pictq_rindex + 1) % VideoPictureQueueSize];
-        double due = 0.0, otherDue = 0.0;
-        {
-            std::lock_guard lock(is->pictq_mutex);
-            due = vp.due_time;
-            otherDue = other.due_time;
-        }
-        if (now < due)
+        const std::optional<TRefreshAction> action = HeadAction(is, now, queued, forced);
+        if (!action)
             return;
-        const double next = NextDueTime(queued, due, vp.pts, otherDue, is->video_clock);
-        const bool last = queued == 1 && is->video_ended != 0;
-        const TRefreshAction action = DecideRefresh(
-            {now, due, next, queued, forced, player->Fframedrop != 0, is->IsDevice != 0, last});
-        if (IsLate(action))
+        if (IsLate(*action))
             is->skip_frames = is->skip_frames * SkipFramesGrowth;
-        if (action == TRefreshAction::raDrop) {
-            // The clock passes a picture dropped for lateness (never going
-            // back): a clock left behind would have the decoder queue every
-            // following picture as behind, due at once, and the pass drop
-            // them all. A forced drop is of the position before a seek.
-            if (!forced && vp.pts > GetVideoClock(is))
-                TakeHeadTime(is, now);
-            AdvancePictureQueue(is, false);
+        if (*action == TRefreshAction::raDrop) {
+            DropHead(is, now, forced);
             undisturbed = false;
             continue;
         }
@@ -142,7 +172,7 @@ void RefreshVideo(PVideoState AState, bool AConsume)
         break;
     }
     if (undisturbed)
-        player->UpdatePosition();
+        is->Owner->UpdatePosition();
 }
 
 void DisplayPicture(PVideoState AState)
