@@ -50,6 +50,21 @@ const int32_t* FrameDisplayMatrix(const AVFrame* frame)
                                                      : nullptr;
 }
 
+int PictureQuarterTurns(const AVFrame* frame, int streamTurns, TDisplayTurn* unused)
+{
+    if (frame->nb_side_data == 0)
+        return streamTurns;
+    const int32_t* matrix = FrameDisplayMatrix(frame);
+    if (!matrix)
+        return streamTurns;
+    const TDisplayTurn turn = DisplayTurnOf(matrix);
+    if (turn.Usable)
+        return turn.QuarterTurns;
+    if (unused)
+        *unused = turn;
+    return streamTurns;
+}
+
 std::string UnusedDisplayTurnText(const TDisplayTurn& turn, int fileIndex, int streamIndex)
 {
     if (turn.Mirrored)

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -28,6 +29,12 @@ TDisplayTurn DisplayTurnOf(const int32_t* matrix);
 TDisplayTurn StreamDisplayTurn(const AVStream* stream);
 const int32_t* FrameDisplayMatrix(const AVFrame* frame);
 
+// The clockwise quarter turns that stand a decoded picture upright: those of
+// its own display matrix when it carries a usable one, else streamTurns (its
+// stream's). A matrix of its own that is not usable is left in *unused;
+// *unused is untouched otherwise. A picture without side data costs no look-up.
+int PictureQuarterTurns(const AVFrame* frame, int streamTurns, TDisplayTurn* unused = nullptr);
+
 // The log line for a matrix that is not used (Usable false), naming input
 // stream fileIndex.streamIndex.
 std::string UnusedDisplayTurnText(const TDisplayTurn& turn, int fileIndex, int streamIndex);
@@ -37,4 +44,20 @@ std::string UnusedDisplayTurnText(const TDisplayTurn& turn, int fileIndex, int s
 inline bool SwapsSides(int quarterTurns)
 {
     return (quarterTurns & 1) != 0;
+}
+
+// The sides of a picture once turned by quarterTurns.
+inline void TurnSides(int quarterTurns, int& width, int& height)
+{
+    if (SwapsSides(quarterTurns))
+        std::swap(width, height);
+}
+
+// The sample aspect ratio of a picture once turned by quarterTurns: inverted
+// when the sides swap; an unknown one (0) stays unknown.
+inline AVRational TurnedSampleAspect(AVRational sampleAspect, int quarterTurns)
+{
+    return SwapsSides(quarterTurns) && sampleAspect.num != 0
+               ? AVRational{sampleAspect.den, sampleAspect.num}
+               : sampleAspect;
 }

@@ -145,17 +145,16 @@ AVFrame* TUprightPicture::Turn(const AVFrame* picture, int quarterTurns)
     const AVFrame* src = Turnable(picture);
     if (!src)
         return nullptr;
-    const bool swap = SwapsSides(quarterTurns);
-    if (!NextPicture(src->format, swap ? src->height : src->width, swap ? src->width : src->height))
+    int width = src->width, height = src->height;
+    TurnSides(quarterTurns, width, height);
+    if (!NextPicture(src->format, width, height))
         return nullptr;
     AVFrame* turned = FTurned.get();
     if (!TurnPlanes(src, turned, quarterTurns) || ffapi::av_frame_copy_props(turned, picture) < 0)
         return nullptr;
     // The pictures stand upright now: nothing further is to turn them.
     ffapi::av_frame_remove_side_data(turned, AV_FRAME_DATA_DISPLAYMATRIX);
-    if (swap && turned->sample_aspect_ratio.num != 0)
-        turned->sample_aspect_ratio = {turned->sample_aspect_ratio.den,
-                                       turned->sample_aspect_ratio.num};
+    turned->sample_aspect_ratio = TurnedSampleAspect(turned->sample_aspect_ratio, quarterTurns);
     return turned;
 }
 

@@ -255,6 +255,7 @@
     F(av_frame_is_writable)                                                                        \
     F(av_frame_make_writable)                                                                      \
     F(av_frame_move_ref)                                                                           \
+    F(av_frame_new_side_data)                                                                      \
     F(av_frame_ref)                                                                                \
     F(av_frame_remove_side_data)                                                                   \
     F(av_frame_unref)                                                                              \

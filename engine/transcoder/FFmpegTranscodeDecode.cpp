@@ -255,16 +255,12 @@ void TCustomFFmpeg::OutputDecodedFrame(TTranscodeTables& ATables, TAVInputStream
 
 AVFrame* TCustomFFmpeg::UprightPicture(TAVInputStream& AIst, AVFrame& AFrame)
 {
-    int turns = AIst.turns;
-    if (const int32_t* matrix = FrameDisplayMatrix(&AFrame)) {
-        const TDisplayTurn turn = DisplayTurnOf(matrix);
-        if (turn.Usable)
-            turns = turn.QuarterTurns;
-        else if (!AIst.showed_unused_turn) {
-            GetFFLogger().Log(this, llWarning,
-                              UnusedDisplayTurnText(turn, AIst.file_index, AIst.index));
-            AIst.showed_unused_turn = true;
-        }
+    TDisplayTurn unused;
+    const int turns = PictureQuarterTurns(&AFrame, AIst.turns, &unused);
+    if (!unused.Usable && !AIst.showed_unused_turn) {
+        GetFFLogger().Log(this, llWarning,
+                          UnusedDisplayTurnText(unused, AIst.file_index, AIst.index));
+        AIst.showed_unused_turn = true;
     }
     if (turns == 0)
         return &AFrame;

@@ -3,6 +3,7 @@
 
 #include <mutex>
 
+#include "engine/hooks/DisplayTurn.h"
 #include "engine/runtime/SDLApi.h"
 #include "platform/Numbers.h"
 #include "player/PlayerCore.h"
@@ -26,13 +27,17 @@ TBitmap* TCustomPlayer::CurrentFrame(int64_t& APTS)
         context.Bitmap = std::make_unique<TBitmap>();
     TBitmap& bitmap = *context.Bitmap;
     TVideoState* is = FCore->FVideoState;
-    const AVCodecContext* decoder = is && is->video_st.load() ? is->video_ctx.load() : nullptr;
+    const AVStream* stream = is ? is->video_st.load() : nullptr;
+    const AVCodecContext* decoder = stream ? is->video_ctx.load() : nullptr;
     if (!decoder) {
         bitmap.SetSize(0, 0);
         APTS = -1;
         return &bitmap;
     }
-    bitmap.SetSize(decoder->width, decoder->height);  // black
+    // Black, in the upright picture's shape.
+    int width = decoder->width, height = decoder->height;
+    TurnSides(StreamDisplayTurn(stream).QuarterTurns, width, height);
+    bitmap.SetSize(width, height);
     // The play thread makes and frees overlays under the same lock.
     std::lock_guard lock(is->pictq_mutex);
     // Before the first drawing, and after a seek before its first picture

@@ -1,9 +1,12 @@
-// The video decode thread: decodes the packets of videoq and passes the
-// pictures through the playback's filter graph into the picture queue.
+// The video decode thread: decodes the packets of videoq, stands the pictures
+// upright as their display matrix asks and passes them through the
+// playback's filter graph into the picture queue.
 #include <algorithm>
 #include <optional>
 
 #include "engine/common/FFUtils.h"
+#include "engine/hooks/DisplayTurn.h"
+#include "engine/hooks/UprightPicture.h"
 #include "engine/hooks/VideoFilterGraph.h"
 #include "engine/runtime/FFmpegApi.h"
 #include "player/PlayerCore.h"
@@ -21,6 +24,8 @@ struct TVideoDecodeState {
     TAVPacketPtr packet;   // the packet last taken from videoq
     TVideoFilterGraph graph;
     TVideoFilterParams params;  // what the graph was built for
+    int streamTurns = 0;        // clockwise quarter turns the stream's matrix asks for
+    TUprightPicture upright;    // the turned pictures
 };
 
 // Builds the graph for decoded pictures of the given size and format: the
@@ -44,6 +49,18 @@ int ConfigureVideoFilters(PVideoState AState, TVideoDecodeState& ADecodeState, i
     AState->out_width = ADecodeState.graph.OutputWidth();
     AState->out_height = ADecodeState.graph.OutputHeight();
     return 0;
+}
+
+// The decoded picture turned upright (the turner's picture, valid until the
+// next one), or the picture itself when it needs no turn. Out of memory it
+// goes on as it is, and the graph is built anew for its size.
+AVFrame* UprightPicture(TVideoDecodeState& ADecodeState, AVFrame* AFrame)
+{
+    const int turns = PictureQuarterTurns(AFrame, ADecodeState.streamTurns);
+    if (turns == 0)
+        return AFrame;
+    AVFrame* upright = ADecodeState.upright.Turn(AFrame, turns);
+    return upright ? upright : AFrame;
 }
 
 bool GraphFits(const TVideoDecodeState& ADecodeState, const AVFrame& AFrame)
@@ -73,20 +90,21 @@ int TakeFilteredPicture(PVideoState AState, TVideoDecodeState& ADecodeState, int
             return -1;
         if (got == 0)
             continue;
-        AVFrame* frame = ADecodeState.decoded.get();
+        AVFrame* decoded = ADecodeState.decoded.get();
+        AVFrame* frame = UprightPicture(ADecodeState, decoded);
         // A new size or format (a stream switch, a changing stream) needs a
         // graph of its own.
         if (!GraphFits(ADecodeState, *frame) &&
             ConfigureVideoFilters(AState, ADecodeState, frame->width, frame->height, frame->format,
                                   frame->sample_aspect_ratio) < 0) {
-            ffapi::av_frame_unref(frame);
+            ffapi::av_frame_unref(decoded);
             return -1;
         }
         frame->pts = stamp == AV_NOPTS_VALUE ? AV_NOPTS_VALUE
                                              : ffapi::av_rescale_q(stamp, timeBase, AV_TIME_BASE_Q);
         frame->pkt_pos = ADecodeState.packet->pos;
         const int sent = ADecodeState.graph.SendPicture(frame);
-        ffapi::av_frame_unref(frame);
+        ffapi::av_frame_unref(decoded);
         if (sent < 0)
             return -1;
     }
@@ -305,13 +323,21 @@ void DecodePictures(PVideoState AState)
     ds.packet.reset(ffapi::av_packet_alloc());
     if (!ds.decoded || !ds.filtered || !ds.packet)
         return;
-    // Built at once when the decoder knows its pictures, so that a filter
-    // text the library rejects ends the thread before any picture.
+    ds.streamTurns = StreamDisplayTurn(is->video_st.load()).QuarterTurns;
+    // Built at once, for the upright pictures, when the decoder knows its
+    // pictures, so that a filter text the library rejects ends the thread
+    // before any picture.
     if (const AVCodecContext* ctx = is->video_ctx;
-        ctx->width > 0 && ctx->height > 0 && ctx->pix_fmt != AV_PIX_FMT_NONE &&
-        ConfigureVideoFilters(is, ds, ctx->width, ctx->height, ctx->pix_fmt,
-                              ctx->sample_aspect_ratio) < 0)
-        return;
+        ctx->width > 0 && ctx->height > 0 && ctx->pix_fmt != AV_PIX_FMT_NONE) {
+        int width = ctx->width, height = ctx->height, format = ctx->pix_fmt;
+        if (ds.streamTurns != 0) {
+            TurnSides(ds.streamTurns, width, height);
+            format = TurnableFormat(format);
+        }
+        if (ConfigureVideoFilters(is, ds, width, height, format,
+                                  TurnedSampleAspect(ctx->sample_aspect_ratio, ds.streamTurns)) < 0)
+            return;
+    }
 
     for (;;) {
         // A seek while paused goes on only once the demux thread has queued

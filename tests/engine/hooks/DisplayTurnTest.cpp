@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <optional>
 
 #include "engine/hooks/DisplayTurn.h"
 #include "tests/engine/convert/TranscodeTestSupport.h"
@@ -64,6 +66,36 @@ TEST(DisplayTurn, QuarterTurnsAreTakenOtherMatricesAreNot)
     }
     EXPECT_TRUE(DisplayTurnOf(nullptr).Usable);
     EXPECT_EQ(DisplayTurnOf(nullptr).QuarterTurns, 0);
+}
+
+TEST(DisplayTurn, APicturesOwnUsableMatrixGoesBeforeItsStreams)
+{
+    struct TCase {
+        const char* Name;
+        std::optional<TMatrix> Own;  // none: the picture carries no matrix
+        int StreamTurns;
+        int QuarterTurns;
+        bool Unused;  // the picture's own matrix is handed back as unused
+    };
+    const TCase cases[] = {
+        {"none", std::nullopt, 3, 3, false},     {"own 90", Clockwise(90), 3, 1, false},
+        {"own 0", Clockwise(0), 2, 0, false},    {"own 45", Clockwise(45), 2, 2, true},
+        {"own mirror", Mirrored(0), 0, 0, true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TAVFramePtr picture(ffapi::av_frame_alloc());
+        ASSERT_TRUE(picture);
+        if (c.Own) {
+            AVFrameSideData* data = ffapi::av_frame_new_side_data(
+                picture.get(), AV_FRAME_DATA_DISPLAYMATRIX, sizeof(c.Own->M));
+            ASSERT_NE(data, nullptr);
+            std::memcpy(data->data, c.Own->M, sizeof(c.Own->M));
+        }
+        TDisplayTurn unused;
+        EXPECT_EQ(PictureQuarterTurns(picture.get(), c.StreamTurns, &unused), c.QuarterTurns);
+        EXPECT_EQ(!unused.Usable, c.Unused);
+    }
 }
 
 TEST(DisplayTurn, AnUnusedMatrixIsNamedInItsLogLine)
