@@ -9,6 +9,7 @@
 #include <optional>
 #include <thread>
 
+#include "engine/common/EstimatedDuration.h"
 #include "engine/common/FFUtils.h"
 #include "engine/common/PictureLimit.h"
 #include "engine/common/UnicodeProtocol.h"
@@ -116,6 +117,8 @@ int OpenInput(PVideoState AState, TPlayerCore* APlayer, const std::string& AName
         return -1;
     }
     TAVDictionaryOwner options;
+    const bool rawPictures =
+        (APlayer->Fframe_width > 0 && APlayer->Fframe_height > 0) || APlayer->Fframe_pix_fmt >= 0;
     if (APlayer->Fframe_width > 0 && APlayer->Fframe_height > 0)
         ffapi::av_dict_set(&options.Dict, "video_size",
                            Format("%dx%d", APlayer->Fframe_width, APlayer->Fframe_height).c_str(),
@@ -143,6 +146,12 @@ int OpenInput(PVideoState AState, TPlayerCore* APlayer, const std::string& AName
         APlayer->ReportError(Format("%s: could not find codec parameters", AName.c_str()), true);
         return -1;
     }
+    // A duration the library only guessed from a bit rate is measured, as
+    // the prober does; closing the playback ends the measuring. Raw pictures
+    // of a size and format given here are not: a second opening lacks them,
+    // and their rate is constant.
+    if (!rawPictures)
+        MeasureEstimatedDuration(ic, *avName, &interrupt);
     EndInputOpening(ic);
     if (ic->pb)
         ic->pb->eof_reached = 0;

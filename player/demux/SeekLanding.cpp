@@ -113,15 +113,23 @@ void SettleOnKeyFrame(PVideoState AState, TSeekLanding& ALanding, int64_t ATarge
         const bool pastLastKey = key < 0 && ALanding.PendingError == AVERROR_EOF;
         if (key < 0 && !pastLastKey)
             return;
-        const int64_t time = pastLastKey ? INT64_MAX : PacketTime(ic, *ALanding.Packets[key]);
-        if (time == AV_NOPTS_VALUE || time <= ATarget || reseeks == LandingMaxReseeks ||
-            from <= earliest) {
+        const AVPacket* keyPacket = pastLastKey ? nullptr : ALanding.Packets[key].get();
+        const int64_t time = pastLastKey ? INT64_MAX : PacketTime(ic, *keyPacket);
+        // In an MPEG program or transport stream a key frame read first
+        // after a seek may lack its time stamp: its decoding stamp is then a
+        // guess, which may lie before the target while its picture lies
+        // after, and the pictures that follow are timed by guesses too. Read
+        // on from further back, it has its stamp.
+        const bool unstamped = keyPacket && keyPacket->pts == AV_NOPTS_VALUE &&
+                               (ic->iformat->flags & AVFMT_TS_DISCONT);
+        if (time == AV_NOPTS_VALUE || (time <= ATarget && !unstamped) ||
+            reseeks == LandingMaxReseeks || from <= earliest) {
             if (!pastLastKey)
                 DropPicturesBefore(AState, ALanding, static_cast<size_t>(key));
             return;
         }
-        // Landed after the target: further back.
-        from = std::max(earliest, ATarget - step);
+        // Landed after the target, or on a guess: further back.
+        from = std::max(earliest, std::min(ATarget, time) - step);
         step *= 2;
         int err = ffapi::avformat_seek_file(ic, -1, ALowest, from, from, AFlags);
         if (err < 0)

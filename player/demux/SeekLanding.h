@@ -34,8 +34,9 @@ int ReadNextPacket(PVideoState AState, TSeekLanding& ALanding, AVPacket* APacket
 
 // After a seek to ATarget (microseconds of stream time) with a video stream
 // open: reads ahead to the first video key frame, seeks again further back
-// (never before ALowest) while that frame lies after the target, and drops
-// the video packets before it, which nothing could decode.
+// (never before ALowest) while that frame lies after the target or, in an
+// MPEG program or transport stream, lacks its time stamp, and drops the
+// video packets before it, which nothing could decode.
 void SettleOnKeyFrame(PVideoState AState, TSeekLanding& ALanding, int64_t ATarget, int64_t ALowest,
                       int AFlags);
 

@@ -9,6 +9,7 @@
 
 #include "player/FFPlay.h"
 #include "tests/fixtures/Clips.h"
+#include "tests/player/support/LandingClip.h"
 #include "tests/player/support/PlayerScreen.h"
 #include "tests/player/support/PlayerTestSupport.h"
 #include "tests/player/support/ScreenPictures.h"
@@ -17,35 +18,10 @@
 
 namespace {
 
-constexpr int64_t PictureTime = 40000;  // 25 fps
-
-struct TLandingClip {
-    const char* Name;
-    int64_t FirstPicture;  // microseconds from the file's start
-    int KeyEvery;          // pictures from one key frame to the next
-    int Pictures;
-};
-
 const TLandingClip LandingClips[] = {
     {"vp8_sparse_keys.webm", 3000, 100, 200},
     {"mpeg1_mp2.mpg", 10911, 12, 50},
 };
-
-// The picture holding ATarget, and the key frame at or before it.
-int PictureAt(const TLandingClip& AClip, int64_t ATarget)
-{
-    const int64_t n = std::max<int64_t>(0, ATarget - AClip.FirstPicture) / PictureTime;
-    return static_cast<int>(std::min<int64_t>(n, AClip.Pictures - 1));
-}
-int KeyFrameAt(const TLandingClip& AClip, int64_t ATarget)
-{
-    return PictureAt(AClip, ATarget) / AClip.KeyEvery * AClip.KeyEvery;
-}
-
-int64_t TimeOf(const TLandingClip& AClip, int APicture)
-{
-    return AClip.FirstPicture + APicture * PictureTime;
-}
 
 // Back and forth over the clip, into stretches already read and not.
 std::vector<int64_t> Targets(const TLandingClip& AClip)

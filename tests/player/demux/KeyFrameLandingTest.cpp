@@ -1,0 +1,71 @@
+// Seeks land at or before their targets in files as users have them: MPEG
+// program streams (one of a second, whose demuxer hands out the second key
+// frame without its time stamp when it reads on from a seek), a transport
+// stream with a key frame every second, and Matroska with a key frame every
+// 5 s and two sound tracks. Targets before the second key frame show the
+// first; a seek for any frame shows the picture that holds its target.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "player/FFPlay.h"
+#include "tests/fixtures/FrameNumberPattern.h"
+#include "tests/player/support/LandingClip.h"
+#include "tests/player/support/PlayerScreen.h"
+#include "tests/player/support/PlayerTestSupport.h"
+#include "tests/player/support/ScreenPictures.h"
+#include "tests/player/support/SoundCapture.h"
+#include "tests/player/support/StateLog.h"
+
+namespace {
+
+struct TLandingCase {
+    TLandingClip Clip;
+    std::vector<int64_t> Targets;  // microseconds from the file's start, in this order
+};
+
+const TLandingCase LandingCases[] = {
+    {{"mpeg1_mp2.mpg", 10911, 12, 50},
+     {47000, 100000, 250000, 476000, 600000, 1200000, 300000, 47000}},
+    {{"mpeg2_1s.mpg", 10911, 12, 25},
+     {47000, 100000, 300000, 476000, 600000, 900000, 476000, 200000}},
+    {{"mpeg2_gop25.ts", 10911, 25, 75}, {619000, 100000, 900000, 1500000, 619000, 2500000, 990000}},
+    {{"two_tracks.mkv", 5000, 125, 750},
+     {21400000, 23000000, 24990000, 25700000, 21400000, 26470000, 4000000}},
+};
+
+// The frame numbers drawn into the pictures count modulo this.
+constexpr int NumberedFrames = frame_pattern::MaxNumber + 1;
+
+TEST(PlayerKeyFrameLanding, SeeksShowTheKeyFrameOrThePictureAtOrBeforeTheirTargets)
+{
+    TPlayerScreen screen;
+    for (const TLandingCase& c : LandingCases) {
+        const TLandingClip& clip = c.Clip;
+        SCOPED_TRACE(clip.Name);
+        TFFPlayer player;
+        TStateLog states(player);
+        ASSERT_TRUE(screen.Open(player, clip.Name, false));
+        int64_t pts = -1;
+        ASSERT_TRUE(WaitUntil([&] { return player.CurrentFrame(pts), pts >= 0; }));
+        player.Pause();
+        for (const int64_t target : c.Targets)
+            for (const bool any : {false, true}) {
+                SCOPED_TRACE(testing::Message() << "seek to " << target << (any ? ", any" : ""));
+                player.Seek(target, any ? TSeekFlags{TSeekFlag::sfAny} : TSeekFlags{}, true);
+                const int expected = any ? PictureAt(clip, target) : KeyFrameAt(clip, target);
+                const int frame = FrameNumberOf(*player.CurrentFrame(pts));
+                EXPECT_EQ(frame, expected % NumberedFrames);
+                EXPECT_EQ(pts, TimeOf(clip, expected));
+            }
+        EXPECT_FALSE(states.Has(psEnd));
+        EXPECT_TRUE(player.Stop(true));
+    }
+    // The player's own errors; a decoder may complain of a packet cut by a
+    // seek into a program or transport stream.
+    for (const std::string& line : TakeLoggedErrors())
+        EXPECT_EQ(line.rfind('[', 0), 0u) << line;
+}
+
+}  // namespace

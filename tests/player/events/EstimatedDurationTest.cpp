@@ -1,0 +1,86 @@
+// Durations the library only guessed from a bit rate: an MP3 with a cover
+// picture and tags and no frame count, and a raw MPEG-1 video stream marked
+// variable-rate (which claims 0.039 s for 4 s). The player reports the
+// prober's measured duration, its positions rise to the real end, a seek
+// reaches the last pictures, and the end comes there.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/probe/AVProbe.h"
+#include "player/FFPlay.h"
+#include "tests/fixtures/Clips.h"
+#include "tests/player/support/PlayerScreen.h"
+#include "tests/player/support/PositionLog.h"
+#include "tests/player/support/ScreenPictures.h"
+#include "tests/player/support/SoundCapture.h"
+#include "tests/player/support/StateLog.h"
+
+namespace {
+
+struct TGuessedClip {
+    const char* Name;
+    int64_t Length;  // microseconds, from the packets' time stamps
+    bool Pictures;   // pictures that go on through the file, numbered
+};
+
+const TGuessedClip GuessedClips[] = {
+    {"cover.mp3", 3000000, false},
+    {"vbr_raw.m1v", 4000000, true},
+};
+
+// The last picture (25 fps) or MP3 frame (1152 samples at 44.1 kHz) starts
+// this much before the end, at most.
+constexpr int64_t LastBlock = 50000;
+
+TEST(PlayerEstimatedDuration, TheDurationIsTheProbersAndSeeksAndPositionsReachTheEnd)
+{
+    TPlayerScreen screen;
+    for (const TGuessedClip& clip : GuessedClips) {
+        SCOPED_TRACE(clip.Name);
+        TAVProbe probe;
+        ASSERT_TRUE(probe.LoadFile(ClipPath(clip.Name))) << probe.LastErrMsg();
+        const int64_t probed = probe.FileStreamInfo().Duration;
+        EXPECT_NEAR(probed, clip.Length, LastBlock);
+
+        TFFPlayer player;
+        TStateLog states(player);
+        TPositionLog positions(player);
+        int64_t duration = -1;
+        player.SetOnFileOpen([&](TCustomPlayer*, int64_t ADuration, int32_t, int32_t, int32_t&,
+                                 int32_t&) { duration = ADuration; });
+        ASSERT_TRUE(screen.Open(player, clip.Name, true));
+        EXPECT_EQ(duration, probed);
+
+        // A seek near the end lands there: not held at a guessed duration.
+        const int64_t target = probed - 500000;
+        player.Seek(target, TSeekFlags{TSeekFlag::sfAny}, true);
+        if (clip.Pictures) {
+            int64_t pts = -1;
+            const int frame = FrameNumberOf(*player.CurrentFrame(pts));
+            EXPECT_LE(pts, target);
+            EXPECT_GT(pts, target - 40000);
+            EXPECT_EQ(frame, FrameAt(pts));
+        }
+        const size_t before = positions.Positions().size();
+        player.Resume();
+        ASSERT_TRUE(WaitUntil([&] { return states.Has(psEnd); }));
+        RunCallsFor(200);
+
+        // From the seek on, the positions rise to near the duration, never
+        // past it, and the clock then stands at the duration.
+        const std::vector<int64_t> all = positions.Positions();
+        const std::vector<int64_t> played(all.begin() + static_cast<long>(before), all.end());
+        ASSERT_GE(played.size(), 3u);
+        EXPECT_TRUE(std::is_sorted(played.begin(), played.end()));
+        EXPECT_LT(played.front(), target + 200000);
+        EXPECT_GT(played[played.size() - 2], target + 200000);
+        EXPECT_LE(played.back(), probed);
+        EXPECT_GT(played.back(), probed - 100000);
+        EXPECT_EQ(player.CurrentPTS(), probed);
+        EXPECT_TRUE(player.Stop(true));
+    }
+}
+
+}  // namespace
