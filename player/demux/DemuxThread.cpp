@@ -106,30 +106,31 @@ void SeekToStartTime(PVideoState AState, TPlayerCore* APlayer, const std::string
                              false);
 }
 
-// Opens the input and the streams. 0 when opened, -1 when the thread fails
-// (the reason is in the player's LastErrMsg then).
-int OpenInput(PVideoState AState, TPlayerCore* APlayer, const std::string& AName)
+// The demuxer options for raw pictures of a size and format given here; true
+// when any was given.
+bool SetRawPictureOptions(const TPlayerCore* APlayer, TAVDictionaryOwner& AOptions)
 {
-    // A name too long to hand over whole is refused, never cut.
-    const std::optional<std::string> avName = ToAVFileName(AName);
-    if (!avName) {
-        APlayer->ReportError(AVErrorMessage(AName, AVERROR(ENAMETOOLONG)), true);
-        return -1;
-    }
-    TAVDictionaryOwner options;
-    const bool rawPictures =
-        (APlayer->Fframe_width > 0 && APlayer->Fframe_height > 0) || APlayer->Fframe_pix_fmt >= 0;
-    if (APlayer->Fframe_width > 0 && APlayer->Fframe_height > 0)
-        ffapi::av_dict_set(&options.Dict, "video_size",
+    const bool size = APlayer->Fframe_width > 0 && APlayer->Fframe_height > 0;
+    if (size)
+        ffapi::av_dict_set(&AOptions.Dict, "video_size",
                            Format("%dx%d", APlayer->Fframe_width, APlayer->Fframe_height).c_str(),
                            0);
     if (APlayer->Fframe_pix_fmt >= 0)
-        ffapi::av_dict_set_int(&options.Dict, "pixel_format", APlayer->Fframe_pix_fmt, 0);
+        ffapi::av_dict_set_int(&AOptions.Dict, "pixel_format", APlayer->Fframe_pix_fmt, 0);
+    return size || APlayer->Fframe_pix_fmt >= 0;
+}
 
+// Opens the file and reads its stream information into AState->ic. 0 when
+// opened, -1 with the reason reported.
+int OpenWithStreamInfo(PVideoState AState, TPlayerCore* APlayer, const std::string& AName,
+                       const std::string& AAVName)
+{
+    TAVDictionaryOwner options;
+    const bool rawPictures = SetRawPictureOptions(APlayer, options);
     // On failure the opener frees the context and clears the pointer.
     AVFormatContext* ic = nullptr;
     const AVIOInterruptCB interrupt{DemuxInterruptCallback, AState};
-    const int err = OpenAVInput(&ic, *avName, AState->iformat, &options.Dict, &interrupt);
+    const int err = OpenAVInput(&ic, AAVName, AState->iformat, &options.Dict, &interrupt);
     if (err < 0) {
         APlayer->ReportError(AVErrorMessage(AName, err), true);
         return -1;
@@ -151,13 +152,19 @@ int OpenInput(PVideoState AState, TPlayerCore* APlayer, const std::string& AName
     // of a size and format given here are not: a second opening lacks them,
     // and their rate is constant.
     if (!rawPictures)
-        MeasureEstimatedDuration(ic, *avName, &interrupt);
+        MeasureEstimatedDuration(ic, AAVName, &interrupt);
     EndInputOpening(ic);
     if (ic->pb)
         ic->pb->eof_reached = 0;
     if (APlayer->Fseek_by_bytes < 0)
         APlayer->Fseek_by_bytes = (ic->iformat->flags & AVFMT_TS_DISCONT) ? 1 : 0;
+    return 0;
+}
 
+// What the playback keeps of the opened file: its kind, start and length.
+void TakeInputFacts(PVideoState AState)
+{
+    const AVFormatContext* ic = AState->ic;
     // Single pictures open through the "*_pipe" demuxers as well as "image2".
     const std::string format = ic->iformat->name;
     AState->IsImage2 = format == "image2" ||
@@ -169,7 +176,13 @@ int OpenInput(PVideoState AState, TPlayerCore* APlayer, const std::string& AName
     // Until the first picture or sound, the clocks stand at the file's start.
     AState->video_current_pts = AState->StartTime / 1000000.0;
     AState->audio_clock = AState->StartTime / 1000000.0;
+}
 
+// Opens the decoders of one sound, one picture and one subtitle stream. 0
+// when sound or pictures can play, -1 with the reason reported.
+int OpenChosenStreams(PVideoState AState, TPlayerCore* APlayer, const std::string& AName)
+{
+    AVFormatContext* ic = AState->ic;
     AState->stream_ctx.resize(ic->nb_streams);
     for (unsigned i = 0; i < ic->nb_streams; ++i)
         ic->streams[i]->discard = AVDISCARD_ALL;
@@ -199,85 +212,126 @@ int OpenInput(PVideoState AState, TPlayerCore* APlayer, const std::string& AName
                              true);
         return -1;
     }
+    return 0;
+}
+
+// Opens the input and the streams. 0 when opened, -1 when the thread fails
+// (the reason is in the player's LastErrMsg then).
+int OpenInput(PVideoState AState, TPlayerCore* APlayer, const std::string& AName)
+{
+    // A name too long to hand over whole is refused, never cut.
+    const std::optional<std::string> avName = ToAVFileName(AName);
+    if (!avName) {
+        APlayer->ReportError(AVErrorMessage(AName, AVERROR(ENAMETOOLONG)), true);
+        return -1;
+    }
+    if (OpenWithStreamInfo(AState, APlayer, AName, *avName) < 0)
+        return -1;
+    TakeInputFacts(AState);
+    if (OpenChosenStreams(AState, APlayer, AName) < 0)
+        return -1;
     // Sound and pictures stamped far apart share one time line from here.
     JoinStreamTimeLines(AState);
     SeekToStartTime(AState, APlayer, AName);
     return 0;
 }
 
-// Carries out the pending seek request; the queues of the open streams
-// start afresh with the flush packet when it succeeds.
-void CarryOutSeek(PVideoState AState, TPlayerCore* APlayer, const std::string& AName,
-                  TSeekLanding& ALanding)
-{
-    AVFormatContext* ic = AState->ic;
-    const int64_t target = AState->seek_pos;
-    const int64_t rel = AState->seek_rel;
-    const bool byBytes = (AState->seek_flags & AVSEEK_FLAG_BYTE) != 0;
+// How a seek request is carried out.
+struct TSeekPlan {
+    int64_t Target = 0;
+    bool ByBytes = false;
     // Pictures that go on through the file: not a cover picture, which
     // comes once, at the start.
-    const AVStream* pictureStream = AState->video_st;
-    const bool pictures =
-        pictureStream && !(pictureStream->disposition & AV_DISPOSITION_ATTACHED_PIC);
-    // With pictures, an exact place (any frame) is reached from the key
-    // frame before it: the decoder cannot start anywhere else.
+    bool Pictures = false;
     // Streams stamped apart are played from the target on: the pictures of
     // the late stream lie wherever the first stream positions the input.
-    const bool apart = !byBytes && StreamsStampedApart(AState);
-    const bool exact =
-        !byBytes && pictures && ((AState->seek_flags & AVSEEK_FLAG_ANY) != 0 || apart);
-    const int flags = exact ? AState->seek_flags & ~AVSEEK_FLAG_ANY : AState->seek_flags;
+    bool Apart = false;
+    // With pictures, an exact place (any frame) is reached from the key
+    // frame before it: the decoder cannot start anywhere else.
+    bool Exact = false;
+    int Flags = 0;
     // A forward seek never lands at or before where it started, a backward
     // one never at or after.
-    const int64_t lowest = rel > 0 ? target - rel + 2 : INT64_MIN;
-    const int64_t highest = rel < 0 ? target - rel - 2 : INT64_MAX;
+    int64_t Lowest = INT64_MIN;
+    int64_t Highest = INT64_MAX;
     // A seek in time lands at or before its target when it can: first
     // within the window's part up to the target (a seek to the start, whose
     // window lies past the target, without the window).
-    const int64_t floor = lowest <= target ? lowest : INT64_MIN;
-    int err = apart ? SeekApartStreams(AState, target, lowest, highest, flags) : -1;
-    if (err < 0 && !byBytes)
-        err = ffapi::avformat_seek_file(ic, -1, floor, target, std::min(highest, target), flags);
+    int64_t Floor = INT64_MIN;
+};
+
+TSeekPlan PlanSeek(PVideoState AState)
+{
+    TSeekPlan plan;
+    plan.Target = AState->seek_pos;
+    const int64_t rel = AState->seek_rel;
+    plan.ByBytes = (AState->seek_flags & AVSEEK_FLAG_BYTE) != 0;
+    const AVStream* pictureStream = AState->video_st;
+    plan.Pictures = pictureStream && !(pictureStream->disposition & AV_DISPOSITION_ATTACHED_PIC);
+    plan.Apart = !plan.ByBytes && StreamsStampedApart(AState);
+    plan.Exact = !plan.ByBytes && plan.Pictures &&
+                 ((AState->seek_flags & AVSEEK_FLAG_ANY) != 0 || plan.Apart);
+    plan.Flags = plan.Exact ? AState->seek_flags & ~AVSEEK_FLAG_ANY : AState->seek_flags;
+    plan.Lowest = rel > 0 ? plan.Target - rel + 2 : INT64_MIN;
+    plan.Highest = rel < 0 ? plan.Target - rel - 2 : INT64_MAX;
+    plan.Floor = plan.Lowest <= plan.Target ? plan.Lowest : INT64_MIN;
+    return plan;
+}
+
+// Positions the input by the plan, trying the narrower ways first; the
+// result of the last way tried.
+int SeekInput(PVideoState AState, const TSeekPlan& APlan)
+{
+    AVFormatContext* ic = AState->ic;
+    const int64_t target = APlan.Target;
+    int err = APlan.Apart
+                  ? SeekApartStreams(AState, target, APlan.Lowest, APlan.Highest, APlan.Flags)
+                  : -1;
+    if (err < 0 && !APlan.ByBytes)
+        err = ffapi::avformat_seek_file(ic, -1, APlan.Floor, target,
+                                        std::min(APlan.Highest, target), APlan.Flags);
     if (err < 0)
-        err = ffapi::avformat_seek_file(ic, -1, lowest, target, highest, flags);
+        err = ffapi::avformat_seek_file(ic, -1, APlan.Lowest, target, APlan.Highest, APlan.Flags);
     if (err < 0)
-        err = ffapi::av_seek_frame(ic, -1, target, flags);
+        err = ffapi::av_seek_frame(ic, -1, target, APlan.Flags);
     if (err < 0)
-        err = ffapi::av_seek_frame(ic, -1, target, flags ^ AVSEEK_FLAG_BACKWARD);
-    ClearReadAhead(ALanding);
-    ALanding.AudioSkipUntil = AV_NOPTS_VALUE;
-    if (err >= 0 && !byBytes && pictures && !apart)
-        SettleOnKeyFrame(AState, ALanding, target, floor, flags);
-    if (err < 0) {
-        APlayer->ReportError(Format("%s: error while seeking", AName.c_str()), false);
-        if (AState->video_stream >= 0)
-            APlayer->FPictEvent.SetEvent();
-    } else {
-        AVPacket* flush = &APlayer->Fflush_pkt;
-        if (AState->audio_stream >= 0) {
-            // Sound is played from the packet that holds the place: each of
-            // its packets is a key frame (a demuxer may land a page early).
-            // The clock tells the place at once.
-            if (exact || (!byBytes && !pictures)) {
-                ALanding.AudioSkipUntil = target;
-                AState->audio_seek_clock = target;
-            }
-            PacketQueueFlush(AState->audioq);
-            PacketQueuePut(AState->audioq, flush, flush);
+        err = ffapi::av_seek_frame(ic, -1, target, APlan.Flags ^ AVSEEK_FLAG_BACKWARD);
+    return err;
+}
+
+// After a seek that succeeded, each open stream's queue starts afresh with
+// the flush packet.
+void RestartQueues(PVideoState AState, const TSeekPlan& APlan, TSeekLanding& ALanding)
+{
+    AVPacket* flush = &AState->Owner->Fflush_pkt;
+    if (AState->audio_stream >= 0) {
+        // Sound is played from the packet that holds the place: each of its
+        // packets is a key frame (a demuxer may land a page early). The
+        // clock tells the place at once.
+        if (APlan.Exact || (!APlan.ByBytes && !APlan.Pictures)) {
+            ALanding.AudioSkipUntil = APlan.Target;
+            AState->audio_seek_clock = APlan.Target;
         }
-        if (AState->subtitle_stream >= 0) {
-            PacketQueueFlush(AState->subtitleq);
-            PacketQueuePut(AState->subtitleq, flush, flush);
-        }
-        if (AState->video_stream >= 0) {
-            PacketQueueFlush(AState->videoq);
-            // No picture of the old position is left to be taken: from here
-            // only pictures after the flush count for a waiting seek.
-            ExpectSeekPicture(AState);
-            AState->seek_exact_target = exact ? target : AV_NOPTS_VALUE;
-            PacketQueuePut(AState->videoq, flush, flush);
-        }
+        PacketQueueFlush(AState->audioq);
+        PacketQueuePut(AState->audioq, flush, flush);
     }
+    if (AState->subtitle_stream >= 0) {
+        PacketQueueFlush(AState->subtitleq);
+        PacketQueuePut(AState->subtitleq, flush, flush);
+    }
+    if (AState->video_stream >= 0) {
+        PacketQueueFlush(AState->videoq);
+        // No picture of the old position is left to be taken: from here
+        // only pictures after the flush count for a waiting seek.
+        ExpectSeekPicture(AState);
+        AState->seek_exact_target = APlan.Exact ? APlan.Target : AV_NOPTS_VALUE;
+        PacketQueuePut(AState->videoq, flush, flush);
+    }
+}
+
+// The seek request answered, whether it succeeded or not.
+void EndSeekRequest(PVideoState AState, TPlayerCore* APlayer)
+{
     AState->ErrorEOF = 0;
     AState->ReachEOF = 0;
     // A new stretch of the input, with an end of its own.
@@ -295,6 +349,27 @@ void CarryOutSeek(PVideoState AState, TPlayerCore* APlayer, const std::string& A
     // With video the video decode thread ends the seek at its next picture.
     if (AState->video_stream < 0)
         APlayer->FSeeking = false;
+}
+
+// Carries out the pending seek request; the queues of the open streams
+// start afresh with the flush packet when it succeeds.
+void CarryOutSeek(PVideoState AState, TPlayerCore* APlayer, const std::string& AName,
+                  TSeekLanding& ALanding)
+{
+    const TSeekPlan plan = PlanSeek(AState);
+    const int err = SeekInput(AState, plan);
+    ClearReadAhead(ALanding);
+    ALanding.AudioSkipUntil = AV_NOPTS_VALUE;
+    if (err >= 0 && !plan.ByBytes && plan.Pictures && !plan.Apart)
+        SettleOnKeyFrame(AState, ALanding, plan.Target, plan.Floor, plan.Flags);
+    if (err >= 0) {
+        RestartQueues(AState, plan, ALanding);
+    } else {
+        APlayer->ReportError(Format("%s: error while seeking", AName.c_str()), false);
+        if (AState->video_stream >= 0)
+            APlayer->FPictEvent.SetEvent();
+    }
+    EndSeekRequest(AState, APlayer);
 }
 
 // Answers a seek that can no longer be carried out (the input failed), so
@@ -316,13 +391,104 @@ void PutEndOfInput(PVideoState AState, TPacketQueue& AQueue, int AStreamIndex, A
     PacketQueuePut(AQueue, APacket, &AState->Owner->Fflush_pkt);
 }
 
+// The demuxer pauses and plays with the playback (a network stream does).
+void FollowPause(PVideoState AState)
+{
+    if (AState->paused == AState->last_paused)
+        return;
+    AState->last_paused = AState->paused;
+    if (AState->paused)
+        AState->read_pause_return = ffapi::av_read_pause(AState->ic);
+    else
+        ffapi::av_read_play(AState->ic);
+}
+
+// Whether the queues hold enough to play on for now.
+bool QueuesFull(const TVideoState& AState)
+{
+    const int32_t total = AState.audioq.size + AState.videoq.size + AState.subtitleq.size;
+    return total > MaxQueueSize ||
+           ((AState.audioq.size > MinAudioQueueSize || AState.audio_stream < 0) &&
+            (AState.videoq.nb_packets > MinFrames || AState.video_stream < 0) &&
+            (AState.subtitleq.nb_packets > MinFrames || AState.subtitle_stream < 0));
+}
+
+// A pass at the end of the input. One empty packet at a time: more would pile
+// up while paused. The video decoder hands out what it still holds and then
+// says that no more pictures come.
+void WaitAtEnd(PVideoState AState, uint64_t ASeen, AVPacket* APacket)
+{
+    if (AState->video_stream >= 0 && AState->videoq.nb_packets == 0)
+        PutEndOfInput(AState, AState->videoq, AState->video_stream, APacket);
+    WaitForRoom(AState, ASeen);
+    if (AState->audioq.size + AState->videoq.size + AState->subtitleq.size == 0)
+        AState->ReachEOF = 1;
+}
+
+// A read that gave no packet (AErr): nothing yet, the end of the file, or a
+// failure. True when the input failed for good.
+bool TakeReadFailure(PVideoState AState, TPlayerCore* APlayer, const std::string& AName, int AErr,
+                     bool& AEof, AVPacket* APacket)
+{
+    if (AErr == AVERROR(EAGAIN)) {
+        Sleep(10);
+        return false;
+    }
+    // The end of the file still gives the pictures the decoder holds; after
+    // any other failure no picture may come.
+    if (AState->video_stream >= 0 && AErr != AVERROR_EOF)
+        APlayer->FPictEvent.SetEvent();
+    if (!AState->IsImage2 && !AState->ErrorEOF) {
+        AState->ErrorEOF = 1;
+        if (AErr == AVERROR_EOF)
+            GetFFLogger().Log(APlayer->Sender(), llInfo,
+                              Format("reach end of file: %s", AName.c_str()));
+        else
+            APlayer->ReportError(Format("error #%d while reading file: %s", AErr, AName.c_str()),
+                                 false);
+    }
+    if (AErr == AVERROR_EOF) {
+        AEof = true;
+        // The audio decoder drains once per end of input.
+        if (AState->audio_stream >= 0)
+            PutEndOfInput(AState, AState->audioq, AState->audio_stream, APacket);
+    }
+    const AVFormatContext* ic = AState->ic;
+    if (ic->pb && ic->pb->error)
+        return true;
+    Sleep(100);
+    return false;
+}
+
+// A packet that is not to be played: sound before an exact seek's target, or
+// a packet read again before a track switch's rewind reached new ground.
+bool PassOverPacket(PVideoState AState, TSeekLanding& ALanding, TTrackRewind& ARewind,
+                    const AVPacket& APacket)
+{
+    return (APacket.stream_index == AState->audio_stream &&
+            SkipAudioBeforeTarget(AState, ALanding, APacket)) ||
+           ReadBeforeRewind(ARewind, APacket);
+}
+
+// After a fatal I/O error the thread stays until the playback is closed,
+// still answering stream switches.
+void AnswerUntilClosed(PVideoState AState, TPlayerCore* APlayer)
+{
+    while (AState->abort_request == 0) {
+        if (AState->switch_req)
+            CarryOutSwitch(AState);
+        if (AState->seek_req)
+            RefuseSeek(AState, APlayer);
+        Sleep(100);
+    }
+}
+
 // Reads until the playback is closed.
 void ReadLoop(PVideoState AState, TPlayerCore* APlayer, const std::string& AName)
 {
     TAVPacketPtr packet(ffapi::av_packet_alloc());
     if (!packet)
         return;
-    AVFormatContext* ic = AState->ic;
     // Set when a read gives end of file, cleared by a seek. The I/O layer's
     // own end flag comes too early: parsers still hold the last packets then.
     bool eof = false;
@@ -330,13 +496,7 @@ void ReadLoop(PVideoState AState, TPlayerCore* APlayer, const std::string& AName
     TTrackRewind rewind;
     while (AState->abort_request == 0) {
         const uint64_t seen = PauseWakeCount(AState);
-        if (AState->paused != AState->last_paused) {
-            AState->last_paused = AState->paused;
-            if (AState->paused)
-                AState->read_pause_return = ffapi::av_read_pause(ic);
-            else
-                ffapi::av_read_play(ic);
-        }
+        FollowPause(AState);
         if (AState->seek_req) {
             CarryOutSeek(AState, APlayer, AName, landing);
             eof = false;
@@ -345,23 +505,12 @@ void ReadLoop(PVideoState AState, TPlayerCore* APlayer, const std::string& AName
         }
         if (AState->switch_req && CarryOutSwitch(AState, landing, rewind))
             eof = false;
-        const int32_t total = AState->audioq.size + AState->videoq.size + AState->subtitleq.size;
-        if (total > MaxQueueSize ||
-            ((AState->audioq.size > MinAudioQueueSize || AState->audio_stream < 0) &&
-             (AState->videoq.nb_packets > MinFrames || AState->video_stream < 0) &&
-             (AState->subtitleq.nb_packets > MinFrames || AState->subtitle_stream < 0))) {
+        if (QueuesFull(*AState)) {
             WaitForRoom(AState, seen);
             continue;
         }
         if (eof) {
-            // One empty packet at a time: more would pile up while paused.
-            // The video decoder hands out what it still holds and then says
-            // that no more pictures come.
-            if (AState->video_stream >= 0 && AState->videoq.nb_packets == 0)
-                PutEndOfInput(AState, AState->videoq, AState->video_stream, packet.get());
-            WaitForRoom(AState, seen);
-            if (AState->audioq.size + AState->videoq.size + AState->subtitleq.size == 0)
-                AState->ReachEOF = 1;
+            WaitAtEnd(AState, seen, packet.get());
             continue;
         }
         const int err = ReadNextPacket(AState, landing, packet.get());
@@ -369,40 +518,13 @@ void ReadLoop(PVideoState AState, TPlayerCore* APlayer, const std::string& AName
             ffapi::av_packet_unref(packet.get());
             break;
         }
-        if (err >= 0)
-            ShiftOntoTimeLine(AState, *packet);
         if (err < 0) {
-            if (err == AVERROR(EAGAIN)) {
-                Sleep(10);
-                continue;
-            }
-            // The end of the file still gives the pictures the decoder holds;
-            // after any other failure no picture may come.
-            if (AState->video_stream >= 0 && err != AVERROR_EOF)
-                APlayer->FPictEvent.SetEvent();
-            if (!AState->IsImage2 && !AState->ErrorEOF) {
-                AState->ErrorEOF = 1;
-                if (err == AVERROR_EOF)
-                    GetFFLogger().Log(APlayer->Sender(), llInfo,
-                                      Format("reach end of file: %s", AName.c_str()));
-                else
-                    APlayer->ReportError(
-                        Format("error #%d while reading file: %s", err, AName.c_str()), false);
-            }
-            if (err == AVERROR_EOF) {
-                eof = true;
-                // The audio decoder drains once per end of input.
-                if (AState->audio_stream >= 0)
-                    PutEndOfInput(AState, AState->audioq, AState->audio_stream, packet.get());
-            }
-            if (ic->pb && ic->pb->error)
+            if (TakeReadFailure(AState, APlayer, AName, err, eof, packet.get()))
                 break;
-            Sleep(100);
             continue;
         }
-        if ((packet->stream_index == AState->audio_stream &&
-             SkipAudioBeforeTarget(AState, landing, *packet)) ||
-            ReadBeforeRewind(rewind, *packet)) {
+        ShiftOntoTimeLine(AState, *packet);
+        if (PassOverPacket(AState, landing, rewind, *packet)) {
             ffapi::av_packet_unref(packet.get());
             continue;
         }
@@ -410,15 +532,7 @@ void ReadLoop(PVideoState AState, TPlayerCore* APlayer, const std::string& AName
         SendPacket(AState, packet.get());
     }
     ClearReadAhead(landing);
-    // After a fatal I/O error the thread stays until the playback is closed,
-    // still answering stream switches.
-    while (AState->abort_request == 0) {
-        if (AState->switch_req)
-            CarryOutSwitch(AState);
-        if (AState->seek_req)
-            RefuseSeek(AState, APlayer);
-        Sleep(100);
-    }
+    AnswerUntilClosed(AState, APlayer);
 }
 
 }  // namespace

@@ -57,6 +57,71 @@ bool RequestOverlay(PVideoState AState, TVideoPicture& APicture)
     return !QueueAborted(AState);
 }
 
+// Waits for a free place in the queue; false when the queue was aborted.
+bool WaitForQueueRoom(PVideoState AState)
+{
+    PVideoState is = AState;
+    {
+        std::unique_lock lock(is->pictq_mutex);
+        // A full queue with no refresh pending: the display keeps up, so
+        // decimate less.
+        if (is->pictq_size >= VideoPictureQueueSize && is->refresh != 1)
+            is->skip_frames = std::max(0.95f, is->skip_frames * 0.95f);
+        is->pictq_cond.wait(
+            lock, [is] { return is->pictq_size < VideoPictureQueueSize || QueueAborted(is); });
+    }
+    return !QueueAborted(is);
+}
+
+// Makes the place's overlay fit the picture. The overlay takes the filter
+// output rounded down to even; the last column and row of an odd size are not
+// shown. False when the queue was aborted meanwhile.
+bool FitOverlay(PVideoState AState, TVideoPicture& APlace, const AVFrame& AFrame)
+{
+    const int width = AFrame.width & ~1;
+    const int height = AFrame.height & ~1;
+    if (APlace.overlay && APlace.width == width && APlace.height == height)
+        return true;
+    AState->out_width = AFrame.width;
+    AState->out_height = AFrame.height;
+    return RequestOverlay(AState, APlace);
+}
+
+// No overlay could be made (a picture of one pixel): the picture is dropped,
+// and with it what a pause would let through.
+void DropPicture(PVideoState AState, AVFrame* AFrame)
+{
+    ffapi::av_frame_unref(AFrame);
+    std::lock_guard lock(AState->pictq_mutex);
+    if (AState->show_while_paused > 0)
+        --AState->show_while_paused;
+}
+
+// The place keeps the picture (for CurrentFrame) and shows a copy of it in
+// its overlay, which the hook sees as well.
+void CopyIntoOverlay(PVideoState AState, TVideoPicture& APlace, AVFrame* AFrame, double APts)
+{
+    TPlayerCore* player = AState->Owner;
+    if (!APlace.pic_ref)
+        APlace.pic_ref.reset(ffapi::av_frame_alloc());
+    if (APlace.pic_ref) {
+        ffapi::av_frame_unref(APlace.pic_ref.get());
+        ffapi::av_frame_move_ref(APlace.pic_ref.get(), AFrame);
+    }
+    const AVFrame& picture = APlace.pic_ref ? *APlace.pic_ref : *AFrame;
+
+    sdlapi::SDL_LockYUVOverlay(APlace.overlay.get());
+    TAVPicture destination = OverlayPicture(*APlace.overlay);
+    TAVPicture source = SourceView(picture, APlace.height, player->FVerticalFlip);
+    ffapi::av_image_copy(destination.data, destination.linesize,
+                         const_cast<const uint8_t**>(source.data), source.linesize,
+                         static_cast<AVPixelFormat>(APlace.pix_fmt), APlace.width, APlace.height);
+    player->DoHook(source, destination, APlace.pix_fmt, AV_PIX_FMT_YUV420P, APlace.width,
+                   APlace.height, APts, AState->StartTime);
+    sdlapi::SDL_UnlockYUVOverlay(APlace.overlay.get());
+    ffapi::av_frame_unref(AFrame);
+}
+
 }  // namespace
 
 int SubmitPicture(PVideoState AState, AVFrame* AFrame, std::optional<double> APts, int64_t APos)
@@ -75,58 +140,16 @@ int SubmitPicture(PVideoState AState, AVFrame* AFrame, std::optional<double> APt
 int EnqueuePicture(PVideoState AState, AVFrame* AFrame, double APts, int64_t APos)
 {
     PVideoState is = AState;
-    TPlayerCore* player = is->Owner;
-    {
-        std::unique_lock lock(is->pictq_mutex);
-        // A full queue with no refresh pending: the display keeps up, so
-        // decimate less.
-        if (is->pictq_size >= VideoPictureQueueSize && is->refresh != 1)
-            is->skip_frames = std::max(0.95f, is->skip_frames * 0.95f);
-        is->pictq_cond.wait(
-            lock, [is] { return is->pictq_size < VideoPictureQueueSize || QueueAborted(is); });
-    }
-    if (QueueAborted(is))
+    if (!WaitForQueueRoom(is))
         return -1;
-
     TVideoPicture& vp = is->pictq[is->pictq_windex];
-    // The overlay takes the filter output rounded down to even; the last
-    // column and row of an odd size are not shown.
-    const int width = AFrame->width & ~1;
-    const int height = AFrame->height & ~1;
-    if (!vp.overlay || vp.width != width || vp.height != height) {
-        is->out_width = AFrame->width;
-        is->out_height = AFrame->height;
-        if (!RequestOverlay(is, vp))
-            return -1;
-    }
+    if (!FitOverlay(is, vp, *AFrame))
+        return -1;
     if (!vp.overlay) {
-        // No overlay could be made (a picture of one pixel): the picture is
-        // dropped, and with it what a pause would let through.
-        ffapi::av_frame_unref(AFrame);
-        std::lock_guard lock(is->pictq_mutex);
-        if (is->show_while_paused > 0)
-            --is->show_while_paused;
+        DropPicture(is, AFrame);
         return 0;
     }
-
-    if (!vp.pic_ref)
-        vp.pic_ref.reset(ffapi::av_frame_alloc());
-    if (vp.pic_ref) {
-        ffapi::av_frame_unref(vp.pic_ref.get());
-        ffapi::av_frame_move_ref(vp.pic_ref.get(), AFrame);
-    }
-    const AVFrame& picture = vp.pic_ref ? *vp.pic_ref : *AFrame;
-
-    sdlapi::SDL_LockYUVOverlay(vp.overlay.get());
-    TAVPicture destination = OverlayPicture(*vp.overlay);
-    TAVPicture source = SourceView(picture, vp.height, player->FVerticalFlip);
-    ffapi::av_image_copy(destination.data, destination.linesize,
-                         const_cast<const uint8_t**>(source.data), source.linesize,
-                         static_cast<AVPixelFormat>(vp.pix_fmt), vp.width, vp.height);
-    player->DoHook(source, destination, vp.pix_fmt, AV_PIX_FMT_YUV420P, vp.width, vp.height, APts,
-                   is->StartTime);
-    sdlapi::SDL_UnlockYUVOverlay(vp.overlay.get());
-    ffapi::av_frame_unref(AFrame);
+    CopyIntoOverlay(is, vp, AFrame, APts);
 
     vp.pts = APts;
     vp.pos = APos;

@@ -218,10 +218,90 @@ bool MayBeLastPicture(const TVideoState& AState, const AVPacket& APacket)
            (AState.ErrorEOF && AState.videoq.nb_packets == 0);
 }
 
+namespace {
+
+// The flush packet of a seek: the decoder and the exact seek's passing over
+// start afresh, and the queued pictures of the old position go.
+void TakeFlushPacket(PVideoState AState, AVCodecContext* AContext, AVPacket* APacket)
+{
+    ffapi::avcodec_flush_buffers(AContext);
+    AState->video_output_pending = false;
+    AState->video_drained = false;
+    AState->video_stamps_checked = false;
+    AState->video_skip_until = AState->seek_exact_target;
+    if (AState->video_skip_held)
+        ffapi::av_frame_unref(AState->video_skip_held.get());
+    AState->video_skip_held_pts = AV_NOPTS_VALUE;
+    // The flush packet's data is never released.
+    *APacket = AVPacket{};
+    ffapi::av_packet_unref(APacket);
+    ResetAfterFlush(AState);
+}
+
+// Hands a packet to the decoder: an empty one (end of input) drains it, once.
+// The first packet after a start or a seek tells how the stream is stamped.
+void SendToDecoder(PVideoState AState, AVCodecContext* AContext, const AVPacket* APacket)
+{
+    if (!APacket->data && APacket->size == 0) {
+        if (!AState->video_drained)
+            ffapi::avcodec_send_packet(AContext, nullptr);
+        AState->video_drained = true;
+        return;
+    }
+    if (!AState->video_stamps_checked) {
+        AState->video_decoding_stamps_only = APacket->pts == AV_NOPTS_VALUE;
+        AState->video_stamp_lead = APacket->pts != AV_NOPTS_VALUE && APacket->dts != AV_NOPTS_VALUE
+                                       ? std::max<int64_t>(0, APacket->pts - APacket->dts)
+                                       : 0;
+    }
+    AState->video_stamps_checked = true;
+    // Errors are passed over: the packet gives no picture.
+    ffapi::avcodec_send_packet(AContext, APacket);
+}
+
+// The end of input gave no picture: the decoder has handed out its last one.
+// No picture comes for a waiting seek, nor for a pause at the open, and the
+// position check may report the end once it has been shown.
+void NoteLastPictureGiven(PVideoState AState)
+{
+    AState->video_ended = 1;
+    SignalSeekPicture(AState);
+    ReportOpenPause(AState);
+    AState->Owner->UpdatePosition();
+}
+
+// The picture's time in the stream's time base. The decoder carries each
+// packet's presentation stamp through its reordering (pts) and gives the
+// decoding stamp of the packet that completed the picture (pkt_dts).
+int64_t PictureTime(PVideoState AState, const AVCodecContext* AContext, const AVFrame* AFrame)
+{
+    PVideoState is = AState;
+    const int64_t dts = AFrame->pkt_dts;
+    const int64_t reordered = AFrame->pts;
+    CountTimeStampFault(dts, is->last_dts_for_fault_detection, is->faulty_dts);
+    CountTimeStampFault(reordered, is->last_pts_for_fault_detection, is->faulty_pts);
+    int64_t pts = ChooseVideoTimeStamp(is->Owner->Fdecoder_reorder_pts, reordered, dts,
+                                       is->faulty_pts, is->faulty_dts);
+    // A picture timed by a decoding stamp has that of the packet that made
+    // the decoder hand it out: behind a decoder that holds has_b_frames
+    // pictures back, that many pictures late, less the lead the stamps were
+    // given (a raw MPEG stream numbers its packets from the first picture's
+    // time on, a program stream leads by the delay). A file that keeps
+    // decoding stamps only (AVI) numbers every packet in decoding order.
+    if (pts != AV_NOPTS_VALUE && (is->video_decoding_stamps_only || pts != reordered)) {
+        const AVStream* stream = is->video_st.load();
+        pts -= std::max<int64_t>(
+            0, DecodingStampDelay(AContext->has_b_frames, stream->r_frame_rate, stream->time_base) -
+                   is->video_stamp_lead);
+    }
+    return pts;
+}
+
+}  // namespace
+
 int DecodeVideoPacket(PVideoState AState, AVFrame* AFrame, int64_t& APts, AVPacket* APacket)
 {
     PVideoState is = AState;
-    TPlayerCore* player = is->Owner;
     AVCodecContext* ctx = is->video_ctx;
     // A packet may give more than one picture (the decoder's delayed ones at
     // the end of input): those come out before the next packet goes in.
@@ -230,76 +310,22 @@ int DecodeVideoPacket(PVideoState AState, AVFrame* AFrame, int64_t& APts, AVPack
         ffapi::av_packet_unref(APacket);
         if (PacketQueueGet(is->videoq, APacket, 1) < 0)
             return -1;
-        if (APacket->data == player->Fflush_pkt.data) {
-            ffapi::avcodec_flush_buffers(ctx);
-            is->video_output_pending = false;
-            is->video_drained = false;
-            is->video_stamps_checked = false;
-            is->video_skip_until = is->seek_exact_target;
-            if (is->video_skip_held)
-                ffapi::av_frame_unref(is->video_skip_held.get());
-            is->video_skip_held_pts = AV_NOPTS_VALUE;
-            // The flush packet's data is never released.
-            *APacket = AVPacket{};
-            ffapi::av_packet_unref(APacket);
-            ResetAfterFlush(is);
+        if (APacket->data == is->Owner->Fflush_pkt.data) {
+            TakeFlushPacket(is, ctx, APacket);
             return 0;
         }
-        if (!APacket->data && APacket->size == 0) {
-            // End of input: the decoder hands out what it holds, once.
-            if (!is->video_drained)
-                ffapi::avcodec_send_packet(ctx, nullptr);
-            is->video_drained = true;
-        } else {
-            if (!is->video_stamps_checked) {
-                is->video_decoding_stamps_only = APacket->pts == AV_NOPTS_VALUE;
-                is->video_stamp_lead =
-                    APacket->pts != AV_NOPTS_VALUE && APacket->dts != AV_NOPTS_VALUE
-                        ? std::max<int64_t>(0, APacket->pts - APacket->dts)
-                        : 0;
-            }
-            is->video_stamps_checked = true;
-            // Errors are passed over: the packet gives no picture.
-            ffapi::avcodec_send_packet(ctx, APacket);
-        }
+        SendToDecoder(is, ctx, APacket);
         got = ReceivePicture(is, ctx, AFrame);
-        if (!got && !APacket->data && APacket->size == 0 && TakeHeldPicture(is, AFrame, APts))
+        const bool endOfInput = !APacket->data && APacket->size == 0;
+        if (!got && endOfInput && TakeHeldPicture(is, AFrame, APts))
             return 1;
-        if (!got && !APacket->data && APacket->size == 0) {
-            // The end of input gave no picture: the decoder has handed out
-            // its last one. No picture comes for a waiting seek, nor for a
-            // pause at the open, and the position check may report the end
-            // once it has been shown.
-            is->video_ended = 1;
-            SignalSeekPicture(is);
-            ReportOpenPause(is);
-            player->UpdatePosition();
-        }
+        if (!got && endOfInput)
+            NoteLastPictureGiven(is);
     }
     if (!got)
         return 0;
 
-    // The decoder carries each packet's presentation stamp through its
-    // reordering (pts) and gives the decoding stamp of the packet that
-    // completed the picture (pkt_dts).
-    const int64_t dts = AFrame->pkt_dts;
-    const int64_t reordered = AFrame->pts;
-    CountTimeStampFault(dts, is->last_dts_for_fault_detection, is->faulty_dts);
-    CountTimeStampFault(reordered, is->last_pts_for_fault_detection, is->faulty_pts);
-    APts = ChooseVideoTimeStamp(player->Fdecoder_reorder_pts, reordered, dts, is->faulty_pts,
-                                is->faulty_dts);
-    // A picture timed by a decoding stamp has that of the packet that made
-    // the decoder hand it out: behind a decoder that holds has_b_frames
-    // pictures back, that many pictures late, less the lead the stamps were
-    // given (a raw MPEG stream numbers its packets from the first picture's
-    // time on, a program stream leads by the delay). A file that keeps
-    // decoding stamps only (AVI) numbers every packet in decoding order.
-    if (APts != AV_NOPTS_VALUE && (is->video_decoding_stamps_only || APts != reordered)) {
-        const AVStream* stream = is->video_st.load();
-        APts -= std::max<int64_t>(
-            0, DecodingStampDelay(ctx->has_b_frames, stream->r_frame_rate, stream->time_base) -
-                   is->video_stamp_lead);
-    }
+    APts = PictureTime(is, ctx, AFrame);
     if (PassOverBeforeExactPlace(is, AFrame, APts))
         return 0;
     if (MayBeLastPicture(*is, *APacket) ||
@@ -311,12 +337,68 @@ int DecodeVideoPacket(PVideoState AState, AVFrame* AFrame, int64_t& APts, AVPack
 
 namespace {
 
+// Builds the graph at once, for the upright pictures, when the decoder knows
+// its pictures, so that a filter text the library rejects ends the thread
+// before any picture. False when it was rejected.
+bool BuildFirstGraph(PVideoState AState, TVideoDecodeState& ADecodeState)
+{
+    const AVCodecContext* ctx = AState->video_ctx;
+    if (ctx->width <= 0 || ctx->height <= 0 || ctx->pix_fmt == AV_PIX_FMT_NONE)
+        return true;
+    int width = ctx->width, height = ctx->height, format = ctx->pix_fmt;
+    const int turns = ADecodeState.streamTurns;
+    if (turns != 0) {
+        TurnSides(turns, width, height);
+        format = TurnableFormat(format);
+    }
+    return ConfigureVideoFilters(AState, ADecodeState, width, height, format,
+                                 TurnedSampleAspect(ctx->sample_aspect_ratio, turns)) >= 0;
+}
+
+// A seek while paused goes on only once the demux thread has queued its
+// flush packet (seek_done): a packet from before the seek would give a
+// picture that waits for room in the full queue, and the flush behind it
+// would never make the queued pictures due.
+void WaitForPlayOrSeek(PVideoState AState)
+{
+    for (;;) {
+        const uint64_t seen = PauseWakeCount(AState);
+        if (AState->paused == 0 || PacketQueueAborted(AState->videoq) ||
+            (AState->seek_paused != 0 && AState->seek_done != 0) || AState->open_paused != 0)
+            return;
+        WaitForPauseWake(AState, seen);
+    }
+}
+
+// After a picture was queued (or dropped for want of an overlay): a waiting
+// seek, a pause at the open and a step hear of it.
+void AfterPictureQueued(PVideoState AState)
+{
+    SignalSeekPicture(AState);
+    if (AState->open_paused != 0) {
+        if (AState->open_paused < 2)
+            ++AState->open_paused;
+        else
+            ReportOpenPause(AState);
+    }
+    // A step pauses again after one picture, which is shown.
+    TPlayerCore* player = AState->Owner;
+    if (player->Fstep)
+        if (TVideoState* current = player->FVideoState) {
+            {
+                std::lock_guard lock(current->pictq_mutex);
+                current->show_while_paused = 1;
+            }
+            ToggleStreamPause(current);
+            WakePausedThreads(current);
+        }
+}
+
 // Decodes and queues pictures until the queue is aborted or the filter graph
 // fails.
 void DecodePictures(PVideoState AState)
 {
     PVideoState is = AState;
-    TPlayerCore* player = is->Owner;
     TVideoDecodeState ds;
     ds.decoded.reset(ffapi::av_frame_alloc());
     ds.filtered.reset(ffapi::av_frame_alloc());
@@ -324,33 +406,11 @@ void DecodePictures(PVideoState AState)
     if (!ds.decoded || !ds.filtered || !ds.packet)
         return;
     ds.streamTurns = StreamDisplayTurn(is->video_st.load()).QuarterTurns;
-    // Built at once, for the upright pictures, when the decoder knows its
-    // pictures, so that a filter text the library rejects ends the thread
-    // before any picture.
-    if (const AVCodecContext* ctx = is->video_ctx;
-        ctx->width > 0 && ctx->height > 0 && ctx->pix_fmt != AV_PIX_FMT_NONE) {
-        int width = ctx->width, height = ctx->height, format = ctx->pix_fmt;
-        if (ds.streamTurns != 0) {
-            TurnSides(ds.streamTurns, width, height);
-            format = TurnableFormat(format);
-        }
-        if (ConfigureVideoFilters(is, ds, width, height, format,
-                                  TurnedSampleAspect(ctx->sample_aspect_ratio, ds.streamTurns)) < 0)
-            return;
-    }
+    if (!BuildFirstGraph(is, ds))
+        return;
 
     for (;;) {
-        // A seek while paused goes on only once the demux thread has queued
-        // its flush packet (seek_done): a packet from before the seek would
-        // give a picture that waits for room in the full queue, and the flush
-        // behind it would never make the queued pictures due.
-        for (;;) {
-            const uint64_t seen = PauseWakeCount(is);
-            if (is->paused == 0 || PacketQueueAborted(is->videoq) ||
-                (is->seek_paused != 0 && is->seek_done != 0) || is->open_paused != 0)
-                break;
-            WaitForPauseWake(is, seen);
-        }
+        WaitForPlayOrSeek(is);
         int64_t pts = 0, pos = -1;
         if (TakeFilteredPicture(is, ds, pts, pos) < 0)
             break;
@@ -363,24 +423,7 @@ void DecodePictures(PVideoState AState)
             seconds = static_cast<double>(pts) / AV_TIME_BASE;
         if (SubmitPicture(is, ds.filtered.get(), seconds, pos) < 0)
             break;
-        // Also after a picture dropped for want of an overlay.
-        SignalSeekPicture(is);
-        if (is->open_paused != 0) {
-            if (is->open_paused < 2)
-                ++is->open_paused;
-            else
-                ReportOpenPause(is);
-        }
-        // A step pauses again after one picture, which is shown.
-        if (player->Fstep)
-            if (TVideoState* current = player->FVideoState) {
-                {
-                    std::lock_guard lock(current->pictq_mutex);
-                    current->show_while_paused = 1;
-                }
-                ToggleStreamPause(current);
-                WakePausedThreads(current);
-            }
+        AfterPictureQueued(is);
     }
 }
 
