@@ -38,8 +38,7 @@ TEST(PlayerStampedApart, SoundAndPicturesStampedAnHourApartPlayTogether)
         TStateLog states(player);
         TPositionLog positions(player);
         int64_t duration = -1;
-        player.SetOnFileOpen([&](TCustomPlayer*, int64_t ADuration, int32_t, int32_t, int32_t&,
-                                 int32_t&) { duration = ADuration; });
+        KeepOpenedDuration(player, duration);
         ASSERT_TRUE(screen.Open(player, clip, true));
         ASSERT_TRUE(WaitUntil([&] { return states.Has(psPause); }));
         EXPECT_NEAR(duration, Content, 100000);

@@ -48,8 +48,7 @@ TEST(PlayerEstimatedDuration, TheDurationIsTheProbersAndSeeksAndPositionsReachTh
         TStateLog states(player);
         TPositionLog positions(player);
         int64_t duration = -1;
-        player.SetOnFileOpen([&](TCustomPlayer*, int64_t ADuration, int32_t, int32_t, int32_t&,
-                                 int32_t&) { duration = ADuration; });
+        KeepOpenedDuration(player, duration);
         ASSERT_TRUE(screen.Open(player, clip.Name, true));
         EXPECT_EQ(duration, probed);
 

@@ -41,8 +41,7 @@ TRealTimeRun PlayToTheEnd(const char* AClip, TPlayerScreen& AScreen)
     TFFPlayer player;
     TReportLog log(player);
     int64_t duration = 0;
-    player.SetOnFileOpen([&](TCustomPlayer*, int64_t ADuration, int32_t, int32_t, int32_t&,
-                             int32_t&) { duration = ADuration; });
+    KeepOpenedDuration(player, duration);
     const std::string sound = DirectSoundTo(std::string(AClip) + ".raw");
     if (::testing::AssertionResult opened = AScreen.Open(player, AClip, false); !opened)
         return {opened, {}};

@@ -33,8 +33,7 @@ TRealTimeRun PlayToTheEnd(const TShortSoundClip& AClip, TPlayerScreen& AScreen,
             ended = TPositionLog::WallSeconds();
         states.Add(AState);
     });
-    player.SetOnFileOpen([&](TCustomPlayer*, int64_t ADurationOpened, int32_t, int32_t, int32_t&,
-                             int32_t&) { ADuration = ADurationOpened; });
+    KeepOpenedDuration(player, ADuration);
     const std::string sound = DirectSoundTo(std::string(AClip.Name) + ".raw");
     if (::testing::AssertionResult opened = AScreen.Open(player, AClip.Name, false); !opened)
         return {opened, {}};

@@ -24,8 +24,7 @@ TEST(PlayerSoundAloneTimes, CurrentPTSTellsASeeksPlaceAtOnceAndStaysWithinTheDur
     TFFPlayer player;
     TStateLog states(player);
     int64_t duration = -1;
-    player.SetOnFileOpen([&](TCustomPlayer*, int64_t ADuration, int32_t, int32_t, int32_t&,
-                             int32_t&) { duration = ADuration; });
+    KeepOpenedDuration(player, duration);
     ASSERT_TRUE(screen.Open(player, "tone.ogg", false));
     ASSERT_TRUE(WaitUntil([&] { return player.CurrentPTS() > 300000; }));
     for (const bool paused : {false, true}) {

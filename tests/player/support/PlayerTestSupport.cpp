@@ -82,6 +82,12 @@ std::u16string U16(const std::string& AUtf8)
     return Utf8ToUtf16(AUtf8);
 }
 
+void KeepOpenedDuration(TCustomPlayer& APlayer, int64_t& ADuration)
+{
+    APlayer.SetOnFileOpen([&ADuration](TCustomPlayer*, int64_t AOpened, int32_t, int32_t, int32_t&,
+                                       int32_t&) { ADuration = AOpened; });
+}
+
 void RequestSeekTo(TCustomPlayer& APlayer, int64_t APos, int64_t ARel)
 {
     TVideoState* is = PlayerCoreOf(APlayer).FVideoState;

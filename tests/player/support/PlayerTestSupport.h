@@ -37,6 +37,9 @@ std::vector<std::string> TakeLoggedLines(TLogLevel AMaxLevel);
 
 std::u16string U16(const std::string& AUtf8);
 
+// Keeps the duration the player reports when a file opens in ADuration.
+void KeepOpenedDuration(TCustomPlayer& APlayer, int64_t& ADuration);
+
 // Posts a seek request (microseconds, any frame) the way the player's seek
 // operations do, without waiting for it.
 void RequestSeekTo(TCustomPlayer& APlayer, int64_t APos, int64_t ARel);
