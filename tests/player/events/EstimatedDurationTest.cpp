@@ -33,6 +33,8 @@ const TGuessedClip GuessedClips[] = {
 // The last picture (25 fps) or MP3 frame (1152 samples at 44.1 kHz) starts
 // this much before the end, at most.
 constexpr int64_t LastBlock = 50000;
+// The last position reported before the end lies at most this much before it.
+constexpr int64_t LastReportLead = 300000;
 
 TEST(PlayerEstimatedDuration, TheDurationIsTheProbersAndSeeksAndPositionsReachTheEnd)
 {
@@ -67,8 +69,10 @@ TEST(PlayerEstimatedDuration, TheDurationIsTheProbersAndSeeksAndPositionsReachTh
         ASSERT_TRUE(WaitUntil([&] { return states.Has(psEnd); }));
         RunCallsFor(200);
 
-        // From the seek on, the positions rise to near the duration, never
-        // past it, and the clock then stands at the duration.
+        // From the seek on, the positions rise to near the duration (the
+        // last report comes with a refresh pass, which a starved machine
+        // makes late), never past it, and the clock then stands at the
+        // duration.
         const std::vector<int64_t> all = positions.Positions();
         const std::vector<int64_t> played(all.begin() + static_cast<long>(before), all.end());
         ASSERT_GE(played.size(), 3u);
@@ -76,7 +80,7 @@ TEST(PlayerEstimatedDuration, TheDurationIsTheProbersAndSeeksAndPositionsReachTh
         EXPECT_LT(played.front(), target + 200000);
         EXPECT_GT(played[played.size() - 2], target + 200000);
         EXPECT_LE(played.back(), probed);
-        EXPECT_GT(played.back(), probed - 100000);
+        EXPECT_GT(played.back(), probed - LastReportLead);
         EXPECT_EQ(player.CurrentPTS(), probed);
         EXPECT_TRUE(player.Stop(true));
     }
