@@ -74,7 +74,10 @@ TEST(PlayerUprightPictures, HookScreenAndSnapshotSeeThePicturesUpright)
             std::lock_guard guard(lock);
             hooked.push_back(seen);
         });
-        // Paused at the open: the first picture is shown and stays.
+        // Paused at the open: the first picture is shown and stays. The
+        // panel leaves its painting to SDL, as the window's does: a late
+        // first paint of its own would cover the picture in black.
+        screen.Panel().SetSdlActive(true);
         ASSERT_TRUE(screen.Open(player, clip, true));
 
         // What the window's snapshot saves.
