@@ -44,8 +44,9 @@ bool TakeReport(std::atomic<int64_t>& ALastPTS, int64_t APosition, bool AAtEnd)
 
 int64_t CurrentPosition(const TPositionInput& AInput, bool AEnded)
 {
-    const int64_t position = ClockPosition(AInput);
-    return AEnded && AInput.Duration > 0 ? std::min(position, AInput.Duration) : position;
+    // Once the end is raised the playback is at its end, wherever the clock
+    // stood when the last sound went to the device or runs on after it.
+    return AEnded && AInput.Duration > 0 ? AInput.Duration : ClockPosition(AInput);
 }
 
 TPositionOutcome CheckPosition(const TPositionInput& AInput, std::atomic<int64_t>& ALastPTS,

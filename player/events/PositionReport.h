@@ -51,8 +51,7 @@ struct TPositionOutcome {
 };
 
 // The clock's position in microseconds from the start of the file, never
-// before it; once the playback has ended (AEnded), never past the duration
-// either (a duration the library only estimated may lie before the end).
+// before it; once the playback has ended (AEnded), the duration, when known.
 int64_t CurrentPosition(const TPositionInput& AInput, bool AEnded);
 
 // ALastPTS: the position last reported, AV_NOPTS_VALUE before the first.

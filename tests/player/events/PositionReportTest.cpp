@@ -152,12 +152,15 @@ TEST(PositionReport, TheClockStandsAtTheDurationOnceTheEndIsRaised)
         int32_t serial;
         int64_t current;
     };
-    // Before the end a duration the library only estimated does not hold
-    // the clock; after a seek it runs again.
-    const Check checks[] = {{2.5, false, 0, 2500000},
-                            {2.6, true, 0, 2000000},
-                            {3.0, true, 0, 2000000},
-                            {2.7, false, 1, 2700000}};
+    // A clock short of the duration when the end is raised (the last sound
+    // handed to the device) reads the duration too. Before the end a
+    // duration the library only estimated does not hold the clock; after a
+    // seek it runs again.
+    const Check checks[] = {{1.98, true, 0, 2000000},
+                            {2.5, false, 1, 2500000},
+                            {2.6, true, 1, 2000000},
+                            {3.0, true, 1, 2000000},
+                            {2.7, false, 2, 2700000}};
     std::atomic<int64_t> last{AV_NOPTS_VALUE};
     std::atomic<int32_t> eventEOF{-1};
     for (const Check& check : checks) {
