@@ -55,7 +55,7 @@ TEST(PlayerEstimatedDuration, TheDurationIsTheProbersAndSeeksAndPositionsReachTh
         EXPECT_EQ(duration, probed);
 
         // A seek near the end lands there: not held at a guessed duration.
-        const int64_t target = probed - 500000;
+        const int64_t target = probed - 1000000;
         player.Seek(target, TSeekFlags{TSeekFlag::sfAny}, true);
         if (clip.Pictures) {
             int64_t pts = -1;
@@ -78,7 +78,7 @@ TEST(PlayerEstimatedDuration, TheDurationIsTheProbersAndSeeksAndPositionsReachTh
         ASSERT_GE(played.size(), 3u);
         EXPECT_TRUE(std::is_sorted(played.begin(), played.end()));
         EXPECT_LT(played.front(), target + 200000);
-        EXPECT_GT(played[played.size() - 2], target + 200000);
+        EXPECT_GT(played[played.size() - 2], target + 500000);
         EXPECT_LE(played.back(), probed);
         EXPECT_GT(played.back(), probed - LastReportLead);
         EXPECT_EQ(player.CurrentPTS(), probed);
