@@ -298,8 +298,8 @@ public:
     // The most input files (and output files) one object can hold.
     static constexpr int MaxFilesLimit = 512;
 
-    // --- transcoder/FFmpegObject.cpp: creation, defaults, clean-up ---
-
+    // --- FFmpegObject.cpp: creation, defaults, clean-up ---
+public:
     // AMaxFiles outside 1..MaxFilesLimit raises EAssertionFailed.
     explicit TCustomFFmpeg(int AMaxFiles);
     TCustomFFmpeg(const TCustomFFmpeg&) = delete;
@@ -323,8 +323,27 @@ public:
     std::string FatalMessage() const;
     std::string LastErrMsg() const { return FLastErrMsg; }
 
-    // --- transcoder/FFmpegThread.cpp: the job ---
+protected:
+    void InitDefaults();
+    // Called just before input AFileIndex is closed, on the thread that
+    // cleans up: whatever still refers to the input lets go of it here.
+    virtual void BeforeInputClose(int AFileIndex) {}
+    // Enter an opened file in the tables; raise FFmpegException when full.
+    void EnterInputFile(TMediaFile AFile);
+    int EnterOutputFile(TMediaFile AFile);
+    // Per-stream table entries grow with the stream they name, so a file may
+    // have any number of streams; an entry never written reads as 0.
+    double InputTsScale(int AFileIndex, int AStreamIndex) const;
+    void SetInputTsScale(int AFileIndex, int AStreamIndex, double AScale);
+    int StreamIdFor(int AStreamIndex) const;
+    void SetStreamId(int AStreamIndex, int AId);
 
+private:
+    void CloseOutputFiles();
+    void CloseInputFiles();
+
+    // --- FFmpegThread.cpp: the job ---
+public:
     // Starts the job. With AUseThread returns the worker, created suspended,
     // for the caller to resume; otherwise runs the job before it returns and
     // gives nullptr. Also nullptr when the job cannot start. The worker stays
@@ -351,33 +370,39 @@ public:
     // on Stop); for an opening on another thread than Stop's caller's.
     void SetOpeningStop(const std::atomic<bool>* AStop) { FOpeningStop = AStop; }
 
-    // --- transcoder/FFmpegInputFile.cpp, FFmpegInputReopen.cpp, FFmpegOutputFile.cpp ---
+protected:
+    // Stops the job and waits for the worker and for a termination under way;
+    // afterwards no thread of the object runs.
+    void EndJob();
+    // Pause point of the transcode: returns at once unless the job is paused.
+    void WaitWhilePaused();
+    // The worker body: the transcode, closing the codecs, the clean-up and the
+    // termination, each run even when an earlier one failed.
+    void DoConvert();
+    // The end of a job: marks it ended and raises OnTerminate.
+    void DoTerminate();
+    void CloseEncoders(TCodecList& AList);
+    void CloseDecoders(TCodecList& AList);
 
-    // Input and output files, opened after the options that apply to them.
-    // Opens an input with the pending per-input state; False with the reason
-    // in LastErrMsg when it cannot be opened.
-    bool OpenInputFile(const std::string& AFileName);
-    // Lets go of input AFileIndex's file (its descriptor and demuxer) while
-    // the job waits; the job opens it again when it starts and fails there,
-    // with the usual message, when the file is gone. Only a regular file
-    // opened by name is let go of; false when the input stays open.
-    bool CloseInputUntilStart(int AFileIndex);
-    // Creates an output file and its streams from the pending state; the
-    // number of output files, or -1 with the reason in LastErrMsg. Nothing
-    // is written to disk: OpenOutputIO opens the file when the job starts.
-    int OpenOutputFile(const std::string& AFileName, bool AJoin);
+private:
+    // The checks and the state every start shares; false when the job
+    // cannot start (its termination has been raised).
+    bool BeginJob();
+    void RunTerminateThread();
+    void NoteFatal(const std::string& AMessage);
+    template <class TStep>
+    void Guarded(TStep&& AStep);
+    void CloseCodecs(TCodecList& AList);
+    // Waits for the last access to the object of a job that ran on a thread
+    // (its own worker or one lent by StartConvertOn), unless this is that
+    // thread; false then.
+    bool WaitWorkerEnd();
+    // Joins a worker that has signalled its end (never the calling thread).
+    void JoinWorker();
+    void JoinTerminateThread();
 
-    TCustomHookEvent OnCustomHook;
-    TPreviewBitmapEvent OnPreviewBitmap;
-    TProgressEvent OnProgress;
-    TNotifyEvent OnTerminate;
-    // Asked on the worker just before an output file is opened for writing:
-    // a refusal text, or empty to go on. The owner of several transcoders
-    // keeps one from writing over another's files with it.
-    std::function<std::string(const std::string& AFileName)> OnCheckOutput;
-
-    // --- options/FFmpegOptions.cpp: the option vocabulary ---
-
+    // --- FFmpegOptions.cpp: the option vocabulary ---
+public:
     // SetOption applies one option of the transcoder's vocabulary; any other
     // name goes to the libraries' option contexts. Refusals raise
     // FFmpegException (conversion errors of values EConvertError).
@@ -399,8 +424,11 @@ public:
     void SetMuxPreload(float AValue);
     void AddMetadata(const std::string& AKey, const std::string& AValue);
 
-    // --- options/FFmpegOptionHandlers.cpp: the handlers of structured values ---
+private:
+    void LogIgnoredOption(const std::string& AName);
 
+    // --- FFmpegOptionHandlers.cpp: the handlers of structured values ---
+public:
     // The handlers of "f", "r", "s", "aspect", "pix_fmt", "vcodec", "acodec"
     // and "scodec", which targets, presets and the component call directly.
     void SetFormat(const std::string& AValue);
@@ -412,57 +440,202 @@ public:
     void SetAudioCodec(const std::string& AValue);
     void SetSubtitleCodec(const std::string& AValue);
 
-    // --- options/FFmpegOptionsTarget.cpp ---
+private:
+    void SetBitrate(const std::string& AName, const std::string& AValue);
+    void SetCodecName(int AMediaType, const std::string& AValue);
+    void SetCodecTag(int AMediaType, const std::string& AValue);
+    void SetCrop(const std::string& AName, int AValue);
+    void SetQScale(double AValue);
+    void SetSampleFormat(const std::string& AValue);
+    int64_t ParseTime(const std::string& AOptName, const std::string& AValue, bool AIsDuration);
+    void AddStreamMap(const std::string& AValue);
+    void AddMetaDataMap(const std::string& AValue);
+    void SetTsScale(const std::string& AValue);
+    void AddMetadataText(const std::string& AValue);
+    void SetStreamIdText(const std::string& AName, const std::string& AValue);
+    void SetPass(int AValue);
+    void SetMatrix(std::vector<uint16_t>& AMatrix, const std::string& AValue);
+    void AddVideoHook(const std::string& AValue);
+    void SetVideoStatsFile();
+    void AddBitstreamFilter(const std::string& AName, const std::string& AValue);
 
+    // --- FFmpegOptionsTarget.cpp: VCD, SVCD, DVD and DV targets ---
+public:
     // A VCD, SVCD, DVD or DV target; ANorm "pal", "ntsc", "film" or anything
     // else to detect it, ADefaultNorm deciding when detection finds nothing.
     void ApplyTarget(const std::string& ATarget, const std::string& ANorm,
                      const std::string& ADefaultNorm);
 
-    // --- options/FFmpegOptionsPreset.cpp ---
+private:
+    void SetTarget(const std::string& AValue);
 
+    // --- FFmpegOptionsPreset.cpp: presets ---
+public:
     // A built-in preset or a preset file; AOptName's first letter ("a", "v",
     // "s", "f") says which codec qualifies the name and whether the built-in
     // table is searched.
     void ApplyPreset(const std::string& AOptName, const std::string& APresetName);
 
-    int64_t ReportInterval = 500000;   // microseconds between progress reports
-    int64_t PreviewInterval = 100000;  // microseconds between preview pictures
+    // --- FFmpegInputFile.cpp: input files ---
+public:
+    // Files are opened after the options that apply to them.
+    // Opens an input with the pending per-input state; False with the reason
+    // in LastErrMsg when it cannot be opened.
+    bool OpenInputFile(const std::string& AFileName);
 
 protected:
-    // --- transcoder/FFmpegThread.cpp: the job ---
+    // False with FLastErrMsg set when the converter's libraries are not
+    // loaded: no file can be opened then.
+    bool LibrariesReady();
+    // The interrupt callback of the inputs (AOpaque is the transcoder): 1
+    // once a stop was asked for (or the opening's stop is set), so that a
+    // waiting demuxer gives up.
+    static int StopRequested(void* AOpaque);
+    // Which media kinds the open inputs (or only the first) contain.
+    void check_audio_video_sub_inputs(bool& AHasVideo, bool& AHasAudio, bool AFirstFileOnly,
+                                      bool& AHasSubtitle) const;
+    // The stream records of an open file (the shared ones for a join entry).
+    TFileStreams& InputStreams(int AFileIndex);
+    // Seeks an opened input to ATimestamp (microseconds), where the job
+    // starts reading it; a failure is only logged.
+    void SeekInputStart(AVFormatContext* AContext, const std::string& AFileName,
+                        int64_t ATimestamp);
 
-    // Stops the job and waits for the worker and for a termination under way;
-    // afterwards no thread of the object runs.
-    void EndJob();
-    // Pause point of the transcode: returns at once unless the job is paused.
-    void WaitWhilePaused();
-    // The worker body: the transcode, closing the codecs, the clean-up and the
-    // termination, each run even when an earlier one failed.
-    void DoConvert();
-    // The end of a job: marks it ended and raises OnTerminate.
-    void DoTerminate();
-    void CloseEncoders(TCodecList& AList);
-    void CloseDecoders(TCodecList& AList);
+private:
+    // A false or null result leaves the reason in FLastErrMsg.
+    // The format named before the input, which must exist; null for none.
+    const AVInputFormat* ForcedInputFormat();
+    void SetDemuxerOptions(AVDictionary*& AOptions);
+    bool FindNamedDecoders(TInputOpening& AOpening);
+    // The file opened by its demuxer; null when it cannot be.
+    AVFormatContext* OpenInputContext(const std::string& AFileName, TInputOpening& AOpening);
+    bool SelectInputProgram(AVFormatContext* AContext, TInputOpening& AOpening);
+    bool FindInputStreamInfo(AVFormatContext* AContext, const std::string& AFileName);
+    // Seeks to the start time asked for; the time stamp the input starts at.
+    int64_t SeekToStartTime(AVFormatContext* AContext, const std::string& AFileName,
+                            TInputOpening& AOpening);
+    // The record of one input stream, with a decoder context of its own;
+    // AMovingPictures: its file has a picture stream that is not a still.
+    std::unique_ptr<TStreamCodec> NewInputStream(AVStream* AStream, bool AMovingPictures);
+    // The decoder named for AType takes the next decoder position (data
+    // streams take none).
+    void NoteNamedDecoder(AVMediaType AType);
+    // The pending frame and sample parameters take the stream's; a disabled
+    // kind is discarded.
+    void TakeInputParameters(AVStream* AStream, AVCodecContext* ACodec, bool AMovingPictures);
+    // The pending picture size, shape, format and rate take the stream's; a
+    // still picture (a cover) leaves the rate unknown.
+    void TakePictureParameters(const AVStream* AStream, AVCodecContext* ACodec, bool AStill);
+    // Whether the file has a picture stream that is not a still.
+    static bool HasMovingPictures(const AVFormatContext* AContext);
+    // Opens a demuxer as AOpening says, also for an input opened again; the
+    // library's result, AContext null after a failure.
+    int OpenDemuxer(const TInputOpening& AOpening, AVFormatContext*& AContext);
 
-    // --- transcoder/FFmpegObject.cpp: defaults and file tables ---
+    // --- FFmpegInputReopen.cpp: inputs let go of until the job starts ---
+public:
+    // Lets go of input AFileIndex's file (its descriptor and demuxer) while
+    // the job waits; the job opens it again when it starts and fails there,
+    // with the usual message, when the file is gone. Only a regular file
+    // opened by name is let go of; false when the input stays open.
+    bool CloseInputUntilStart(int AFileIndex);
 
-    void InitDefaults();
-    // Called just before input AFileIndex is closed, on the thread that
-    // cleans up: whatever still refers to the input lets go of it here.
-    virtual void BeforeInputClose(int AFileIndex) {}
-    // Enter an opened file in the tables; raise FFmpegException when full.
-    void EnterInputFile(TMediaFile AFile);
-    int EnterOutputFile(TMediaFile AFile);
-    // Per-stream table entries grow with the stream they name, so a file may
-    // have any number of streams; an entry never written reads as 0.
-    double InputTsScale(int AFileIndex, int AStreamIndex) const;
-    void SetInputTsScale(int AFileIndex, int AStreamIndex, double AScale);
-    int StreamIdFor(int AStreamIndex) const;
-    void SetStreamId(int AStreamIndex, int AId);
+protected:
+    // Opens every input that was let go of, as it was opened before; raises
+    // FFmpegException with the usual message when one cannot be opened or no
+    // longer holds the streams it was probed with. False when a stop came
+    // meanwhile.
+    bool ReopenInputFiles();
+    // Closes the demuxer of input AFileIndex and what it reads through.
+    void CloseInputContext(int AFileIndex);
 
-    // --- transcoder/FFmpegTranscode.cpp: the main loop, join mode, the end ---
+    // --- FFmpegOutputFile.cpp: output files ---
+public:
+    // Creates an output file and its streams from the pending state; the
+    // number of output files, or -1 with the reason in LastErrMsg. Nothing
+    // is written to disk: OpenOutputIO opens the file when the job starts.
+    int OpenOutputFile(const std::string& AFileName, bool AJoin);
 
+protected:
+    // Opens output file AIndex for writing unless its format writes no file;
+    // a local file is written as a new file beside it until the job ends
+    // (OutputReplacement.h). 0 or a negative AVERROR with FLastErrMsg set.
+    int OpenOutputIO(int AIndex);
+    TFileStreams& OutputStreams(int AFileIndex);
+    // The encoder of AFormat's own subtitle codec when it can encode the
+    // inputs' first subtitle track (text and bitmap do not mix); else null,
+    // with a log line saying the track is left out.
+    const AVCodec* DefaultSubtitleEncoder(const AVOutputFormat* AFormat, bool AFirstFileOnly);
+
+private:
+    // A false or null result leaves the reason in FLastErrMsg.
+    // Refuses a second join, a full table and an output that is an input.
+    bool OutputFileAllowed(const std::string& AFileName, bool AJoin);
+    // The name as the library takes it; a name too long, a pipe, a device
+    // or a folder is refused.
+    std::optional<std::string> OutputAVName(const std::string& AFileName);
+    // The format asked for, else the one the name says.
+    const AVOutputFormat* OutputFormatFor(const std::string& AFileName, const std::string& AAVName);
+    // The video, audio and subtitle streams the format, the pending state
+    // and the inputs call for, created in that order.
+    bool AddOutputStreams(AVFormatContext* AContext, TFileStreams& AStreams, bool AJoin);
+    bool ChooseOutputKinds(const AVOutputFormat* AFormat, bool AJoin, bool& AVideo, bool& AAudio,
+                           bool& ASubtitle);
+    void SetOutputMetadata(AVFormatContext* AContext);
+    void SetMuxerOptions(AVFormatContext* AContext, TFileStreams& AStreams);
+    // Join mode: one more entry for each input after the first, all naming
+    // the output just entered.
+    void EnterJoinEntries();
+
+    // --- FFmpegOutputStreams.cpp: the streams of an output file ---
+protected:
+    // Add one stream of a kind to an output context and its stream records;
+    // raise FFmpegException on failure.
+    void new_video_stream(AVFormatContext* AContext, TFileStreams& AStreams);
+    void new_audio_stream(AVFormatContext* AContext, TFileStreams& AStreams);
+    void new_subtitle_stream(AVFormatContext* AContext, TFileStreams& AStreams);
+    // The newvideo, newaudio and newsubtitle options: one more stream of the
+    // kind for the last output file.
+    void NewOutputStream(AVMediaType AType);
+    // The encoder chosen by name for output stream position APosition.
+    const AVCodec*& OutputCodecSlot(int APosition);
+
+private:
+    struct TPendingStream;
+    // The encoder of a new stream: none for a copy, else the one named, else
+    // for video and audio the output format's usual one for the file name.
+    // Raises when the name is not found.
+    const AVCodec* ChooseEncoder(const AVFormatContext* AContext, const TPendingStream& APending,
+                                 AVCodecID& ACodecID);
+    // A stream of the pending kind and its record, whose context is made for
+    // the encoder chosen: identifier, bitstream filters, tag, and stream copy
+    // or the codec with the options set by name.
+    TStreamCodec& AddOutputStream(AVFormatContext* AContext, TFileStreams& AStreams,
+                                  TPendingStream& APending);
+    void ConfigureVideoEncoder(const AVFormatContext* AContext, TStreamCodec& AItem);
+    // The stream's parameters from its context, the next codec position and
+    // the language.
+    void EndOutputStream(TStreamCodec& AItem, const TPendingStream& APending);
+
+    // --- CodecFinder.cpp: codecs by name, what encoders support ---
+protected:
+    // Looks a codec up by name; False with the reason in FLastErrMsg.
+    // ACodecID is AV_CODEC_ID_NONE when no name is given. ACodec receives
+    // the codec found (also through a name alias).
+    bool FindCodec(const std::string& AName, AVMediaType AType, AVCodecID& ACodecID, int AStrict,
+                   bool AEncoder, const AVCodec** ACodec = nullptr);
+    // The strictness set by name for a codec option context (0 when unset).
+    int CodecStrictness(TOptionContext AContext) const;
+    // Adjust a new stream's context to what its encoder supports.
+    void ChooseSampleFormat(AVCodecContext* AContext, const AVCodec* ACodec);
+    void ChooseSampleRate(AVCodecContext* AContext, const AVCodec* ACodec);
+    // More channels than the encoder takes, or a layout it does not list:
+    // the nearest it takes (logged).
+    void ChooseChannelLayout(AVCodecContext* AContext, const AVCodec* ACodec);
+    void ChoosePixelFormat(AVCodecContext* AContext, const AVCodec* ACodec, bool AFormatAsked);
+
+    // --- FFmpegTranscode.cpp: the main loop, join mode, the end ---
+protected:
     // The conversion of all output files, stream maps and input files. Sets
     // FFinished when it ran to its end without a stop. It tests FBroken at its
     // checks and calls WaitWhilePaused between packets, outside every lock.
@@ -473,8 +646,37 @@ protected:
     void TranscodeEnd(TTranscodeTables& ATables);
     void EndOfJoinInput(TTranscodeTables& ATables, int AFile);
 
-    // --- transcoder/FFmpegTranscodeSetup.cpp: the set-up of a transcode ---
+private:
+    // The input to read next, -1 for none.
+    int JoinInputToRead(const TTranscodeTables& ATables, int ACurrent) const;
+    int InputToRead(const TTranscodeTables& ATables) const;
+    // Inputs that had no packet ready are tried again after a pause; false
+    // when none was waiting.
+    bool RetryWaitingInputs(TTranscodeTables& ATables);
+    bool OutputSizeLimitReached() const;
+    // Input AFile has ended; true when the loop ends with it. In join mode
+    // ACurrent moves on to the next input.
+    bool InputEnded(TTranscodeTables& ATables, int AFile, int& ACurrent);
+    // A packet read from AFile, to the outputs of its stream; false when
+    // decoding it failed.
+    bool HandleInputPacket(TTranscodeTables& ATables, int AFile, AVPacket& APacket);
+    // The input's time offset and scale, the stream's own offset, and a
+    // jump in a format whose time stamps may jump.
+    void AdjustPacketTimes(int AFile, const TAVInputStream& AIst, AVPacket& APacket);
+    // A sound or picture packet is content of its file (its clock starts
+    // with the first). One whose time lies far beyond the content so far
+    // broke away from the file's times (streams stamped an hour apart) and
+    // is moved back, unless time stamps are copied as they are, when it is
+    // no content. True when the packet is content; AEnd: where it ends,
+    // microseconds (AV_NOPTS_VALUE without a time stamp).
+    bool MendBreakAway(TAVInputFile& AFile, int AFileIndex, TAVInputStream& AIst, AVPacket& APacket,
+                       int64_t& AEnd);
+    // Microseconds: a jump larger than this, and than the content so far, is
+    // a break.
+    int64_t BreakThreshold() const;
 
+    // --- FFmpegTranscodeSetup.cpp: the set-up of a transcode ---
+protected:
     void TranscodeSetup(TTranscodeTables& ATables);
     void ChooseSourceStreams(TTranscodeTables& ATables);
     void SetupStreamCopy(const TTranscodeTables& ATables, TAVOutputStream& AOst,
@@ -494,8 +696,23 @@ protected:
     void DumpAndLogMapping(TTranscodeTables& ATables);
     [[noreturn]] void FailAfterMapping(TTranscodeTables& ATables, const std::string& AMessage);
 
-    // --- transcoder/FFmpegTranscodeDecode.cpp: decoding and dispatch ---
+private:
+    void CheckFilesOpened();
+    void SetupPictureHooks(TTranscodeTables& ATables);
+    void BuildInputTable(TTranscodeTables& ATables);
+    void BuildOutputTable(TTranscodeTables& ATables);
+    void CheckStreamMaps(int AOutputStreams) const;
+    // Each output stream from its source, copied or encoded; the output
+    // buffer sized for the largest picture.
+    void SetupOutputStreams(TTranscodeTables& ATables);
+    void OpenPassLogs(TTranscodeTables& ATables);
+    void OpenEncoders(TTranscodeTables& ATables);
+    void SetStartTimestamps(TTranscodeTables& ATables);
+    void CopyMetadataMaps(TTranscodeTables& ATables);
+    void OpenBitstreamFilters(TTranscodeTables& ATables);
 
+    // --- FFmpegTranscodeDecode.cpp: decoding and dispatch ---
+protected:
     // Handles one packet of AIst (null: drains its decoder and encoders);
     // -1 when decoding failed.
     int OutputPacket(TTranscodeTables& ATables, TAVInputStream& AIst, int AIstIndex,
@@ -518,8 +735,28 @@ protected:
     void OutputFilteredPictures(TAVOutputStream& AOst, TAVInputStream& AIst);
     void ScaleVolume(AVFrame* AFrame) const;
 
-    // --- transcoder/FFmpegStillPictures.cpp: still pictures (covers) ---
+private:
+    // The stream's clock from the packet's decoding time.
+    void TakePacketTime(TAVInputStream& AIst, const AVPacket* APacket);
+    // A stream that is not decoded: its clock moves on by the packet's
+    // duration and its copies take the packet.
+    void PassUndecodedPacket(TTranscodeTables& ATables, TAVInputStream& AIst, int AIstIndex,
+                             const AVPacket& APacket, bool AStarted);
+    // -1 when decoding failed.
+    int DecodeSubtitle(TTranscodeTables& ATables, TAVInputStream& AIst, int AIstIndex,
+                       const AVPacket& APacket, bool AStarted);
+    int DecodeFrames(TTranscodeTables& ATables, TAVInputStream& AIst, int AIstIndex,
+                     const AVPacket* APacket);
+    // One decoded frame: the clock, the volume, rate emulation and the
+    // hooks, then the outputs.
+    void OutputDecodedFrame(TTranscodeTables& ATables, TAVInputStream& AIst, int AIstIndex,
+                            AVFrame& AFrame);
+    // The decoded picture turned upright as its display matrix or its
+    // stream's asks (AFrame itself when none does).
+    AVFrame* UprightPicture(TAVInputStream& AIst, AVFrame& AFrame);
 
+    // --- FFmpegStillPictures.cpp: still pictures (covers) ---
+protected:
     // Keeps the picture of a still stream (a reference, or a copy of the
     // hooks' picture).
     void HoldStillPicture(TAVInputStream& AIst, const AVFrame& APicture);
@@ -528,15 +765,15 @@ protected:
     void OfferStillPictures(TTranscodeTables& ATables, int AFile);
     void OfferStillPicture(TTranscodeTables& ATables, TAVInputStream& AIst, int AIstIndex);
 
-    // --- aout/FFmpegAudioOutput.cpp: audio output ---
-
+    // --- FFmpegAudioOutput.cpp: audio output ---
+protected:
     void do_audio_out(TAVOutputStream& AOst, TAVInputStream& AIst, AVFrame* AFrame);
     void FlushAudioFifo(TAVOutputStream& AOst);
     // One whole frame of the audio queue: counted, encoded and written.
     void EncodeAudioFrame(TAVOutputStream& AOst, AVFrame& AFrame);
 
-    // --- vout/FFmpegVideoOutput.cpp: video and subtitle output ---
-
+    // --- FFmpegVideoOutput.cpp: video and subtitle output ---
+protected:
     void DoVideoOut(TAVOutputStream& AOst, TAVInputStream& AIst, AVFrame* AFrame,
                     int& AEncodedSize);
     // What the frame decision of AOst needs, at the time of its sync input.
@@ -545,8 +782,8 @@ protected:
     // "Input Stream #f.i frame size changed to WxH, format", at llQuiet.
     void LogInputSizeChange(const TAVInputStream& AIst, const AVFrame& AFrame);
 
-    // --- vout/FFmpegWriteFrame.cpp: encoding and the way to the muxer ---
-
+    // --- FFmpegWriteFrame.cpp: encoding and the way to the muxer ---
+protected:
     // Sends AFrame (null: drains) to the encoder and writes what comes out;
     // the bytes written.
     int EncodeAndWrite(TAVOutputStream& AOst, AVFrame* AFrame);
@@ -559,84 +796,28 @@ protected:
     // Raises a filter failure's message with exit on error, else logs it.
     void BitstreamFilterFailed(const std::string& AMessage);
 
-    // --- report/FFmpegTranscodeReport.cpp: progress report, statistics ---
-
+    // --- FFmpegTranscodeReport.cpp: progress report, statistics ---
+protected:
     void PrintReport(TTranscodeTables& ATables, int AFileIndex, bool ALast);
     // One line of the statistics file for a video frame that gave a packet
     // of AFrameSize bytes; the file is created on first use.
     void DoVideoStats(TAVOutputStream& AOst, int AFrameSize);
 
-    // --- transcoder/FFmpegInputFile.cpp: input files ---
+    // --- the events, the report intervals and the state of the object ---
+public:
+    TCustomHookEvent OnCustomHook;
+    TPreviewBitmapEvent OnPreviewBitmap;
+    TProgressEvent OnProgress;
+    TNotifyEvent OnTerminate;
+    // Asked on the worker just before an output file is opened for writing:
+    // a refusal text, or empty to go on. The owner of several transcoders
+    // keeps one from writing over another's files with it.
+    std::function<std::string(const std::string& AFileName)> OnCheckOutput;
 
-    // False with FLastErrMsg set when the converter's libraries are not
-    // loaded: no file can be opened then.
-    bool LibrariesReady();
-    // The interrupt callback of the inputs (AOpaque is the transcoder): 1
-    // once a stop was asked for (or the opening's stop is set), so that a
-    // waiting demuxer gives up.
-    static int StopRequested(void* AOpaque);
-    // Which media kinds the open inputs (or only the first) contain.
-    void check_audio_video_sub_inputs(bool& AHasVideo, bool& AHasAudio, bool AFirstFileOnly,
-                                      bool& AHasSubtitle) const;
-    // The stream records of an open file (the shared ones for a join entry).
-    TFileStreams& InputStreams(int AFileIndex);
-    // Seeks an opened input to ATimestamp (microseconds), where the job
-    // starts reading it; a failure is only logged.
-    void SeekInputStart(AVFormatContext* AContext, const std::string& AFileName,
-                        int64_t ATimestamp);
+    int64_t ReportInterval = 500000;   // microseconds between progress reports
+    int64_t PreviewInterval = 100000;  // microseconds between preview pictures
 
-    // --- transcoder/FFmpegInputReopen.cpp: inputs let go of until the job starts ---
-
-    // Opens every input that was let go of, as it was opened before; raises
-    // FFmpegException with the usual message when one cannot be opened or no
-    // longer holds the streams it was probed with. False when a stop came
-    // meanwhile.
-    bool ReopenInputFiles();
-    // Closes the demuxer of input AFileIndex and what it reads through.
-    void CloseInputContext(int AFileIndex);
-
-    // --- transcoder/FFmpegOutputFile.cpp: output files ---
-
-    // Opens output file AIndex for writing unless its format writes no file;
-    // a local file is written as a new file beside it until the job ends
-    // (OutputReplacement.h). 0 or a negative AVERROR with FLastErrMsg set.
-    int OpenOutputIO(int AIndex);
-    TFileStreams& OutputStreams(int AFileIndex);
-    // The encoder of AFormat's own subtitle codec when it can encode the
-    // inputs' first subtitle track (text and bitmap do not mix); else null,
-    // with a log line saying the track is left out.
-    const AVCodec* DefaultSubtitleEncoder(const AVOutputFormat* AFormat, bool AFirstFileOnly);
-
-    // --- transcoder/FFmpegOutputStreams.cpp: the streams of an output file ---
-
-    // Add one stream of a kind to an output context and its stream records;
-    // raise FFmpegException on failure.
-    void new_video_stream(AVFormatContext* AContext, TFileStreams& AStreams);
-    void new_audio_stream(AVFormatContext* AContext, TFileStreams& AStreams);
-    void new_subtitle_stream(AVFormatContext* AContext, TFileStreams& AStreams);
-    // The newvideo, newaudio and newsubtitle options: one more stream of the
-    // kind for the last output file.
-    void NewOutputStream(AVMediaType AType);
-    // The encoder chosen by name for output stream position APosition.
-    const AVCodec*& OutputCodecSlot(int APosition);
-
-    // --- transcoder/CodecFinder.cpp: codecs by name, what encoders support ---
-
-    // Looks a codec up by name; False with the reason in FLastErrMsg.
-    // ACodecID is AV_CODEC_ID_NONE when no name is given. ACodec receives
-    // the codec found (also through a name alias).
-    bool FindCodec(const std::string& AName, AVMediaType AType, AVCodecID& ACodecID, int AStrict,
-                   bool AEncoder, const AVCodec** ACodec = nullptr);
-    // The strictness set by name for a codec option context (0 when unset).
-    int CodecStrictness(TOptionContext AContext) const;
-    // Adjust a new stream's context to what its encoder supports.
-    void ChooseSampleFormat(AVCodecContext* AContext, const AVCodec* ACodec);
-    void ChooseSampleRate(AVCodecContext* AContext, const AVCodec* ACodec);
-    // More channels than the encoder takes, or a layout it does not list:
-    // the nearest it takes (logged).
-    void ChooseChannelLayout(AVCodecContext* AContext, const AVCodec* ACodec);
-    void ChoosePixelFormat(AVCodecContext* AContext, const AVCodec* ACodec, bool AFormatAsked);
-
+protected:
     const int FMaxFiles;
 
     // Files. In join mode every output entry names the one output context;
@@ -684,195 +865,6 @@ protected:
     std::atomic<bool> FTerminated{false};
 
 private:
-    // --- options/FFmpegOptions.cpp ---
-
-    void LogIgnoredOption(const std::string& AName);
-
-    // --- options/FFmpegOptionHandlers.cpp ---
-
-    void SetBitrate(const std::string& AName, const std::string& AValue);
-    void SetCodecName(int AMediaType, const std::string& AValue);
-    void SetCodecTag(int AMediaType, const std::string& AValue);
-    void SetCrop(const std::string& AName, int AValue);
-    void SetQScale(double AValue);
-    void SetSampleFormat(const std::string& AValue);
-    int64_t ParseTime(const std::string& AOptName, const std::string& AValue, bool AIsDuration);
-    void AddStreamMap(const std::string& AValue);
-    void AddMetaDataMap(const std::string& AValue);
-    void SetTsScale(const std::string& AValue);
-    void AddMetadataText(const std::string& AValue);
-    void SetStreamIdText(const std::string& AName, const std::string& AValue);
-    void SetPass(int AValue);
-    void SetMatrix(std::vector<uint16_t>& AMatrix, const std::string& AValue);
-    void AddVideoHook(const std::string& AValue);
-    void SetVideoStatsFile();
-    void AddBitstreamFilter(const std::string& AName, const std::string& AValue);
-
-    // --- options/FFmpegOptionsTarget.cpp ---
-
-    void SetTarget(const std::string& AValue);
-
-    // --- transcoder/FFmpegThread.cpp ---
-
-    // The checks and the state every start shares; false when the job
-    // cannot start (its termination has been raised).
-    bool BeginJob();
-    void RunTerminateThread();
-    void NoteFatal(const std::string& AMessage);
-    template <class TStep>
-    void Guarded(TStep&& AStep);
-    void CloseCodecs(TCodecList& AList);
-    // Waits for the last access to the object of a job that ran on a thread
-    // (its own worker or one lent by StartConvertOn), unless this is that
-    // thread; false then.
-    bool WaitWorkerEnd();
-    // Joins a worker that has signalled its end (never the calling thread).
-    void JoinWorker();
-    void JoinTerminateThread();
-
-    // --- transcoder/FFmpegObject.cpp ---
-
-    void CloseOutputFiles();
-    void CloseInputFiles();
-
-    // --- transcoder/FFmpegInputFile.cpp: the steps of OpenInputFile ---
-
-    // A false or null result leaves the reason in FLastErrMsg.
-    // The format named before the input, which must exist; null for none.
-    const AVInputFormat* ForcedInputFormat();
-    void SetDemuxerOptions(AVDictionary*& AOptions);
-    bool FindNamedDecoders(TInputOpening& AOpening);
-    // The file opened by its demuxer; null when it cannot be.
-    AVFormatContext* OpenInputContext(const std::string& AFileName, TInputOpening& AOpening);
-    bool SelectInputProgram(AVFormatContext* AContext, TInputOpening& AOpening);
-    bool FindInputStreamInfo(AVFormatContext* AContext, const std::string& AFileName);
-    // Seeks to the start time asked for; the time stamp the input starts at.
-    int64_t SeekToStartTime(AVFormatContext* AContext, const std::string& AFileName,
-                            TInputOpening& AOpening);
-    // The record of one input stream, with a decoder context of its own;
-    // AMovingPictures: its file has a picture stream that is not a still.
-    std::unique_ptr<TStreamCodec> NewInputStream(AVStream* AStream, bool AMovingPictures);
-    // The decoder named for AType takes the next decoder position (data
-    // streams take none).
-    void NoteNamedDecoder(AVMediaType AType);
-    // The pending frame and sample parameters take the stream's; a disabled
-    // kind is discarded.
-    void TakeInputParameters(AVStream* AStream, AVCodecContext* ACodec, bool AMovingPictures);
-    // The pending picture size, shape, format and rate take the stream's; a
-    // still picture (a cover) leaves the rate unknown.
-    void TakePictureParameters(const AVStream* AStream, AVCodecContext* ACodec, bool AStill);
-    // Whether the file has a picture stream that is not a still.
-    static bool HasMovingPictures(const AVFormatContext* AContext);
-    // Opens a demuxer as AOpening says, also for an input opened again; the
-    // library's result, AContext null after a failure.
-    int OpenDemuxer(const TInputOpening& AOpening, AVFormatContext*& AContext);
-
-    // --- transcoder/FFmpegOutputFile.cpp: the steps of OpenOutputFile ---
-
-    // A false or null result leaves the reason in FLastErrMsg.
-    // Refuses a second join, a full table and an output that is an input.
-    bool OutputFileAllowed(const std::string& AFileName, bool AJoin);
-    // The name as the library takes it; a name too long, a pipe, a device
-    // or a folder is refused.
-    std::optional<std::string> OutputAVName(const std::string& AFileName);
-    // The format asked for, else the one the name says.
-    const AVOutputFormat* OutputFormatFor(const std::string& AFileName, const std::string& AAVName);
-    // The video, audio and subtitle streams the format, the pending state
-    // and the inputs call for, created in that order.
-    bool AddOutputStreams(AVFormatContext* AContext, TFileStreams& AStreams, bool AJoin);
-    bool ChooseOutputKinds(const AVOutputFormat* AFormat, bool AJoin, bool& AVideo, bool& AAudio,
-                           bool& ASubtitle);
-    void SetOutputMetadata(AVFormatContext* AContext);
-    void SetMuxerOptions(AVFormatContext* AContext, TFileStreams& AStreams);
-    // Join mode: one more entry for each input after the first, all naming
-    // the output just entered.
-    void EnterJoinEntries();
-
-    // --- transcoder/FFmpegOutputStreams.cpp: what the stream kinds share ---
-
-    struct TPendingStream;
-    // The encoder of a new stream: none for a copy, else the one named, else
-    // for video and audio the output format's usual one for the file name.
-    // Raises when the name is not found.
-    const AVCodec* ChooseEncoder(const AVFormatContext* AContext, const TPendingStream& APending,
-                                 AVCodecID& ACodecID);
-    // A stream of the pending kind and its record, whose context is made for
-    // the encoder chosen: identifier, bitstream filters, tag, and stream copy
-    // or the codec with the options set by name.
-    TStreamCodec& AddOutputStream(AVFormatContext* AContext, TFileStreams& AStreams,
-                                  TPendingStream& APending);
-    void ConfigureVideoEncoder(const AVFormatContext* AContext, TStreamCodec& AItem);
-    // The stream's parameters from its context, the next codec position and
-    // the language.
-    void EndOutputStream(TStreamCodec& AItem, const TPendingStream& APending);
-
-    // --- transcoder/FFmpegTranscode.cpp: the steps of TranscodeLoop ---
-
-    // The input to read next, -1 for none.
-    int JoinInputToRead(const TTranscodeTables& ATables, int ACurrent) const;
-    int InputToRead(const TTranscodeTables& ATables) const;
-    // Inputs that had no packet ready are tried again after a pause; false
-    // when none was waiting.
-    bool RetryWaitingInputs(TTranscodeTables& ATables);
-    bool OutputSizeLimitReached() const;
-    // Input AFile has ended; true when the loop ends with it. In join mode
-    // ACurrent moves on to the next input.
-    bool InputEnded(TTranscodeTables& ATables, int AFile, int& ACurrent);
-    // A packet read from AFile, to the outputs of its stream; false when
-    // decoding it failed.
-    bool HandleInputPacket(TTranscodeTables& ATables, int AFile, AVPacket& APacket);
-    // The input's time offset and scale, the stream's own offset, and a
-    // jump in a format whose time stamps may jump.
-    void AdjustPacketTimes(int AFile, const TAVInputStream& AIst, AVPacket& APacket);
-    // A sound or picture packet is content of its file (its clock starts
-    // with the first). One whose time lies far beyond the content so far
-    // broke away from the file's times (streams stamped an hour apart) and
-    // is moved back, unless time stamps are copied as they are, when it is
-    // no content. True when the packet is content; AEnd: where it ends,
-    // microseconds (AV_NOPTS_VALUE without a time stamp).
-    bool MendBreakAway(TAVInputFile& AFile, int AFileIndex, TAVInputStream& AIst, AVPacket& APacket,
-                       int64_t& AEnd);
-    // Microseconds: a jump larger than this, and than the content so far, is
-    // a break.
-    int64_t BreakThreshold() const;
-
-    // --- transcoder/FFmpegTranscodeSetup.cpp: the steps of TranscodeSetup ---
-
-    void CheckFilesOpened();
-    void SetupPictureHooks(TTranscodeTables& ATables);
-    void BuildInputTable(TTranscodeTables& ATables);
-    void BuildOutputTable(TTranscodeTables& ATables);
-    void CheckStreamMaps(int AOutputStreams) const;
-    // Each output stream from its source, copied or encoded; the output
-    // buffer sized for the largest picture.
-    void SetupOutputStreams(TTranscodeTables& ATables);
-    void OpenPassLogs(TTranscodeTables& ATables);
-    void OpenEncoders(TTranscodeTables& ATables);
-    void SetStartTimestamps(TTranscodeTables& ATables);
-    void CopyMetadataMaps(TTranscodeTables& ATables);
-    void OpenBitstreamFilters(TTranscodeTables& ATables);
-
-    // --- transcoder/FFmpegTranscodeDecode.cpp: the steps of OutputPacket ---
-
-    // The stream's clock from the packet's decoding time.
-    void TakePacketTime(TAVInputStream& AIst, const AVPacket* APacket);
-    // A stream that is not decoded: its clock moves on by the packet's
-    // duration and its copies take the packet.
-    void PassUndecodedPacket(TTranscodeTables& ATables, TAVInputStream& AIst, int AIstIndex,
-                             const AVPacket& APacket, bool AStarted);
-    // -1 when decoding failed.
-    int DecodeSubtitle(TTranscodeTables& ATables, TAVInputStream& AIst, int AIstIndex,
-                       const AVPacket& APacket, bool AStarted);
-    int DecodeFrames(TTranscodeTables& ATables, TAVInputStream& AIst, int AIstIndex,
-                     const AVPacket* APacket);
-    // One decoded frame: the clock, the volume, rate emulation and the
-    // hooks, then the outputs.
-    void OutputDecodedFrame(TTranscodeTables& ATables, TAVInputStream& AIst, int AIstIndex,
-                            AVFrame& AFrame);
-    // The decoded picture turned upright as its display matrix or its
-    // stream's asks (AFrame itself when none does).
-    AVFrame* UprightPicture(TAVInputStream& AIst, AVFrame& AFrame);
-
     std::atomic<bool> FFatalException{false};
     mutable std::mutex FFatalLock;  // guards FFatalMessage
     std::string FFatalMessage;
