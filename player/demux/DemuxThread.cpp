@@ -2,16 +2,10 @@
 
 #include <SDL/SDL.h>
 
-#include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <memory>
-#include <optional>
 #include <thread>
 
-#include "engine/common/EstimatedDuration.h"
-#include "engine/common/FFUtils.h"
-#include "engine/common/PictureLimit.h"
 #include "engine/common/UnicodeProtocol.h"
 #include "engine/runtime/FFmpegApi.h"
 #include "engine/runtime/FFmpegLogger.h"
@@ -22,13 +16,14 @@
 #include "player/PlaybackSession.h"
 #include "player/PlayerCore.h"
 #include "player/control/PauseWake.h"
+#include "player/demux/DemuxOpen.h"
+#include "player/demux/DemuxSeek.h"
 #include "player/demux/SeekLanding.h"
 #include "player/demux/StreamDecoder.h"
 #include "player/demux/StreamSwitch.h"
 #include "player/demux/StreamTimeLines.h"
 #include "player/demux/TrackRewind.h"
 #include "player/display/PlayerSDL.h"
-#include "player/video/SeekPictureEvent.h"
 
 namespace {
 
@@ -53,12 +48,6 @@ void WaitForRoom(PVideoState AState, uint64_t ASeen)
         Sleep(10);
 }
 
-// Makes a blocked read give up once the playback is being closed.
-int DemuxInterruptCallback(void* AOpaque)
-{
-    return static_cast<PVideoState>(AOpaque)->abort_request == 1 ? 1 : 0;
-}
-
 void SendPacket(PVideoState AState, AVPacket* APacket)
 {
     TPacketQueue* queue = nullptr;
@@ -70,316 +59,6 @@ void SendPacket(PVideoState AState, AVPacket* APacket)
         queue = &AState->subtitleq;
     if (!queue || PacketQueuePut(*queue, APacket, &AState->Owner->Fflush_pkt) < 0)
         ffapi::av_packet_unref(APacket);
-}
-
-// Chooses at most one stream per type: the wanted one of its type, else the
-// one FFmpeg rates best. Returns the index or -1.
-int ChooseStream(AVFormatContext* AContext, AVMediaType AType, int AWanted)
-{
-    if (AWanted < 0) {
-        const int best = ffapi::av_find_best_stream(AContext, AType, -1, -1, nullptr, 0);
-        return best >= 0 ? best : -1;
-    }
-    int seen = 0;
-    for (unsigned i = 0; i < AContext->nb_streams; ++i)
-        if (AContext->streams[i]->codecpar->codec_type == AType && seen++ == AWanted)
-            return static_cast<int>(i);
-    return -1;
-}
-
-// Playback begins at the owner's start time, when one is set.
-void SeekToStartTime(PVideoState AState, TPlayerCore* APlayer, const std::string& AName)
-{
-    const int64_t start = APlayer->Fstart_time;
-    if (start == AV_NOPTS_VALUE)
-        return;
-    AVFormatContext* ic = AState->ic;
-    int64_t target = start;
-    if (ic->start_time != AV_NOPTS_VALUE)
-        target += ic->start_time;
-    int err = SeekApartStreams(AState, target, INT64_MIN, INT64_MAX, 0);
-    if (err < 0)
-        err = ffapi::avformat_seek_file(ic, -1, INT64_MIN, target, INT64_MAX, 0);
-    if (err < 0)
-        APlayer->ReportError(Format("%s: could not seek to position %0.3f", AName.c_str(),
-                                    static_cast<double>(target) / 1000000),
-                             false);
-}
-
-// The demuxer options for raw pictures of a size and format given here; true
-// when any was given.
-bool SetRawPictureOptions(const TPlayerCore* APlayer, TAVDictionaryOwner& AOptions)
-{
-    const bool size = APlayer->Fframe_width > 0 && APlayer->Fframe_height > 0;
-    if (size)
-        ffapi::av_dict_set(&AOptions.Dict, "video_size",
-                           Format("%dx%d", APlayer->Fframe_width, APlayer->Fframe_height).c_str(),
-                           0);
-    if (APlayer->Fframe_pix_fmt >= 0)
-        ffapi::av_dict_set_int(&AOptions.Dict, "pixel_format", APlayer->Fframe_pix_fmt, 0);
-    return size || APlayer->Fframe_pix_fmt >= 0;
-}
-
-// Opens the file and reads its stream information into AState->ic. 0 when
-// opened, -1 with the reason reported.
-int OpenWithStreamInfo(PVideoState AState, TPlayerCore* APlayer, const std::string& AName,
-                       const std::string& AAVName)
-{
-    TAVDictionaryOwner options;
-    const bool rawPictures = SetRawPictureOptions(APlayer, options);
-    // On failure the opener frees the context and clears the pointer.
-    AVFormatContext* ic = nullptr;
-    const AVIOInterruptCB interrupt{DemuxInterruptCallback, AState};
-    const int err = OpenAVInput(&ic, AAVName, AState->iformat, &options.Dict, &interrupt);
-    if (err < 0) {
-        APlayer->ReportError(AVErrorMessage(AName, err), true);
-        return -1;
-    }
-    AState->ic = ic;
-    if (APlayer->Fgenpts)
-        ic->flags |= AVFMT_FLAG_GENPTS;
-
-    if (const int tooLarge = CheckPictureSizes(ic); tooLarge < 0) {
-        APlayer->ReportError(AVErrorMessage(AName, tooLarge), true);
-        return -1;
-    }
-    if (FindStreamInfo(ic) < 0) {
-        APlayer->ReportError(Format("%s: could not find codec parameters", AName.c_str()), true);
-        return -1;
-    }
-    // A duration the library only guessed from a bit rate is measured, as
-    // the prober does; closing the playback ends the measuring. Raw pictures
-    // of a size and format given here are not: a second opening lacks them,
-    // and their rate is constant.
-    if (!rawPictures)
-        MeasureEstimatedDuration(ic, AAVName, &interrupt);
-    EndInputOpening(ic);
-    if (ic->pb)
-        ic->pb->eof_reached = 0;
-    if (APlayer->Fseek_by_bytes < 0)
-        APlayer->Fseek_by_bytes = (ic->iformat->flags & AVFMT_TS_DISCONT) ? 1 : 0;
-    return 0;
-}
-
-// What the playback keeps of the opened file: its kind, start and length.
-void TakeInputFacts(PVideoState AState)
-{
-    const AVFormatContext* ic = AState->ic;
-    // Single pictures open through the "*_pipe" demuxers as well as "image2".
-    const std::string format = ic->iformat->name;
-    AState->IsImage2 = format == "image2" ||
-                       (format.size() > 5 && format.compare(format.size() - 5, 5, "_pipe") == 0);
-    // No capture devices are opened here.
-    AState->IsDevice = 0;
-    AState->StartTime = ic->start_time != AV_NOPTS_VALUE ? ic->start_time : 0;
-    AState->Duration = ic->duration != AV_NOPTS_VALUE ? ic->duration : -1;
-    // Until the first picture or sound, the clocks stand at the file's start.
-    AState->video_current_pts = AState->StartTime / 1000000.0;
-    AState->audio_clock = AState->StartTime / 1000000.0;
-}
-
-// Opens the decoders of one sound, one picture and one subtitle stream. 0
-// when sound or pictures can play, -1 with the reason reported.
-int OpenChosenStreams(PVideoState AState, TPlayerCore* APlayer, const std::string& AName)
-{
-    AVFormatContext* ic = AState->ic;
-    AState->stream_ctx.resize(ic->nb_streams);
-    for (unsigned i = 0; i < ic->nb_streams; ++i)
-        ic->streams[i]->discard = AVDISCARD_ALL;
-    const int audio =
-        APlayer->Faudio_disable
-            ? -1
-            : ChooseStream(ic, AVMEDIA_TYPE_AUDIO, APlayer->wanted_stream(AVMEDIA_TYPE_AUDIO));
-    const int video =
-        APlayer->Fvideo_disable
-            ? -1
-            : ChooseStream(ic, AVMEDIA_TYPE_VIDEO, APlayer->wanted_stream(AVMEDIA_TYPE_VIDEO));
-    const int subtitle = APlayer->Fvideo_disable
-                             ? -1
-                             : ChooseStream(ic, AVMEDIA_TYPE_SUBTITLE,
-                                            APlayer->wanted_stream(AVMEDIA_TYPE_SUBTITLE));
-
-    if (audio >= 0)
-        OpenStreamDecoder(AState, audio);
-    const int ret = video >= 0 ? OpenStreamDecoder(AState, video) : -1;
-    if (ret < 0 && !APlayer->Fdisplay_disable)
-        AState->show_audio = saRDFT;
-    if (subtitle >= 0)
-        OpenStreamDecoder(AState, subtitle);
-
-    if (AState->video_stream < 0 && AState->audio_stream < 0) {
-        APlayer->ReportError(Format("%s: could not open codecs, no stream to play.", AName.c_str()),
-                             true);
-        return -1;
-    }
-    return 0;
-}
-
-// Opens the input and the streams. 0 when opened, -1 when the thread fails
-// (the reason is in the player's LastErrMsg then).
-int OpenInput(PVideoState AState, TPlayerCore* APlayer, const std::string& AName)
-{
-    // A name too long to hand over whole is refused, never cut.
-    const std::optional<std::string> avName = ToAVFileName(AName);
-    if (!avName) {
-        APlayer->ReportError(AVErrorMessage(AName, AVERROR(ENAMETOOLONG)), true);
-        return -1;
-    }
-    if (OpenWithStreamInfo(AState, APlayer, AName, *avName) < 0)
-        return -1;
-    TakeInputFacts(AState);
-    if (OpenChosenStreams(AState, APlayer, AName) < 0)
-        return -1;
-    // Sound and pictures stamped far apart share one time line from here.
-    JoinStreamTimeLines(AState);
-    SeekToStartTime(AState, APlayer, AName);
-    return 0;
-}
-
-// How a seek request is carried out.
-struct TSeekPlan {
-    int64_t Target = 0;
-    bool ByBytes = false;
-    // Pictures that go on through the file: not a cover picture, which
-    // comes once, at the start.
-    bool Pictures = false;
-    // Streams stamped apart are played from the target on: the pictures of
-    // the late stream lie wherever the first stream positions the input.
-    bool Apart = false;
-    // With pictures, an exact place (any frame) is reached from the key
-    // frame before it: the decoder cannot start anywhere else.
-    bool Exact = false;
-    int Flags = 0;
-    // A forward seek never lands at or before where it started, a backward
-    // one never at or after.
-    int64_t Lowest = INT64_MIN;
-    int64_t Highest = INT64_MAX;
-    // A seek in time lands at or before its target when it can: first
-    // within the window's part up to the target (a seek to the start, whose
-    // window lies past the target, without the window).
-    int64_t Floor = INT64_MIN;
-};
-
-TSeekPlan PlanSeek(PVideoState AState)
-{
-    TSeekPlan plan;
-    plan.Target = AState->seek_pos;
-    const int64_t rel = AState->seek_rel;
-    plan.ByBytes = (AState->seek_flags & AVSEEK_FLAG_BYTE) != 0;
-    const AVStream* pictureStream = AState->video_st;
-    plan.Pictures = pictureStream && !(pictureStream->disposition & AV_DISPOSITION_ATTACHED_PIC);
-    plan.Apart = !plan.ByBytes && StreamsStampedApart(AState);
-    plan.Exact = !plan.ByBytes && plan.Pictures &&
-                 ((AState->seek_flags & AVSEEK_FLAG_ANY) != 0 || plan.Apart);
-    plan.Flags = plan.Exact ? AState->seek_flags & ~AVSEEK_FLAG_ANY : AState->seek_flags;
-    plan.Lowest = rel > 0 ? plan.Target - rel + 2 : INT64_MIN;
-    plan.Highest = rel < 0 ? plan.Target - rel - 2 : INT64_MAX;
-    plan.Floor = plan.Lowest <= plan.Target ? plan.Lowest : INT64_MIN;
-    return plan;
-}
-
-// Positions the input by the plan, trying the narrower ways first; the
-// result of the last way tried.
-int SeekInput(PVideoState AState, const TSeekPlan& APlan)
-{
-    AVFormatContext* ic = AState->ic;
-    const int64_t target = APlan.Target;
-    int err = APlan.Apart
-                  ? SeekApartStreams(AState, target, APlan.Lowest, APlan.Highest, APlan.Flags)
-                  : -1;
-    if (err < 0 && !APlan.ByBytes)
-        err = ffapi::avformat_seek_file(ic, -1, APlan.Floor, target,
-                                        std::min(APlan.Highest, target), APlan.Flags);
-    if (err < 0)
-        err = ffapi::avformat_seek_file(ic, -1, APlan.Lowest, target, APlan.Highest, APlan.Flags);
-    if (err < 0)
-        err = ffapi::av_seek_frame(ic, -1, target, APlan.Flags);
-    if (err < 0)
-        err = ffapi::av_seek_frame(ic, -1, target, APlan.Flags ^ AVSEEK_FLAG_BACKWARD);
-    return err;
-}
-
-// After a seek that succeeded, each open stream's queue starts afresh with
-// the flush packet.
-void RestartQueues(PVideoState AState, const TSeekPlan& APlan, TSeekLanding& ALanding)
-{
-    AVPacket* flush = &AState->Owner->Fflush_pkt;
-    if (AState->audio_stream >= 0) {
-        // Sound is played from the packet that holds the place: each of its
-        // packets is a key frame (a demuxer may land a page early). The
-        // clock tells the place at once.
-        if (APlan.Exact || (!APlan.ByBytes && !APlan.Pictures)) {
-            ALanding.AudioSkipUntil = APlan.Target;
-            AState->audio_seek_clock = APlan.Target;
-        }
-        PacketQueueFlush(AState->audioq);
-        PacketQueuePut(AState->audioq, flush, flush);
-    }
-    if (AState->subtitle_stream >= 0) {
-        PacketQueueFlush(AState->subtitleq);
-        PacketQueuePut(AState->subtitleq, flush, flush);
-    }
-    if (AState->video_stream >= 0) {
-        PacketQueueFlush(AState->videoq);
-        // No picture of the old position is left to be taken: from here
-        // only pictures after the flush count for a waiting seek.
-        ExpectSeekPicture(AState);
-        AState->seek_exact_target = APlan.Exact ? APlan.Target : AV_NOPTS_VALUE;
-        PacketQueuePut(AState->videoq, flush, flush);
-    }
-}
-
-// The seek request answered, whether it succeeded or not.
-void EndSeekRequest(PVideoState AState, TPlayerCore* APlayer)
-{
-    AState->ErrorEOF = 0;
-    AState->ReachEOF = 0;
-    // A new stretch of the input, with an end of its own.
-    ++AState->seek_serial;
-    AState->seek_req = 0;
-    AState->seek_done = 1;
-    WakePausedThreads(AState);
-    // The first picture after the seek starts the external clock anew.
-    AState->external_clock_time = 0;
-    // Without pictures the seek is over here: CurrentPTS tells its place
-    // before a caller waiting for it goes on.
-    if (AState->video_stream < 0)
-        APlayer->UpdateCurrentPTS(AState);
-    APlayer->FSeekEvent.SetEvent();
-    // With video the video decode thread ends the seek at its next picture.
-    if (AState->video_stream < 0)
-        APlayer->FSeeking = false;
-}
-
-// Carries out the pending seek request; the queues of the open streams
-// start afresh with the flush packet when it succeeds.
-void CarryOutSeek(PVideoState AState, TPlayerCore* APlayer, const std::string& AName,
-                  TSeekLanding& ALanding)
-{
-    const TSeekPlan plan = PlanSeek(AState);
-    const int err = SeekInput(AState, plan);
-    ClearReadAhead(ALanding);
-    ALanding.AudioSkipUntil = AV_NOPTS_VALUE;
-    if (err >= 0 && !plan.ByBytes && plan.Pictures && !plan.Apart)
-        SettleOnKeyFrame(AState, ALanding, plan.Target, plan.Floor, plan.Flags);
-    if (err >= 0) {
-        RestartQueues(AState, plan, ALanding);
-    } else {
-        APlayer->ReportError(Format("%s: error while seeking", AName.c_str()), false);
-        if (AState->video_stream >= 0)
-            APlayer->FPictEvent.SetEvent();
-    }
-    EndSeekRequest(AState, APlayer);
-}
-
-// Answers a seek that can no longer be carried out (the input failed), so
-// that a caller waiting for it goes on.
-void RefuseSeek(PVideoState AState, TPlayerCore* APlayer)
-{
-    AState->seek_req = 0;
-    APlayer->FSeekEvent.SetEvent();
-    APlayer->FPictEvent.SetEvent();
-    APlayer->FSeeking = false;
 }
 
 // Queues an empty packet (end of input) for the stream: its decoder hands

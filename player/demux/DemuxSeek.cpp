@@ -1,0 +1,158 @@
+#include "player/demux/DemuxSeek.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/runtime/FFmpegApi.h"
+#include "platform/Format.h"
+#include "player/PlayerCore.h"
+#include "player/control/PauseWake.h"
+#include "player/demux/PacketQueue.h"
+#include "player/demux/StreamTimeLines.h"
+#include "player/video/SeekPictureEvent.h"
+
+namespace {
+
+// How a seek request is carried out.
+struct TSeekPlan {
+    int64_t Target = 0;
+    bool ByBytes = false;
+    // Pictures that go on through the file: not a cover picture, which
+    // comes once, at the start.
+    bool Pictures = false;
+    // Streams stamped apart are played from the target on: the pictures of
+    // the late stream lie wherever the first stream positions the input.
+    bool Apart = false;
+    // With pictures, an exact place (any frame) is reached from the key
+    // frame before it: the decoder cannot start anywhere else.
+    bool Exact = false;
+    int Flags = 0;
+    // A forward seek never lands at or before where it started, a backward
+    // one never at or after.
+    int64_t Lowest = INT64_MIN;
+    int64_t Highest = INT64_MAX;
+    // A seek in time lands at or before its target when it can: first
+    // within the window's part up to the target (a seek to the start, whose
+    // window lies past the target, without the window).
+    int64_t Floor = INT64_MIN;
+};
+
+TSeekPlan PlanSeek(PVideoState AState)
+{
+    TSeekPlan plan;
+    plan.Target = AState->seek_pos;
+    const int64_t rel = AState->seek_rel;
+    plan.ByBytes = (AState->seek_flags & AVSEEK_FLAG_BYTE) != 0;
+    const AVStream* pictureStream = AState->video_st;
+    plan.Pictures = pictureStream && !(pictureStream->disposition & AV_DISPOSITION_ATTACHED_PIC);
+    plan.Apart = !plan.ByBytes && StreamsStampedApart(AState);
+    plan.Exact = !plan.ByBytes && plan.Pictures &&
+                 ((AState->seek_flags & AVSEEK_FLAG_ANY) != 0 || plan.Apart);
+    plan.Flags = plan.Exact ? AState->seek_flags & ~AVSEEK_FLAG_ANY : AState->seek_flags;
+    plan.Lowest = rel > 0 ? plan.Target - rel + 2 : INT64_MIN;
+    plan.Highest = rel < 0 ? plan.Target - rel - 2 : INT64_MAX;
+    plan.Floor = plan.Lowest <= plan.Target ? plan.Lowest : INT64_MIN;
+    return plan;
+}
+
+// Positions the input by the plan, trying the narrower ways first; the
+// result of the last way tried.
+int SeekInput(PVideoState AState, const TSeekPlan& APlan)
+{
+    AVFormatContext* ic = AState->ic;
+    const int64_t target = APlan.Target;
+    int err = APlan.Apart
+                  ? SeekApartStreams(AState, target, APlan.Lowest, APlan.Highest, APlan.Flags)
+                  : -1;
+    if (err < 0 && !APlan.ByBytes)
+        err = ffapi::avformat_seek_file(ic, -1, APlan.Floor, target,
+                                        std::min(APlan.Highest, target), APlan.Flags);
+    if (err < 0)
+        err = ffapi::avformat_seek_file(ic, -1, APlan.Lowest, target, APlan.Highest, APlan.Flags);
+    if (err < 0)
+        err = ffapi::av_seek_frame(ic, -1, target, APlan.Flags);
+    if (err < 0)
+        err = ffapi::av_seek_frame(ic, -1, target, APlan.Flags ^ AVSEEK_FLAG_BACKWARD);
+    return err;
+}
+
+// After a seek that succeeded, each open stream's queue starts afresh with
+// the flush packet.
+void RestartQueues(PVideoState AState, const TSeekPlan& APlan, TSeekLanding& ALanding)
+{
+    AVPacket* flush = &AState->Owner->Fflush_pkt;
+    if (AState->audio_stream >= 0) {
+        // Sound is played from the packet that holds the place: each of its
+        // packets is a key frame (a demuxer may land a page early). The
+        // clock tells the place at once.
+        if (APlan.Exact || (!APlan.ByBytes && !APlan.Pictures)) {
+            ALanding.AudioSkipUntil = APlan.Target;
+            AState->audio_seek_clock = APlan.Target;
+        }
+        PacketQueueFlush(AState->audioq);
+        PacketQueuePut(AState->audioq, flush, flush);
+    }
+    if (AState->subtitle_stream >= 0) {
+        PacketQueueFlush(AState->subtitleq);
+        PacketQueuePut(AState->subtitleq, flush, flush);
+    }
+    if (AState->video_stream >= 0) {
+        PacketQueueFlush(AState->videoq);
+        // No picture of the old position is left to be taken: from here
+        // only pictures after the flush count for a waiting seek.
+        ExpectSeekPicture(AState);
+        AState->seek_exact_target = APlan.Exact ? APlan.Target : AV_NOPTS_VALUE;
+        PacketQueuePut(AState->videoq, flush, flush);
+    }
+}
+
+// The seek request answered, whether it succeeded or not.
+void EndSeekRequest(PVideoState AState, TPlayerCore* APlayer)
+{
+    AState->ErrorEOF = 0;
+    AState->ReachEOF = 0;
+    // A new stretch of the input, with an end of its own.
+    ++AState->seek_serial;
+    AState->seek_req = 0;
+    AState->seek_done = 1;
+    WakePausedThreads(AState);
+    // The first picture after the seek starts the external clock anew.
+    AState->external_clock_time = 0;
+    // Without pictures the seek is over here: CurrentPTS tells its place
+    // before a caller waiting for it goes on.
+    if (AState->video_stream < 0)
+        APlayer->UpdateCurrentPTS(AState);
+    APlayer->FSeekEvent.SetEvent();
+    // With video the video decode thread ends the seek at its next picture.
+    if (AState->video_stream < 0)
+        APlayer->FSeeking = false;
+}
+
+}  // namespace
+
+void CarryOutSeek(PVideoState AState, TPlayerCore* APlayer, const std::string& AName,
+                  TSeekLanding& ALanding)
+{
+    const TSeekPlan plan = PlanSeek(AState);
+    const int err = SeekInput(AState, plan);
+    ClearReadAhead(ALanding);
+    ALanding.AudioSkipUntil = AV_NOPTS_VALUE;
+    if (err >= 0 && !plan.ByBytes && plan.Pictures && !plan.Apart)
+        SettleOnKeyFrame(AState, ALanding, plan.Target, plan.Floor, plan.Flags);
+    if (err >= 0) {
+        RestartQueues(AState, plan, ALanding);
+    } else {
+        APlayer->ReportError(Format("%s: error while seeking", AName.c_str()), false);
+        if (AState->video_stream >= 0)
+            APlayer->FPictEvent.SetEvent();
+    }
+    EndSeekRequest(AState, APlayer);
+}
+
+void RefuseSeek(PVideoState AState, TPlayerCore* APlayer)
+{
+    AState->seek_req = 0;
+    APlayer->FSeekEvent.SetEvent();
+    APlayer->FPictEvent.SetEvent();
+    APlayer->FSeeking = false;
+}
