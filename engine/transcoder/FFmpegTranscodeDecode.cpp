@@ -256,15 +256,15 @@ void TCustomFFmpeg::OutputDecodedFrame(TTranscodeTables& ATables, TAVInputStream
 AVFrame* TCustomFFmpeg::UprightPicture(TAVInputStream& AIst, AVFrame& AFrame)
 {
     TDisplayTurn unused;
-    const int turns = PictureQuarterTurns(&AFrame, AIst.turns, &unused);
+    const TPictureTurn turn = PictureTurn(&AFrame, AIst.turn, &unused);
     if (!unused.Usable && !AIst.showed_unused_turn) {
         GetFFLogger().Log(this, llWarning,
                           UnusedDisplayTurnText(unused, AIst.file_index, AIst.index));
         AIst.showed_unused_turn = true;
     }
-    if (turns == 0)
+    if (!turn.Any())
         return &AFrame;
-    if (AVFrame* upright = AIst.upright.Turn(&AFrame, turns))
+    if (AVFrame* upright = AIst.upright.Turn(&AFrame, turn))
         return upright;
     // Out of memory: the picture goes on as it is, scaled like any new size.
     GetFFLogger().Log(this, llError, "Cannot turn the picture upright");
