@@ -47,7 +47,7 @@ int64_t StreamStart(const AVStream* AStream)
 // of the input or ALimit packets: the latest end (time plus length) of the
 // stream's packets that start no later than ABefore; AV_NOPTS_VALUE when
 // none was read.
-int64_t ContentEnd(PVideoState AState, int AStream, int64_t AFrom, int64_t ABefore, int ALimit)
+int64_t PacketsEnd(PVideoState AState, int AStream, int64_t AFrom, int64_t ABefore, int ALimit)
 {
     AVFormatContext* ic = AState->ic;
     const AVStream* st = ic->streams[AStream];
@@ -99,7 +99,7 @@ void JoinStreamTimeLines(PVideoState AState)
     if (lateStart - firstStart <= noSync)
         return;
 
-    const int64_t firstEnd = ContentEnd(AState, first, lateStart, lateStart, FirstEndPackets);
+    const int64_t firstEnd = PacketsEnd(AState, first, lateStart, lateStart, FirstEndPackets);
     const bool apart = firstEnd != AV_NOPTS_VALUE && lateStart - firstEnd > noSync &&
                        lateStart - firstEnd > firstEnd - firstStart;
     if (apart) {
@@ -119,7 +119,7 @@ void JoinStreamTimeLines(PVideoState AState)
         if (ic->duration != AV_NOPTS_VALUE && Sane(fileStart) && Sane(ic->duration)) {
             const int64_t fileEnd = fileStart + ic->duration;
             if (const int64_t lateEnd =
-                    ContentEnd(AState, late, fileEnd, INT64_MAX, LateEndPackets);
+                    PacketsEnd(AState, late, fileEnd, INT64_MAX, LateEndPackets);
                 lateEnd != AV_NOPTS_VALUE)
                 AState->Duration = std::max(firstEnd, lateEnd - shift) - AState->StartTime;
         }
