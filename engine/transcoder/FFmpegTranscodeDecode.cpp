@@ -344,13 +344,7 @@ void TCustomFFmpeg::RebuildFilters(TAVOutputStream& AOst, TAVInputStream& AIst,
     AdoptInputGeometry(geometry, AFrame.width, AFrame.height, AFrame.format);
     AOst.TakeGeometry(geometry);
     TVideoFilterParams params = AOst.filter->Params();
-    params.InWidth = AFrame.width;
-    params.InHeight = AFrame.height;
-    params.InPixFmt = AFrame.format;
-    params.CropTop = AOst.topBand;
-    params.CropBottom = AOst.bottomBand;
-    params.CropLeft = AOst.leftBand;
-    params.CropRight = AOst.rightBand;
+    AOst.FilterInput(params, AFrame.width, AFrame.height, AFrame.format);
     AOst.filter->Open(params);
 }
 

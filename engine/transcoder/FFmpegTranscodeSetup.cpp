@@ -558,14 +558,8 @@ void TCustomFFmpeg::OpenVideoFilters(TAVOutputStream& AOst, const TPictureGeomet
 {
     AVCodecContext* codec = AOst.rec->codec.get();
     TVideoFilterParams params;
-    params.InWidth = APicture.Width;
-    params.InHeight = APicture.Height;
-    params.InPixFmt = APicture.PixFmt;
+    AOst.FilterInput(params, APicture.Width, APicture.Height, APicture.PixFmt);
     params.InSampleAspect = APicture.SampleAspect;
-    params.CropTop = AOst.topBand;
-    params.CropBottom = AOst.bottomBand;
-    params.CropLeft = AOst.leftBand;
-    params.CropRight = AOst.rightBand;
     params.OutWidth = codec->width;
     params.OutHeight = codec->height;
     params.OutPixFmt = codec->pix_fmt;

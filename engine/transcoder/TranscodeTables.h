@@ -127,6 +127,18 @@ struct TAVOutputStream {
         resample_height = AGeometry.ResampleHeight;
         resample_pix_fmt = AGeometry.ResamplePixFmt;
     }
+    // The filter graph's input: pictures of AWidth x AHeight in APixFmt, the
+    // bands cut off.
+    void FilterInput(TVideoFilterParams& AParams, int AWidth, int AHeight, int APixFmt) const
+    {
+        AParams.InWidth = AWidth;
+        AParams.InHeight = AHeight;
+        AParams.InPixFmt = APixFmt;
+        AParams.CropTop = topBand;
+        AParams.CropBottom = bottomBand;
+        AParams.CropLeft = leftBand;
+        AParams.CropRight = rightBand;
+    }
     TSwsContextPtr img_resample_ctx;
     TAVFramePtr pict_tmp;  // the rescaled picture
     TAVFramePtr cropped;   // a view of the decoded picture without the bands
