@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "engine/probe/AVProbe.h"
+#include "tests/engine/support/EngineTestEnvironment.h"
 #include "tests/fixtures/RealMedia.h"
 #include "tests/hostile/ConversionRun.h"
 
 TEST(OpenDuration, TheProgressTotalIsTheMeasuredDurationAndIsReached)
 {
+    ASSERT_TRUE(LoadTestLibraries(ConverterLibraries));
     const struct {
         const char* Input;
         const char* Output;
