@@ -508,7 +508,7 @@ void TCustomFFmpeg::SetupEncoder(TTranscodeTables& ATables, int AIndex, TAVInput
         // No picture of a larger size is decoded, and a scaler made for one
         // (a million pixels wide, which a picture's own header may claim)
         // takes seconds that no stop cuts short.
-        if (icodec->width > MaxPictureSide || icodec->height > MaxPictureSide)
+        if (PictureTooLarge(icodec->width, icodec->height))
             throw FFmpegException(
                 AVErrorMessage(Finput_files[AIst.file_index].FileName, AVERROR_PICTURE_TOO_LARGE));
         // Pictures reach the output upright, turned as the stream's matrix
