@@ -8,7 +8,7 @@
 #include "app/adding/OpenDialogFilter.h"
 #include "app/options_dialog/OptionsDialog.h"
 #include "app/rows/AddedRow.h"
-#include "app/rows/OutputFromParameters.h"
+#include "catalogue/OutputFromParameters.h"
 #include "engine/component/ConversionMemory.h"
 #include "engine/component/ConvertRecords.h"
 #include "platform/InputFileCheck.h"
