@@ -1,5 +1,5 @@
-// Opening files: what a bad, missing or unreadable input reports, forced
-// formats, and names with blanks, ":" and Chinese characters.
+// Opening files: what a bad, missing or unreadable input reports, with its
+// kind, forced formats, and names with blanks, ":" and Chinese characters.
 
 #include <atomic>
 #include <cerrno>
@@ -27,6 +27,7 @@ TEST(LoadFile, UnreadableInputsReportTheFileAndTheReason)
         TProberEnvironment::Log.Clear();
         EXPECT_FALSE(probe.LoadFile(c.Path));
         EXPECT_EQ(probe.LastErrMsg(), AVErrorMessage(c.Path, c.Error));
+        EXPECT_EQ(probe.LastErrCode(), c.Error);
         EXPECT_EQ(probe.StreamCount(), -1);
         EXPECT_EQ(probe.FileHandle(), nullptr);
         const std::vector<TLogInfo> lines = TProberEnvironment::Log.Lines();
