@@ -32,6 +32,7 @@ constexpr std::array KindSentences{
     TKindSentence{AVERROR(EINVAL), UnreadableSentence},
     TKindSentence{AVERROR_DEMUXER_NOT_FOUND, UnknownFormatSentence},
     TKindSentence{AVERROR(EILSEQ), UnknownFormatSentence},
+    TKindSentence{AVERROR_MIDI_FILE, "MIDI文件只记录乐谱，不含可以转换的声音，本程序不支持"},
     TKindSentence{AVERROR_EOF, "文件意外结束，可能不完整"},
     TKindSentence{AVERROR(ENOSPC), "磁盘空间不足"},
     TKindSentence{AVERROR(EDQUOT), "超出了磁盘配额"},

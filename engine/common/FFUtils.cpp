@@ -91,6 +91,8 @@ const char* ErrorText(int code)
         return "The format reads other files by name and is not supported";
     case AVERROR_PICTURE_TOO_LARGE:
         return "The picture is larger than 8192x8192";
+    case AVERROR_MIDI_FILE:
+        return "The file is MIDI (notes, not sound), which the library cannot read";
     case AVERROR_OUTPUT_IS_INPUT:
         return "the output file is also an input file";
     case AVERROR_NO_STREAM_PARAMETERS:

@@ -55,10 +55,12 @@ int64_t FrameDuration(AVRational frameRate);
 
 // The engine's own refusals of an input, as error codes that AVErrorMessage
 // knows: anything but a regular file, a format that reads other files by
-// name, and a picture larger than the decoders accept.
+// name, a picture larger than the decoders accept, and a MIDI file (notes,
+// no sound: the library has no reader for it).
 inline constexpr int AVERROR_NOT_REGULAR_FILE = FFERRTAG('N', 'R', 'E', 'G');
 inline constexpr int AVERROR_READS_OTHER_FILES = FFERRTAG('O', 'T', 'H', 'F');
 inline constexpr int AVERROR_PICTURE_TOO_LARGE = FFERRTAG('P', 'I', 'C', 'L');
+inline constexpr int AVERROR_MIDI_FILE = FFERRTAG('M', 'I', 'D', 'I');
 // The kinds of the engine's other failures, carried beside their messages:
 // an output that is an input (AVErrorMessage knows it), an input whose
 // streams could not be described (it knows that too), an output that got

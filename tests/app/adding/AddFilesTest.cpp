@@ -8,6 +8,7 @@
 #include "app/messages/ReasonText.h"
 #include "engine/common/FFUtils.h"
 #include "engine/probe/AVProbe.h"
+#include "tests/fixtures/RealMedia.h"
 #include "vcl/services/DialogFilter.h"
 
 namespace {
@@ -184,6 +185,22 @@ TEST_F(AddFiles, FilesThatAreNotAddedAreListedInOneMessageWithTheirReasons)
     EXPECT_EQ(listed, expected);
     for (const QString& reason : {expected[1], expected[5]})
         EXPECT_FALSE(reason.isEmpty());
+}
+
+// The dialogs offer *.MID, but the library has no MIDI reader: such a file
+// is not added, and the message says why in Chinese before the engine's words.
+TEST_F(AddFiles, AMidiFileIsRefusedWithItsOwnReason)
+{
+    const std::string midi = RealMediaPath("midi/Twinkle.mid");
+    AnswerFiles({QString::fromStdString(midi)});
+    Window->btnAddClick();
+    EXPECT_EQ(RowCount(), 0);
+    const QString words = QString::fromStdString(AVErrorMessage("", AVERROR_MIDI_FILE).substr(2));
+    ASSERT_EQ(Dialogs.Messages().size(), 1u);
+    EXPECT_EQ(Dialogs.Messages()[0].Text, QStringLiteral("以下文件没有添加：\n\n") +
+                                              QString::fromStdString(midi) + QLatin1Char('\n') +
+                                              ReasonText(words, AVERROR_MIDI_FILE));
+    EXPECT_TRUE(Dialogs.Messages()[0].Text.contains(QStringLiteral("MIDI文件")));
 }
 
 TEST_F(AddFiles, OneFileThatDoesNotProbeIsNamedWithTheReason)

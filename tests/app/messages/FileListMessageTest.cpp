@@ -54,6 +54,8 @@ TEST(FileListMessage, CommonKindsComeInChineseBeforeTheEnginesWords)
         {"/out: the output file is also an input file", AVERROR_OUTPUT_IS_INPUT,
          "输出文件就是输入文件本身"},
         {"/in/a.avi: End of file", AVERROR_EOF, "文件意外结束"},
+        {"/in/a.mid: The file is MIDI (notes, not sound), which the library cannot read",
+         AVERROR_MIDI_FILE, "MIDI文件"},
         {"不是普通文件", 0, nullptr},
         {"Cannot join more than one output file.", 0, nullptr},
         // The kind decides, not the words.
