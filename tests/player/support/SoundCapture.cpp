@@ -37,6 +37,13 @@ std::string DirectSoundTo(const std::string& AName)
     return path;
 }
 
+void PaceSoundFor(int ARate)
+{
+    // The player's blocks are of 1024 samples.
+    const long delay = std::lround(1024 * 1000.0 / ARate);
+    setenv("SDL_DISKAUDIODELAY", std::to_string(delay).c_str(), 1);
+}
+
 std::vector<int16_t> ReadSound(const std::string& APath)
 {
     const std::vector<char> bytes = ReadBytes(APath);

@@ -14,6 +14,10 @@
 // Points SDL's disk driver (read when the device opens) at a new file in
 // $HOME; returns its path.
 std::string DirectSoundTo(const std::string& AName);
+// Paces SDL's disk driver (read when SDL starts) for sound of ARate samples a
+// second: after each block it sleeps the block's time, to the millisecond.
+// The test environment paces it for 44.1 kHz.
+void PaceSoundFor(int ARate);
 std::vector<int16_t> ReadSound(const std::string& APath);
 
 // Sample formats of the WAV clips.
