@@ -1,0 +1,177 @@
+#include "tests/player/events/FileContent.h"
+
+#include <algorithm>
+#include <functional>
+#include <mutex>
+
+#include "engine/common/MediaOwners.h"
+#include "engine/runtime/EngineStartup.h"
+#include "engine/runtime/FFmpegApi.h"
+
+namespace {
+
+using TInputPtr = TOwnedByAddress<AVFormatContext, ffapi::avformat_close_input>;
+
+// The decoder of AStream, opened; null when the library has none.
+TCodecContextPtr OpenDecoder(const AVStream& AStream)
+{
+    const AVCodec* codec = ffapi::avcodec_find_decoder(AStream.codecpar->codec_id);
+    if (!codec)
+        return nullptr;
+    TCodecContextPtr ctx(ffapi::avcodec_alloc_context3(codec));
+    if (!ctx || ffapi::avcodec_parameters_to_context(ctx.get(), AStream.codecpar) < 0)
+        return nullptr;
+    ctx->pkt_timebase = AStream.time_base;
+    std::lock_guard lock(GlobalCodecLock());
+    if (ffapi::avcodec_open2(ctx.get(), codec, nullptr) < 0)
+        return nullptr;
+    return ctx;
+}
+
+// One chosen stream being decoded, and what is noted of it in its time base.
+struct TStreamReading {
+    int Index = -1;
+    TCodecContextPtr Decoder;
+    std::vector<int64_t> Keys;     // stamps of the key packets
+    std::vector<int64_t> Decoded;  // stamps of the decoded frames
+    int64_t End = AV_NOPTS_VALUE;  // where the last decoded frame ends
+};
+
+void TakeFrames(TStreamReading& AReading, AVFrame* AFrame)
+{
+    while (ffapi::avcodec_receive_frame(AReading.Decoder.get(), AFrame) == 0) {
+        const int64_t stamp = AFrame->best_effort_timestamp;
+        if (stamp != AV_NOPTS_VALUE) {
+            AReading.Decoded.push_back(stamp);
+            if (AFrame->sample_rate > 0)
+                AReading.End = stamp + ffapi::av_rescale_q(AFrame->nb_samples,
+                                                           AVRational{1, AFrame->sample_rate},
+                                                           AReading.Decoder->pkt_timebase);
+        }
+        ffapi::av_frame_unref(AFrame);
+    }
+}
+
+// Reads every packet of the chosen streams into their decoders.
+void ReadStreams(AVFormatContext& AInput, std::vector<TStreamReading*> AReadings)
+{
+    TAVPacketPtr packet(ffapi::av_packet_alloc());
+    TAVFramePtr frame(ffapi::av_frame_alloc());
+    if (!packet || !frame)
+        return;
+    while (ffapi::av_read_frame(&AInput, packet.get()) >= 0) {
+        for (TStreamReading* reading : AReadings)
+            if (packet->stream_index == reading->Index) {
+                const int64_t stamp = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
+                if ((packet->flags & AV_PKT_FLAG_KEY) && stamp != AV_NOPTS_VALUE)
+                    reading->Keys.push_back(stamp);
+                ffapi::avcodec_send_packet(reading->Decoder.get(), packet.get());
+                TakeFrames(*reading, frame.get());
+            }
+        ffapi::av_packet_unref(packet.get());
+    }
+    for (TStreamReading* reading : AReadings) {
+        ffapi::avcodec_send_packet(reading->Decoder.get(), nullptr);
+        TakeFrames(*reading, frame.get());
+    }
+}
+
+int64_t FileTime(int64_t AStamp, AVRational ABase, int64_t AStart)
+{
+    return ffapi::av_rescale_q(AStamp, ABase, AV_TIME_BASE_Q) - AStart;
+}
+
+// Stamps in the time base ABase as microseconds from AStart, in order.
+std::vector<int64_t> FileTimes(std::vector<int64_t> AStamps, AVRational ABase, int64_t AStart)
+{
+    for (int64_t& stamp : AStamps)
+        stamp = FileTime(stamp, ABase, AStart);
+    std::sort(AStamps.begin(), AStamps.end());
+    return AStamps;
+}
+
+}  // namespace
+
+int64_t TFilePictures::KeyLanding(int64_t ATarget) const
+{
+    const auto after = std::upper_bound(KeyFrames.begin(), KeyFrames.end(), ATarget);
+    if (after == KeyFrames.begin())
+        return Times.front();
+    const auto shown = std::lower_bound(Times.begin(), Times.end(), *(after - 1));
+    return shown != Times.end() ? *shown : Times.back();
+}
+
+int64_t TFilePictures::ExactLanding(int64_t ATarget) const
+{
+    const auto after = std::upper_bound(Times.begin(), Times.end(), ATarget);
+    return after == Times.begin() ? Times.front() : *(after - 1);
+}
+
+int64_t TFileContent::End() const
+{
+    return std::max(Pictures ? Pictures->Times.back() : 0, Sound ? Sound->End : 0);
+}
+
+std::optional<TFileContent> ReadFileContent(const std::string& APath, std::string& AError)
+{
+    AVFormatContext* opened = nullptr;
+    if (ffapi::avformat_open_input(&opened, APath.c_str(), nullptr, nullptr) < 0) {
+        AError = "the library cannot open it";
+        return std::nullopt;
+    }
+    TInputPtr input(opened);
+    if (ffapi::avformat_find_stream_info(input.get(), nullptr) < 0) {
+        AError = "the library finds no stream information";
+        return std::nullopt;
+    }
+    TStreamReading video, sound;
+    std::vector<TStreamReading*> readings;
+    for (auto [reading, type] :
+         {std::pair{&video, AVMEDIA_TYPE_VIDEO}, {&sound, AVMEDIA_TYPE_AUDIO}}) {
+        reading->Index = ffapi::av_find_best_stream(input.get(), type, -1, -1, nullptr, 0);
+        // A cover is a still picture, not pictures that play.
+        if (reading->Index >= 0 &&
+            (input->streams[reading->Index]->disposition & AV_DISPOSITION_ATTACHED_PIC))
+            reading->Index = -1;
+        if (reading->Index < 0)
+            continue;
+        reading->Decoder = OpenDecoder(*input->streams[reading->Index]);
+        if (!reading->Decoder) {
+            AError = "no decoder for one of its streams";
+            return std::nullopt;
+        }
+        readings.push_back(reading);
+    }
+    for (unsigned i = 0; i < input->nb_streams; ++i)
+        input->streams[i]->discard = AVDISCARD_ALL;
+    for (TStreamReading* reading : readings)
+        input->streams[reading->Index]->discard = AVDISCARD_DEFAULT;
+    ReadStreams(*input, readings);
+
+    const int64_t start = input->start_time != AV_NOPTS_VALUE ? input->start_time : 0;
+    TFileContent content;
+    if (video.Index >= 0) {
+        const AVRational base = input->streams[video.Index]->time_base;
+        TFilePictures pictures{FileTimes(std::move(video.Decoded), base, start),
+                               FileTimes(std::move(video.Keys), base, start)};
+        // Pictures stamped before the file's start lie before the start of
+        // its edit list: the decoder hands out those it needs to decode the
+        // first picture after it.
+        std::erase_if(pictures.Times, [](int64_t t) { return t < 0; });
+        if (pictures.Times.empty()) {
+            AError = "its video gives no picture";
+            return std::nullopt;
+        }
+        content.Pictures = std::move(pictures);
+    }
+    if (sound.Index >= 0) {
+        if (sound.End == AV_NOPTS_VALUE) {
+            AError = "its sound gives no sample";
+            return std::nullopt;
+        }
+        content.Sound =
+            TFileSound{sound.Decoder->sample_rate,
+                       FileTime(sound.End, input->streams[sound.Index]->time_base, start)};
+    }
+    return content;
+}
