@@ -14,20 +14,8 @@
 #include "tests/app/support/AddFixture.h"
 #include "tests/app/support/WindowRows.h"
 
-// Scripted dialogs whose message box can run code while it is open, as the
-// nested loop of a real box runs the window's queued work.
-class TBatchDialogs : public TScriptedDialogs {
-public:
-    int MessageBox(QWidget* parent, const QString& text, const QString& caption,
-                   TMsgDlgType type) override
-    {
-        const int result = TScriptedDialogs::MessageBox(parent, text, caption, type);
-        if (WhileMessageOpen)
-            WhileMessageOpen();
-        return result;
-    }
-    std::function<void()> WhileMessageOpen;
-};
+// Scripted dialogs whose message box runs WhileMessageOpen while it is open.
+using TBatchDialogs = TScriptedDialogs;
 
 class TBatchWindow : public TAddTest {
 protected:
