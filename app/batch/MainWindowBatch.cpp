@@ -28,16 +28,12 @@
 
 namespace {
 
-// A message box that no termination notification enters while it is open.
-void HeldMessageBox(TForm1& form, const QString& text, const QString& caption, TMsgDlgType type)
-{
-    const auto hold = form.FTerminationHandover.Hold();
-    Dialogs().MessageBox(&form, text, caption, type);
-}
-
+// A refused Start runs nothing: what the component still reports of the
+// run before it waits until the box is closed.
 void RefuseStart(TForm1& form, const QString& text)
 {
-    HeldMessageBox(form, text, QStringLiteral("提示"), TMsgDlgType::mtWarning);
+    const auto hold = form.FTerminationHandover.Hold();
+    form.OpenMessageBox(text, QStringLiteral("提示"), TMsgDlgType::mtWarning);
 }
 
 QString CannotStartText(const std::string& file, const QString& reason)
@@ -174,10 +170,13 @@ void BeginRunRecords(TForm1& form, const std::vector<std::string>& targets)
             SetRowHint(*rows[i], QString());
     }
     form.FBatchRun.Begin(targets);
-    form.FUnshownFailures.clear();
+    form.FFailureBox.BeginRun();
+    // An ended run whose end still waited for a box ends with the new one.
+    form.FRunEnded = false;
 }
 
-// A task's end in its row; a failure waits for the next box.
+// A task's end in its row at once, whatever box is open; a failure joins
+// the run's box.
 void EndOfTask(TForm1& form, const TTerminateInfo& info)
 {
     TListItem* row = RowAt(form, info.TaskIndex);
@@ -188,9 +187,9 @@ void EndOfTask(TForm1& form, const TTerminateInfo& info)
         SetRowHint(*row, ReasonText(Utf8Text(texts.Hint)));
     }
     if (info.Exception) {
-        form.FUnshownFailures.push_back(
-            {row ? row->Caption() : QString(), Utf8Text(info.ExceptionMsg)});
-        form.QueueShowFailures();
+        form.FFailureBox.Add({row ? row->Caption() : QString(), Utf8Text(info.ExceptionMsg)});
+        if (form.FFailureBox.Waiting())
+            form.QueueShowWhatWaits();
     }
 }
 
@@ -235,6 +234,8 @@ void RunAfterDoneAction(TForm1& form)
     }
 }
 
+// The commands as the end of the queue leaves them, at once. Clearing the tasks and the after-done action wait for
+// the boxes (ShowWhatWaits).
 void EndOfQueue(TForm1& form)
 {
     form.EnableGroup(TCommandGroup::cgRemove, false);
@@ -244,10 +245,10 @@ void EndOfQueue(TForm1& form)
     form.EnableGroup(TCommandGroup::cgPause, false);
     form.EnableGroup(TCommandGroup::cgResume, false);
     form.Button23Click(&form);
-    form.DURUR.ClearTasks();
     form.EnableGroup(TCommandGroup::cgAdd, true);
     EnableStartCommands(form);
-    RunAfterDoneAction(form);
+    form.FRunEnded = true;
+    form.QueueShowWhatWaits();
 }
 
 }  // namespace
@@ -435,41 +436,36 @@ void TForm1::HandleTermination(const TTerminateInfo& ATerminateInfo)
 {
     // Nobody waits for this call: what goes wrong is shown here.
     GuardUserEvent([&] {
-        if (ATerminateInfo.TaskIndex >= 0) {
+        if (ATerminateInfo.TaskIndex >= 0)
             EndOfTask(*this, ATerminateInfo);
-            return;
-        }
-        // The run's failures are shown before its end unlocks anything.
-        ShowFailures();
-        EndOfQueue(*this);
+        else
+            EndOfQueue(*this);
     });
 }
 
-void TForm1::QueueShowFailures()
+void TForm1::QueueShowWhatWaits()
 {
-    if (FFailuresQueued)
+    if (FShowQueued)
         return;
-    FFailuresQueued = true;
+    FShowQueued = true;
     QMetaObject::invokeMethod(
-        this, [this] { ShowFailures(); }, Qt::QueuedConnection);
+        this, [this] { GuardUserEvent([this] { ShowWhatWaits(); }); }, Qt::QueuedConnection);
 }
 
-void TForm1::ShowFailures()
+void TForm1::ShowWhatWaits()
 {
-    FFailuresQueued = false;
-    // The box that is open shows the rest when it closes.
-    if (FFailureBoxOpen)
+    FShowQueued = false;
+    if (MessageBoxOpen())
         return;
-    FFailureBoxOpen = true;
-    struct TClosed {
-        bool& Open;
-        ~TClosed() { Open = false; }
-    } closed{FFailureBoxOpen};
-    while (!FUnshownFailures.empty()) {
-        const std::vector<TFileReason> failures = std::exchange(FUnshownFailures, {});
-        HeldMessageBox(*this, FileListMessage(QStringLiteral("以下文件转换失败："), failures),
-                       ApplicationTitle(), TMsgDlgType::mtWarning);
-    }
+    FFailureBox.Show([this](TMessageText& text) {
+        OpenMessageBox(text, ApplicationTitle(), TMsgDlgType::mtWarning);
+    });
+    // A failure that came after the box closed has queued its own.
+    if (!FRunEnded || MessageBoxOpen() || FFailureBox.Waiting())
+        return;
+    FRunEnded = false;
+    DURUR.ClearTasks();
+    RunAfterDoneAction(*this);
 }
 
 void TForm1::Button20Click(QObject* Sender)

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "app/batch/BatchRun.h"
+#include "app/batch/FailureBox.h"
 #include "app/batch/TerminationHandover.h"
 #include "app/messages/FileListMessage.h"
 #include "app/rows/OptionSlots.h"
@@ -283,6 +284,12 @@ public:
     void Log(const QString& ALine);
     // Information message box under the given caption.
     void ShowMessage(const QString& AText, const QString& ACaption);
+    // Every message box of the window opens here: what waits for the boxes
+    // to close (a run's failures, the end of a run) goes on once the last
+    // one has closed.
+    int OpenMessageBox(TMessageText& AText, const QString& ACaption, TMsgDlgType AType);
+    int OpenMessageBox(const QString& AText, const QString& ACaption, TMsgDlgType AType);
+    bool MessageBoxOpen() const { return FBoxesOpen > 0; }
 
     // About box, help and web (about/MainWindowHelp.cpp).
     void N5Click(QObject* Sender = nullptr);
@@ -378,14 +385,17 @@ public:
     bool StartPrepares() const { return FStarting.has_value(); }
     // What the current (or last) run made of each row.
     TBatchRun FBatchRun;
-    // Shows the failed tasks not shown yet in one box, under the file of
-    // each; what fails while it is open goes into the next.
-    void ShowFailures();
-    // Shows them once the notifications now waiting have been handled.
-    void QueueShowFailures();
-    std::vector<TFileReason> FUnshownFailures;
-    bool FFailuresQueued = false;
-    bool FFailureBoxOpen = false;
+    // The run's failures not shown yet in one box, each file above its
+    // reason, and the failures that follow while it is open; then the end
+    // of a run whose queue has ended: its tasks cleared and its after-done
+    // action. Nothing while a message box is open: its closing calls this.
+    void ShowWhatWaits();
+    // The same once the notifications now waiting have been handled.
+    void QueueShowWhatWaits();
+    TFailureBox FFailureBox;
+    bool FShowQueued = false;
+    // The queue has ended: its end waits for the boxes.
+    bool FRunEnded = false;
     // Hands the notifications to this window; after DURUR, so it goes first.
     // Gone once the window starts closing: no notification is handled then.
     std::optional<TTerminationHandover::TReceiver> FTerminationReceiver{
@@ -446,6 +456,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // mainwindow/MainWindowLife.cpp
+    int FBoxesOpen = 0;
+
     // settings/MainWindowSettings.cpp
     void ShowSettingsNotices();
     bool FShown = false;

@@ -108,6 +108,11 @@ protected:
     {
         return Add(Input("mpeg4_mp2.avi", relativePath), key);
     }
+    // A real file ("avi/sample.avi") added under a name of the input folder.
+    TListItem* AddReal(std::string_view real, const QString& name, int key = 200)
+    {
+        return Add(CopyRealFile(real, name), key);
+    }
     // A row whose conversion lasts long enough to be paused or stopped
     // midway: H.264 at 1280x720 from the 320x240 clip, reported every 100 ms.
     TListItem* AddSlowClip(const QString& relativePath)
