@@ -158,11 +158,12 @@ TForm1::TAddEnd TForm1::AddMediaFiles(const QStringList& AFileNames,
     // run, and Stop ends the add. The commands are put back as they were,
     // then as the files added left them.
     const TCommandStates commands =
-        CommandStates({TCommandGroup::cgAdd, TCommandGroup::cgRemove, TCommandGroup::cgRename,
-                       TCommandGroup::cgClear, TCommandGroup::cgStart, TCommandGroup::cgStop});
+        CommandStates({TCommandGroup::cgAdd, TCommandGroup::cgRemove, TCommandGroup::cgMove,
+                       TCommandGroup::cgRename, TCommandGroup::cgClear, TCommandGroup::cgStart,
+                       TCommandGroup::cgStop});
     for (TCommandGroup group :
-         {TCommandGroup::cgAdd, TCommandGroup::cgRemove, TCommandGroup::cgRename,
-          TCommandGroup::cgClear, TCommandGroup::cgStart})
+         {TCommandGroup::cgAdd, TCommandGroup::cgRemove, TCommandGroup::cgMove,
+          TCommandGroup::cgRename, TCommandGroup::cgClear, TCommandGroup::cgStart})
         EnableGroup(group, false);
     EnableGroup(TCommandGroup::cgStop, true);
     Button22Click(this);

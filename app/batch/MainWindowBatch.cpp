@@ -234,13 +234,12 @@ void RunAfterDoneAction(TForm1& form)
     }
 }
 
-// The commands as the end of the queue leaves them, at once. Clearing the tasks and the after-done action wait for
+// The commands as the end of the queue leaves them, at once; the rows can
+// be edited again. Clearing the tasks and the after-done action wait for
 // the boxes (ShowWhatWaits).
 void EndOfQueue(TForm1& form)
 {
-    form.EnableGroup(TCommandGroup::cgRemove, false);
-    form.EnableGroup(TCommandGroup::cgRename, false);
-    form.EnableGroup(TCommandGroup::cgClear, true);
+    form.EnableRowCommands(form.lvFiles->Items().Count() > 0);
     form.EnableGroup(TCommandGroup::cgStop, false);
     form.EnableGroup(TCommandGroup::cgPause, false);
     form.EnableGroup(TCommandGroup::cgResume, false);
@@ -288,13 +287,15 @@ void TForm1::btnStartClick(QObject* Sender)
     FStarting->Inputs = plan->Inputs;
     FStarting->Targets = std::move(plan->Targets);
     FStarting->Commands =
-        CommandStates({TCommandGroup::cgAdd, TCommandGroup::cgRemove, TCommandGroup::cgRename,
-                       TCommandGroup::cgClear, TCommandGroup::cgStart, TCommandGroup::cgStop,
-                       TCommandGroup::cgPause, TCommandGroup::cgResume});
+        CommandStates({TCommandGroup::cgAdd, TCommandGroup::cgRemove, TCommandGroup::cgMove,
+                       TCommandGroup::cgRename, TCommandGroup::cgClear, TCommandGroup::cgStart,
+                       TCommandGroup::cgStop, TCommandGroup::cgPause, TCommandGroup::cgResume});
     EnableGroup(TCommandGroup::cgAdd, false);
     Button22Click(this);
-    for (TCommandGroup group : {TCommandGroup::cgRemove, TCommandGroup::cgRename,
-                                TCommandGroup::cgClear, TCommandGroup::cgStart})
+    // Progress finds its row by index: the rows stay put while the batch runs.
+    for (TCommandGroup group :
+         {TCommandGroup::cgRemove, TCommandGroup::cgMove, TCommandGroup::cgRename,
+          TCommandGroup::cgClear, TCommandGroup::cgStart})
         EnableGroup(group, false);
     EnableGroup(TCommandGroup::cgStop, chkThreadMode->Checked());
     // Nothing runs to be paused until the queue starts.

@@ -74,6 +74,7 @@ class TForm5;
 enum class TCommandGroup {
     cgAdd,
     cgRemove,
+    cgMove,  // up and down: usable with rows to move and no batch running
     cgRename,
     cgClear,
     cgStart,
@@ -320,7 +321,7 @@ public:
     TListItem* AppendFileRow(const TFileRow& ARow);
     // Writes sub-items 10 to 23 of a row.
     void SetRowSettings(TListItem* AItem, const TRowSettings& ASettings);
-    // The remove, rename, clear and start groups together.
+    // The remove, move, rename, clear and start groups together.
     void EnableRowCommands(bool AEnabled);
 
     // Working parameters and the catalogue lists (formats/MainWindowFormats.cpp).

@@ -149,6 +149,8 @@ TForm1::TGroupMembers TForm1::GroupMembers(TCommandGroup AGroup) const
         return {{btnAdd, bsSkinMenuSpeedButton1}, {Item111, Item121, N21, N11111, N2222, N3331}};
     case TCommandGroup::cgRemove:
         return {{btnRemove, bsSkinButton7}, {N13}};
+    case TCommandGroup::cgMove:
+        return {{bsSkinButton3, bsSkinButton4}, {N111, N2221}};
     case TCommandGroup::cgRename:
         return {{bsSkinButton21}, {N26}};
     case TCommandGroup::cgClear:

@@ -99,6 +99,7 @@ TEST_F(Terminations, FailuresAtDifferentTimesGatherInTheOpenBoxWhileEveryRowShow
     QString textWhileOpen;
     bool stopWhileOpen = true;
     bool pauseWhileOpen = true;
+    bool removeWhileOpen = false;
     size_t actionsWhileOpen = 99;
     BatchDialogs.WhileMessageOpen = [&] {
         BatchDialogs.WhileMessageOpen = nullptr;
@@ -110,6 +111,7 @@ TEST_F(Terminations, FailuresAtDifferentTimesGatherInTheOpenBoxWhileEveryRowShow
         textWhileOpen = BatchDialogs.Messages().back().Text;
         stopWhileOpen = Window->btnStop->isEnabled();
         pauseWhileOpen = Window->btnPause->isEnabled();
+        removeWhileOpen = Window->btnRemove->isEnabled();
         actionsWhileOpen = Actions.Calls.size();
     };
     Window->btnStartClick();
@@ -120,6 +122,7 @@ TEST_F(Terminations, FailuresAtDifferentTimesGatherInTheOpenBoxWhileEveryRowShow
     EXPECT_EQ(endedWhileOpen, 6);
     EXPECT_FALSE(stopWhileOpen);
     EXPECT_FALSE(pauseWhileOpen);
+    EXPECT_TRUE(removeWhileOpen);
     EXPECT_EQ(actionsWhileOpen, 0u);
     const auto messages = BatchDialogs.Messages();
     ASSERT_EQ(messages.size(), 1u);
