@@ -20,6 +20,7 @@
 #include "app/rows/OutputFromRow.h"
 #include "app/rows/RowExtras.h"
 #include "app/rows/RowLayout.h"
+#include "app/rows/RowTexts.h"
 #include "platform/MainThread.h"
 #include "platform/Paths.h"
 #include "vcl/core/Application.h"
@@ -182,9 +183,17 @@ void EndOfTask(TForm1& form, const TTerminateInfo& info)
     TListItem* row = RowAt(form, info.TaskIndex);
     const TRowOutcome outcome = form.FBatchRun.End(info.TaskIndex, info);
     if (row) {
-        const TOutcomeTexts texts = OutcomeTexts(outcome, info);
+        const std::optional<TOnDisk> onDisk = form.FBatchRun.OnDisk(info.TaskIndex);
+        const TOutcomeTexts texts = OutcomeTexts(outcome, info, onDisk);
         row->SubItems().Set(siProgress, Utf8Text(texts.Progress));
         SetRowHint(*row, ReasonText(Utf8Text(texts.Hint)));
+        // What the output's name holds now, not what the task last wrote:
+        // a stopped or failed task's file may be gone and the old one kept.
+        row->SubItems().Set(siCurrentSize,
+                            onDisk
+                                ? Utf8Text(SizeText(static_cast<int64_t>(onDisk->Size),
+                                                    QLocale::system().decimalPoint().toStdString()))
+                                : QString());
     }
     if (info.Exception) {
         form.FFailureBox.Add({row ? row->Caption() : QString(), Utf8Text(info.ExceptionMsg)});
