@@ -41,9 +41,17 @@ bool TForm1::StartAddCommand()
     return true;
 }
 
-TForm1::TAddOutcome TForm1::AddMediaFile(const QString& AFileName, bool AEndIfVanished,
-                                         std::vector<TFileReason>& ASkipped,
-                                         TTaskPreparation* APreparation, size_t AIndex)
+void TForm1::RefuseFile(const QString& AFileName, const QString& ALogLine, const QString& AReason,
+                        std::vector<TFileReason>& ASkipped)
+{
+    if (!ALogLine.isEmpty())
+        LogFramed(ALogLine);
+    ASkipped.push_back({AFileName, AReason});
+}
+
+std::optional<TForm1::TAddOutcome> TForm1::CheckAddedPath(const QString& AFileName,
+                                                          bool AEndIfVanished,
+                                                          std::vector<TFileReason>& ASkipped)
 {
     const std::string path = AFileName.toStdString();
     // Start uses slot i for row i: the list never holds more rows than slots.
@@ -58,21 +66,96 @@ TForm1::TAddOutcome TForm1::AddMediaFile(const QString& AFileName, bool AEndIfVa
         const QString reason =
             AFileName + QStringLiteral(": ") +
             Utf8Text(std::make_error_code(std::errc::filename_too_long).message());
-        LogFramed(QStringLiteral("***File load error: ") + reason);
-        ASkipped.push_back({AFileName, reason});
+        RefuseFile(AFileName, QStringLiteral("***File load error: ") + reason, reason, ASkipped);
         return TAddOutcome::aoSkipped;
     }
     if (AEndIfVanished && !PathPresent(path)) {
-        ASkipped.push_back({AFileName, QStringLiteral("文件已不存在")});
+        RefuseFile(AFileName, QString(), QStringLiteral("文件已不存在"), ASkipped);
         return TAddOutcome::aoEndCommand;
     }
     // A FIFO or a device would block the probe; a broken link leads nowhere.
     if (!IsRegularFile(path)) {
-        LogFramed(QStringLiteral("***File load error: ") + AFileName +
-                  QStringLiteral(": not a regular file"));
-        ASkipped.push_back({AFileName, QStringLiteral("不是普通文件")});
+        RefuseFile(AFileName,
+                   QStringLiteral("***File load error: ") + AFileName +
+                       QStringLiteral(": not a regular file"),
+                   QStringLiteral("不是普通文件"), ASkipped);
         return TAddOutcome::aoSkipped;
     }
+    return std::nullopt;
+}
+
+TAVProbe* TForm1::ProbeAddedFile(const QString& AFileName, TPreparedFile* APrepared,
+                                 std::vector<TFileReason>& ASkipped)
+{
+    const bool probedAhead = APrepared && APrepared->Probe;
+    TAVProbe& probe = probedAhead ? *APrepared->Probe : DURUR.AVProbe();
+    if (probedAhead ? APrepared->ProbeOk : probe.LoadFile(AFileName.toStdString()))
+        return &probe;
+    const QString reason = Utf8Text(probe.LastErrMsg());
+    RefuseFile(AFileName, QStringLiteral("***File load error: ") + reason, reason, ASkipped);
+    return nullptr;
+}
+
+std::optional<int> TForm1::AddFileTask(const QString& AFileName, TInputOptions& AInput,
+                                       TPreparedFile* APrepared, std::vector<TFileReason>& ASkipped)
+{
+    InitInputOptions(AInput);
+    const int task = DURUR.AddTask(AFileName.toStdString(), &AInput, APrepared);
+    if (task < 0) {
+        const QString reason = Utf8Text(DURUR.LastErrMsg());
+        RefuseFile(AFileName, QStringLiteral("***File open error: ") + reason, reason, ASkipped);
+        return std::nullopt;
+    }
+    Log(QString());
+    if (TAVProbe* taskProbe = DURUR.GetTaskAVProbe(task, 0))
+        Log(Utf8Text(taskProbe->FileInfoText()));
+    T_Movie_PLayer_FileName = AFileName;
+    return task;
+}
+
+bool TForm1::SetAddedFileOutput(const QString& AFileName, int ATask, TOutputOptions& AOutput,
+                                std::vector<TFileReason>& ASkipped)
+{
+    Button5Click(this);
+    Button13Click(this);
+    AOutput = OutputOptionsFromParameters(*this);
+    // The engine only sets the output up here; the file opens when the task
+    // runs. An output that is the input itself is refused.
+    if (DURUR.SetOutputFile(ATask, Video_OutPutFileName, &AOutput))
+        return true;
+    const QString reason = Utf8Text(DURUR.LastErrMsg());
+    DURUR.RemoveTask(ATask);
+    RefuseFile(AFileName, QStringLiteral("***Cannot do convert, error: ") + reason, reason,
+               ASkipped);
+    return false;
+}
+
+void TForm1::AppendAddedFile(const TInputOptions& AInput, const TOutputOptions& AOutput,
+                             TAVProbe& AProbe, int ATask)
+{
+    bsSkinPanel5->setVisible(false);
+    const int row = lvFiles->Items().Count();
+    const TAddedFile added{AInput.FileName, AProbe.FileStreamInfo().Duration, AProbe.FileSize(),
+                           ATask};
+    AppendFileRow(AddedFileRow(added, AOutput, *this, FormatPosition(), OptionPositions(),
+                               QString(QLocale::system().decimalPoint()).toStdString()));
+    // While several files are added, the commands wait until the add ends.
+    if (!FAdding)
+        EnableRowCommands(true);
+    OptionSlots.Take(row, AInput, AOutput);
+    LogFramed(QStringLiteral("***Can do convert."));
+    if (!FAdding) {
+        EnableGroup(TCommandGroup::cgStart, true);
+        btnStart->setFocus();
+    }
+}
+
+TForm1::TAddOutcome TForm1::AddMediaFile(const QString& AFileName, bool AEndIfVanished,
+                                         std::vector<TFileReason>& ASkipped,
+                                         TTaskPreparation* APreparation, size_t AIndex)
+{
+    if (const auto refused = CheckAddedPath(AFileName, AEndIfVanished, ASkipped))
+        return *refused;
     // A file the workers probed: the window keeps running until it is ready.
     TPreparedFile* prepared = nullptr;
     if (APreparation) {
@@ -82,58 +165,20 @@ TForm1::TAddOutcome TForm1::AddMediaFile(const QString& AFileName, bool AEndIfVa
             return TAddOutcome::aoStopped;
         prepared = &APreparation->Take(AIndex);
     }
-    const bool probedAhead = prepared && prepared->Probe;
-    TAVProbe& probe = probedAhead ? *prepared->Probe : DURUR.AVProbe();
-    if (!(probedAhead ? prepared->ProbeOk : probe.LoadFile(path))) {
-        const QString reason = Utf8Text(probe.LastErrMsg());
-        LogFramed(QStringLiteral("***File load error: ") + reason);
-        ASkipped.push_back({AFileName, reason});
+    TAVProbe* probe = ProbeAddedFile(AFileName, prepared, ASkipped);
+    if (!probe)
         return TAddOutcome::aoSkipped;
-    }
     ProgressBar1->SetPosition(0);
-    Video_AddFileName = path;
+    Video_AddFileName = AFileName.toStdString();
 
     TInputOptions input;
-    InitInputOptions(input);
-    const int task = DURUR.AddTask(path, &input, prepared);
-    if (task < 0) {
-        const QString reason = Utf8Text(DURUR.LastErrMsg());
-        LogFramed(QStringLiteral("***File open error: ") + reason);
-        ASkipped.push_back({AFileName, reason});
+    const std::optional<int> task = AddFileTask(AFileName, input, prepared, ASkipped);
+    if (!task)
         return TAddOutcome::aoEndCommand;
-    }
-    Log(QString());
-    if (TAVProbe* taskProbe = DURUR.GetTaskAVProbe(task, 0))
-        Log(Utf8Text(taskProbe->FileInfoText()));
-    T_Movie_PLayer_FileName = AFileName;
-
-    Button5Click(this);
-    Button13Click(this);
-    TOutputOptions output = OutputOptionsFromParameters(*this);
-    // The engine only sets the output up here; the file opens when the task
-    // runs. An output that is the input itself is refused.
-    if (!DURUR.SetOutputFile(task, Video_OutPutFileName, &output)) {
-        const QString reason = Utf8Text(DURUR.LastErrMsg());
-        DURUR.RemoveTask(task);
-        LogFramed(QStringLiteral("***Cannot do convert, error: ") + reason);
-        ASkipped.push_back({AFileName, reason});
+    TOutputOptions output;
+    if (!SetAddedFileOutput(AFileName, *task, output, ASkipped))
         return TAddOutcome::aoEndCommand;
-    }
-
-    bsSkinPanel5->setVisible(false);
-    const int row = lvFiles->Items().Count();
-    const TAddedFile added{input.FileName, probe.FileStreamInfo().Duration, probe.FileSize(), task};
-    AppendFileRow(AddedFileRow(added, output, *this, FormatPosition(), OptionPositions(),
-                               QString(QLocale::system().decimalPoint()).toStdString()));
-    // While several files are added, the commands wait until the add ends.
-    if (!FAdding)
-        EnableRowCommands(true);
-    OptionSlots.Take(row, input, output);
-    LogFramed(QStringLiteral("***Can do convert."));
-    if (!FAdding) {
-        EnableGroup(TCommandGroup::cgStart, true);
-        btnStart->setFocus();
-    }
+    AppendAddedFile(input, output, *probe, *task);
     return TAddOutcome::aoAdded;
 }
 

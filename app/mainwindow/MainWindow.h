@@ -484,6 +484,27 @@ private:
     TAddOutcome AddMediaFile(const QString& AFileName, bool AEndIfVanished,
                              std::vector<TFileReason>& ASkipped,
                              TTaskPreparation* APreparation = nullptr, size_t AIndex = 0);
+    // AddMediaFile's steps. A file refused: its log line (none when empty)
+    // and its reason in ASkipped.
+    void RefuseFile(const QString& AFileName, const QString& ALogLine, const QString& AReason,
+                    std::vector<TFileReason>& ASkipped);
+    // How the add goes on when the list is full or nothing can be probed
+    // at the path; nullopt when the file can be probed.
+    std::optional<TAddOutcome> CheckAddedPath(const QString& AFileName, bool AEndIfVanished,
+                                              std::vector<TFileReason>& ASkipped);
+    // The file's probe, made ahead (APrepared) or here; null when it failed.
+    TAVProbe* ProbeAddedFile(const QString& AFileName, TPreparedFile* APrepared,
+                             std::vector<TFileReason>& ASkipped);
+    // The file's task, with AInput its input record; nullopt when refused.
+    std::optional<int> AddFileTask(const QString& AFileName, TInputOptions& AInput,
+                                   TPreparedFile* APrepared, std::vector<TFileReason>& ASkipped);
+    // The task's output for the chosen entry, into AOutput; false (the task
+    // gone) when refused.
+    bool SetAddedFileOutput(const QString& AFileName, int ATask, TOutputOptions& AOutput,
+                            std::vector<TFileReason>& ASkipped);
+    // The file's row and its option slot.
+    void AppendAddedFile(const TInputOptions& AInput, const TOutputOptions& AOutput,
+                         TAVProbe& AProbe, int ATask);
     // The files from the last to the first, probed side by side ahead of
     // their turn; when a file ended the command, the files after it are
     // listed in ASkipped as well. AEndIfVanished: as AddMediaFile's.
