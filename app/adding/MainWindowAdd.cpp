@@ -154,6 +154,9 @@ TForm1::TAddOutcome TForm1::AddMediaFile(const QString& AFileName, bool AEndIfVa
                                          std::vector<TFileReason>& ASkipped,
                                          TTaskPreparation* APreparation, size_t AIndex)
 {
+    // The workers go on past a file refused before its probe is taken.
+    if (APreparation)
+        APreparation->MoveTo(AIndex);
     if (const auto refused = CheckAddedPath(AFileName, AEndIfVanished, ASkipped))
         return *refused;
     // A file the workers probed: the window keeps running until it is ready.
@@ -235,8 +238,8 @@ TForm1::TAddEnd TForm1::AddMediaFiles(const QStringList& AFileNames,
     } release{*this, commands, lvFiles->Items().Count()};
 
     std::vector<std::string> order;
-    for (qsizetype index = AFileNames.size() - 1; index >= 0; --index)
-        order.push_back(AFileNames[index].toStdString());
+    for (const QString& file : AFileNames)
+        order.push_back(file.toStdString());
     // Gone (its workers joined) before the commands come back; then what its
     // probes kept goes back, as the list may wait long for its Start.
     struct TGiveBack {
@@ -244,7 +247,7 @@ TForm1::TAddEnd TForm1::AddMediaFiles(const QStringList& AFileNames,
     } giveBack;
     const std::unique_ptr<TTaskPreparation> preparation = PrepareFiles(order);
     for (size_t turn = 0; turn < order.size(); ++turn) {
-        const qsizetype index = AFileNames.size() - 1 - static_cast<qsizetype>(turn);
+        const qsizetype index = static_cast<qsizetype>(turn);
         ProcessPendingEvents();
         const size_t skipped = ASkipped.size();
         const TAddOutcome outcome = FAddStop != TAddStop::asNone
@@ -257,7 +260,7 @@ TForm1::TAddEnd TForm1::AddMediaFiles(const QStringList& AFileNames,
             continue;
         // A full list has said so itself.
         if (ASkipped.size() > skipped)
-            for (qsizetype rest = index - 1; rest >= 0; --rest)
+            for (qsizetype rest = index + 1; rest < AFileNames.size(); ++rest)
                 ASkipped.push_back({AFileNames[rest], QStringLiteral("添加已中止")});
         return TAddEnd::aeEnded;
     }
@@ -343,10 +346,8 @@ void TForm1::Button12Click(QObject* Sender)
     QStringList undecodable;
     const QStringList listed =
         GetFilenames(*folder, QStringLiteral("*.*"), &undecodable).value_or(QStringList());
-    // The add takes the work list from its last name to its first: put in
-    // backwards, the rows follow the folder's order.
-    for (auto file = listed.crbegin(); file != listed.crend(); ++file)
-        ListBox1->Items().Add(*file);
+    for (const QString& file : listed)
+        ListBox1->Items().Add(file);
     std::vector<TFileReason> skipped;
     for (const QString& file : undecodable)
         skipped.push_back({file, QStringLiteral("文件名不是有效的UTF-8编码")});

@@ -505,9 +505,9 @@ private:
     // The file's row and its option slot.
     void AppendAddedFile(const TInputOptions& AInput, const TOutputOptions& AOutput,
                          TAVProbe& AProbe, int ATask);
-    // The files from the last to the first, probed side by side ahead of
-    // their turn; when a file ended the command, the files after it are
-    // listed in ASkipped as well. AEndIfVanished: as AddMediaFile's.
+    // The files in the order given, probed side by side ahead of their
+    // turn; when a file ended the command, the files after it are listed
+    // in ASkipped as well. AEndIfVanished: as AddMediaFile's.
     TAddEnd AddMediaFiles(const QStringList& AFileNames, std::vector<TFileReason>& ASkipped,
                           bool AEndIfVanished = true);
     // Workers probe AFileNames (in add order) unless AddProbeThreads is 0.

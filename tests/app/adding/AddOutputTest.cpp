@@ -50,7 +50,7 @@ TEST_F(AddOutput, AnOutputThatIsTheInputEndsTheCommandAndKeepsTheInput)
     const QString input = CopyClip("tagged.mp3", QStringLiteral("clip.mp3"));
     const QByteArray before = Checksum(input);
     // clip.mp3 comes first; its refusal ends the command before other.avi.
-    AnswerFiles({other, input});
+    AnswerFiles({input, other});
     Window->Button8Click();
     EXPECT_EQ(RowCount(), 0);
     EXPECT_EQ(Window->DURUR.TasksCount(), 0);
