@@ -9,7 +9,8 @@
 #include "app/adding/OutputFolderRoom.h"
 #include "app/options_dialog/OptionsDialog.h"
 #include "app/rows/AddedRow.h"
-#include "app/rows/OutputFromParameters.h"
+#include "catalogue/OutputFromParameters.h"
+#include "engine/common/FFUtils.h"
 #include "engine/component/ConversionMemory.h"
 #include "engine/component/ConvertRecords.h"
 #include "platform/InputFileCheck.h"
@@ -51,12 +52,12 @@ bool TForm1::StartAddCommand()
     return true;
 }
 
-void TForm1::RefuseFile(const QString& AFileName, const QString& ALogLine, const QString& AReason,
+void TForm1::RefuseFile(const TFileReason& AFile, const QString& ALogLine,
                         std::vector<TFileReason>& ASkipped)
 {
     if (!ALogLine.isEmpty())
         LogFramed(ALogLine);
-    ASkipped.push_back({AFileName, AReason});
+    ASkipped.push_back(AFile);
 }
 
 std::optional<TForm1::TAddOutcome> TForm1::CheckAddedPath(const QString& AFileName,
@@ -76,19 +77,20 @@ std::optional<TForm1::TAddOutcome> TForm1::CheckAddedPath(const QString& AFileNa
         const QString reason =
             AFileName + QStringLiteral(": ") +
             Utf8Text(std::make_error_code(std::errc::filename_too_long).message());
-        RefuseFile(AFileName, QStringLiteral("***File load error: ") + reason, reason, ASkipped);
+        RefuseFile({AFileName, reason, AVERROR(ENAMETOOLONG)},
+                   QStringLiteral("***File load error: ") + reason, ASkipped);
         return TAddOutcome::aoSkipped;
     }
     if (AEndIfVanished && !PathPresent(path)) {
-        RefuseFile(AFileName, QString(), QStringLiteral("文件已不存在"), ASkipped);
+        RefuseFile({AFileName, QStringLiteral("文件已不存在")}, QString(), ASkipped);
         return TAddOutcome::aoEndCommand;
     }
     // A FIFO or a device would block the probe; a broken link leads nowhere.
     if (!IsRegularFile(path)) {
-        RefuseFile(AFileName,
+        RefuseFile({AFileName, QStringLiteral("不是普通文件")},
                    QStringLiteral("***File load error: ") + AFileName +
                        QStringLiteral(": not a regular file"),
-                   QStringLiteral("不是普通文件"), ASkipped);
+                   ASkipped);
         return TAddOutcome::aoSkipped;
     }
     return std::nullopt;
@@ -102,7 +104,8 @@ TAVProbe* TForm1::ProbeAddedFile(const QString& AFileName, TPreparedFile* APrepa
     if (probedAhead ? APrepared->ProbeOk : probe.LoadFile(AFileName.toStdString()))
         return &probe;
     const QString reason = Utf8Text(probe.LastErrMsg());
-    RefuseFile(AFileName, QStringLiteral("***File load error: ") + reason, reason, ASkipped);
+    RefuseFile({AFileName, reason, probe.LastErrCode()},
+               QStringLiteral("***File load error: ") + reason, ASkipped);
     return nullptr;
 }
 
@@ -113,7 +116,8 @@ std::optional<int> TForm1::AddFileTask(const QString& AFileName, TInputOptions& 
     const int task = DURUR.AddTask(AFileName.toStdString(), &AInput, APrepared);
     if (task < 0) {
         const QString reason = Utf8Text(DURUR.LastErrMsg());
-        RefuseFile(AFileName, QStringLiteral("***File open error: ") + reason, reason, ASkipped);
+        RefuseFile({AFileName, reason, DURUR.LastErrCode()},
+                   QStringLiteral("***File open error: ") + reason, ASkipped);
         return std::nullopt;
     }
     Log(QString());
@@ -134,8 +138,9 @@ bool TForm1::SetAddedFileOutput(const QString& AFileName, int ATask, TOutputOpti
     if (DURUR.SetOutputFile(ATask, Video_OutPutFileName, &AOutput))
         return true;
     const QString reason = Utf8Text(DURUR.LastErrMsg());
+    const int kind = DURUR.LastErrCode();
     DURUR.RemoveTask(ATask);
-    RefuseFile(AFileName, QStringLiteral("***Cannot do convert, error: ") + reason, reason,
+    RefuseFile({AFileName, reason, kind}, QStringLiteral("***Cannot do convert, error: ") + reason,
                ASkipped);
     return false;
 }

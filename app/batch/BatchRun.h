@@ -30,6 +30,7 @@ struct TOnDisk {
 struct TOutcomeTexts {
     std::string Progress;
     std::string Hint;
+    int HintKind = 0;  // the failure's code (TTerminateInfo::ExceptionCode)
 };
 // The engine's message is the hint of a failed row; a stopped row whose
 // output name still holds the file it had before says so.

@@ -186,7 +186,7 @@ void EndOfTask(TForm1& form, const TTerminateInfo& info)
         const std::optional<TOnDisk> onDisk = form.FBatchRun.OnDisk(info.TaskIndex);
         const TOutcomeTexts texts = OutcomeTexts(outcome, info, onDisk);
         row->SubItems().Set(siProgress, Utf8Text(texts.Progress));
-        SetRowHint(*row, ReasonText(Utf8Text(texts.Hint)));
+        SetRowHint(*row, ReasonText(Utf8Text(texts.Hint), texts.HintKind));
         // What the output's name holds now, not what the task last wrote:
         // a stopped or failed task's file may be gone and the old one kept.
         row->SubItems().Set(siCurrentSize,
@@ -196,7 +196,8 @@ void EndOfTask(TForm1& form, const TTerminateInfo& info)
                                 : QString());
     }
     if (info.Exception) {
-        form.FFailureBox.Add({row ? row->Caption() : QString(), Utf8Text(info.ExceptionMsg)});
+        form.FFailureBox.Add(
+            {row ? row->Caption() : QString(), Utf8Text(info.ExceptionMsg), info.ExceptionCode});
         if (form.FFailureBox.Waiting())
             form.QueueShowWhatWaits();
     }

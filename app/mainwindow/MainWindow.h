@@ -485,8 +485,8 @@ private:
                              std::vector<TFileReason>& ASkipped,
                              TTaskPreparation* APreparation = nullptr, size_t AIndex = 0);
     // AddMediaFile's steps. A file refused: its log line (none when empty)
-    // and its reason in ASkipped.
-    void RefuseFile(const QString& AFileName, const QString& ALogLine, const QString& AReason,
+    // and the file with its reason in ASkipped.
+    void RefuseFile(const TFileReason& AFile, const QString& ALogLine,
                     std::vector<TFileReason>& ASkipped);
     // How the add goes on when the list is full or nothing can be probed
     // at the path; nullopt when the file can be probed.
