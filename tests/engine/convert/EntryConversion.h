@@ -91,10 +91,11 @@ struct TEntryCase {
     int Slack;
     double Rate;  // pictures a second; 0: the container states none (Matroska)
     std::optional<std::pair<int, int>> Size = std::nullopt;
+    std::optional<double> Aspect = std::nullopt;  // width over height as shown
 };
 
 // Converts every case at once, case i into AFolder's file named i, and
-// checks each output's pictures, rate and size.
+// checks each output's pictures, rate, size and shape.
 inline void ExpectEntryOutputs(const std::vector<TEntryCase>& ACases,
                                const std::filesystem::path& AFolder)
 {
@@ -113,5 +114,7 @@ inline void ExpectEntryOutputs(const std::vector<TEntryCase>& ACases,
             EXPECT_NEAR(video.Rate, c.Rate, 0.01);
         if (c.Size)
             EXPECT_EQ(video.Sizes, (std::set<std::pair<int, int>>{*c.Size}));
+        if (c.Aspect)
+            EXPECT_NEAR(video.DisplayAspect, *c.Aspect, 0.005);
     }
 }

@@ -11,31 +11,16 @@ using OddSidesConvert = TTestFolder;
 
 }  // namespace
 
+// A second of pictures at 25 a second; a single picture, whose rate ASF
+// does not state.
 TEST_F(OddSidesConvert, OddSidesBecomeOnesTheEncoderTakes)
 {
-    const struct {
-        const char* Clip;
-        int Key;
-        std::pair<int, int> Size;
-        double Aspect;
-    } cases[] = {
-        {"odd_321x241.avi", 1102, {320, 240}, 321.0 / 241},
-        {"odd_321x241.avi", 104, {320, 240}, 321.0 / 241},
-        {"odd_321x241.avi", 110, {320, 240}, 321.0 / 241},
-        {"one_pixel.avi", 1102, {2, 2}, 1},
-        {"one_pixel.avi", 110, {2, 2}, 1},
-    };
-    std::vector<TEntryJob> jobs;
-    for (size_t i = 0; i < std::size(cases); ++i)
-        jobs.push_back({ClipPath(cases[i].Clip), cases[i].Key,
-                        InFolder(std::to_string(i) + EntryExtension(cases[i].Key))});
-    const std::vector<TEntryEnd> ends = ConvertThroughEntries(jobs);
-    for (size_t i = 0; i < jobs.size(); ++i) {
-        SCOPED_TRACE(testing::Message() << cases[i].Clip << " through " << cases[i].Key);
-        ASSERT_TRUE(ends[i].Finished) << ends[i].Error;
-        const TWrittenVideo video = ReadWrittenVideo(jobs[i].Output);
-        EXPECT_GT(video.Pictures, 0);
-        EXPECT_EQ(video.Sizes, (std::set<std::pair<int, int>>{cases[i].Size}));
-        EXPECT_NEAR(video.DisplayAspect, cases[i].Aspect, 0.01);
-    }
+    const std::string odd = ClipPath("odd_321x241.avi"), pixel = ClipPath("one_pixel.avi");
+    const std::pair oddSize(320, 240), pixelSize(2, 2);
+    ExpectEntryOutputs({{odd, 1102, 25, 1, 25, oddSize, 321.0 / 241},
+                        {odd, 104, 25, 1, 25, oddSize, 321.0 / 241},
+                        {odd, 110, 25, 1, 25, oddSize, 321.0 / 241},
+                        {pixel, 1102, 1, 0, 25, pixelSize, 1},
+                        {pixel, 110, 1, 0, 0, pixelSize, 1}},
+                       InFolder(""));
 }

@@ -13,20 +13,12 @@ using RealFilesOddSides = TTestFolder;
 
 }  // namespace
 
+// 2.74 s of sound, the cover repeated 25 times a second.
 TEST_F(RealFilesOddSides, AnOddSizedCoverConvertsInItsShape)
 {
-    const int entries[] = {1102, 104, 110, 103};
-    std::vector<TEntryJob> jobs;
-    for (const int key : entries)
-        jobs.push_back({RealMediaPath("flac/bear_with_picture.flac"), key,
-                        InFolder(std::to_string(key) + EntryExtension(key))});
-    const std::vector<TEntryEnd> ends = ConvertThroughEntries(jobs);
-    for (size_t i = 0; i < jobs.size(); ++i) {
-        SCOPED_TRACE(jobs[i].Key);
-        ASSERT_TRUE(ends[i].Finished) << ends[i].Error;
-        const TWrittenVideo video = ReadWrittenVideo(jobs[i].Output);
-        EXPECT_GT(video.Pictures, 0);
-        EXPECT_EQ(video.Sizes, (std::set<std::pair<int, int>>{{370, 320}}));
-        EXPECT_NEAR(video.DisplayAspect, 371.0 / 320, 0.005);
-    }
+    std::vector<TEntryCase> cases;
+    for (const int key : {1102, 104, 110, 103})
+        cases.push_back({RealMediaPath("flac/bear_with_picture.flac"), key, 69, 3, 25,
+                         std::pair(370, 320), 371.0 / 320});
+    ExpectEntryOutputs(cases, InFolder(""));
 }
