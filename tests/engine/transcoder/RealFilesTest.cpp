@@ -19,6 +19,7 @@ constexpr int AviKeepsRate = 104;  // Xvid AVI, the source's size and rate
 constexpr int Avi25 = 100;         // MPEG-4 AVI, the source's size, 25 pictures a second
 constexpr int Mp4 = 101;           // MPEG-4 MP4, the source's size, 25 a second
 constexpr int Mp4H264 = 1102;      // H.264 MP4, the source's size, 25 a second
+constexpr int Matroska = 105;      // MPEG-4 Matroska, the source's size, 25 a second
 
 using RealFiles = TTestFolder;
 
@@ -39,6 +40,7 @@ TEST_F(RealFiles, EveryPictureIsTimedByItsOwnStamp)
                         Real("flv/sample.flv", AviKeepsRate, 30, 0, 30, {1080, 720}),
                         Real("mkv/sample.mkv", Mp4H264, 27, 1, 25, {1080, 720}),
                         Real("mkv/sample.mkv", Avi25, 27, 1, 25, {1080, 720}),
+                        Real("flv/sample.flv", Matroska, 29, 1, 0, {1080, 720}),
                         // The same pictures in MP4.
                         Real("mp4/sample.mp4", AviKeepsRate, 30, 0, 29.97, {1080, 720})},
                        InFolder(""));
