@@ -306,8 +306,13 @@ int64_t PictureTime(PVideoState AState, const AVCodecContext* AContext, const AV
     // pictures back, that many pictures late, less the lead the stamps were
     // given (a raw MPEG stream numbers its packets from the first picture's
     // time on, a program stream leads by the delay). A file that keeps
-    // decoding stamps only (AVI) numbers every packet in decoding order.
-    if (pts != AV_NOPTS_VALUE && (is->video_decoding_stamps_only || pts != reordered)) {
+    // decoding stamps only (AVI) numbers every packet in decoding order. In
+    // a stream stamped without a lead, a picture shown as soon as it is
+    // decoded (a raw MPEG stream's B-picture) carries its decoding stamp as
+    // its time stamp, as late as one.
+    const bool copiedStamp = is->video_stamp_lead == 0 && reordered == dts;
+    if (pts != AV_NOPTS_VALUE &&
+        (is->video_decoding_stamps_only || pts != reordered || copiedStamp)) {
         const AVStream* stream = is->video_st.load();
         pts -= std::max<int64_t>(
             0, DecodingStampDelay(AContext->has_b_frames, stream->r_frame_rate, stream->time_base) -
