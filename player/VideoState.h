@@ -133,6 +133,12 @@ struct TVideoState {
     // A seek's flush was taken while paused: the next packet sets the clock.
     bool audio_clock_after_seek = false;
     TAVFramePtr audio_frame;
+    // audio_frame holds a decoded frame that waits for the silence before
+    // it to be played.
+    bool audio_frame_held = false;
+    // Seconds of stream time: the end of the last block handed out (sound or
+    // silence); NaN after a flush, until the first block.
+    double audio_handed_end = 0.0;
     // Converter to signed 16-bit at SDL's layout and rate; null while the
     // decoder yields that already. audio_src_* say what it reads.
     TSwrContextPtr reformat_ctx;

@@ -117,6 +117,8 @@ void StartAudio(PVideoState AState, int AIndex, AVStream* AStream, AVCodecContex
         AState->audio_frame.reset(ffapi::av_frame_alloc());
     ffapi::av_packet_unref(AState->audio_pkt.get());
     AState->audio_pkt_pending = false;
+    ffapi::av_frame_unref(AState->audio_frame.get());
+    AState->audio_frame_held = false;
     AState->audio_clock_after_seek = false;
     AState->audio_flushed = false;
     PacketQueueInit(AState->audioq);
