@@ -187,6 +187,9 @@ struct TVideoState {
     bool video_stamps_checked = false;
     bool video_decoding_stamps_only = false;
     int64_t video_stamp_lead = 0;
+    // A packet since the flush came without a time stamp (a raw MPEG
+    // stream's reference pictures).
+    bool video_stamps_partial = false;
     // An exact seek's place (microseconds of stream time) while the pictures
     // before it are passed over, AV_NOPTS_VALUE otherwise; the last picture
     // passed over is held, to be shown should the input end before the place.

@@ -246,6 +246,7 @@ void TakeFlushPacket(PVideoState AState, AVCodecContext* AContext, AVPacket* APa
     AState->video_output_pending = false;
     AState->video_drained = false;
     AState->video_stamps_checked = false;
+    AState->video_stamps_partial = false;
     AState->video_skip_until = AState->seek_exact_target;
     if (AState->video_skip_held)
         ffapi::av_frame_unref(AState->video_skip_held.get());
@@ -274,6 +275,7 @@ void SendToDecoder(PVideoState AState, AVCodecContext* AContext, const AVPacket*
                                        : 0;
     }
     AState->video_stamps_checked = true;
+    AState->video_stamps_partial = AState->video_stamps_partial || APacket->pts == AV_NOPTS_VALUE;
     // Errors are passed over: the packet gives no picture.
     ffapi::avcodec_send_packet(AContext, APacket);
 }
@@ -307,10 +309,12 @@ int64_t PictureTime(PVideoState AState, const AVCodecContext* AContext, const AV
     // given (a raw MPEG stream numbers its packets from the first picture's
     // time on, a program stream leads by the delay). A file that keeps
     // decoding stamps only (AVI) numbers every packet in decoding order. In
-    // a stream stamped without a lead, a picture shown as soon as it is
-    // decoded (a raw MPEG stream's B-picture) carries its decoding stamp as
-    // its time stamp, as late as one.
-    const bool copiedStamp = is->video_stamp_lead == 0 && reordered == dts;
+    // a stream stamped without a lead whose reference pictures come without a
+    // time stamp (raw MPEG video), a picture shown as soon as it is decoded
+    // (a B-picture) carries its decoding stamp as its time stamp, as late as
+    // one.
+    const bool copiedStamp =
+        is->video_stamp_lead == 0 && is->video_stamps_partial && reordered == dts;
     if (pts != AV_NOPTS_VALUE &&
         (is->video_decoding_stamps_only || pts != reordered || copiedStamp)) {
         const AVStream* stream = is->video_st.load();
