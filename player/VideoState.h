@@ -183,10 +183,14 @@ struct TVideoState {
     int64_t video_stamp_lead = 0;
     // An exact seek's place (microseconds of stream time) while the pictures
     // before it are passed over, AV_NOPTS_VALUE otherwise; the last picture
-    // passed over is held, to be shown should the input end before the place.
+    // passed over is held until the next one tells whether it covers the
+    // place, or the input ends before it. The picture after the one that
+    // covers the place waits in video_skip_next while that one goes out.
     int64_t video_skip_until = AV_NOPTS_VALUE;
     TAVFramePtr video_skip_held;
     int64_t video_skip_held_pts = AV_NOPTS_VALUE;
+    TAVFramePtr video_skip_next;  // allocated with video_skip_held
+    int64_t video_skip_next_pts = AV_NOPTS_VALUE;
     // The picture queue. pictq_mutex guards pictq_size, every entry's
     // overlay_ready and due_time, and the waits on pictq_cond.
     TVideoPicture pictq[VideoPictureQueueSize];
