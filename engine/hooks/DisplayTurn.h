@@ -1,8 +1,9 @@
 #pragma once
 // What a display matrix (a video stream's or a decoded picture's side data)
-// asks of the pictures: how many quarter turns clockwise stand them upright.
-// Only turns by a multiple of 90 degrees are carried out; a matrix that
-// mirrors the picture or turns it by another angle is left unused.
+// asks of the pictures: mirrored left to right or not, then turned clockwise
+// by quarter turns, they stand upright. Only turns by a multiple of 90
+// degrees are carried out; a matrix that turns the picture by another angle
+// is left unused.
 
 #include <cstdint>
 #include <string>
@@ -13,11 +14,24 @@ extern "C" {
 #include <libavutil/frame.h>
 }
 
+// What stands a picture upright: a mirror left to right first (Mirror), then
+// QuarterTurns clockwise (0 to 3).
+struct TPictureTurn {
+    int QuarterTurns = 0;
+    bool Mirror = false;
+
+    bool operator==(const TPictureTurn&) const = default;
+    // Whether the picture changes at all.
+    bool Any() const { return QuarterTurns != 0 || Mirror; }
+};
+
 struct TDisplayTurn {
-    int QuarterTurns = 0;  // clockwise, 0 to 3
-    bool Usable = true;    // false: the matrix asks for something else; no turn
-    bool Mirrored = false;
-    double Degrees = 0;  // clockwise, as the matrix reads (0 <= Degrees < 360)
+    int QuarterTurns = 0;   // clockwise, 0 to 3, after the mirror
+    bool Usable = true;     // false: the matrix asks for something else; nothing is done
+    bool Mirrored = false;  // mirrored left to right first
+    double Degrees = 0;     // clockwise after the mirror, as the matrix reads (0 <= Degrees < 360)
+
+    TPictureTurn Turn() const { return {QuarterTurns, Mirrored}; }
 };
 
 // The turn of a 3x3 display matrix in 16.16 fixed point; no matrix (null)
@@ -29,10 +43,15 @@ TDisplayTurn DisplayTurnOf(const int32_t* matrix);
 TDisplayTurn StreamDisplayTurn(const AVStream* stream);
 const int32_t* FrameDisplayMatrix(const AVFrame* frame);
 
-// The clockwise quarter turns that stand a decoded picture upright: those of
-// its own display matrix when it carries a usable one, else streamTurns (its
-// stream's). A matrix of its own that is not usable is left in *unused;
-// *unused is untouched otherwise. A picture without side data costs no look-up.
+// What stands a decoded picture upright: its own display matrix when it
+// carries a usable one, else streamTurn (its stream's). A matrix of its own
+// that is not usable is left in *unused; *unused is untouched otherwise. A
+// picture without side data costs no look-up.
+TPictureTurn PictureTurn(const AVFrame* frame, TPictureTurn streamTurn,
+                         TDisplayTurn* unused = nullptr);
+
+// The clockwise quarter turns alone of PictureTurn, for callers that turn
+// without mirroring.
 int PictureQuarterTurns(const AVFrame* frame, int streamTurns, TDisplayTurn* unused = nullptr);
 
 // The log line for a matrix that is not used (Usable false), naming input
@@ -54,7 +73,7 @@ inline void TurnSides(int quarterTurns, int& width, int& height)
 }
 
 // The sample aspect ratio of a picture once turned by quarterTurns: inverted
-// when the sides swap; an unknown one (0) stays unknown.
+// when the sides swap; an unknown one (0) stays unknown. A mirror keeps both.
 inline AVRational TurnedSampleAspect(AVRational sampleAspect, int quarterTurns)
 {
     return SwapsSides(quarterTurns) && sampleAspect.num != 0

@@ -38,38 +38,47 @@ int PlaneStep(const AVPixFmtDescriptor* desc, int plane)
     return step;
 }
 
-// Source element (x, y) of a w x h plane goes to (h-1-y, x) for one quarter
-// turn, (w-1-x, h-1-y) for two and (y, w-1-x) for three.
+// Source element (x, y) of a w x h plane, mirrored first to (w-1-x, y) when
+// asked, goes to (h-1-y, x) for one quarter turn, (w-1-x, h-1-y) for two and
+// (y, w-1-x) for three.
 template <size_t E>
 void TurnElements(const uint8_t* src, ptrdiff_t srcStride, int w, int h, uint8_t* dst,
-                  ptrdiff_t dstStride, int quarterTurns)
+                  ptrdiff_t dstStride, TPictureTurn turn)
 {
-    if (quarterTurns == 2) {
-        for (int y = 0; y < h; ++y) {
-            const uint8_t* s = src + y * srcStride;
-            uint8_t* d = dst + (h - 1 - y) * dstStride + static_cast<ptrdiff_t>(w - 1) * E;
-            for (int x = 0; x < w; ++x, s += E, d -= E)
-                std::memcpy(d, s, E);
+    // Where element (x, y) lands, and how far from there its right neighbour.
+    const auto target = [&](int x, int y) {
+        if (turn.Mirror)
+            x = w - 1 - x;
+        switch (turn.QuarterTurns) {
+        case 1:
+            return dst + x * dstStride + static_cast<ptrdiff_t>(h - 1 - y) * E;
+        case 2:
+            return dst + (h - 1 - y) * dstStride + static_cast<ptrdiff_t>(w - 1 - x) * E;
+        case 3:
+            return dst + (w - 1 - x) * dstStride + static_cast<ptrdiff_t>(y) * E;
+        default:
+            return dst + y * dstStride + static_cast<ptrdiff_t>(x) * E;
         }
-        return;
-    }
-    const ptrdiff_t next = quarterTurns == 1 ? dstStride : -dstStride;
+    };
+    const ptrdiff_t steps[] = {static_cast<ptrdiff_t>(E), dstStride, -static_cast<ptrdiff_t>(E),
+                               -dstStride};
+    const ptrdiff_t next = turn.Mirror ? -steps[turn.QuarterTurns] : steps[turn.QuarterTurns];
+    // Blocks keep the rows written in the cache when the sides swap.
     for (int ty = 0; ty < h; ty += Tile)
         for (int tx = 0; tx < w; tx += Tile) {
             const int yEnd = std::min(ty + Tile, h);
             const int xEnd = std::min(tx + Tile, w);
             for (int y = ty; y < yEnd; ++y) {
                 const uint8_t* s = src + y * srcStride + static_cast<ptrdiff_t>(tx) * E;
-                uint8_t* d = quarterTurns == 1
-                                 ? dst + tx * dstStride + static_cast<ptrdiff_t>(h - 1 - y) * E
-                                 : dst + (w - 1 - tx) * dstStride + static_cast<ptrdiff_t>(y) * E;
+                uint8_t* d = target(tx, y);
                 for (int x = tx; x < xEnd; ++x, s += E, d += next)
                     std::memcpy(d, s, E);
             }
         }
 }
 
-using TTurnElementsFn = void (*)(const uint8_t*, ptrdiff_t, int, int, uint8_t*, ptrdiff_t, int);
+using TTurnElementsFn = void (*)(const uint8_t*, ptrdiff_t, int, int, uint8_t*, ptrdiff_t,
+                                 TPictureTurn);
 
 // The turn of planes with elements of that many bytes (null: none).
 constexpr TTurnElementsFn TurnByStep[] = {nullptr,         TurnElements<1>, TurnElements<2>,
@@ -114,12 +123,23 @@ int TurnableFormat(int pixFmt)
     return best == AV_PIX_FMT_NONE ? AV_PIX_FMT_YUV444P : best;
 }
 
-bool TurnPlanes(const AVFrame* src, AVFrame* dst, int quarterTurns)
+TPictureGeometry UprightGeometry(const TPictureGeometry& in, TPictureTurn turn)
 {
-    if (quarterTurns < 1 || quarterTurns > 3 || src->format != dst->format ||
-        !PlanesTurn(src->format))
+    if (!turn.Any())
+        return in;
+    TPictureGeometry out = in;
+    TurnSides(turn.QuarterTurns, out.Width, out.Height);
+    out.SampleAspect = TurnedSampleAspect(in.SampleAspect, turn.QuarterTurns);
+    out.PixFmt = TurnableFormat(in.PixFmt);
+    return out;
+}
+
+bool TurnPlanes(const AVFrame* src, AVFrame* dst, TPictureTurn turn)
+{
+    if (turn.QuarterTurns < 0 || turn.QuarterTurns > 3 || !turn.Any() ||
+        src->format != dst->format || !PlanesTurn(src->format))
         return false;
-    const bool swap = SwapsSides(quarterTurns);
+    const bool swap = SwapsSides(turn.QuarterTurns);
     if (dst->width != (swap ? src->height : src->width) ||
         dst->height != (swap ? src->width : src->height))
         return false;
@@ -133,28 +153,28 @@ bool TurnPlanes(const AVFrame* src, AVFrame* dst, int quarterTurns)
         const int shift = p == 1 || p == 2 ? desc->log2_chroma_w : 0;
         TurnOfStep(PlaneStep(desc, p))(
             src->data[p], src->linesize[p], AV_CEIL_RSHIFT(src->width, shift),
-            AV_CEIL_RSHIFT(src->height, shift), dst->data[p], dst->linesize[p], quarterTurns);
+            AV_CEIL_RSHIFT(src->height, shift), dst->data[p], dst->linesize[p], turn);
     }
     return true;
 }
 
-AVFrame* TUprightPicture::Turn(const AVFrame* picture, int quarterTurns)
+AVFrame* TUprightPicture::Turn(const AVFrame* picture, TPictureTurn turn)
 {
-    if (quarterTurns == 0)
+    if (!turn.Any())
         return const_cast<AVFrame*>(picture);
     const AVFrame* src = Turnable(picture);
     if (!src)
         return nullptr;
-    int width = src->width, height = src->height;
-    TurnSides(quarterTurns, width, height);
-    if (!NextPicture(src->format, width, height))
+    const TPictureGeometry upright =
+        UprightGeometry({src->width, src->height, picture->sample_aspect_ratio, src->format}, turn);
+    if (!NextPicture(upright.PixFmt, upright.Width, upright.Height))
         return nullptr;
     AVFrame* turned = FTurned.get();
-    if (!TurnPlanes(src, turned, quarterTurns) || ffapi::av_frame_copy_props(turned, picture) < 0)
+    if (!TurnPlanes(src, turned, turn) || ffapi::av_frame_copy_props(turned, picture) < 0)
         return nullptr;
     // The pictures stand upright now: nothing further is to turn them.
     ffapi::av_frame_remove_side_data(turned, AV_FRAME_DATA_DISPLAYMATRIX);
-    turned->sample_aspect_ratio = TurnedSampleAspect(turned->sample_aspect_ratio, quarterTurns);
+    turned->sample_aspect_ratio = upright.SampleAspect;
     return turned;
 }
 

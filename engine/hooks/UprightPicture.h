@@ -1,7 +1,7 @@
 #pragma once
-// Decoded pictures turned upright by quarter turns, as a display matrix asks
-// (engine/hooks/DisplayTurn.h), before the hooks, the filters and the scaler
-// see them.
+// Decoded pictures stood upright, mirrored and turned by quarter turns as a
+// display matrix asks (engine/hooks/DisplayTurn.h), before the hooks, the
+// filters and the scaler see them.
 //
 // The planes are turned as they are for every format whose chroma is
 // subsampled alike both ways (4:2:0, 4:4:4, gray, packed RGB, NV12, ...);
@@ -18,6 +18,8 @@ extern "C" {
 }
 
 #include "engine/common/MediaOwners.h"
+#include "engine/hooks/DisplayTurn.h"
+#include "engine/hooks/PictureGeometry.h"
 
 // Whether the planes of pictures in pixFmt can be turned as they are.
 bool PlanesTurn(int pixFmt);
@@ -26,10 +28,15 @@ bool PlanesTurn(int pixFmt);
 // (pixFmt itself when its planes turn).
 int TurnableFormat(int pixFmt);
 
-// Turns the planes of src clockwise by quarterTurns (1 to 3) into dst, whose
-// size is src's with the sides swapped for 1 and 3; both in a format whose
-// planes turn. False for any other format.
-bool TurnPlanes(const AVFrame* src, AVFrame* dst, int quarterTurns);
+// What pictures of the geometry in become once stood upright by turn: the
+// sides swapped and the sample aspect inverted by a quarter turn, and the
+// format converted when its planes do not turn.
+TPictureGeometry UprightGeometry(const TPictureGeometry& in, TPictureTurn turn);
+
+// Mirrors and turns the planes of src as turn says (not none) into dst, whose
+// size is src's with the sides swapped for 1 and 3 quarter turns; both in a
+// format whose planes turn. False for any other format.
+bool TurnPlanes(const AVFrame* src, AVFrame* dst, TPictureTurn turn);
 
 class TUprightPicture {
 public:
@@ -37,10 +44,16 @@ public:
     TUprightPicture(const TUprightPicture&) = delete;
     TUprightPicture& operator=(const TUprightPicture&) = delete;
 
-    // picture turned clockwise by quarterTurns (0 to 3), with its properties
-    // (the sample aspect ratio turned along, no display matrix); picture
-    // itself for 0. Valid until the next call; null when out of memory.
-    AVFrame* Turn(const AVFrame* picture, int quarterTurns);
+    // picture stood upright as turn says, with its properties (the sample
+    // aspect ratio turned along, no display matrix); picture itself when the
+    // turn changes nothing. Valid until the next call; null when out of
+    // memory.
+    AVFrame* Turn(const AVFrame* picture, TPictureTurn turn);
+    // picture turned clockwise by quarterTurns (0 to 3), not mirrored.
+    AVFrame* Turn(const AVFrame* picture, int quarterTurns)
+    {
+        return Turn(picture, TPictureTurn{quarterTurns, false});
+    }
 
 private:
     // A picture of the turner's own for the next output.

@@ -25,9 +25,11 @@ extern "C" {
 
 #include "engine/common/FFUtils.h"
 #include "engine/common/OutputReplacement.h"
+#include "engine/hooks/DisplayTurn.h"
 #include "engine/hooks/FrameHook.h"
 #include "engine/hooks/FrameHookPostHooks.h"
 #include "engine/hooks/FrameHookPreProcess.h"
+#include "engine/hooks/PictureGeometry.h"
 #include "engine/options/OptionStore.h"
 #include "engine/report/ProgressReport.h"
 #include "engine/transcoder/InputOpening.h"
@@ -70,6 +72,10 @@ struct TStreamCodec {
     bool stream_copy = false;
     // The bitstream filters its packets pass through, in order (output).
     std::vector<const AVBitStreamFilter*> BitstreamFilters;
+    // An input picture stream: what stands its pictures upright (its display
+    // matrix), and their shape once they stand so.
+    TPictureTurn Turn;
+    TPictureGeometry Picture;
 };
 
 // The streams of one file, in stream order, and for an output file the
@@ -522,10 +528,14 @@ private:
     void NoteNamedDecoder(AVMediaType AType);
     // The pending frame and sample parameters take the stream's; a disabled
     // kind is discarded.
-    void TakeInputParameters(AVStream* AStream, AVCodecContext* ACodec, bool AMovingPictures);
-    // The pending picture size, shape, format and rate take the stream's; a
-    // still picture (a cover) leaves the rate unknown.
-    void TakePictureParameters(const AVStream* AStream, AVCodecContext* ACodec, bool AStill);
+    void TakeInputParameters(TStreamCodec& AItem, bool AMovingPictures);
+    // The pending picture size, shape, format and rate take those of the
+    // pictures AItem hands on; a still picture (a cover) leaves the rate
+    // unknown.
+    void TakePictureParameters(const TStreamCodec& AItem, bool AStill);
+    // What AItem's pictures look like once stood upright, and what stands
+    // them so; logs a display matrix that is not used.
+    void StatePictureGeometry(TStreamCodec& AItem);
     // Whether the file has a picture stream that is not a still.
     static bool HasMovingPictures(const AVFormatContext* AContext);
     // Opens a demuxer as AOpening says, also for an input opened again; the
@@ -682,6 +692,12 @@ protected:
     void SetupStreamCopy(const TTranscodeTables& ATables, TAVOutputStream& AOst,
                          TAVInputStream& AIst);
     void SetupEncoder(TTranscodeTables& ATables, int AIndex, TAVInputStream& AIst);
+    // The video encoder takes the pictures AIst hands on: cropped, then
+    // through the filters or the scaler to the encoder's size and format.
+    void SetupVideoEncoder(TAVOutputStream& AOst, const TAVInputStream& AIst);
+    void SetCropBands(TAVOutputStream& AOst, const TPictureGeometry& APicture);
+    void OpenVideoFilters(TAVOutputStream& AOst, const TPictureGeometry& APicture);
+    void SetupVideoScaler(TAVOutputStream& AOst, const TPictureGeometry& APicture);
     void OpenPassLog(TAVOutputStream& AOst, int AIndex);
     // Makes the encoder of AOst afresh from its configuration and opens it
     // inside the codec lock; AOpenFailure is the message on failure.

@@ -12,6 +12,7 @@
 #include "engine/common/PictureLimit.h"
 #include "engine/common/UnicodeProtocol.h"
 #include "engine/hooks/DisplayTurn.h"
+#include "engine/hooks/UprightPicture.h"
 #include "engine/runtime/FFmpegApi.h"
 #include "engine/runtime/FFmpegLogger.h"
 #include "engine/runtime/LibrarySet.h"
@@ -251,7 +252,9 @@ std::unique_ptr<TStreamCodec> TCustomFFmpeg::NewInputStream(AVStream* AStream, b
         ffapi::av_opt_set_dict2(codec, &item->Options.Dict, AV_OPT_SEARCH_CHILDREN);
     }
     LimitPictureSize(codec);
-    TakeInputParameters(AStream, codec, AMovingPictures);
+    if (par->codec_type == AVMEDIA_TYPE_VIDEO)
+        StatePictureGeometry(*item);
+    TakeInputParameters(*item, AMovingPictures);
     return item;
 }
 
@@ -284,69 +287,72 @@ void TCustomFFmpeg::NoteNamedDecoder(AVMediaType AType)
         name && !name->empty() ? ffapi::avcodec_find_decoder_by_name(name->c_str()) : nullptr;
 }
 
-void TCustomFFmpeg::TakeInputParameters(AVStream* AStream, AVCodecContext* ACodec,
-                                        bool AMovingPictures)
+void TCustomFFmpeg::TakeInputParameters(TStreamCodec& AItem, bool AMovingPictures)
 {
-    switch (AStream->codecpar->codec_type) {
+    AVStream* stream = AItem.st;
+    const AVCodecContext* codec = AItem.codec.get();
+    switch (stream->codecpar->codec_type) {
     case AVMEDIA_TYPE_VIDEO: {
         // A picture attached to the file (a cover) has no frame rate of its
         // own, and gives way to the file's moving pictures.
-        const bool still = (AStream->disposition & AV_DISPOSITION_ATTACHED_PIC) != 0;
+        const bool still = (stream->disposition & AV_DISPOSITION_ATTACHED_PIC) != 0;
         if (!still || !AMovingPictures)
-            TakePictureParameters(AStream, ACodec, still);
+            TakePictureParameters(AItem, still);
         if (Fvideo_disable)
-            AStream->discard = AVDISCARD_ALL;
+            stream->discard = AVDISCARD_ALL;
         else if (Fvideo_discard != 0)
-            AStream->discard = static_cast<AVDiscard>(Fvideo_discard);
+            stream->discard = static_cast<AVDiscard>(Fvideo_discard);
         break;
     }
     case AVMEDIA_TYPE_AUDIO:
-        Fchannel_layout = ACodec->ch_layout.order == AV_CHANNEL_ORDER_NATIVE
-                              ? static_cast<int64_t>(ACodec->ch_layout.u.mask)
+        Fchannel_layout = codec->ch_layout.order == AV_CHANNEL_ORDER_NATIVE
+                              ? static_cast<int64_t>(codec->ch_layout.u.mask)
                               : 0;
-        Faudio_channels = ACodec->ch_layout.nb_channels;
-        Faudio_sample_rate = ACodec->sample_rate;
-        Faudio_sample_fmt = ACodec->sample_fmt;
+        Faudio_channels = codec->ch_layout.nb_channels;
+        Faudio_sample_rate = codec->sample_rate;
+        Faudio_sample_fmt = codec->sample_fmt;
         if (Faudio_disable)
-            AStream->discard = AVDISCARD_ALL;
+            stream->discard = AVDISCARD_ALL;
         break;
     case AVMEDIA_TYPE_SUBTITLE:
         if (Fsubtitle_disable)
-            AStream->discard = AVDISCARD_ALL;
+            stream->discard = AVDISCARD_ALL;
         break;
     default:
         break;
     }
 }
 
-void TCustomFFmpeg::TakePictureParameters(const AVStream* AStream, AVCodecContext* ACodec,
-                                          bool AStill)
+void TCustomFFmpeg::StatePictureGeometry(TStreamCodec& AItem)
 {
-    Fframe_height = ACodec->height;
-    Fframe_width = ACodec->width;
-    const AVRational sar = AStream->sample_aspect_ratio.num != 0 ? AStream->sample_aspect_ratio
-                                                                 : ACodec->sample_aspect_ratio;
-    Fframe_aspect_ratio = DisplayAspectRatio(ACodec->width, ACodec->height, sar);
-    // The pictures are turned upright before anything else sees them: the
-    // output's size and shape are those of the upright picture.
-    const TDisplayTurn turn = StreamDisplayTurn(AStream);
+    const AVStream* stream = AItem.st;
+    AVCodecContext* codec = AItem.codec.get();
+    if (codec->pix_fmt == AV_PIX_FMT_NONE)
+        codec->pix_fmt = AV_PIX_FMT_YUV420P;
+    const TDisplayTurn turn = StreamDisplayTurn(stream);
     if (!turn.Usable)
         GetFFLogger().Log(this, llWarning,
-                          UnusedDisplayTurnText(turn, Fnb_input_files, AStream->index));
-    if (SwapsSides(turn.QuarterTurns)) {
-        std::swap(Fframe_width, Fframe_height);
-        if (Fframe_aspect_ratio > 0)
-            Fframe_aspect_ratio = 1 / Fframe_aspect_ratio;
-    }
-    if (ACodec->pix_fmt == AV_PIX_FMT_NONE)
-        ACodec->pix_fmt = AV_PIX_FMT_YUV420P;
-    Fframe_pix_fmt = ACodec->pix_fmt;
+                          UnusedDisplayTurnText(turn, Fnb_input_files, stream->index));
+    TPictureGeometry decoded;
+    decoded.Width = codec->width >> codec->lowres;
+    decoded.Height = codec->height >> codec->lowres;
+    decoded.SampleAspect = stream->sample_aspect_ratio.num != 0 ? stream->sample_aspect_ratio
+                                                                : codec->sample_aspect_ratio;
+    decoded.PixFmt = codec->pix_fmt;
+    // The pictures are stood upright before anything else sees them.
+    AItem.Turn = turn.Turn();
+    AItem.Picture = UprightGeometry(decoded, AItem.Turn);
+}
+
+void TCustomFFmpeg::TakePictureParameters(const TStreamCodec& AItem, bool AStill)
+{
+    const TPictureGeometry& picture = AItem.Picture;
+    Fframe_width = picture.Width;
+    Fframe_height = picture.Height;
+    Fframe_aspect_ratio = DisplayAspectRatio(picture.Width, picture.Height, picture.SampleAspect);
+    Fframe_pix_fmt = picture.PixFmt;
     Finput_pix_fmt = Fframe_pix_fmt;
-    if (ACodec->lowres > 0) {
-        Fframe_height >>= ACodec->lowres;
-        Fframe_width >>= ACodec->lowres;
-    }
-    Fframe_rate = AStill ? AVRational{0, 0} : AStream->r_frame_rate;
+    Fframe_rate = AStill ? AVRational{0, 0} : AItem.st->r_frame_rate;
 }
 
 bool TCustomFFmpeg::HasMovingPictures(const AVFormatContext* AContext)

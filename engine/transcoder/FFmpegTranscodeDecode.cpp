@@ -256,15 +256,15 @@ void TCustomFFmpeg::OutputDecodedFrame(TTranscodeTables& ATables, TAVInputStream
 AVFrame* TCustomFFmpeg::UprightPicture(TAVInputStream& AIst, AVFrame& AFrame)
 {
     TDisplayTurn unused;
-    const int turns = PictureQuarterTurns(&AFrame, AIst.turns, &unused);
+    const TPictureTurn turn = PictureTurn(&AFrame, AIst.turn, &unused);
     if (!unused.Usable && !AIst.showed_unused_turn) {
         GetFFLogger().Log(this, llWarning,
                           UnusedDisplayTurnText(unused, AIst.file_index, AIst.index));
         AIst.showed_unused_turn = true;
     }
-    if (turns == 0)
+    if (!turn.Any())
         return &AFrame;
-    if (AVFrame* upright = AIst.upright.Turn(&AFrame, turns))
+    if (AVFrame* upright = AIst.upright.Turn(&AFrame, turn))
         return upright;
     // Out of memory: the picture goes on as it is, scaled like any new size.
     GetFFLogger().Log(this, llError, "Cannot turn the picture upright");
@@ -344,13 +344,7 @@ void TCustomFFmpeg::RebuildFilters(TAVOutputStream& AOst, TAVInputStream& AIst,
     AdoptInputGeometry(geometry, AFrame.width, AFrame.height, AFrame.format);
     AOst.TakeGeometry(geometry);
     TVideoFilterParams params = AOst.filter->Params();
-    params.InWidth = AFrame.width;
-    params.InHeight = AFrame.height;
-    params.InPixFmt = AFrame.format;
-    params.CropTop = AOst.topBand;
-    params.CropBottom = AOst.bottomBand;
-    params.CropLeft = AOst.leftBand;
-    params.CropRight = AOst.rightBand;
+    AOst.FilterInput(params, AFrame.width, AFrame.height, AFrame.format);
     AOst.filter->Open(params);
 }
 

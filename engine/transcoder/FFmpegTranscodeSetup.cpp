@@ -201,8 +201,9 @@ void TCustomFFmpeg::BuildInputTable(TTranscodeTables& ATables)
                 ist->still_picture = NewFrame();
                 file.has_stills = true;
             }
-            if (ist->st->codecpar->codec_type == AVMEDIA_TYPE_VIDEO)
-                ist->turns = StreamDisplayTurn(ist->st).QuarterTurns;
+            // As the opening stated them.
+            ist->turn = streams.Items[k]->Turn;
+            ist->picture = streams.Items[k]->Picture;
             if (Frate_emu)
                 ist->start = ffapi::av_gettime();
             ATables.ist.push_back(std::move(ist));
@@ -496,87 +497,10 @@ void TCustomFFmpeg::SetupEncoder(TTranscodeTables& ATables, int AIndex, TAVInput
     switch (codec->codec_type) {
     case AVMEDIA_TYPE_AUDIO:
         break;
-    case AVMEDIA_TYPE_VIDEO: {
-        if (codec->pix_fmt == AV_PIX_FMT_NONE)
-            throw FFmpegException("Video pixel format is unknown, stream cannot be encoded");
-        ost.video_crop = Fframe_topBand || Fframe_bottomBand || Fframe_leftBand || Fframe_rightBand;
-        ost.topBand = Fframe_topBand;
-        ost.bottomBand = Fframe_bottomBand;
-        ost.leftBand = Fframe_leftBand;
-        ost.rightBand = Fframe_rightBand;
-        const AVCodecContext* icodec = AIst.dec;
-        // No picture of a larger size is decoded, and a scaler made for one
-        // (a million pixels wide, which a picture's own header may claim)
-        // takes seconds that no stop cuts short.
-        if (icodec->width > MaxPictureSide || icodec->height > MaxPictureSide)
-            throw FFmpegException(
-                AVErrorMessage(Finput_files[AIst.file_index].FileName, AVERROR_PICTURE_TOO_LARGE));
-        // Pictures reach the output upright, turned as the stream's matrix
-        // asks; nothing in the output turns them again.
-        const bool sideways = SwapsSides(AIst.turns);
-        const int inWidth = sideways ? icodec->height : icodec->width;
-        const int inHeight = sideways ? icodec->width : icodec->height;
-        // Formats whose planes do not turn are converted first.
-        const auto inPixFmt = static_cast<AVPixelFormat>(
-            AIst.turns != 0 ? TurnableFormat(icodec->pix_fmt) : icodec->pix_fmt);
-        AVRational inAspect = icodec->sample_aspect_ratio;
-        if (sideways && inAspect.num != 0)
-            inAspect = {inAspect.den, inAspect.num};
-        ffapi::av_dict_set(&ost.st->metadata, "rotate", nullptr, 0);
-        ost.resample_width = inWidth - ost.leftBand - ost.rightBand;
-        ost.resample_height = inHeight - ost.topBand - ost.bottomBand;
-        ost.resample_pix_fmt = inPixFmt;
-        ost.original_topBand = ost.topBand;
-        ost.original_bottomBand = ost.bottomBand;
-        ost.original_leftBand = ost.leftBand;
-        ost.original_rightBand = ost.rightBand;
-        // The size the bands were set for, whichever way a new size goes.
-        ost.original_width = inWidth;
-        ost.original_height = inHeight;
-        int64_t flags = Fsws_flags;
-        GetFFOptionInt(FOptions, ocScaler, "sws_flags", flags);
-        Fsws_flags = static_cast<uint32_t>(flags);
-        if (FEnableFilter) {
-            TVideoFilterParams params;
-            params.InWidth = inWidth;
-            params.InHeight = inHeight;
-            params.InPixFmt = inPixFmt;
-            params.InSampleAspect = inAspect;
-            params.CropTop = ost.topBand;
-            params.CropBottom = ost.bottomBand;
-            params.CropLeft = ost.leftBand;
-            params.CropRight = ost.rightBand;
-            params.OutWidth = codec->width;
-            params.OutHeight = codec->height;
-            params.OutPixFmt = codec->pix_fmt;
-            params.SwsFlags = static_cast<int>(Fsws_flags);
-            params.Filters = Fvfilters;
-            FLastErrMsg.clear();
-            ost.filter = std::make_unique<TVideoFilterGraph>();
-            ost.filter->Open(params);
-            codec->width = ost.filter->OutputWidth();
-            codec->height = ost.filter->OutputHeight();
-            ost.filtered = NewFrame();
-        } else {
-            ost.video_resample = ost.resample_width != codec->width ||
-                                 ost.resample_height != codec->height || inPixFmt != codec->pix_fmt;
-            if (ost.video_resample) {
-                ost.pict_tmp = NewScaledPicture(codec->pix_fmt, codec->width, codec->height);
-                if (!ost.pict_tmp)
-                    throw FFmpegException("Cannot allocate temp picture, check pix fmt");
-                ost.img_resample_ctx.reset(ffapi::sws_getContext(
-                    ost.resample_width, ost.resample_height, inPixFmt, codec->width, codec->height,
-                    codec->pix_fmt, static_cast<int>(Fsws_flags), nullptr, nullptr, nullptr));
-                if (!ost.img_resample_ctx)
-                    throw FFmpegException("Cannot get resampling context");
-                codec->bits_per_raw_sample = 0;
-            }
-            if (ost.video_crop)
-                ost.cropped = NewFrame();
-        }
+    case AVMEDIA_TYPE_VIDEO:
+        SetupVideoEncoder(ost, AIst);
         break;
-    }
-    case AVMEDIA_TYPE_SUBTITLE: {
+    case AVMEDIA_TYPE_SUBTITLE:
         // Encoders open only with a time base; subtitle times are microseconds.
         if (codec->time_base.num <= 0 || codec->time_base.den <= 0)
             codec->time_base = AV_TIME_BASE_Q;
@@ -585,12 +509,90 @@ void TCustomFFmpeg::SetupEncoder(TTranscodeTables& ATables, int AIndex, TAVInput
             codec->height = AIst.dec->height;
         }
         break;
-    }
     default:
         throw FFmpegException("invalid codec_type of output stream");
     }
     ost.encoding_needed = true;
     AIst.decoding_needed = true;
+}
+
+void TCustomFFmpeg::SetupVideoEncoder(TAVOutputStream& AOst, const TAVInputStream& AIst)
+{
+    if (AOst.rec->codec->pix_fmt == AV_PIX_FMT_NONE)
+        throw FFmpegException("Video pixel format is unknown, stream cannot be encoded");
+    // No picture of a larger size is decoded, and a scaler made for one
+    // (a million pixels wide, which a picture's own header may claim)
+    // takes seconds that no stop cuts short.
+    if (AIst.dec->width > MaxPictureSide || AIst.dec->height > MaxPictureSide)
+        throw FFmpegException(
+            AVErrorMessage(Finput_files[AIst.file_index].FileName, AVERROR_PICTURE_TOO_LARGE));
+    // Pictures reach the output upright, as the input stream hands them on;
+    // nothing in the output turns them again.
+    ffapi::av_dict_set(&AOst.st->metadata, "rotate", nullptr, 0);
+    SetCropBands(AOst, AIst.picture);
+    int64_t flags = Fsws_flags;
+    GetFFOptionInt(FOptions, ocScaler, "sws_flags", flags);
+    Fsws_flags = static_cast<uint32_t>(flags);
+    if (FEnableFilter)
+        OpenVideoFilters(AOst, AIst.picture);
+    else
+        SetupVideoScaler(AOst, AIst.picture);
+}
+
+void TCustomFFmpeg::SetCropBands(TAVOutputStream& AOst, const TPictureGeometry& APicture)
+{
+    AOst.video_crop = Fframe_topBand || Fframe_bottomBand || Fframe_leftBand || Fframe_rightBand;
+    AOst.topBand = AOst.original_topBand = Fframe_topBand;
+    AOst.bottomBand = AOst.original_bottomBand = Fframe_bottomBand;
+    AOst.leftBand = AOst.original_leftBand = Fframe_leftBand;
+    AOst.rightBand = AOst.original_rightBand = Fframe_rightBand;
+    AOst.resample_width = APicture.Width - AOst.leftBand - AOst.rightBand;
+    AOst.resample_height = APicture.Height - AOst.topBand - AOst.bottomBand;
+    AOst.resample_pix_fmt = APicture.PixFmt;
+    // The size the bands were set for, whichever way a new size goes.
+    AOst.original_width = APicture.Width;
+    AOst.original_height = APicture.Height;
+}
+
+void TCustomFFmpeg::OpenVideoFilters(TAVOutputStream& AOst, const TPictureGeometry& APicture)
+{
+    AVCodecContext* codec = AOst.rec->codec.get();
+    TVideoFilterParams params;
+    AOst.FilterInput(params, APicture.Width, APicture.Height, APicture.PixFmt);
+    params.InSampleAspect = APicture.SampleAspect;
+    params.OutWidth = codec->width;
+    params.OutHeight = codec->height;
+    params.OutPixFmt = codec->pix_fmt;
+    params.SwsFlags = static_cast<int>(Fsws_flags);
+    params.Filters = Fvfilters;
+    FLastErrMsg.clear();
+    AOst.filter = std::make_unique<TVideoFilterGraph>();
+    AOst.filter->Open(params);
+    codec->width = AOst.filter->OutputWidth();
+    codec->height = AOst.filter->OutputHeight();
+    AOst.filtered = NewFrame();
+}
+
+void TCustomFFmpeg::SetupVideoScaler(TAVOutputStream& AOst, const TPictureGeometry& APicture)
+{
+    AVCodecContext* codec = AOst.rec->codec.get();
+    AOst.video_resample = AOst.resample_width != codec->width ||
+                          AOst.resample_height != codec->height ||
+                          APicture.PixFmt != codec->pix_fmt;
+    if (AOst.video_resample) {
+        AOst.pict_tmp = NewScaledPicture(codec->pix_fmt, codec->width, codec->height);
+        if (!AOst.pict_tmp)
+            throw FFmpegException("Cannot allocate temp picture, check pix fmt");
+        AOst.img_resample_ctx.reset(ffapi::sws_getContext(
+            AOst.resample_width, AOst.resample_height, static_cast<AVPixelFormat>(APicture.PixFmt),
+            codec->width, codec->height, codec->pix_fmt, static_cast<int>(Fsws_flags), nullptr,
+            nullptr, nullptr));
+        if (!AOst.img_resample_ctx)
+            throw FFmpegException("Cannot get resampling context");
+        codec->bits_per_raw_sample = 0;
+    }
+    if (AOst.video_crop)
+        AOst.cropped = NewFrame();
 }
 
 void TCustomFFmpeg::OpenPassLog(TAVOutputStream& AOst, int AIndex)

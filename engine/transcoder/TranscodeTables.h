@@ -17,6 +17,8 @@ extern "C" {
 #include "engine/aout/AudioFrameQueue.h"
 #include "engine/common/FFUtils.h"
 #include "engine/common/MediaOwners.h"
+#include "engine/hooks/DisplayTurn.h"
+#include "engine/hooks/PictureGeometry.h"
 #include "engine/hooks/UprightPicture.h"
 #include "engine/hooks/VideoFilterGraph.h"
 #include "engine/transcoder/ContentClock.h"
@@ -64,12 +66,13 @@ struct TAVInputStream {
     bool still = false;
     TAVFramePtr still_picture;
     const TContentClock* content = nullptr;  // the clock of its file
-    // Video: clockwise quarter turns that stand the stream's pictures upright
-    // (its display matrix; a picture's own matrix comes first), and the
-    // pictures turned.
-    int turns = 0;
+    // Video: what stands the stream's pictures upright (its display matrix;
+    // a picture's own matrix comes first), the pictures stood upright, and
+    // their shape as the stream hands them on.
+    TPictureTurn turn;
     bool showed_unused_turn = false;  // a picture's unusable matrix was logged
     TUprightPicture upright;
+    TPictureGeometry picture;
 };
 
 // An opened encoder. Shared by the output streams of every block in join
@@ -123,6 +126,18 @@ struct TAVOutputStream {
         resample_width = AGeometry.ResampleWidth;
         resample_height = AGeometry.ResampleHeight;
         resample_pix_fmt = AGeometry.ResamplePixFmt;
+    }
+    // The filter graph's input: pictures of AWidth x AHeight in APixFmt, the
+    // bands cut off.
+    void FilterInput(TVideoFilterParams& AParams, int AWidth, int AHeight, int APixFmt) const
+    {
+        AParams.InWidth = AWidth;
+        AParams.InHeight = AHeight;
+        AParams.InPixFmt = APixFmt;
+        AParams.CropTop = topBand;
+        AParams.CropBottom = bottomBand;
+        AParams.CropLeft = leftBand;
+        AParams.CropRight = rightBand;
     }
     TSwsContextPtr img_resample_ctx;
     TAVFramePtr pict_tmp;  // the rescaled picture

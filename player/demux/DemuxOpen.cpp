@@ -36,12 +36,15 @@ int ChooseStream(AVFormatContext* AContext, AVMediaType AType, int AWanted)
     return -1;
 }
 
-// Playback begins at the owner's start time, when one is set.
-void SeekToStartTime(PVideoState AState, TPlayerCore* APlayer, const std::string& AName)
+// Playback begins at the owner's start time, when one is set (the packets
+// read ahead at the open go).
+void SeekToStartTime(PVideoState AState, TPlayerCore* APlayer, const std::string& AName,
+                     TSeekLanding& AReadAhead)
 {
     const int64_t start = APlayer->Fstart_time;
     if (start == AV_NOPTS_VALUE)
         return;
+    ClearReadAhead(AReadAhead);
     AVFormatContext* ic = AState->ic;
     int64_t target = start;
     if (ic->start_time != AV_NOPTS_VALUE)
@@ -166,7 +169,8 @@ int OpenChosenStreams(PVideoState AState, TPlayerCore* APlayer, const std::strin
 
 }  // namespace
 
-int OpenInput(PVideoState AState, TPlayerCore* APlayer, const std::string& AName)
+int OpenInput(PVideoState AState, TPlayerCore* APlayer, const std::string& AName,
+              TSeekLanding& AReadAhead)
 {
     // A name too long to hand over whole is refused, never cut.
     const std::optional<std::string> avName = ToAVFileName(AName);
@@ -180,7 +184,7 @@ int OpenInput(PVideoState AState, TPlayerCore* APlayer, const std::string& AName
     if (OpenChosenStreams(AState, APlayer, AName) < 0)
         return -1;
     // Sound and pictures stamped far apart share one time line from here.
-    JoinStreamTimeLines(AState);
-    SeekToStartTime(AState, APlayer, AName);
+    JoinStreamTimeLines(AState, AReadAhead);
+    SeekToStartTime(AState, APlayer, AName, AReadAhead);
     return 0;
 }

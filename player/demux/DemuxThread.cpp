@@ -163,8 +163,9 @@ void AnswerUntilClosed(PVideoState AState, TPlayerCore* APlayer)
     }
 }
 
-// Reads until the playback is closed.
-void ReadLoop(PVideoState AState, TPlayerCore* APlayer, const std::string& AName)
+// Reads until the playback is closed, first what the open read ahead.
+void ReadLoop(PVideoState AState, TPlayerCore* APlayer, const std::string& AName,
+              TSeekLanding& ALanding)
 {
     TAVPacketPtr packet(ffapi::av_packet_alloc());
     if (!packet)
@@ -172,18 +173,17 @@ void ReadLoop(PVideoState AState, TPlayerCore* APlayer, const std::string& AName
     // Set when a read gives end of file, cleared by a seek. The I/O layer's
     // own end flag comes too early: parsers still hold the last packets then.
     bool eof = false;
-    TSeekLanding landing;
     TTrackRewind rewind;
     while (AState->abort_request == 0) {
         const uint64_t seen = PauseWakeCount(AState);
         FollowPause(AState);
         if (AState->seek_req) {
-            CarryOutSeek(AState, APlayer, AName, landing);
+            CarryOutSeek(AState, APlayer, AName, ALanding);
             eof = false;
             // Everything after a seek is read afresh.
             rewind.Active = false;
         }
-        if (AState->switch_req && CarryOutSwitch(AState, landing, rewind))
+        if (AState->switch_req && CarryOutSwitch(AState, ALanding, rewind))
             eof = false;
         if (QueuesFull(*AState)) {
             WaitForRoom(AState, seen);
@@ -193,7 +193,7 @@ void ReadLoop(PVideoState AState, TPlayerCore* APlayer, const std::string& AName
             WaitAtEnd(AState, seen, packet.get());
             continue;
         }
-        const int err = ReadNextPacket(AState, landing, packet.get());
+        const int err = ReadNextPacket(AState, ALanding, packet.get());
         if (AState->abort_request) {
             ffapi::av_packet_unref(packet.get());
             break;
@@ -205,14 +205,14 @@ void ReadLoop(PVideoState AState, TPlayerCore* APlayer, const std::string& AName
         }
         DiscardBeforeStreamStart(AState, *packet);
         ShiftOntoTimeLine(AState, *packet);
-        if (PassOverPacket(AState, landing, rewind, *packet)) {
+        if (PassOverPacket(AState, ALanding, rewind, *packet)) {
             ffapi::av_packet_unref(packet.get());
             continue;
         }
         NoteReadPacket(rewind, *packet);
         SendPacket(AState, packet.get());
     }
-    ClearReadAhead(landing);
+    ClearReadAhead(ALanding);
     AnswerUntilClosed(AState, APlayer);
 }
 
@@ -225,7 +225,8 @@ int DemuxThread(PVideoState AState)
     const std::string name = Utf16ToUtf8(is->filename);
     is->video_stream = is->audio_stream = is->subtitle_stream = -1;
 
-    const int ret = OpenInput(is, player, name);
+    TSeekLanding landing;
+    const int ret = OpenInput(is, player, name, landing);
     if (ret == 0) {
         // The owner's prober copies the stream list before the first read:
         // an MPEG-TS file adds streams while it is read, here.
@@ -234,7 +235,7 @@ int DemuxThread(PVideoState AState)
         if (!MainThread::Synchronize(bind))
             bind();
         is->Opened = 1;
-        ReadLoop(is, player, name);
+        ReadLoop(is, player, name, landing);
     }
 
     if (is->Opened != 1)

@@ -41,27 +41,10 @@ int64_t KeyDecodingTime(const AVFormatContext* AContext, const AVPacket* AKey)
 // or -1 when the input ended, failed or gave none within the limit.
 long ReadToKeyFrame(PVideoState AState, TSeekLanding& ALanding)
 {
-    AVFormatContext* ic = AState->ic;
-    while (ALanding.Count < LandingPacketLimit && AState->abort_request == 0) {
-        if (ALanding.Count == ALanding.Packets.size()) {
-            TAVPacketPtr packet(ffapi::av_packet_alloc());
-            if (!packet)
-                return -1;
-            ALanding.Packets.push_back(std::move(packet));
-        }
-        AVPacket* packet = ALanding.Packets[ALanding.Count].get();
-        AState->Reading = 1;
-        const int err = ffapi::av_read_frame(ic, packet);
-        AState->Reading = 0;
-        if (err == AVERROR(EAGAIN)) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            continue;
-        }
-        if (err < 0) {
-            ALanding.PendingError = err;
+    while (ALanding.Count < LandingPacketLimit) {
+        const AVPacket* packet = ReadAhead(AState, ALanding);
+        if (!packet)
             return -1;
-        }
-        ++ALanding.Count;
         if (packet->stream_index == AState->video_stream && (packet->flags & AV_PKT_FLAG_KEY))
             return static_cast<long>(ALanding.Count - 1);
     }
@@ -83,6 +66,33 @@ void DropPicturesBefore(PVideoState AState, TSeekLanding& ALanding, size_t AKey)
 }
 
 }  // namespace
+
+const AVPacket* ReadAhead(PVideoState AState, TSeekLanding& ALanding)
+{
+    while (AState->abort_request == 0) {
+        if (ALanding.Count == ALanding.Packets.size()) {
+            TAVPacketPtr packet(ffapi::av_packet_alloc());
+            if (!packet)
+                return nullptr;
+            ALanding.Packets.push_back(std::move(packet));
+        }
+        AVPacket* packet = ALanding.Packets[ALanding.Count].get();
+        AState->Reading = 1;
+        const int err = ffapi::av_read_frame(AState->ic, packet);
+        AState->Reading = 0;
+        if (err == AVERROR(EAGAIN)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            continue;
+        }
+        if (err < 0) {
+            ALanding.PendingError = err;
+            return nullptr;
+        }
+        ++ALanding.Count;
+        return packet;
+    }
+    return nullptr;
+}
 
 int ReadNextPacket(PVideoState AState, TSeekLanding& ALanding, AVPacket* APacket)
 {

@@ -5,7 +5,8 @@
 // seeks in an index it builds while reading may do the same. After a seek
 // the demux thread reads ahead to the first key frame of the video stream
 // and, while that lies after the target, seeks again further back. The
-// packets read ahead then go to the queues as if read afresh.
+// packets read ahead then go to the queues as if read afresh, as do those
+// the open reads for the streams' first stamps (StreamTimeLines.h).
 
 #include <cstddef>
 #include <cstdint>
@@ -27,6 +28,11 @@ struct TSeekLanding {
     // (microseconds of stream time) are dropped; AV_NOPTS_VALUE when none.
     int64_t AudioSkipUntil = AV_NOPTS_VALUE;
 };
+
+// Reads the next packet onto the end of the read-ahead and returns it; null
+// when the input ended or failed (the read's result becomes PendingError),
+// or the playback is being closed.
+const AVPacket* ReadAhead(PVideoState AState, TSeekLanding& ALanding);
 
 // The next packet: the read-ahead first, then the demuxer's. The result of
 // av_read_frame.

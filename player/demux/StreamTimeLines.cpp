@@ -1,6 +1,8 @@
 #include "player/demux/StreamTimeLines.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <vector>
 
 #include "engine/common/MediaOwners.h"
 #include "engine/runtime/FFmpegApi.h"
@@ -13,6 +15,11 @@ namespace {
 // key frame to the end of the input).
 constexpr int FirstEndPackets = 64;
 constexpr int LateEndPackets = 5000;
+// Packets read from the start for the first stamps of the sound and the
+// pictures that are kept for the read loop: at most this many, and this many
+// bytes.
+constexpr size_t FirstStampPackets = 500;
+constexpr int64_t FirstStampBytes = 16 * 1024 * 1024;
 
 // Times beyond this (microseconds, some 70,000 years) are taken for broken
 // stamps: the arithmetic below stays far from overflowing.
@@ -43,11 +50,71 @@ int64_t StreamStart(const AVStream* AStream)
     return Sane(start) ? start : AV_NOPTS_VALUE;
 }
 
+// The packet's time in microseconds: its presentation stamp, else its
+// decoding stamp; AV_NOPTS_VALUE without either or with a broken one.
+int64_t PacketTime(const AVStream* AStream, const AVPacket& APacket)
+{
+    const int64_t stamp = APacket.pts != AV_NOPTS_VALUE ? APacket.pts : APacket.dts;
+    if (stamp == AV_NOPTS_VALUE)
+        return AV_NOPTS_VALUE;
+    const int64_t time = InMicroseconds(AStream, stamp);
+    return Sane(time) ? time : AV_NOPTS_VALUE;
+}
+
+// Reads the next packet into APacket; false at the end of the input, on a
+// failure or once the playback is being closed.
+bool ReadPacket(PVideoState AState, AVPacket* APacket)
+{
+    while (AState->abort_request == 0) {
+        AState->Reading = 1;
+        const int err = ffapi::av_read_frame(AState->ic, APacket);
+        AState->Reading = 0;
+        if (err != AVERROR(EAGAIN))
+            return err >= 0;
+    }
+    return false;
+}
+
+// Each stream's start (microseconds): the time of its first packet, read on
+// from where the open left the input (its start) until the sound and the
+// pictures have each given one, at most LateEndPackets packets; else the
+// library's start. The library gives a stream whose first packet lies beyond
+// what it read at the open the file's start. The packets read stay in
+// AReadAhead for the read loop, up to FirstStampPackets packets and
+// FirstStampBytes; past either they go, and ARewind says that the input is
+// to be put back at its start.
+std::vector<int64_t> FirstStamps(PVideoState AState, TSeekLanding& AReadAhead, bool& ARewind)
+{
+    AVFormatContext* ic = AState->ic;
+    std::vector<int64_t> starts(ic->nb_streams, AV_NOPTS_VALUE);
+    const auto seen = [&starts](int AStream) { return starts[AStream] != AV_NOPTS_VALUE; };
+    int64_t bytes = 0;
+    for (int i = 0;
+         i < LateEndPackets && !(seen(AState->audio_stream) && seen(AState->video_stream)); ++i) {
+        if (AReadAhead.Count >= FirstStampPackets || bytes > FirstStampBytes) {
+            ClearReadAhead(AReadAhead);
+            ARewind = true;
+        }
+        const AVPacket* packet = ReadAhead(AState, AReadAhead);
+        if (!packet)
+            break;
+        bytes += packet->size;
+        // Streams may appear while the input is read.
+        if (const auto stream = static_cast<size_t>(packet->stream_index);
+            stream < starts.size() && !seen(packet->stream_index))
+            starts[stream] = PacketTime(ic->streams[stream], *packet);
+    }
+    for (unsigned i = 0; i < ic->nb_streams; ++i)
+        if (starts[i] == AV_NOPTS_VALUE)
+            starts[i] = StreamStart(ic->streams[i]);
+    return starts;
+}
+
 // Seeks AStream to at or before AFrom (microseconds) and reads on, to the end
 // of the input or ALimit packets: the latest end (time plus length) of the
 // stream's packets that start no later than ABefore; AV_NOPTS_VALUE when
 // none was read.
-int64_t ContentEnd(PVideoState AState, int AStream, int64_t AFrom, int64_t ABefore, int ALimit)
+int64_t PacketsEnd(PVideoState AState, int AStream, int64_t AFrom, int64_t ABefore, int ALimit)
 {
     AVFormatContext* ic = AState->ic;
     const AVStream* st = ic->streams[AStream];
@@ -58,19 +125,11 @@ int64_t ContentEnd(PVideoState AState, int AStream, int64_t AFrom, int64_t ABefo
     if (!packet)
         return AV_NOPTS_VALUE;
     int64_t end = AV_NOPTS_VALUE;
-    for (int i = 0; i < ALimit && AState->abort_request == 0; ++i) {
-        AState->Reading = 1;
-        const int err = ffapi::av_read_frame(ic, packet.get());
-        AState->Reading = 0;
-        if (err == AVERROR(EAGAIN))
-            continue;
-        if (err < 0)
-            break;
-        const int64_t stamp = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
-        if (packet->stream_index == AStream && stamp != AV_NOPTS_VALUE) {
-            const int64_t start = InMicroseconds(st, stamp);
+    for (int i = 0; i < ALimit && ReadPacket(AState, packet.get()); ++i) {
+        if (packet->stream_index == AStream) {
+            const int64_t start = PacketTime(st, *packet);
             const int64_t length = InMicroseconds(st, std::max<int64_t>(0, packet->duration));
-            if (Sane(start) && Sane(length) && start <= ABefore)
+            if (start != AV_NOPTS_VALUE && Sane(length) && start <= ABefore)
                 end = std::max(end == AV_NOPTS_VALUE ? INT64_MIN : end, start + length);
         }
         ffapi::av_packet_unref(packet.get());
@@ -78,40 +137,55 @@ int64_t ContentEnd(PVideoState AState, int AStream, int64_t AFrom, int64_t ABefo
     return end;
 }
 
+// Back to the start of the input, after looking at its packets.
+void RewindToStart(PVideoState AState)
+{
+    AVFormatContext* ic = AState->ic;
+    const int64_t start = ic->start_time != AV_NOPTS_VALUE ? ic->start_time : 0;
+    int err = SeekApartStreams(AState, start, INT64_MIN, start, 0);
+    if (err < 0)
+        err = ffapi::avformat_seek_file(ic, -1, INT64_MIN, start, start, 0);
+    if (err < 0)
+        ffapi::av_seek_frame(ic, -1, start, AVSEEK_FLAG_BACKWARD);
+}
+
 }  // namespace
 
-void JoinStreamTimeLines(PVideoState AState)
+void JoinStreamTimeLines(PVideoState AState, TSeekLanding& AReadAhead)
 {
     AVFormatContext* ic = AState->ic;
     const int audio = AState->audio_stream;
     const int video = AState->video_stream;
     if (audio < 0 || video < 0)
         return;
-    const int64_t audioStart = StreamStart(ic->streams[audio]);
-    const int64_t videoStart = StreamStart(ic->streams[video]);
-    if (audioStart == AV_NOPTS_VALUE || videoStart == AV_NOPTS_VALUE)
+    bool rewind = false;
+    const std::vector<int64_t> starts = FirstStamps(AState, AReadAhead, rewind);
+    const int64_t audioStart = starts[audio];
+    const int64_t videoStart = starts[video];
+    const auto noSync = static_cast<int64_t>(NoSyncThreshold * AV_TIME_BASE);
+    if (audioStart == AV_NOPTS_VALUE || videoStart == AV_NOPTS_VALUE ||
+        std::llabs(audioStart - videoStart) <= noSync) {
+        if (rewind)
+            RewindToStart(AState);
         return;
+    }
+    // Looking at the ends moves the read position.
+    ClearReadAhead(AReadAhead);
     const int first = audioStart <= videoStart ? audio : video;
     const int late = first == audio ? video : audio;
     const int64_t firstStart = std::min(audioStart, videoStart);
     const int64_t lateStart = std::max(audioStart, videoStart);
-    const auto noSync = static_cast<int64_t>(NoSyncThreshold * AV_TIME_BASE);
-    if (lateStart - firstStart <= noSync)
-        return;
 
-    const int64_t firstEnd = ContentEnd(AState, first, lateStart, lateStart, FirstEndPackets);
+    const int64_t firstEnd = PacketsEnd(AState, first, lateStart, lateStart, FirstEndPackets);
     const bool apart = firstEnd != AV_NOPTS_VALUE && lateStart - firstEnd > noSync &&
                        lateStart - firstEnd > firstEnd - firstStart;
     if (apart) {
         const int64_t shift = lateStart - firstStart;
         AState->stream_shift.assign(ic->nb_streams, 0);
         // The streams that start with the late one go with it.
-        for (unsigned i = 0; i < ic->nb_streams; ++i) {
-            const AVStream* st = ic->streams[i];
-            if (const int64_t start = StreamStart(st);
-                start != AV_NOPTS_VALUE && start - firstStart > shift / 2)
-                AState->stream_shift[i] = std::max<int64_t>(0, InStreamBase(st, shift));
-        }
+        for (unsigned i = 0; i < ic->nb_streams; ++i)
+            if (starts[i] != AV_NOPTS_VALUE && starts[i] - firstStart > shift / 2)
+                AState->stream_shift[i] = std::max<int64_t>(0, InStreamBase(ic->streams[i], shift));
         AState->first_stream = first;
         // The longest stream's content: the library's duration runs to the
         // end of the late stream's stamps (or beyond, from a header).
@@ -119,18 +193,12 @@ void JoinStreamTimeLines(PVideoState AState)
         if (ic->duration != AV_NOPTS_VALUE && Sane(fileStart) && Sane(ic->duration)) {
             const int64_t fileEnd = fileStart + ic->duration;
             if (const int64_t lateEnd =
-                    ContentEnd(AState, late, fileEnd, INT64_MAX, LateEndPackets);
+                    PacketsEnd(AState, late, fileEnd, INT64_MAX, LateEndPackets);
                 lateEnd != AV_NOPTS_VALUE)
                 AState->Duration = std::max(firstEnd, lateEnd - shift) - AState->StartTime;
         }
     }
-    // Back to the start.
-    const int64_t start = ic->start_time != AV_NOPTS_VALUE ? ic->start_time : 0;
-    int err = SeekApartStreams(AState, start, INT64_MIN, start, 0);
-    if (err < 0)
-        err = ffapi::avformat_seek_file(ic, -1, INT64_MIN, start, start, 0);
-    if (err < 0)
-        ffapi::av_seek_frame(ic, -1, start, AVSEEK_FLAG_BACKWARD);
+    RewindToStart(AState);
 }
 
 bool StreamsStampedApart(PVideoState AState)

@@ -20,12 +20,15 @@ extern "C" {
 }
 
 #include "player/VideoState.h"
+#include "player/demux/SeekLanding.h"
 
 // Decides for the open streams at the open, before reading starts (demux
-// thread). Looking at the ends of the streams moves the read position; it
-// is put back at the file's start. With streams apart the duration becomes
-// that of the longest stream's content.
-void JoinStreamTimeLines(PVideoState AState);
+// thread), from the stamps of their first packets: the library may give a
+// stream whose packets come late no start of its own. The packets read for
+// that are left in AReadAhead for the read loop. Looking at the ends of the
+// streams moves the read position; it is put back at the file's start. With
+// streams apart the duration becomes that of the longest stream's content.
+void JoinStreamTimeLines(PVideoState AState, TSeekLanding& AReadAhead);
 
 // True when the playback's streams lie apart (JoinStreamTimeLines).
 bool StreamsStampedApart(PVideoState AState);

@@ -1,7 +1,7 @@
-// Turning decoded pictures upright: each plane's corners go where a quarter
-// turn clockwise takes them, turning back gives the picture again, formats
-// whose planes do not turn are converted first, and a picture an encoder
-// still holds is never written over.
+// Turning decoded pictures upright: each plane's corners go where a mirror
+// and quarter turns clockwise take them, turning back gives the picture
+// again, formats whose planes do not turn are converted first, and a picture
+// an encoder still holds is never written over.
 
 #include <array>
 #include <cstring>
@@ -87,26 +87,33 @@ TEST(UprightPicture, CornersMoveClockwiseAndTurningBackRestoresThePicture)
     // Odd sizes: chroma planes round up.
     const AVPixelFormat formats[] = {AV_PIX_FMT_YUV420P,  AV_PIX_FMT_NV12,     AV_PIX_FMT_RGB24,
                                      AV_PIX_FMT_GRAY16LE, AV_PIX_FMT_YUVA444P, AV_PIX_FMT_RGB48LE};
+    // A mirror left to right swaps the top corners and the bottom ones.
+    constexpr int MirroredCorner[] = {1, 0, 3, 2};
     for (const AVPixelFormat format : formats) {
         SCOPED_TRACE(ffapi::av_get_pix_fmt_name(format));
         ASSERT_TRUE(PlanesTurn(format));
         const TAVFramePtr source = NewPicture(format, 37, 21);
         FillPattern(source.get(), 5);
-        for (int turns = 1; turns <= 3; ++turns) {
-            SCOPED_TRACE(turns);
-            const bool swap = SwapsSides(turns);
-            const TAVFramePtr turned = NewPicture(format, swap ? 21 : 37, swap ? 37 : 21);
-            ASSERT_TRUE(TurnPlanes(source.get(), turned.get(), turns));
-            const int planes = ffapi::av_pix_fmt_count_planes(format);
-            for (int p = 0; p < planes; ++p)
-                for (int corner = 0; corner < 4; ++corner)
-                    EXPECT_EQ(CornerElement(turned.get(), p, (corner + turns) % 4),
-                              CornerElement(source.get(), p, corner))
-                        << "plane " << p << " corner " << corner;
-            const TAVFramePtr back = NewPicture(format, 37, 21);
-            ASSERT_TRUE(TurnPlanes(turned.get(), back.get(), 4 - turns));
-            EXPECT_TRUE(SamePlanes(back.get(), source.get()));
-        }
+        for (const bool mirror : {false, true})
+            for (int turns = mirror ? 0 : 1; turns <= 3; ++turns) {
+                SCOPED_TRACE(testing::Message() << turns << (mirror ? " mirrored" : ""));
+                const bool swap = SwapsSides(turns);
+                const TAVFramePtr turned = NewPicture(format, swap ? 21 : 37, swap ? 37 : 21);
+                ASSERT_TRUE(TurnPlanes(source.get(), turned.get(), {turns, mirror}));
+                const int planes = ffapi::av_pix_fmt_count_planes(format);
+                for (int p = 0; p < planes; ++p)
+                    for (int corner = 0; corner < 4; ++corner)
+                        EXPECT_EQ(
+                            CornerElement(turned.get(), p,
+                                          ((mirror ? MirroredCorner[corner] : corner) + turns) % 4),
+                            CornerElement(source.get(), p, corner))
+                            << "plane " << p << " corner " << corner;
+                // A mirrored turn undoes itself.
+                const TAVFramePtr back = NewPicture(format, 37, 21);
+                ASSERT_TRUE(
+                    TurnPlanes(turned.get(), back.get(), {mirror ? turns : 4 - turns, mirror}));
+                EXPECT_TRUE(SamePlanes(back.get(), source.get()));
+            }
     }
 }
 
@@ -151,7 +158,7 @@ TEST(UprightPicture, APictureStillHeldIsNotWrittenOver)
     TAVFramePtr held(ffapi::av_frame_alloc());
     ASSERT_GE(ffapi::av_frame_ref(held.get(), upright.Turn(first.get(), 2)), 0);
     const TAVFramePtr expected = NewPicture(AV_PIX_FMT_YUV420P, 32, 16);
-    ASSERT_TRUE(TurnPlanes(first.get(), expected.get(), 2));
+    ASSERT_TRUE(TurnPlanes(first.get(), expected.get(), {2}));
     for (int i = 0; i < 3; ++i)
         ASSERT_NE(upright.Turn(second.get(), 2), nullptr);
     EXPECT_TRUE(SamePlanes(held.get(), expected.get()));

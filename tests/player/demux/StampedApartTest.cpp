@@ -1,7 +1,9 @@
 // Sound and pictures stamped an hour apart (sound from 0 s, pictures from
-// 3600 s, five seconds each): each stream's own start is its zero. The
-// duration is that of the content, a seek shows the picture of its place
-// with the sound of it, and positions run from there to the end.
+// 3600 s, five seconds each), and a thousand hours apart where the library
+// reports both streams' start as 0 (sound for 6 s, pictures for 2 s from
+// 3,600,000 s): each stream's own start is its zero. The duration is that
+// of the content, a seek shows the picture of its place with the sound of
+// it, and positions run from there to the end.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,7 +22,6 @@
 namespace {
 
 constexpr int64_t PictureTime = 40000;  // 25 fps
-constexpr int64_t Content = 5000000;
 
 double SoundClock(TCustomPlayer& APlayer)
 {
@@ -31,8 +32,19 @@ double SoundClock(TCustomPlayer& APlayer)
 
 TEST(PlayerStampedApart, SoundAndPicturesStampedAnHourApartPlayTogether)
 {
+    struct TCase {
+        const char* clip;
+        int64_t content;   // the longer stream's
+        int64_t pictures;  // the pictures' span
+    };
+    const TCase cases[] = {
+        {"stamped_apart.asf", 5000000, 5000000},
+        {"stamped_apart.mkv", 5000000, 5000000},
+        {"stamped_apart.ts", 5000000, 5000000},
+        {"stamped_apart_late.wmv", 6000000, 2000000},
+    };
     TPlayerScreen screen;
-    for (const char* clip : {"stamped_apart.asf", "stamped_apart.mkv", "stamped_apart.ts"}) {
+    for (const auto& [clip, content, pictures] : cases) {
         SCOPED_TRACE(clip);
         TFFPlayer player;
         TStateLog states(player);
@@ -41,9 +53,10 @@ TEST(PlayerStampedApart, SoundAndPicturesStampedAnHourApartPlayTogether)
         KeepOpenedDuration(player, duration);
         ASSERT_TRUE(screen.Open(player, clip, true));
         ASSERT_TRUE(WaitUntil([&] { return states.Has(psPause); }));
-        EXPECT_NEAR(duration, Content, 100000);
+        EXPECT_NEAR(duration, content, 100000);
         int64_t pts = -1;
-        for (const int64_t target : {2000000, 4000000, 1000000, 3000000}) {
+        for (const int64_t fifths : {2, 4, 1, 3}) {
+            const int64_t target = pictures * fifths / 5;
             SCOPED_TRACE(target);
             player.Seek(target, TSeekFlags{}, true);
             const int frame = FrameNumberOf(*player.CurrentFrame(pts));
@@ -66,7 +79,7 @@ TEST(PlayerStampedApart, SoundAndPicturesStampedAnHourApartPlayTogether)
         const std::vector<int64_t> reported = positions.Positions();
         ASSERT_GT(reported.size(), before + 10);
         EXPECT_GE(*std::min_element(reported.begin() + before, reported.end()),
-                  3000000 - PictureTime);
+                  pictures * 3 / 5 - PictureTime);
         EXPECT_NEAR(reported.back(), duration, 100000);
         EXPECT_LE(*std::max_element(reported.begin(), reported.end()), duration);
         EXPECT_TRUE(player.Stop(true));

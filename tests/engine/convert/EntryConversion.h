@@ -1,0 +1,80 @@
+#pragma once
+// Files converted through the catalogue's entries as the window converts
+// them: the entry's settings at its default options become the output record
+// the window makes of them, each file a task of the conversion component,
+// several converting at once.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/rows/OutputFromParameters.h"
+#include "catalogue/CatalogueView.h"
+#include "tests/app/support/EntryParameters.h"
+#include "tests/engine/component/FakeTasks.h"
+#include "tests/engine/support/TestFolder.h"
+
+struct TEntryJob {
+    std::string Input;   // path
+    int Key;             // catalogue entry
+    std::string Output;  // path, with the entry's extension
+};
+
+struct TEntryEnd {
+    bool Finished = false;
+    std::string Error;  // the task's message when it failed
+};
+
+// The output record the window makes for a file added with entry AKey at its
+// default options.
+inline TOutputOptions EntryOutputOptions(int AKey, const std::string& AInput)
+{
+    return OutputOptionsFromParameters(EntryParameters(
+        AKey, DefaultOptionTexts(AKey), AInput, std::filesystem::path(AInput).parent_path()));
+}
+
+// The extension entry AKey gives its outputs (".avi").
+inline std::string EntryExtension(int AKey)
+{
+    const TSettingsRow* row = MainCatalogue().FindSettingsRow(AKey);
+    return row ? std::string(row->OutputExt) : std::string();
+}
+
+// Converts every job, AtOnce at a time; the end of each, in job order. A job
+// that cannot be added or set up fails the test.
+inline std::vector<TEntryEnd> ConvertThroughEntries(const std::vector<TEntryJob>& AJobs,
+                                                    int AAtOnce = 4)
+{
+    TTerminateLog log;  // outlives the component, whose handler writes to it
+    TFFmpegVCL component;
+    std::vector<TEntryEnd> ends(AJobs.size());
+    if (!component.LoadAVLib("")) {
+        ADD_FAILURE() << component.LastErrMsg();
+        return ends;
+    }
+    log.Attach(component);
+    for (const TEntryJob& job : AJobs) {
+        TInputOptions input;
+        InitInputOptions(input);
+        const int task = component.AddTask(job.Input, &input);
+        TOutputOptions output = EntryOutputOptions(job.Key, job.Input);
+        if (task < 0 || !component.SetOutputFile(task, job.Output, &output)) {
+            ADD_FAILURE() << job.Input << " through " << job.Key << ": " << component.LastErrMsg();
+            return ends;
+        }
+    }
+    component.Start(AAtOnce);
+    if (!MainThread::WaitDraining([&] { return log.FinalSeen.IsSet(); },
+                                  std::chrono::seconds(120))) {
+        ADD_FAILURE() << "the conversions did not end";
+        component.Stop(true);
+        return ends;
+    }
+    for (const TTerminateInfo& info : log.Take())
+        if (info.TaskIndex >= 0 && info.TaskIndex < static_cast<int>(ends.size()))
+            ends[info.TaskIndex] = {info.Finished, info.ExceptionMsg};
+    component.ClearTasks();
+    return ends;
+}
