@@ -119,8 +119,8 @@ void ClearReadAhead(TSeekLanding& ALanding)
     ALanding.PendingError = 0;
 }
 
-void SettleOnKeyFrame(PVideoState AState, TSeekLanding& ALanding, int64_t ATarget, int64_t ALowest,
-                      int AFlags)
+int64_t SettleOnKeyFrame(PVideoState AState, TSeekLanding& ALanding, int64_t ATarget,
+                         int64_t ALowest, int AFlags)
 {
     AVFormatContext* ic = AState->ic;
     const int64_t start = ic->start_time;
@@ -134,7 +134,7 @@ void SettleOnKeyFrame(PVideoState AState, TSeekLanding& ALanding, int64_t ATarge
         // cannot carry out (before the first key frame an edit list uses).
         const bool pastLastKey = key < 0 && ALanding.PendingError == AVERROR_EOF;
         if (key < 0 && !pastLastKey)
-            return;
+            return AV_NOPTS_VALUE;
         const AVPacket* keyPacket = pastLastKey ? nullptr : ALanding.Packets[key].get();
         const int64_t time = pastLastKey ? INT64_MAX : PacketTime(ic, *keyPacket);
         // In an MPEG program or transport stream a key frame read first
@@ -147,11 +147,8 @@ void SettleOnKeyFrame(PVideoState AState, TSeekLanding& ALanding, int64_t ATarge
         // Read from before the file's start, the key frame found is its first.
         const bool fromBeforeStart = start != AV_NOPTS_VALUE && from < start && keyPacket;
         if (time == AV_NOPTS_VALUE || (time <= ATarget && !unstamped) || fromBeforeStart ||
-            reseeks == LandingMaxReseeks || from <= ALowest) {
-            if (!pastLastKey)
-                DropPicturesBefore(AState, ALanding, static_cast<size_t>(key));
-            return;
-        }
+            reseeks == LandingMaxReseeks || from <= ALowest)
+            return SettleOn(AState, ALanding, key, time);
         // Landed after the target, or on a guess: further back, also before
         // the key frame's decoding stamp, by which some demuxers seek (the
         // pictures that lead a key frame in time depend on the one before).
@@ -164,12 +161,9 @@ void SettleOnKeyFrame(PVideoState AState, TSeekLanding& ALanding, int64_t ATarge
             moved = ffapi::avformat_seek_file(ic, -1, ALowest, from, from, AFlags) >= 0 ||
                     ffapi::av_seek_frame(ic, -1, from, AFlags | AVSEEK_FLAG_BACKWARD) >= 0;
         }
-        if (!moved) {
-            // The read position is past the packets read ahead: they stay.
-            if (!pastLastKey)
-                DropPicturesBefore(AState, ALanding, static_cast<size_t>(key));
-            return;
-        }
+        // Else the read position is past the packets read ahead: they stay.
+        if (!moved)
+            return SettleOn(AState, ALanding, key, time);
         ClearReadAhead(ALanding);
     }
 }

@@ -46,8 +46,10 @@ int ReadNextPacket(PVideoState AState, TSeekLanding& ALanding, AVPacket* APacket
 // file's start is reached from before it: the first key frame's decoding
 // stamp may lie before the start, and a demuxer may seek by decoding stamps.
 // Reading from before the start, the first key frame found is the file's.
-void SettleOnKeyFrame(PVideoState AState, TSeekLanding& ALanding, int64_t ATarget, int64_t ALowest,
-                      int AFlags);
+// The time of the key frame it settled on (microseconds), AV_NOPTS_VALUE when
+// it found none.
+int64_t SettleOnKeyFrame(PVideoState AState, TSeekLanding& ALanding, int64_t ATarget,
+                         int64_t ALowest, int AFlags);
 
 // Forgets the read-ahead (a new seek, or one that failed).
 void ClearReadAhead(TSeekLanding& ALanding);

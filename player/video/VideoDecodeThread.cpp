@@ -135,7 +135,7 @@ void ResetAfterFlush(PVideoState AState)
     WakePausedThreads(AState);
 }
 
-// An exact seek: pictures before the place asked for are passed over. Only
+// A seek: pictures before the place it shows from are passed over. Only
 // the next picture's start tells whether one covers the place (pictures may
 // be spaced unevenly), so each picture that starts before it is held (AFrame
 // is left blank) until the next comes. The first that starts after the place
@@ -184,7 +184,23 @@ bool PassOverBeforeExactPlace(PVideoState AState, AVFrame* AFrame, int64_t& APts
     return true;
 }
 
-// The picture that came after the one an exact seek showed, waiting to go
+// After a flush, a picture the decoder flags as not rebuilt (its references
+// lie before the key frame it started from) is passed over until the first
+// whole one. Only where the decoder was asked to hand such pictures out.
+bool PassOverUnrebuilt(PVideoState AState, AVFrame* AFrame)
+{
+    if (AState->video_recovered ||
+        !(AState->video_ctx.load()->flags & AV_CODEC_FLAG_OUTPUT_CORRUPT))
+        return false;
+    if (!(AFrame->flags & AV_FRAME_FLAG_CORRUPT)) {
+        AState->video_recovered = true;
+        return false;
+    }
+    ffapi::av_frame_unref(AFrame);
+    return true;
+}
+
+// The picture that came after the one a seek showed, waiting to go
 // out. False when none waits.
 bool TakeNextPicture(PVideoState AState, AVFrame* AFrame, int64_t& APts)
 {
@@ -196,7 +212,7 @@ bool TakeNextPicture(PVideoState AState, AVFrame* AFrame, int64_t& APts)
     return true;
 }
 
-// The input ended before the place an exact seek asked for: the last
+// The input ended before the place a seek shows from: the last
 // picture passed over is the one to show. False when none is held.
 bool TakeHeldPicture(PVideoState AState, AVFrame* AFrame, int64_t& APts)
 {
@@ -253,7 +269,7 @@ bool MayBeLastPicture(const TVideoState& AState, const AVPacket& APacket)
 
 namespace {
 
-// The flush packet of a seek: the decoder and the exact seek's passing over
+// The flush packet of a seek: the decoder and the seek's passing over
 // start afresh, and the queued pictures of the old position go.
 void TakeFlushPacket(PVideoState AState, AVCodecContext* AContext, AVPacket* APacket)
 {
@@ -261,6 +277,7 @@ void TakeFlushPacket(PVideoState AState, AVCodecContext* AContext, AVPacket* APa
     AState->video_output_pending = false;
     AState->video_drained = false;
     AState->video_stamps_checked = false;
+    AState->video_recovered = false;
     AState->video_skip_until = AState->seek_exact_target;
     if (AState->video_skip_held) {
         ffapi::av_frame_unref(AState->video_skip_held.get());
@@ -362,6 +379,8 @@ int DecodeVideoPacket(PVideoState AState, AVFrame* AFrame, int64_t& APts, AVPack
     if (!got)
         return 0;
 
+    if (PassOverUnrebuilt(is, AFrame))
+        return 0;
     APts = PictureTime(is, ctx, AFrame);
     if (PassOverBeforeExactPlace(is, AFrame, APts))
         return 0;

@@ -5,8 +5,10 @@
 // pictures (AVI), pictures spaced unevenly (a slow-motion phone video, a
 // Matroska file whose average rate reads 1000 fps), an edit list that starts
 // on a picture that is not a key frame, and one picture a second with
-// B-pictures behind an edit list. After the end, the window's Seek(0) shows
-// the first picture again and the file plays once more.
+// B-pictures behind an edit list, whose key frames are not IDR pictures (the
+// decoder keeps back the last pictures it decodes from one). After the end,
+// the window's Seek(0) shows the first picture again and the file plays once
+// more.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -56,7 +58,12 @@ const TRealSeeks RealSeeks[] = {
     // Key frames at 2, 5, 8 and 11 s, each led by two B-pictures that need
     // the key frame before; the first (at -1 s) lies before the edit.
     {"mp4/iibbibb_editlist_videoonly.mp4",
-     {{3700000, 2000000, 3000000}, {0, 0, 0}, {500000, 0, 0}, {1000000, 0, 1000000}}},
+     {{3700000, 2000000, 3000000},
+      {0, 0, 0},
+      {500000, 0, 0},
+      {1000000, 0, 1000000},
+      {10500000, 8000000, 10000000},
+      {11500000, 11000000, 11000000}}},
 };
 
 TEST(PlayerRealFileSeeks, ASeekShowsTheKeyFrameOrThePictureThatCoversItsTarget)
