@@ -65,6 +65,16 @@ void DropPicturesBefore(PVideoState AState, TSeekLanding& ALanding, size_t AKey)
     ALanding.Count = kept;
 }
 
+// Settles on the key frame at AKey (-1: none, past the last one), of time
+// ATime: the video packets before it go. Its time, AV_NOPTS_VALUE without one.
+int64_t SettleOn(PVideoState AState, TSeekLanding& ALanding, long AKey, int64_t ATime)
+{
+    if (AKey < 0)
+        return AV_NOPTS_VALUE;
+    DropPicturesBefore(AState, ALanding, static_cast<size_t>(AKey));
+    return ATime;
+}
+
 }  // namespace
 
 const AVPacket* ReadAhead(PVideoState AState, TSeekLanding& ALanding)
