@@ -131,7 +131,7 @@ TEST(PlayerRealFileSeeks, AfterTheEndTheWindowsRewindShowsTheFirstPictureAndPlay
             // before anything has played.
             player.Seek(int64_t{0}, TSeekFlags{TSeekFlag::sfAny}, false);
             player.Pause();
-            EXPECT_TRUE(WaitUntil([&] { return Pixels(*player.CurrentFrame()) == first; }, 5000));
+            EXPECT_TRUE(WaitUntil([&] { return Pixels(*player.CurrentFrame()) == first; }));
             const size_t ends = states.Count(psEnd);
             const auto resumed = std::chrono::steady_clock::now();
             player.Resume();
