@@ -230,7 +230,13 @@ void TCustomFFmpeg::OutputDecodedFrame(TTranscodeTables& ATables, TAVInputStream
             ScaleVolume(&AFrame);
     } else {
         AIst.quality = static_cast<float>(AFrame.quality);
-        AIst.next_pts += VideoFrameDuration(AIst.st, AIst.dec, &AFrame);
+        // A picture is timed by its own stamp where it has one: frame lengths
+        // added up run off where the container states them wrongly (a
+        // millisecond each), and a decoder gives its last pictures at once.
+        if (AFrame.best_effort_timestamp != AV_NOPTS_VALUE)
+            AIst.pts = ffapi::av_rescale_q(AFrame.best_effort_timestamp, AIst.st->time_base,
+                                           AV_TIME_BASE_Q);
+        AIst.next_pts = AIst.pts + VideoFrameDuration(AIst.st, AIst.dec, &AFrame);
     }
     if (Frate_emu) {
         const int64_t ahead = AIst.pts - (ffapi::av_gettime() - AIst.start);
