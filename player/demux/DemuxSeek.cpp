@@ -78,7 +78,8 @@ int SeekInput(PVideoState AState, const TSeekPlan& APlan)
 
 // After a seek that succeeded, each open stream's queue starts afresh with
 // the flush packet.
-void RestartQueues(PVideoState AState, const TSeekPlan& APlan, TSeekLanding& ALanding)
+void RestartQueues(PVideoState AState, const TSeekPlan& APlan, TSeekLanding& ALanding,
+                   int64_t AKeyTime)
 {
     AVPacket* flush = &AState->Owner->Fflush_pkt;
     if (AState->audio_stream >= 0) {
@@ -101,7 +102,9 @@ void RestartQueues(PVideoState AState, const TSeekPlan& APlan, TSeekLanding& ALa
         // No picture of the old position is left to be taken: from here
         // only pictures after the flush count for a waiting seek.
         ExpectSeekPicture(AState);
-        AState->seek_exact_target = APlan.Exact ? APlan.Target : AV_NOPTS_VALUE;
+        // Pictures before the target, or before the key frame landed on
+        // (they lead it in time and depend on the one before it), go unseen.
+        AState->seek_exact_target = APlan.Exact ? APlan.Target : AKeyTime;
         PacketQueuePut(AState->videoq, flush, flush);
     }
 }
@@ -137,10 +140,11 @@ void CarryOutSeek(PVideoState AState, TPlayerCore* APlayer, const std::string& A
     const int err = SeekInput(AState, plan);
     ClearReadAhead(ALanding);
     ALanding.AudioSkipUntil = AV_NOPTS_VALUE;
+    int64_t keyTime = AV_NOPTS_VALUE;
     if (err >= 0 && !plan.ByBytes && plan.Pictures && !plan.Apart)
-        SettleOnKeyFrame(AState, ALanding, plan.Target, plan.Floor, plan.Flags);
+        keyTime = SettleOnKeyFrame(AState, ALanding, plan.Target, plan.Floor, plan.Flags);
     if (err >= 0) {
-        RestartQueues(AState, plan, ALanding);
+        RestartQueues(AState, plan, ALanding, keyTime);
     } else {
         APlayer->ReportError(Format("%s: error while seeking", AName.c_str()), false);
         if (AState->video_stream >= 0)
