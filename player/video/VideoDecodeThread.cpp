@@ -370,9 +370,17 @@ int64_t PictureTime(PVideoState AState, const AVCodecContext* AContext, const AV
     if (pts != AV_NOPTS_VALUE &&
         (is->video_decoding_stamps_only || pts != reordered || copiedStamp)) {
         const AVStream* stream = is->video_st.load();
-        pts -= std::max<int64_t>(
-            0, DecodingStampDelay(AContext->has_b_frames, stream->r_frame_rate, stream->time_base) -
-                   is->video_stamp_lead);
+        const int64_t delay =
+            DecodingStampDelay(AContext->has_b_frames, stream->r_frame_rate, stream->time_base);
+        // Stamps that lead by more than the decoder holds back (an edit list
+        // that starts within a group of pictures, a key frame shown after
+        // the B-pictures that follow it) give no way back from a decoding
+        // stamp to the picture's time: with the choice left to the fault
+        // counts, its own stamp, as faultless as the decoding stamps, is taken.
+        if (pts != reordered && reordered != AV_NOPTS_VALUE && is->video_stamp_lead > delay &&
+            is->Owner->Fdecoder_reorder_pts != 0 && is->faulty_pts <= is->faulty_dts)
+            return reordered;
+        pts -= std::max<int64_t>(0, delay - is->video_stamp_lead);
     }
     return pts;
 }
