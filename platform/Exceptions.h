@@ -11,10 +11,18 @@ public:
     std::string Message() const { return what(); }
 };
 
-// A failure inside the transcoder, with the converter's message text.
+// A failure inside the transcoder, with the converter's message text and
+// its kind: the error code it came from (an AVERROR code, or one of the
+// engine's own in engine/common/FFUtils.h), 0 when none is known.
 class FFmpegException : public Exception {
 public:
-    using Exception::Exception;
+    explicit FFmpegException(const std::string& message, int errorCode = 0)
+        : Exception(message), FErrorCode(errorCode)
+    {}
+    int ErrorCode() const { return FErrorCode; }
+
+private:
+    int FErrorCode;
 };
 
 // A broken internal expectation (never a plain assert for runtime checks).

@@ -72,6 +72,12 @@ std::string ExtractFilePath(std::string_view path)
     return std::string(path.substr(0, NameStart(path)));
 }
 
+std::string FolderToOpen(std::string_view path)
+{
+    const std::string folder = ExtractFilePath(path);
+    return folder.empty() ? std::string(".") : folder;
+}
+
 std::string ExtractFileName(std::string_view path)
 {
     return std::string(path.substr(NameStart(path)));

@@ -16,6 +16,9 @@ void SetProgramFolderForTests(const std::string& folder);
 std::string IncludeTrailingPathDelimiter(std::string_view path);
 // Folder part of a path including the trailing "/" ("" when there is none).
 std::string ExtractFilePath(std::string_view path);
+// The folder part as a name the system opens: ExtractFilePath, or "." when
+// the path has no folder part (a name in the current folder, or "").
+std::string FolderToOpen(std::string_view path);
 // Name part of a path (after the last "/").
 std::string ExtractFileName(std::string_view path);
 // Extension with its dot (".avi"), "" when the name has none.

@@ -8,7 +8,8 @@
 #include "app/adding/OpenDialogFilter.h"
 #include "app/options_dialog/OptionsDialog.h"
 #include "app/rows/AddedRow.h"
-#include "app/rows/OutputFromParameters.h"
+#include "catalogue/OutputFromParameters.h"
+#include "engine/common/FFUtils.h"
 #include "engine/component/ConversionMemory.h"
 #include "engine/component/ConvertRecords.h"
 #include "platform/InputFileCheck.h"
@@ -59,7 +60,7 @@ TForm1::TAddOutcome TForm1::AddMediaFile(const QString& AFileName, bool AEndIfVa
             AFileName + QStringLiteral(": ") +
             Utf8Text(std::make_error_code(std::errc::filename_too_long).message());
         LogFramed(QStringLiteral("***File load error: ") + reason);
-        ASkipped.push_back({AFileName, reason});
+        ASkipped.push_back({AFileName, reason, AVERROR(ENAMETOOLONG)});
         return TAddOutcome::aoSkipped;
     }
     if (AEndIfVanished && !PathPresent(path)) {
@@ -87,7 +88,7 @@ TForm1::TAddOutcome TForm1::AddMediaFile(const QString& AFileName, bool AEndIfVa
     if (!(probedAhead ? prepared->ProbeOk : probe.LoadFile(path))) {
         const QString reason = Utf8Text(probe.LastErrMsg());
         LogFramed(QStringLiteral("***File load error: ") + reason);
-        ASkipped.push_back({AFileName, reason});
+        ASkipped.push_back({AFileName, reason, probe.LastErrCode()});
         return TAddOutcome::aoSkipped;
     }
     ProgressBar1->SetPosition(0);
@@ -99,7 +100,7 @@ TForm1::TAddOutcome TForm1::AddMediaFile(const QString& AFileName, bool AEndIfVa
     if (task < 0) {
         const QString reason = Utf8Text(DURUR.LastErrMsg());
         LogFramed(QStringLiteral("***File open error: ") + reason);
-        ASkipped.push_back({AFileName, reason});
+        ASkipped.push_back({AFileName, reason, DURUR.LastErrCode()});
         return TAddOutcome::aoEndCommand;
     }
     Log(QString());
@@ -114,9 +115,10 @@ TForm1::TAddOutcome TForm1::AddMediaFile(const QString& AFileName, bool AEndIfVa
     // runs. An output that is the input itself is refused.
     if (!DURUR.SetOutputFile(task, Video_OutPutFileName, &output)) {
         const QString reason = Utf8Text(DURUR.LastErrMsg());
+        const int kind = DURUR.LastErrCode();
         DURUR.RemoveTask(task);
         LogFramed(QStringLiteral("***Cannot do convert, error: ") + reason);
-        ASkipped.push_back({AFileName, reason});
+        ASkipped.push_back({AFileName, reason, kind});
         return TAddOutcome::aoEndCommand;
     }
 

@@ -13,7 +13,7 @@ TOutcomeTexts OutcomeTexts(TRowOutcome outcome, const TTerminateInfo& info)
     case TRowOutcome::roNoOutput:
         return {"未生成文件", "转换没有产生数据，未写入输出文件"};
     case TRowOutcome::roFailed:
-        return {"失败", info.ExceptionMsg};
+        return {"失败", info.ExceptionMsg, info.ExceptionCode};
     case TRowOutcome::roStopped:
         return {"已停止", ""};
     }

@@ -24,6 +24,7 @@ enum class TRowOutcome {
 struct TOutcomeTexts {
     std::string Progress;
     std::string Hint;
+    int HintKind = 0;  // the failure's code (TTerminateInfo::ExceptionCode)
 };
 // The engine's message is the hint of a failed row.
 TOutcomeTexts OutcomeTexts(TRowOutcome outcome, const TTerminateInfo& info);

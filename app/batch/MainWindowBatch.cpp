@@ -185,11 +185,11 @@ void EndOfTask(TForm1& form, const TTerminateInfo& info)
     if (row) {
         const TOutcomeTexts texts = OutcomeTexts(outcome, info);
         row->SubItems().Set(siProgress, Utf8Text(texts.Progress));
-        SetRowHint(*row, ReasonText(Utf8Text(texts.Hint)));
+        SetRowHint(*row, ReasonText(Utf8Text(texts.Hint), texts.HintKind));
     }
     if (info.Exception) {
         form.FUnshownFailures.push_back(
-            {row ? row->Caption() : QString(), Utf8Text(info.ExceptionMsg)});
+            {row ? row->Caption() : QString(), Utf8Text(info.ExceptionMsg), info.ExceptionCode});
         form.QueueShowFailures();
     }
 }

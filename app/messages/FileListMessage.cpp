@@ -13,7 +13,8 @@ QString ReasonOf(const TFileReason& file)
     const QString own = file.File + QStringLiteral(": ");
     return ReasonText(!file.File.isEmpty() && file.Reason.startsWith(own)
                           ? file.Reason.mid(own.size())
-                          : file.Reason);
+                          : file.Reason,
+                      file.Kind);
 }
 
 }  // namespace
@@ -23,7 +24,7 @@ QString FileListMessage(const QString& heading, const std::vector<TFileReason>& 
     QStringList parts{heading};
     for (size_t index = 0; index < files.size() && index < ShownFiles; ++index) {
         const TFileReason& file = files[index];
-        parts << (file.File.isEmpty() ? ReasonText(file.Reason)
+        parts << (file.File.isEmpty() ? ReasonText(file.Reason, file.Kind)
                                       : file.File + QLatin1Char('\n') + ReasonOf(file));
     }
     if (files.size() > ShownFiles)

@@ -1,56 +1,61 @@
 #include "app/messages/ReasonText.h"
 
 #include <array>
+#include <cerrno>
+
+#include "engine/common/FFUtils.h"
 
 namespace {
 
-struct TKnownReason {
-    const char* English;  // found anywhere in the reason, case and all
+struct TKindSentence {
+    int Kind;
     const char* Chinese;
 };
 
-// The first text found decides; the more particular texts stand first.
-constexpr std::array KnownReasons{
-    TKnownReason{"the output file is also an input file", "输出文件就是输入文件本身"},
-    TKnownReason{"could not find codec parameters",
-                 "无法读出文件中音视频流的参数，文件可能已损坏或不完整"},
-    TKnownReason{"does not contain any stream", "输入文件中没有所选格式能输出的音频或视频"},
-    TKnownReason{"Error while opening encoder",
-                 "无法用所选的格式和参数打开编码器，请换一种格式或参数"},
-    TKnownReason{"Error while opening codec for output",
-                 "无法用所选的格式和参数打开编码器，请换一种格式或参数"},
-    TKnownReason{"Error while opening decoder", "无法打开文件中音视频流的解码器"},
-    TKnownReason{"Unsupported codec", "不支持文件中的编码格式"},
-    TKnownReason{"Invalid data found when processing input",
-                 "文件不是能识别的音视频文件，或文件已损坏"},
-    TKnownReason{"Unknown format", "无法识别文件的格式"},
-    TKnownReason{"End of file", "文件意外结束，可能不完整"},
-    TKnownReason{"No space left on device", "磁盘空间不足"},
-    TKnownReason{"Error number -28 occurred", "磁盘空间不足"},
-    TKnownReason{"Disk quota exceeded", "超出了磁盘配额"},
-    TKnownReason{"File name too long", "文件名或路径过长"},
-    TKnownReason{"File too large", "文件超过了磁盘允许的大小"},
-    TKnownReason{"Read-only file system", "磁盘是只读的，无法写入"},
-    TKnownReason{"Error number -30 occurred", "磁盘是只读的，无法写入"},
-    TKnownReason{"Permission denied", "没有读写该文件或文件夹的权限"},
-    TKnownReason{"Error number -13 occurred", "没有读写该文件或文件夹的权限"},
-    TKnownReason{"No such file or directory", "文件或文件夹不存在"},
-    TKnownReason{"Not a directory", "路径中有一处不是文件夹"},
-    TKnownReason{"Error number -20 occurred", "路径中有一处不是文件夹"},
-    TKnownReason{"Not a regular file", "不是普通文件（例如管道、设备或文件夹）"},
-    TKnownReason{"I/O error", "读写磁盘时出错"},
-    TKnownReason{"Input/output error", "读写磁盘时出错"},
-    TKnownReason{"Not enough memory", "内存不足"},
-    TKnownReason{"The picture is larger than", "画面尺寸过大，无法处理"},
-    TKnownReason{"reads other files by name", "该格式会按名称读取其他文件，不支持这种文件"},
+constexpr const char* EncoderSentence = "无法用所选的格式和参数打开编码器，请换一种格式或参数";
+constexpr const char* UnreadableSentence = "文件不是能识别的音视频文件，或文件已损坏";
+constexpr const char* UnknownFormatSentence = "无法识别文件的格式";
+constexpr const char* ReadOnlySentence = "磁盘是只读的，无法写入";
+constexpr const char* PermissionSentence = "没有读写该文件或文件夹的权限";
+
+// Codes that share a text (AVErrorMessage) share its sentence.
+constexpr std::array KindSentences{
+    TKindSentence{AVERROR_OUTPUT_IS_INPUT, "输出文件就是输入文件本身"},
+    TKindSentence{AVERROR_NO_STREAM_PARAMETERS,
+                  "无法读出文件中音视频流的参数，文件可能已损坏或不完整"},
+    TKindSentence{AVERROR_NO_OUTPUT_STREAM, "输入文件中没有所选格式能输出的音频或视频"},
+    TKindSentence{AVERROR_ENCODER_NOT_OPENED, EncoderSentence},
+    TKindSentence{AVERROR_ENCODER_NOT_FOUND, EncoderSentence},
+    TKindSentence{AVERROR_DECODER_NOT_OPENED, "无法打开文件中音视频流的解码器"},
+    TKindSentence{AVERROR_DECODER_NOT_FOUND, "不支持文件中的编码格式"},
+    TKindSentence{AVERROR_INVALIDDATA, UnreadableSentence},
+    TKindSentence{AVERROR(EINVAL), UnreadableSentence},
+    TKindSentence{AVERROR_DEMUXER_NOT_FOUND, UnknownFormatSentence},
+    TKindSentence{AVERROR(EILSEQ), UnknownFormatSentence},
+    TKindSentence{AVERROR_MIDI_FILE, "MIDI文件只记录乐谱，不含可以转换的声音，本程序不支持"},
+    TKindSentence{AVERROR_EOF, "文件意外结束，可能不完整"},
+    TKindSentence{AVERROR(ENOSPC), "磁盘空间不足"},
+    TKindSentence{AVERROR(EDQUOT), "超出了磁盘配额"},
+    TKindSentence{AVERROR(ENAMETOOLONG), "文件名或路径过长"},
+    TKindSentence{AVERROR(EFBIG), "文件超过了磁盘允许的大小"},
+    TKindSentence{AVERROR(EROFS), ReadOnlySentence},
+    TKindSentence{AVERROR(EACCES), PermissionSentence},
+    TKindSentence{AVERROR(EPERM), PermissionSentence},
+    TKindSentence{AVERROR(ENOENT), "文件或文件夹不存在"},
+    TKindSentence{AVERROR(ENOTDIR), "路径中有一处不是文件夹"},
+    TKindSentence{AVERROR_NOT_REGULAR_FILE, "不是普通文件（例如管道、设备或文件夹）"},
+    TKindSentence{AVERROR(EIO), "读写磁盘时出错"},
+    TKindSentence{AVERROR(ENOMEM), "内存不足"},
+    TKindSentence{AVERROR_PICTURE_TOO_LARGE, "画面尺寸过大，无法处理"},
+    TKindSentence{AVERROR_READS_OTHER_FILES, "该格式会按名称读取其他文件，不支持这种文件"},
 };
 
 }  // namespace
 
-QString ReasonText(const QString& reason)
+QString ReasonText(const QString& reason, int kind)
 {
-    for (const TKnownReason& known : KnownReasons)
-        if (reason.contains(QLatin1String(known.English)))
+    for (const TKindSentence& known : KindSentences)
+        if (kind != 0 && known.Kind == kind)
             return QStringLiteral("%1（%2）").arg(QString::fromUtf8(known.Chinese), reason);
     return reason;
 }

@@ -1,6 +1,6 @@
 #include "app/rows/OutputFromRow.h"
 
-#include "app/rows/OutputOptionTexts.h"
+#include "catalogue/OutputOptionTexts.h"
 
 void ApplyRowSettings(const TRowSettings& row, TOutputOptions& output)
 {

@@ -6,8 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "engine/common/PictureLimit.h"
+#include "platform/Exceptions.h"
 #include "platform/Format.h"
 
 int SeekFlagsToAVFlags(TSeekFlags flags)
@@ -89,6 +91,12 @@ const char* ErrorText(int code)
         return "The format reads other files by name and is not supported";
     case AVERROR_PICTURE_TOO_LARGE:
         return "The picture is larger than 8192x8192";
+    case AVERROR_MIDI_FILE:
+        return "The file is MIDI (notes, not sound), which the library cannot read";
+    case AVERROR_OUTPUT_IS_INPUT:
+        return "the output file is also an input file";
+    case AVERROR_NO_STREAM_PARAMETERS:
+        return "could not find codec parameters";
     default:
         return nullptr;
     }
@@ -101,6 +109,15 @@ std::string AVErrorMessage(const std::string& fileName, int errorCode)
     const char* text = ErrorText(errorCode);
     return fileName + ": " +
            (text ? std::string(text) : Format("Error number %d occurred", errorCode));
+}
+
+int FailureCode(const std::exception& failure)
+{
+    if (const auto* own = dynamic_cast<const FFmpegException*>(&failure))
+        return own->ErrorCode();
+    if (dynamic_cast<const std::bad_alloc*>(&failure))
+        return AVERROR(ENOMEM);
+    return 0;
 }
 
 std::string WriteErrorMessage(const std::string& name, int errorCode)

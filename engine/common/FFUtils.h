@@ -4,6 +4,7 @@
 // decoded pictures into bitmaps.
 
 #include <cstdint>
+#include <exception>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -54,10 +55,25 @@ int64_t FrameDuration(AVRational frameRate);
 
 // The engine's own refusals of an input, as error codes that AVErrorMessage
 // knows: anything but a regular file, a format that reads other files by
-// name, and a picture larger than the decoders accept.
+// name, a picture larger than the decoders accept, and a MIDI file (notes,
+// no sound: the library has no reader for it).
 inline constexpr int AVERROR_NOT_REGULAR_FILE = FFERRTAG('N', 'R', 'E', 'G');
 inline constexpr int AVERROR_READS_OTHER_FILES = FFERRTAG('O', 'T', 'H', 'F');
 inline constexpr int AVERROR_PICTURE_TOO_LARGE = FFERRTAG('P', 'I', 'C', 'L');
+inline constexpr int AVERROR_MIDI_FILE = FFERRTAG('M', 'I', 'D', 'I');
+// The kinds of the engine's other failures, carried beside their messages:
+// an output that is an input (AVErrorMessage knows it), an input whose
+// streams could not be described (it knows that too), an output that got
+// no stream, and an encoder or a decoder that did not open.
+inline constexpr int AVERROR_OUTPUT_IS_INPUT = FFERRTAG('O', 'U', 'I', 'N');
+inline constexpr int AVERROR_NO_STREAM_PARAMETERS = FFERRTAG('N', 'P', 'A', 'R');
+inline constexpr int AVERROR_NO_OUTPUT_STREAM = FFERRTAG('N', 'O', 'S', 'T');
+inline constexpr int AVERROR_ENCODER_NOT_OPENED = FFERRTAG('E', 'N', 'C', 'O');
+inline constexpr int AVERROR_DECODER_NOT_OPENED = FFERRTAG('D', 'E', 'C', 'O');
+
+// The kind a caught failure carries: an FFmpegException's error code,
+// AVERROR(ENOMEM) for memory that ran out, else 0.
+int FailureCode(const std::exception& failure);
 
 // How late, in timeBase units, the stamps of a file that keeps decoding
 // stamps only (AVI numbers its packets from 0 in decoding order) are behind

@@ -5,18 +5,18 @@
 #include <string_view>
 #include <system_error>
 
+#include "platform/Paths.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
 // The last part of a name when it is a plain file name, else empty: then it
 // is also the last part of the name made lexically normal.
-std::string_view PlainLeaf(std::string_view fileName)
+std::string PlainLeaf(std::string_view fileName)
 {
-    const size_t slash = fileName.rfind('/');
-    const std::string_view leaf =
-        slash == std::string_view::npos ? fileName : fileName.substr(slash + 1);
-    return leaf == "." || leaf == ".." ? std::string_view() : leaf;
+    std::string leaf = ExtractFileName(fileName);
+    return leaf == "." || leaf == ".." ? std::string() : leaf;
 }
 
 }  // namespace
@@ -29,7 +29,7 @@ TFileIdentity::TFileIdentity(const std::string& fileName) : FName(fileName)
         FDevice = info.st_dev;
         FInode = info.st_ino;
     }
-    FLeaf = std::string(PlainLeaf(FName));
+    FLeaf = PlainLeaf(FName);
 }
 
 const fs::path* TFileIdentity::Canonical() const
@@ -47,7 +47,7 @@ const fs::path* TFileIdentity::Canonical() const
 bool TFileIdentity::SameAs(const std::string& otherName) const
 {
     if (!FExists && !FLeaf.empty()) {
-        const std::string_view leaf = PlainLeaf(otherName);
+        const std::string leaf = PlainLeaf(otherName);
         if (!leaf.empty() && leaf != FLeaf)
             return false;
     }

@@ -15,6 +15,7 @@
 
 #include "engine/common/MediaOwners.h"
 #include "engine/runtime/FFmpegApi.h"
+#include "platform/Paths.h"
 
 namespace {
 
@@ -31,10 +32,7 @@ struct TSplitPath {
 
 TSplitPath Split(const std::string& path)
 {
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return {std::string(), path};
-    return {path.substr(0, slash + 1), path.substr(slash + 1)};
+    return {ExtractFilePath(path), ExtractFileName(path)};
 }
 
 // The part of the target's name that its hidden names keep: all of it,
@@ -117,7 +115,7 @@ int WithFreshName(const std::string& target, std::string& name, TMake make)
 
 size_t LongestNameIn(const std::string& folder)
 {
-    const long longest = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
+    const long longest = ::pathconf(FolderToOpen(folder).c_str(), _PC_NAME_MAX);
     return longest > 0 ? static_cast<size_t>(longest) : 255;
 }
 
@@ -165,8 +163,8 @@ void RemoveStaleTemporaries(const std::string& target)
     const std::string kept = KeptName(split);
     std::error_code ec;
     namespace fs = std::filesystem;
-    for (fs::directory_iterator it(split.Folder.empty() ? "." : split.Folder, ec), end;
-         !ec && it != end; it.increment(ec)) {
+    for (fs::directory_iterator it(FolderToOpen(split.Folder), ec), end; !ec && it != end;
+         it.increment(ec)) {
         const std::string entry = it->path().filename().string();
         if (!IsHiddenNameOf(entry, kept))
             continue;

@@ -12,7 +12,8 @@
 #include <string>
 
 // The longest name, in bytes, that the file system of folder takes
-// (255 when it cannot be asked).
+// (255 when it cannot be asked). The folder as ExtractFilePath gives it
+// (platform/Paths.h): with its closing "/", "" for the current folder.
 size_t LongestNameIn(const std::string& folder);
 
 // Creates a new file under a fresh hidden name beside target, open for

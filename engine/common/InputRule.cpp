@@ -1,6 +1,7 @@
 #include "engine/common/InputRule.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <string_view>
 #include <sys/stat.h>
 
@@ -20,6 +21,18 @@ constexpr std::string_view ImageSequenceFormat = "image2";
 bool IsImageSequence(const AVInputFormat* format)
 {
     return format->name == ImageSequenceFormat;
+}
+
+// A standard MIDI file begins with its header chunk. The stream is left at
+// its start, the bytes read still buffered.
+bool IsMidiFile(AVIOContext* pb)
+{
+    constexpr std::string_view Header = "MThd";
+    unsigned char head[Header.size()] = {};
+    const int read = ffapi::avio_read(pb, head, static_cast<int>(Header.size()));
+    ffapi::avio_seek(pb, 0, SEEK_SET);
+    return read == static_cast<int>(Header.size()) &&
+           std::string_view(reinterpret_cast<const char*>(head), Header.size()) == Header;
 }
 
 }  // namespace
@@ -46,6 +59,10 @@ int ChooseInputFormat(AVIOContext* pb, const std::string& avName, AVFormatContex
                       const AVInputFormat** format, AVDictionary** options)
 {
     if (!*format) {
+        // The library has no MIDI reader; a name's extension may still lead
+        // another format to claim such a file.
+        if (IsMidiFile(pb))
+            return AVERROR_MIDI_FILE;
         const unsigned probeSize = static_cast<unsigned>(logContext->format_probesize);
         const int score =
             ffapi::av_probe_input_buffer2(pb, format, avName.c_str(), logContext, 0, probeSize);

@@ -24,7 +24,8 @@ bool ReadsOtherFiles(const AVInputFormat* format);
 // The format of the input read through pb: the one given, else the one
 // avformat_open_input would detect, with the name taken literally. Adds
 // what the format needs to read only the named file to options.
-// AVERROR_READS_OTHER_FILES when the format is refused.
+// AVERROR_READS_OTHER_FILES when the format is refused, AVERROR_MIDI_FILE
+// for a MIDI file, which no format reads.
 int ChooseInputFormat(AVIOContext* pb, const std::string& avName, AVFormatContext* logContext,
                       const AVInputFormat** format, AVDictionary** options);
 

@@ -13,6 +13,7 @@
 #include "engine/common/FFUtils.h"
 #include "engine/common/HiddenTemporaries.h"
 #include "engine/common/UnicodeProtocol.h"
+#include "platform/Paths.h"
 
 namespace {
 
@@ -26,14 +27,6 @@ std::string TargetOf(const std::string& fileName)
         return fileName;
     const TMallocPtr<char> resolved(::realpath(fileName.c_str(), nullptr));
     return resolved ? std::string(resolved.get()) : fileName;
-}
-
-std::string FolderOf(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 // The name under which the file of a descriptor opens, and links, again.
@@ -61,7 +54,7 @@ int CreateUnnamed(const std::string& folder)
 // a hidden one (then in hidden). The descriptor or a negative AVERROR.
 int CreateNewFile(const std::string& target, std::string& hidden)
 {
-    const int fd = CreateUnnamed(FolderOf(target));
+    const int fd = CreateUnnamed(FolderToOpen(target));
     if (fd >= 0) {
         // Locked as a hidden name's file is, for the moment it gets one.
         ::flock(fd, LOCK_EX | LOCK_NB);
@@ -148,10 +141,9 @@ int CheckOutputKind(const std::string& fileName)
 
 int CheckOutputName(const std::string& fileName)
 {
-    const size_t slash = fileName.rfind('/');
-    const size_t length =
-        slash == std::string::npos ? fileName.size() : fileName.size() - slash - 1;
-    return length > LongestNameIn(FolderOf(fileName)) ? AVERROR(ENAMETOOLONG) : 0;
+    return ExtractFileName(fileName).size() > LongestNameIn(ExtractFilePath(fileName))
+               ? AVERROR(ENAMETOOLONG)
+               : 0;
 }
 
 int OpenOutputReplacement(const std::string& fileName, AVIOContext** pb,

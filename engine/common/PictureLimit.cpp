@@ -5,17 +5,18 @@
 #include "engine/common/FFUtils.h"
 #include "engine/common/MediaOwners.h"
 
-namespace {
-
-bool TooLarge(int width, int height)
+bool PictureTooLarge(int width, int height)
 {
     return width > MaxPictureSide || height > MaxPictureSide;
 }
 
+namespace {
+
 // The decoder's own allocation, for pictures within both sides.
 int LimitedGetBuffer(AVCodecContext* decoder, AVFrame* frame, int flags)
 {
-    if (decoder->codec_type == AVMEDIA_TYPE_VIDEO && TooLarge(decoder->width, decoder->height))
+    if (decoder->codec_type == AVMEDIA_TYPE_VIDEO &&
+        PictureTooLarge(decoder->width, decoder->height))
         return AVERROR_PICTURE_TOO_LARGE;
     return ffapi::avcodec_default_get_buffer2(decoder, frame, flags);
 }
@@ -49,7 +50,7 @@ int CheckPictureSizes(const AVFormatContext* context)
 {
     for (unsigned i = 0; i < context->nb_streams; ++i) {
         const AVCodecParameters* par = context->streams[i]->codecpar;
-        if (par->codec_type == AVMEDIA_TYPE_VIDEO && TooLarge(par->width, par->height))
+        if (par->codec_type == AVMEDIA_TYPE_VIDEO && PictureTooLarge(par->width, par->height))
             return AVERROR_PICTURE_TOO_LARGE;
     }
     return 0;

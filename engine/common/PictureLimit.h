@@ -9,6 +9,9 @@
 inline constexpr int MaxPictureSide = 8192;
 inline constexpr int64_t MaxPicturePixels = int64_t{MaxPictureSide} * MaxPictureSide;
 
+// A picture wider or higher than the decoders accept.
+bool PictureTooLarge(int width, int height);
+
 // Limits a decoder before it is opened: it refuses a larger picture before
 // it allocates one.
 void LimitPictureSize(AVCodecContext* decoder);

@@ -136,6 +136,9 @@ struct TTerminateInfo {
     bool Finished = false;
     bool Exception = false;
     std::string ExceptionMsg;
+    // The kind of the error: the code it came from (an AVERROR code or one
+    // of the engine's own, engine/common/FFUtils.h); 0 when none is known.
+    int ExceptionCode = 0;
 };
 
 struct TPreviewInfo {

@@ -49,13 +49,19 @@ void TCustomFFmpegVCL::CheckNotStopping(const char* AOperation) const
 std::string TCustomFFmpegVCL::LastErrMsg() const
 {
     std::lock_guard lock(FErrLock);
-    return FLastErrMsg;
+    return FLastError.Message;
 }
 
-void TCustomFFmpegVCL::SetLastErrMsg(const std::string& AValue)
+int TCustomFFmpegVCL::LastErrCode() const
 {
     std::lock_guard lock(FErrLock);
-    FLastErrMsg = AValue;
+    return FLastError.Code;
+}
+
+void TCustomFFmpegVCL::SetLastError(const TTaskFailure& AFailure)
+{
+    std::lock_guard lock(FErrLock);
+    FLastError = AFailure;
 }
 
 bool TCustomFFmpegVCL::AVLibLoaded() const
@@ -67,7 +73,7 @@ bool TCustomFFmpegVCL::LoadAVLib(const std::string& APath)
 {
     const std::optional<std::string> error = LoadLibrarySet(ConverterLibraries, APath);
     if (error)
-        SetLastErrMsg(*error);
+        SetLastError({*error});
     return !error;
 }
 

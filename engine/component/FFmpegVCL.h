@@ -176,6 +176,13 @@ private:
 
 struct TPreparedFile;
 
+// Why a task or its output could not be made: the text and its kind, the
+// code it came from (engine/common/FFUtils.h), 0 when none is known.
+struct TTaskFailure {
+    std::string Message;
+    int Code = 0;
+};
+
 // --- FFmpegVCL.cpp: creation, libraries and properties; the task list in
 // FFmpegVCLTasks.cpp, running in FFmpegVCLRun.cpp, the event relays in
 // FFmpegVCLEvents.cpp ---
@@ -236,6 +243,9 @@ public:
     std::string Version() const { return "3.3"; }
     TAVProbe& AVProbe() { return FAVProbe; }
     std::string LastErrMsg() const;
+    // The kind of LastErrMsg: the code it came from (engine/common/FFUtils.h),
+    // 0 when none is known.
+    int LastErrCode() const;
     int CustomMaxFiles() const { return FCustomMaxFiles; }
     void SetCustomMaxFiles(int AValue) { FCustomMaxFiles = AValue; }
     bool Preview() const { return FPreview; }
@@ -289,25 +299,25 @@ private:
     void CheckWorking(const char* AOperation) const;
     // ClearTasks and RemoveTask must not free a task that Stop is walking.
     void CheckNotStopping(const char* AOperation) const;
-    void SetLastErrMsg(const std::string& AValue);
+    void SetLastError(const TTaskFailure& AFailure);
     friend class TTaskPreparation;
     // FFmpegVCLTasks.cpp. A task as AddTask makes it, with its first input
     // open (and let go of), before it joins the list; null with the reason
     // in AError. Touches nothing of the component's but its settings, so it
     // may run on any thread. The opening gives up once *AStop is set.
     std::unique_ptr<TFFmpeg> MakeTask(const std::string& AFileName, PInputOptions AOptions,
-                                      std::string& AError,
+                                      TTaskFailure& AError,
                                       const std::atomic<bool>* AStop = nullptr);
     int AppendTask(std::unique_ptr<TFFmpeg> ATask);
     // SetOutputFile on a task, listed or not, without the guard and without
     // looking at the other tasks; false with the reason in AError. May run
     // on any thread for a task not on the list.
     bool MakeTaskOutput(TFFmpeg& ATask, const std::string& AFileName, POutputOptions AOptions,
-                        std::string& AError);
+                        TTaskFailure& AError);
     // The post hooks a task takes from Preview and PreviewBitmap.
     TPostHooks TaskPostHooks() const;
     bool OpenInput(TFFmpeg& ATask, const std::string& AFileName, PInputOptions AOptions,
-                   std::string& AError);
+                   TTaskFailure& AError);
     // FFmpegVCLSharedFiles.cpp: why AFileName may not be an output of ATask
     // (it is another task's input or output), naming both files; empty when
     // it may.
@@ -333,8 +343,8 @@ private:
     void DeliverTerminate(const TTerminateInfo& AInfo);
 
     std::string FAbout;
-    mutable std::mutex FErrLock;  // guards FLastErrMsg
-    std::string FLastErrMsg;
+    mutable std::mutex FErrLock;  // guards FLastError
+    TTaskFailure FLastError;
     void* FData = nullptr;
     std::atomic<int> FCustomMaxFiles{20};
     std::atomic<bool> FPreview{false};

@@ -67,7 +67,7 @@ void TCustomFFmpegVCL::DoTerminate(TCustomFFmpeg* Sender)
         if (index < 0)
             return;
         RaiseTerminate(TTerminateInfo{index, Sender->Finished(), Sender->FatalException(),
-                                      Sender->FatalMessage()});
+                                      Sender->FatalMessage(), Sender->FatalCode()});
         ++FCompleteTasks;
         // Thread mode: the queue thread goes on with the next waiting task;
         // caller mode: the loop of Start.

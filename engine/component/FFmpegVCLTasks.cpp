@@ -14,7 +14,7 @@ TPostHooks TCustomFFmpegVCL::TaskPostHooks() const
 }
 
 bool TCustomFFmpegVCL::OpenInput(TFFmpeg& ATask, const std::string& AFileName,
-                                 PInputOptions AOptions, std::string& AError)
+                                 PInputOptions AOptions, TTaskFailure& AError)
 {
     const int index = ATask.nb_input_files();
     if (AOptions) {
@@ -28,12 +28,12 @@ bool TCustomFFmpegVCL::OpenInput(TFFmpeg& ATask, const std::string& AFileName,
     if (ATask.OpenTaskInput(AFileName))
         return true;
     ATask.ResetInputOptions(index);
-    AError = ATask.LastErrMsg();
+    AError = {ATask.LastErrMsg(), ATask.LastErrCode()};
     return false;
 }
 
 std::unique_ptr<TFFmpeg> TCustomFFmpegVCL::MakeTask(const std::string& AFileName,
-                                                    PInputOptions AOptions, std::string& AError,
+                                                    PInputOptions AOptions, TTaskFailure& AError,
                                                     const std::atomic<bool>* AStop)
 {
     // A file limit outside 1..512 fails here, as an exception.
@@ -53,7 +53,7 @@ std::unique_ptr<TFFmpeg> TCustomFFmpegVCL::MakeTask(const std::string& AFileName
         if (opened)
             return task;
     } catch (const std::exception& e) {
-        AError = e.what();
+        AError = {e.what(), FailureCode(e)};
     }
     return nullptr;
 }
@@ -76,10 +76,10 @@ int TCustomFFmpegVCL::AppendTask(std::unique_ptr<TFFmpeg> ATask)
 int TCustomFFmpegVCL::AddTask(const std::string& AFileName, PInputOptions AOptions)
 {
     CheckWorking("AddTask");
-    std::string error;
+    TTaskFailure error;
     std::unique_ptr<TFFmpeg> task = MakeTask(AFileName, AOptions, error);
     if (!task) {
-        SetLastErrMsg(error);
+        SetLastError(error);
         return -1;
     }
     return AppendTask(std::move(task));
@@ -95,7 +95,7 @@ int TCustomFFmpegVCL::AddTask(const std::string& AFileName, PInputOptions AOptio
     if (AOptions && AOptions->FileName.empty())
         AOptions->FileName = AFileName;
     if (!APrepared->Task) {
-        SetLastErrMsg(APrepared->Error);
+        SetLastError(APrepared->Error);
         return -1;
     }
     std::unique_ptr<TFFmpeg> task = std::move(APrepared->Task);
@@ -128,17 +128,17 @@ bool TCustomFFmpegVCL::AddInputFile(int ATaskIndex, const std::string& AFileName
     CheckWorking("AddInputFile");
     TFFmpeg& task = FFFmpegList.Items(ATaskIndex);
     if (task.nb_input_files() >= task.MaxFiles()) {
-        SetLastErrMsg(Format("max input files %d reached", task.MaxFiles()));
+        SetLastError({Format("max input files %d reached", task.MaxFiles())});
         return false;
     }
     try {
-        std::string error;
+        TTaskFailure error;
         if (OpenInput(task, AFileName, AOptions, error))
             return true;
-        SetLastErrMsg(error);
+        SetLastError(error);
         return false;
     } catch (const std::exception& e) {
-        SetLastErrMsg(e.what());
+        SetLastError({e.what(), FailureCode(e)});
         return false;
     }
 }
@@ -158,15 +158,15 @@ bool TCustomFFmpegVCL::SetOutputFile(int ATaskIndex, const std::string& AFileNam
     if (FCheckOtherTasks && task.nb_output_files() < task.MaxFiles()) {
         const std::string refusal = OtherTaskRefusal(task, AFileName);
         if (!refusal.empty()) {
-            SetLastErrMsg(refusal);
+            SetLastError({refusal});
             task.ResetOutputOptions(task.nb_output_files());
             return false;
         }
     }
-    std::string error;
+    TTaskFailure error;
     if (MakeTaskOutput(task, AFileName, AOptions, error))
         return true;
-    SetLastErrMsg(error);
+    SetLastError(error);
     return false;
 }
 
@@ -182,17 +182,17 @@ bool TCustomFFmpegVCL::SetOutputFile(int ATaskIndex, const std::string& AFileNam
     if (AOptions->FileName.empty())
         AOptions->FileName = AFileName;
     if (!APrepared->OutputSet) {
-        SetLastErrMsg(APrepared->OutputError);
+        SetLastError(APrepared->OutputError);
         return false;
     }
     return true;
 }
 
 bool TCustomFFmpegVCL::MakeTaskOutput(TFFmpeg& ATask, const std::string& AFileName,
-                                      POutputOptions AOptions, std::string& AError)
+                                      POutputOptions AOptions, TTaskFailure& AError)
 {
     if (ATask.nb_output_files() >= ATask.MaxFiles()) {
-        AError = Format("max output files %d reached", ATask.MaxFiles());
+        AError = {Format("max output files %d reached", ATask.MaxFiles())};
         return false;
     }
     const int index = ATask.nb_output_files();
@@ -215,7 +215,7 @@ bool TCustomFFmpegVCL::MakeTaskOutput(TFFmpeg& ATask, const std::string& AFileNa
         }
         // The file given here is opened, also when the record names another.
         if (!ATask.OpenTaskOutput(AFileName, AOptions && AOptions->Join)) {
-            AError = ATask.LastErrMsg();
+            AError = {ATask.LastErrMsg(), ATask.LastErrCode()};
             ATask.ResetOutputOptions(index);
             return false;
         }
@@ -223,7 +223,7 @@ bool TCustomFFmpegVCL::MakeTaskOutput(TFFmpeg& ATask, const std::string& AFileNa
             ApplyNewStreams(ATask, *AOptions, *streams);
         return true;
     } catch (const std::exception& e) {
-        AError = e.what();
+        AError = {e.what(), FailureCode(e)};
         return false;
     }
 }
@@ -266,7 +266,7 @@ void TCustomFFmpegVCL::ClearTasks()
     // Outside the counters' lock: a task's end, still under way, reports
     // through it.
     FFFmpegList.Clear();
-    SetLastErrMsg("");
+    SetLastError({});
     auto lock = LockCounters();
     FCompleteTasks = 0;
     FCurrentTask = -1;

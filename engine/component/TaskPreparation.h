@@ -40,7 +40,7 @@ struct TPreparedFile {
     // options and settings; false when AddTask is to make it itself.
     bool Made = false;
     std::unique_ptr<TFFmpeg> Task;
-    std::string Error;
+    TTaskFailure Error;
     std::optional<TInputOptions> Options;
     int MaxFiles = 0;
     int Verbose = 0;
@@ -50,7 +50,7 @@ struct TPreparedFile {
     // OutputTask is that task until SetOutputFile takes the output over.
     std::optional<TOutputRequest> Output;
     bool OutputSet = false;
-    std::string OutputError;
+    TTaskFailure OutputError;
     const TFFmpeg* OutputTask = nullptr;
 
     // Made for AFileName with what AddTask would use now.

@@ -131,6 +131,9 @@ public:
     int FirstVideoStreamIndex() const { return FFirstVideoStreamIndex; }
     int FirstSubtitleStreamIndex() const { return FFirstSubtitleStreamIndex; }
     std::string LastErrMsg() const { return FLastErrMsg; }
+    // The kind of LastErrMsg: the code it came from (engine/common/FFUtils.h),
+    // 0 when none is known.
+    int LastErrCode() const { return FLastErrCode; }
 
     bool AVLibLoaded();
     bool LoadAVLib(const std::string& APath);
@@ -170,7 +173,8 @@ protected:
     // context.
     virtual void UpdateFileInfo();
     void RequireLibraries();
-    void ReportError(int AAVLevel, const std::string& AMsg);
+    // Logs AMsg and keeps it, with its kind, as the last error.
+    void ReportError(int AAVLevel, const std::string& AMsg, int ACode = 0);
     bool HasFile() const { return FFileHandle != nullptr || FKeptDescription; }
     bool OwnsHandle() const { return FOwnedHandle != nullptr; }
     const TStreamCopy* StreamCopy(int AStreamIndex) const;
@@ -180,6 +184,7 @@ protected:
     bool FKeptDescription = false;
     std::unique_ptr<AVFormatContext, TAVInputCloser> FOwnedHandle;
     std::string FLastErrMsg;
+    int FLastErrCode = 0;
     std::string FForceFormat;
     int64_t FFileSize = -1;
     int FStreamCount = -1;

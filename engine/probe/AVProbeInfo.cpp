@@ -84,8 +84,10 @@ bool TCustomAVProbe::AVLibLoaded()
 bool TCustomAVProbe::LoadAVLib(const std::string& APath)
 {
     const std::optional<std::string> error = LoadLibrarySet(ProberLibraries, APath);
-    if (error)
+    if (error) {
         FLastErrMsg = *error;
+        FLastErrCode = 0;
+    }
     return !error;
 }
 
@@ -94,10 +96,11 @@ void TCustomAVProbe::UnloadAVLib()
     UnloadLibrarySet(ProberLibraries);
 }
 
-void TCustomAVProbe::ReportError(int AAVLevel, const std::string& AMsg)
+void TCustomAVProbe::ReportError(int AAVLevel, const std::string& AMsg, int ACode)
 {
     GetFFLogger().Log(this, AVLevelToLogLevel(AAVLevel), AMsg);
     FLastErrMsg = AMsg;
+    FLastErrCode = ACode;
 }
 
 bool TCustomAVProbe::LoadFile(const std::string& AFileName, const std::string& AFormatName)
@@ -110,6 +113,7 @@ bool TCustomAVProbe::LoadFile(const std::string& AFileName, const std::string& A
         format = ffapi::av_find_input_format(AFormatName.c_str());
         if (!format) {
             FLastErrMsg = Format("Unknown input format: %s", AFormatName.c_str());
+            FLastErrCode = AVERROR_DEMUXER_NOT_FOUND;
             return false;
         }
     }
@@ -127,7 +131,7 @@ bool TCustomAVProbe::LoadFile(const std::string& AFileName, const std::string& A
         ret = OpenAVInput(&context, *avName, format, nullptr, stopping);
     }
     if (ret < 0) {
-        ReportError(AV_LOG_ERROR, AVErrorMessage(AFileName, ret));
+        ReportError(AV_LOG_ERROR, AVErrorMessage(AFileName, ret), ret);
         CloseFile();
         return false;
     }
@@ -135,12 +139,13 @@ bool TCustomAVProbe::LoadFile(const std::string& AFileName, const std::string& A
     FFileHandle = context;
 
     if (const int err = CheckPictureSizes(context); err < 0) {
-        ReportError(AV_LOG_ERROR, AVErrorMessage(AFileName, err));
+        ReportError(AV_LOG_ERROR, AVErrorMessage(AFileName, err), err);
         CloseFile();
         return false;
     }
     if (FindStreamInfo(context) < 0) {
-        FLastErrMsg = Format("%s: could not find codec parameters", AFileName.c_str());
+        FLastErrMsg = AVErrorMessage(AFileName, AVERROR_NO_STREAM_PARAMETERS);
+        FLastErrCode = AVERROR_NO_STREAM_PARAMETERS;
         CloseFile();
         return false;
     }

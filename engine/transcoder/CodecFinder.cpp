@@ -96,21 +96,22 @@ bool TCustomFFmpeg::FindCodec(const std::string& AName, AVMediaType AType, AVCod
         }
     }
     if (!codec) {
-        FLastErrMsg = Format("Unknown %s '%s'", word, AName.c_str());
+        SetLastErr(Format("Unknown %s '%s'", word, AName.c_str()));
         return false;
     }
     if (codec->type != AType) {
-        FLastErrMsg = Format("Invalid %s type '%s'", word, AName.c_str());
+        SetLastErr(Format("Invalid %s type '%s'", word, AName.c_str()));
         return false;
     }
     if ((codec->capabilities & AV_CODEC_CAP_EXPERIMENTAL) && AStrict > FF_COMPLIANCE_EXPERIMENTAL) {
-        FLastErrMsg = Format("%s '%s' is experimental and might produce bad results.\r\n"
-                             "Add '-strict experimental' if you want to use it.",
-                             word, codec->name);
+        std::string message = Format("%s '%s' is experimental and might produce bad results.\r\n"
+                                     "Add '-strict experimental' if you want to use it.",
+                                     word, codec->name);
         const AVCodec* other = AEncoder ? ffapi::avcodec_find_encoder(codec->id)
                                         : ffapi::avcodec_find_decoder(codec->id);
         if (other && !(other->capabilities & AV_CODEC_CAP_EXPERIMENTAL))
-            FLastErrMsg += Format("\r\nOr use the non experimental %s '%s'.", word, other->name);
+            message += Format("\r\nOr use the non experimental %s '%s'.", word, other->name);
+        SetLastErr(message);
         return false;
     }
     ACodecID = codec->id;

@@ -327,7 +327,12 @@ public:
     bool Finished() const { return FFinished; }
     bool FatalException() const { return FFatalException; }
     std::string FatalMessage() const;
+    // The kind of the fatal error: the code it came from (FFUtils.h), 0 when
+    // none is known.
+    int FatalCode() const;
     std::string LastErrMsg() const { return FLastErrMsg; }
+    // The kind of LastErrMsg, as FatalCode.
+    int LastErrCode() const { return FLastErrCode; }
 
 protected:
     void InitDefaults();
@@ -395,7 +400,7 @@ private:
     // cannot start (its termination has been raised).
     bool BeginJob();
     void RunTerminateThread();
-    void NoteFatal(const std::string& AMessage);
+    void NoteFatal(const std::string& AMessage, int ACode);
     template <class TStep>
     void Guarded(TStep&& AStep);
     void CloseCodecs(TCodecList& AList);
@@ -710,7 +715,8 @@ protected:
     void CopyChapters();
     void WriteHeaders(TTranscodeTables& ATables);
     void DumpAndLogMapping(TTranscodeTables& ATables);
-    [[noreturn]] void FailAfterMapping(TTranscodeTables& ATables, const std::string& AMessage);
+    [[noreturn]] void FailAfterMapping(TTranscodeTables& ATables, const std::string& AMessage,
+                                       int ACode = 0);
 
 private:
     void CheckFilesOpened();
@@ -872,6 +878,13 @@ protected:
     // Quantisers of the reported pictures over the transcoder's life.
     TQuantiserHistogram Fqp_histogram{};
     std::string FLastErrMsg;
+    int FLastErrCode = 0;
+    // Sets FLastErrMsg and its kind together.
+    void SetLastErr(const std::string& AMessage, int ACode = 0)
+    {
+        FLastErrMsg = AMessage;
+        FLastErrCode = ACode;
+    }
 
     // Written by the stopping thread, tested by the worker at its checks.
     std::atomic<bool> FBroken{false};
@@ -882,8 +895,9 @@ protected:
 
 private:
     std::atomic<bool> FFatalException{false};
-    mutable std::mutex FFatalLock;  // guards FFatalMessage
+    mutable std::mutex FFatalLock;  // guards FFatalMessage and FFatalCode
     std::string FFatalMessage;
+    int FFatalCode = 0;
 
     // The thread of the current job (its worker or the lent thread); cleared
     // when the job has ended. A worker of its own stays in FWorker until it

@@ -62,7 +62,7 @@ bool TCustomFFmpeg::LibrariesReady()
 {
     if (LibrarySetLoaded(ConverterLibraries))
         return true;
-    FLastErrMsg = "LibAVFormat not loaded.";
+    SetLastErr("LibAVFormat not loaded.");
     return false;
 }
 
@@ -158,13 +158,13 @@ AVFormatContext* TCustomFFmpeg::OpenInputContext(const std::string& AFileName,
     // A name too long to hand over whole is refused, never cut.
     const std::optional<std::string> avName = ToAVFileName(AFileName);
     if (!avName) {
-        FLastErrMsg = Format("%s: File name too long", AFileName.c_str());
+        SetLastErr(Format("%s: File name too long", AFileName.c_str()), AVERROR(ENAMETOOLONG));
         return nullptr;
     }
     AOpening.AVName = *avName;
     AVFormatContext* ctx = nullptr;
     if (const int ret = OpenDemuxer(AOpening, ctx); ret < 0) {
-        FLastErrMsg = AVErrorMessage(AFileName, ret);
+        SetLastErr(AVErrorMessage(AFileName, ret), ret);
         return nullptr;
     }
     return ctx;
@@ -189,7 +189,7 @@ bool TCustomFFmpeg::SelectInputProgram(AVFormatContext* AContext, TInputOpening&
     if (Fopt_programid == 0)
         return true;
     if (!SelectProgram(AContext, Fopt_programid)) {
-        FLastErrMsg = "Specified program id not found";
+        SetLastErr("Specified program id not found");
         return false;
     }
     AOpening.ProgramId = Fopt_programid;
@@ -200,14 +200,15 @@ bool TCustomFFmpeg::SelectInputProgram(AVFormatContext* AContext, TInputOpening&
 bool TCustomFFmpeg::FindInputStreamInfo(AVFormatContext* AContext, const std::string& AFileName)
 {
     if (const int err = CheckPictureSizes(AContext); err < 0) {
-        FLastErrMsg = AVErrorMessage(AFileName, err);
+        SetLastErr(AVErrorMessage(AFileName, err), err);
         return false;
     }
     // Outside the codec lock: the library serialises the decoders whose
     // opening is not thread-safe itself, so files are probed side by side
     // and no task's codecs wait for a probe.
     if (FindStreamInfo(AContext) < 0 && Fverbose >= 0) {
-        FLastErrMsg = Format("%s: could not find codec parameters", AFileName.c_str());
+        SetLastErr(AVErrorMessage(AFileName, AVERROR_NO_STREAM_PARAMETERS),
+                   AVERROR_NO_STREAM_PARAMETERS);
         GetFFLogger().Log(this, llVerbose, FLastErrMsg);
         return false;
     }

@@ -76,11 +76,11 @@ bool TCustomFFmpeg::ReopenInputFiles()
         if (FBroken)
             return false;
         if (ret < 0)
-            throw FFmpegException(AVErrorMessage(file.FileName, ret));
+            throw FFmpegException(AVErrorMessage(file.FileName, ret), ret);
         if (opening.ProgramId != 0 && !SelectProgram(ctx, opening.ProgramId))
             throw FFmpegException("Specified program id not found");
         if (const int err = CheckPictureSizes(ctx); err < 0)
-            throw FFmpegException(AVErrorMessage(file.FileName, err));
+            throw FFmpegException(AVErrorMessage(file.FileName, err), err);
 
         const AVFormatContext* standIn = file.Context;
         // A file whose header tells what the probe learnt takes the probe's
@@ -92,8 +92,8 @@ bool TCustomFFmpeg::ReopenInputFiles()
             if (FindStreamInfo(ctx) < 0) {
                 if (FBroken)
                     return false;
-                throw FFmpegException(
-                    Format("%s: could not find codec parameters", file.FileName.c_str()));
+                throw FFmpegException(AVErrorMessage(file.FileName, AVERROR_NO_STREAM_PARAMETERS),
+                                      AVERROR_NO_STREAM_PARAMETERS);
             }
         }
         EndInputOpening(ctx);

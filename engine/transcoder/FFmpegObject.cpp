@@ -68,7 +68,7 @@ TCustomFFmpeg::~TCustomFFmpeg()
         EndJob();
         Cleanup();
     } catch (const std::exception& e) {
-        NoteFatal(e.what());
+        NoteFatal(e.what(), FailureCode(e));
     }
     // No other task can read a log of this one's own folder.
     if (!FPassLogFolder.empty()) {
@@ -113,6 +113,12 @@ std::string TCustomFFmpeg::FatalMessage() const
 {
     std::lock_guard lock(FFatalLock);
     return FFatalMessage;
+}
+
+int TCustomFFmpeg::FatalCode() const
+{
+    std::lock_guard lock(FFatalLock);
+    return FFatalCode;
 }
 
 void TCustomFFmpeg::EnterInputFile(TMediaFile AFile)
@@ -175,7 +181,7 @@ void TCustomFFmpeg::CloseOutputFiles()
             continue;
         // After a failure the same error may come again: the first is told.
         if (const int err = CloseAVOutput(&ctx->pb); err < 0 && !FFatalException)
-            NoteFatal(WriteErrorMessage(file.FileName, err));
+            NoteFatal(WriteErrorMessage(file.FileName, err), err);
     }
     const TOutputEnd end = FFatalException ? TOutputEnd::oeFailed
                            : FFinished     ? TOutputEnd::oeFinished
@@ -189,7 +195,7 @@ void TCustomFFmpeg::CloseOutputFiles()
         if (!file.Replacement.Held)
             DeleteIfEmpty(file.FileName);
         else if (const int err = FinishOutputReplacement(file.Replacement, end); err < 0)
-            NoteFatal(WriteErrorMessage(file.FileName, err));
+            NoteFatal(WriteErrorMessage(file.FileName, err), err);
     }
     std::fill(Foutput_files.begin(), Foutput_files.end(), TMediaFile{});
     Fnb_output_files = 0;

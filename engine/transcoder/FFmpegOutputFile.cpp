@@ -57,7 +57,7 @@ int TCustomFFmpeg::OpenOutputFile(const std::string& AFileName, bool AJoin)
         return -1;
     SetOutputMetadata(ctx.get());
     if ((format->flags & AVFMT_NEEDNUMBER) && ffapi::av_filename_number_test(ctx->url) == 0) {
-        FLastErrMsg = AVErrorMessage(FromAVFileName(ctx->url), AVERROR(EDOM));
+        SetLastErr(AVErrorMessage(FromAVFileName(ctx->url), AVERROR(EDOM)), AVERROR(EDOM));
         return -1;
     }
     SetMuxerOptions(ctx.get(), *streams);
@@ -76,16 +76,16 @@ bool TCustomFFmpeg::OutputFileAllowed(const std::string& AFileName, bool AJoin)
 {
     // The join has to be the first output and needs room for every input.
     if (FJoinMode || (AJoin && Fnb_output_files > 0)) {
-        FLastErrMsg = "Cannot join more than one output file.";
+        SetLastErr("Cannot join more than one output file.");
         return false;
     }
     if (Fnb_output_files + (AJoin ? Fnb_input_files : 1) > FMaxFiles) {
-        FLastErrMsg = Format("max output files %d reached", FMaxFiles);
+        SetLastErr(Format("max output files %d reached", FMaxFiles));
         return false;
     }
     for (int i = 0; i < Fnb_input_files; ++i)
         if (SameFile(AFileName, Finput_files[i].FileName)) {
-            FLastErrMsg = Format("%s: the output file is also an input file", AFileName.c_str());
+            SetLastErr(AVErrorMessage(AFileName, AVERROR_OUTPUT_IS_INPUT), AVERROR_OUTPUT_IS_INPUT);
             return false;
         }
     return true;
@@ -95,7 +95,7 @@ std::optional<std::string> TCustomFFmpeg::OutputAVName(const std::string& AFileN
 {
     std::optional<std::string> avName = ToAVFileName(AFileName);
     if (!avName) {
-        FLastErrMsg = Format("%s: File name too long", AFileName.c_str());
+        SetLastErr(Format("%s: File name too long", AFileName.c_str()), AVERROR(ENAMETOOLONG));
         return std::nullopt;
     }
     // A pipe or a device would hold the worker in open() or write(); a name
@@ -105,7 +105,7 @@ std::optional<std::string> TCustomFFmpeg::OutputAVName(const std::string& AFileN
         if (err == 0)
             err = CheckOutputName(AFileName);
         if (err < 0) {
-            FLastErrMsg = WriteErrorMessage(AFileName, err);
+            SetLastErr(WriteErrorMessage(AFileName, err), err);
             return std::nullopt;
         }
     }
@@ -119,13 +119,13 @@ const AVOutputFormat* TCustomFFmpeg::OutputFormatFor(const std::string& AFileNam
         const AVOutputFormat* format =
             ffapi::av_guess_format(Flast_asked_format.c_str(), nullptr, nullptr);
         if (!format)
-            FLastErrMsg = Format("Requested output format '%s' is not a suitable output format",
-                                 Flast_asked_format.c_str());
+            SetLastErr(Format("Requested output format '%s' is not a suitable output format",
+                              Flast_asked_format.c_str()));
         return format;
     }
     const AVOutputFormat* format = ffapi::av_guess_format(nullptr, AAVName.c_str(), nullptr);
     if (!format)
-        FLastErrMsg = Format("Unable to find a suitable output format for '%s'", AFileName.c_str());
+        SetLastErr(Format("Unable to find a suitable output format for '%s'", AFileName.c_str()));
     return format;
 }
 
@@ -152,7 +152,7 @@ bool TCustomFFmpeg::AddOutputStreams(AVFormatContext* AContext, TFileStreams& AS
         try {
             (this->*step.Create)(AContext, AStreams);
         } catch (const std::exception& e) {
-            FLastErrMsg = Format("%s fail: %s", step.Name, e.what());
+            SetLastErr(Format("%s fail: %s", step.Name, e.what()), FailureCode(e));
             return false;
         }
     }
@@ -175,7 +175,7 @@ bool TCustomFFmpeg::ChooseOutputKinds(const AVOutputFormat* AFormat, bool AJoin,
         try {
             check_audio_video_sub_inputs(hasVideo, hasAudio, AJoin, hasSubtitle);
         } catch (const std::exception& e) {
-            FLastErrMsg = Format("check_audio_video_sub_inputs fail: %s", e.what());
+            SetLastErr(Format("check_audio_video_sub_inputs fail: %s", e.what()), FailureCode(e));
             return false;
         }
         AVideo = AVideo && hasVideo;
@@ -272,13 +272,13 @@ int TCustomFFmpeg::OpenOutputIO(int AIndex)
     // The inputs are open by now; one of them is never overwritten.
     for (int i = 0; i < Fnb_input_files; ++i)
         if (SameFile(fileName, Finput_files[i].FileName)) {
-            FLastErrMsg = Format("%s: the output file is also an input file", fileName.c_str());
-            return AVERROR(EINVAL);
+            SetLastErr(AVErrorMessage(fileName, AVERROR_OUTPUT_IS_INPUT), AVERROR_OUTPUT_IS_INPUT);
+            return AVERROR_OUTPUT_IS_INPUT;
         }
     if (OnCheckOutput) {
         const std::string refusal = OnCheckOutput(fileName);
         if (!refusal.empty()) {
-            FLastErrMsg = refusal;
+            SetLastErr(refusal);
             return AVERROR(EINVAL);
         }
     }
@@ -286,7 +286,8 @@ int TCustomFFmpeg::OpenOutputIO(int AIndex)
                         ? OpenOutputReplacement(fileName, &ctx->pb, file.Replacement)
                         : OpenAVOutput(&ctx->pb, ctx->url, AVIO_FLAG_WRITE);
     if (ret < 0) {
-        FLastErrMsg = AVErrorMessage(fileName, ret);
+        // The system's own words, as a failed write gives them.
+        SetLastErr(WriteErrorMessage(fileName, ret), ret);
         return ret;
     }
     file.FileName = fileName;

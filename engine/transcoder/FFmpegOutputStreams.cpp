@@ -237,7 +237,7 @@ const AVCodec* TCustomFFmpeg::ChooseEncoder(const AVFormatContext* AContext,
     if (!APending.CodecName->empty() || APending.Type == AVMEDIA_TYPE_SUBTITLE) {
         if (!FindCodec(*APending.CodecName, APending.Type, ACodecID,
                        CodecStrictness(APending.OptionContext), true, &encoder))
-            throw FFmpegException(FLastErrMsg);
+            throw FFmpegException(FLastErrMsg, FLastErrCode);
         return encoder;
     }
     ACodecID =

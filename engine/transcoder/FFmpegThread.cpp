@@ -50,7 +50,7 @@ bool TCustomFFmpeg::BeginJob()
             throw FFmpegException("At least one input file must be specified");
         }
     } catch (const std::exception& e) {
-        NoteFatal(e.what());
+        NoteFatal(e.what(), FailureCode(e));
         DoTerminate();
         return false;
     }
@@ -102,7 +102,7 @@ void TCustomFFmpeg::Guarded(TStep&& AStep)
     try {
         AStep();
     } catch (const std::exception& e) {
-        NoteFatal(e.what());
+        NoteFatal(e.what(), FailureCode(e));
     }
 }
 
@@ -125,12 +125,13 @@ void TCustomFFmpeg::DoTerminate()
         OnTerminate(this);
 }
 
-void TCustomFFmpeg::NoteFatal(const std::string& AMessage)
+void TCustomFFmpeg::NoteFatal(const std::string& AMessage, int ACode)
 {
     GetFFLogger().Log(this, llQuiet, AMessage);
     std::lock_guard lock(FFatalLock);
     FFatalException = true;
     FFatalMessage = AMessage;
+    FFatalCode = ACode;
 }
 
 void TCustomFFmpeg::CloseEncoders(TCodecList& AList)

@@ -390,7 +390,7 @@ void TCustomFFmpeg::TranscodeEnd(TTranscodeTables& ATables)
     const int files = FJoinMode ? std::min(Fnb_output_files, 1) : Fnb_output_files;
     for (int k = 0; k < files; ++k)
         if (const int ret = ffapi::av_write_trailer(Foutput_files[k].Context); ret < 0)
-            throw FFmpegException(WriteErrorMessage("av_write_trailer()", ret));
+            throw FFmpegException(WriteErrorMessage("av_write_trailer()", ret), ret);
     // The final report.
     PrintReport(ATables, -1, true);
     // Encoders.

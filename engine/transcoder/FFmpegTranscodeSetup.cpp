@@ -131,7 +131,7 @@ void TCustomFFmpeg::CheckFilesOpened()
 {
     // Files that were never opened give a message, not a crash.
     if (!LibrariesReady())
-        throw FFmpegException(FLastErrMsg);
+        throw FFmpegException(FLastErrMsg, FLastErrCode);
     for (int i = 0; i < Fnb_input_files; ++i)
         if (!Finput_files[i].Context || !Finput_files[i].Streams)
             throw FFmpegException(Format("Invalid input file index %d", i));
@@ -218,7 +218,8 @@ void TCustomFFmpeg::BuildOutputTable(TTranscodeTables& ATables)
         AVFormatContext* os = Foutput_files[i].Context;
         if (os->nb_streams == 0) {
             ffapi::av_dump_format(os, i, os->url, 1);
-            throw FFmpegException(Format("Output file #%d does not contain any stream", i));
+            throw FFmpegException(Format("Output file #%d does not contain any stream", i),
+                                  AVERROR_NO_OUTPUT_STREAM);
         }
         nb_ostreams += static_cast<int>(os->nb_streams);
     }
@@ -523,9 +524,10 @@ void TCustomFFmpeg::SetupVideoEncoder(TAVOutputStream& AOst, const TAVInputStrea
     // No picture of a larger size is decoded, and a scaler made for one
     // (a million pixels wide, which a picture's own header may claim)
     // takes seconds that no stop cuts short.
-    if (AIst.dec->width > MaxPictureSide || AIst.dec->height > MaxPictureSide)
+    if (PictureTooLarge(AIst.dec->width, AIst.dec->height))
         throw FFmpegException(
-            AVErrorMessage(Finput_files[AIst.file_index].FileName, AVERROR_PICTURE_TOO_LARGE));
+            AVErrorMessage(Finput_files[AIst.file_index].FileName, AVERROR_PICTURE_TOO_LARGE),
+            AVERROR_PICTURE_TOO_LARGE);
     // Pictures reach the output upright, as the input stream hands them on;
     // nothing in the output turns them again.
     ffapi::av_dict_set(&AOst.st->metadata, "rotate", nullptr, 0);
@@ -565,7 +567,7 @@ void TCustomFFmpeg::OpenVideoFilters(TAVOutputStream& AOst, const TPictureGeomet
     params.OutPixFmt = codec->pix_fmt;
     params.SwsFlags = static_cast<int>(Fsws_flags);
     params.Filters = Fvfilters;
-    FLastErrMsg.clear();
+    SetLastErr({});
     AOst.filter = std::make_unique<TVideoFilterGraph>();
     AOst.filter->Open(params);
     codec->width = AOst.filter->OutputWidth();
@@ -664,11 +666,12 @@ void TCustomFFmpeg::OpenEncoder(TTranscodeTables& ATables, TAVOutputStream& AOst
     if (!codec) {
         if (ANotFoundIsUnsupported)
             throw FFmpegException(Format("Unsupported codec for output stream #%d.%d (%s)",
-                                         AOst.file_index, AOst.index, typeName.c_str()));
+                                         AOst.file_index, AOst.index, typeName.c_str()),
+                                  AVERROR_ENCODER_NOT_FOUND);
         const std::string message =
             Format("Encoder (codec id %d) not found for output stream #%d.%d (%s)",
                    config->codec_id, AOst.file_index, AOst.index, typeName.c_str());
-        FailAfterMapping(ATables, message);
+        FailAfterMapping(ATables, message, AVERROR_ENCODER_NOT_FOUND);
     }
     std::shared_ptr<AVCodecContext> ctx(ffapi::avcodec_alloc_context3(codec),
                                         TFreeByAddress<ffapi::avcodec_free_context>());
@@ -696,8 +699,8 @@ void TCustomFFmpeg::OpenEncoder(TTranscodeTables& ATables, TAVOutputStream& AOst
     if (!opened) {
         ctx->stats_in = nullptr;
         if (ANotFoundIsUnsupported)
-            throw FFmpegException(AOpenFailure);
-        FailAfterMapping(ATables, AOpenFailure);
+            throw FFmpegException(AOpenFailure, AVERROR_ENCODER_NOT_OPENED);
+        FailAfterMapping(ATables, AOpenFailure, AVERROR_ENCODER_NOT_OPENED);
     }
     if (!AOst.enc)
         AOst.enc = std::make_shared<TEncoder>();
@@ -729,9 +732,10 @@ void TCustomFFmpeg::OpenDecoders(TTranscodeTables& ATables)
                 : ffapi::avcodec_find_decoder(ist.dec->codec_id);
         const std::string typeName = MediaTypeName(type);
         if (!codec)
-            FailAfterMapping(
-                ATables, Format("Decoder (codec id %d) not found for input stream #%d.%d (%s)",
-                                ist.dec->codec_id, ist.file_index, ist.index, typeName.c_str()));
+            FailAfterMapping(ATables,
+                             Format("Decoder (codec id %d) not found for input stream #%d.%d (%s)",
+                                    ist.dec->codec_id, ist.file_index, ist.index, typeName.c_str()),
+                             AVERROR_DECODER_NOT_FOUND);
         TAVDictionaryOwner options;
         ffapi::av_dict_copy(&options.Dict,
                             InputStreams(ist.file_index).Items[ist.index]->Options.Dict, 0);
@@ -747,7 +751,8 @@ void TCustomFFmpeg::OpenDecoders(TTranscodeTables& ATables)
         if (!opened)
             FailAfterMapping(ATables,
                              Format("Error while opening decoder for input stream #%d.%d (%s)",
-                                    ist.file_index, ist.index, typeName.c_str()));
+                                    ist.file_index, ist.index, typeName.c_str()),
+                             AVERROR_DECODER_NOT_OPENED);
     }
 }
 
@@ -802,15 +807,17 @@ void TCustomFFmpeg::WriteHeaders(TTranscodeTables& ATables)
     for (int k = 0; k < count; ++k) {
         AVFormatContext* os = Foutput_files[k].Context;
         if (OpenOutputIO(k) < 0)
-            throw FFmpegException(FLastErrMsg);
+            throw FFmpegException(FLastErrMsg, FLastErrCode);
         TAVDictionaryOwner options;
         ffapi::av_dict_copy(&options.Dict, OutputStreams(k).Options.Dict, 0);
         const int written = ffapi::avformat_write_header(os, &options.Dict);
         // A write that failed (a full disk) says so, not the codecs.
         if (os->pb && os->pb->error < 0)
             FailAfterMapping(
-                ATables, WriteErrorMessage(Format("Could not write header for output file #%d", k),
-                                           os->pb->error));
+                ATables,
+                WriteErrorMessage(Format("Could not write header for output file #%d", k),
+                                  os->pb->error),
+                os->pb->error);
         if (written < 0)
             FailAfterMapping(
                 ATables,
@@ -858,9 +865,10 @@ void TCustomFFmpeg::DumpAndLogMapping(TTranscodeTables& ATables)
     }
 }
 
-void TCustomFFmpeg::FailAfterMapping(TTranscodeTables& ATables, const std::string& AMessage)
+void TCustomFFmpeg::FailAfterMapping(TTranscodeTables& ATables, const std::string& AMessage,
+                                     int ACode)
 {
     DumpAndLogMapping(ATables);
     GetFFLogger().Log(this, llError, AMessage);
-    throw FFmpegException(AMessage);
+    throw FFmpegException(AMessage, ACode);
 }

@@ -9,7 +9,7 @@ void InterleavedWrite(AVFormatContext* AContext, AVPacket* APacket)
 {
     const int ret = ffapi::av_interleaved_write_frame(AContext, APacket);
     if (ret < 0)
-        throw FFmpegException(WriteErrorMessage("av_interleaved_write_frame()", ret));
+        throw FFmpegException(WriteErrorMessage("av_interleaved_write_frame()", ret), ret);
 }
 
 void WriteThroughChain(AVFormatContext* AContext, AVPacket* APacket, TBitstreamFilterChain& AChain)

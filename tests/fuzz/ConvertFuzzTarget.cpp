@@ -21,11 +21,11 @@
 
 #include "catalogue/CatalogueView.h"
 #include "catalogue/EncoderSettings.h"
+#include "catalogue/OutputFromParameters.h"
 #include "engine/component/FFmpegVCL.h"
 #include "engine/runtime/EngineStartup.h"
 #include "engine/runtime/FFmpegLogger.h"
 #include "platform/MainThread.h"
-#include "platform/Numbers.h"
 #include "tests/engine/support/OpenFiles.h"
 #include "tests/player/support/RealTimeRuns.h"
 #include "tests/player/support/RunQueueWait.h"
@@ -75,27 +75,16 @@ const TSettingsRow& SettingsRow(int AKey)
     return *row;
 }
 
-// What decides the file an entry writes (container, encoders, tag, channels,
-// rates), on a small picture, short and with the size limit.
+// The entry's output record as the window makes it for an added file, on a
+// small picture, short and with the size limit.
 TEntry EntryOf(int AKey)
 {
     const TSettingsRow& row = SettingsRow(AKey);
     TWorkingParameters params;
     ApplySettingsRow(row, params);
-    TEntry entry{"out" + std::to_string(AKey) + std::string(row.OutputExt), {}};
+    TEntry entry{"out" + std::to_string(AKey) + std::string(row.OutputExt),
+                 OutputOptionsFromParameters(params)};
     TOutputOptions& options = entry.Options;
-    InitOutputOptions(options);
-    options.FileFormat = params.Video_FileFormat;
-    options.VideoCodec = params.Video_VideoCodec;
-    options.VideoTag = params.Video_VideoTag;
-    options.FrameRate = params.Video_FrameRate;
-    options.DisableVideo = params.Video_DisableVideo;
-    if (params.Video_AudioCodec != "AUTO")
-        options.AudioCodec = params.Video_AudioCodec;
-    options.AudioChannels = TryStrToInt(params.Video_AudioChannels).value_or(-1);
-    options.AudioSampleRate = TryStrToInt(params.Video_AudioSampleRate).value_or(-1);
-    options.AudioBitrate = params.Video_AudioBitrate > 0 ? params.Video_AudioBitrate : -1;
-    options.VideoBitrate = params.Video_VideoBitrate > 0 ? params.Video_VideoBitrate : -1;
     options.FrameSize = "160*120";
     options.TimeLength = OutputMicroseconds;
     options.ExtOptions = "fs=" + std::to_string(SizeLimit);

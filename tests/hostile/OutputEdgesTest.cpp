@@ -126,6 +126,7 @@ TEST(OutputEdges, AFolderMadeReadOnlyDuringARunFailsTheTaskAndLeavesNoFile)
             GTEST_SKIP() << "a folder cannot be made read-only here";
         EXPECT_TRUE(info.Exception);
         EXPECT_EQ(info.ExceptionMsg, target + ": " + std::strerror(readOnly->Error()));
+        EXPECT_EQ(info.ExceptionCode, AVERROR(readOnly->Error()));
         readOnly.reset();
         EXPECT_EQ(NamesIn(folder),
                   earlier ? std::set<std::string>{"out.avi"} : std::set<std::string>{});
@@ -133,6 +134,24 @@ TEST(OutputEdges, AFolderMadeReadOnlyDuringARunFailsTheTaskAndLeavesNoFile)
             EXPECT_EQ(BytesOf(target), "earlier bytes");
         }
     }
+}
+
+// A task that cannot open its output at all gives the system's words too,
+// as one that could no longer write it does, with the same kind.
+TEST(OutputEdges, AnOutputThatCannotBeOpenedFailsWithTheSystemsWords)
+{
+    const std::string folder = NewFolder("read_only_at_start");
+    const std::string target = folder + "/out.avi";
+    TConversionRun run;
+    ASSERT_TRUE(run.Add(ClipPath("mpeg4_mp2.avi"), target, AviOptions())) << run.LastErrMsg();
+    const TReadOnlyFolder readOnly(folder);
+    if (readOnly.Error() == 0)
+        GTEST_SKIP() << "a folder cannot be made read-only here";
+    const TTerminateInfo info = run.Run();
+    EXPECT_TRUE(info.Exception);
+    EXPECT_EQ(info.ExceptionMsg, target + ": " + std::strerror(readOnly.Error()));
+    EXPECT_EQ(info.ExceptionCode, AVERROR(readOnly.Error()));
+    EXPECT_TRUE(NamesIn(folder).empty());
 }
 
 TEST(OutputEdges, ANameLongerThanItsFolderTakesIsRefusedBeforeAnyWork)

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string.h>
 #include <unistd.h>
+#include <utility>
 
 #include "platform/Paths.h"
 
@@ -50,6 +51,16 @@ TEST(Paths, SplittingTreatsOnlySlashAsSeparator)
         EXPECT_EQ(ExtractFileName(c.path), c.name) << c.path;
         EXPECT_EQ(ExtractFileExt(c.path), c.ext) << c.path;
     }
+}
+
+TEST(Paths, FolderToOpenIsTheFolderPartOrTheCurrentFolder)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"/home/u/clip.avi", "/home/u/"}, {"/clip.avi", "/"}, {"clip.avi", "."}, {"", "."},
+        {"/folder/", "/folder/"},
+    };
+    for (const auto& [path, folder] : cases)
+        EXPECT_EQ(FolderToOpen(path), folder) << path;
 }
 
 TEST(Paths, ChangeFileExtReplacesOrAppendsInTheNameOnly)

@@ -6,6 +6,9 @@
 
 #include "app/adding/OpenDialogFilter.h"
 #include "app/messages/ReasonText.h"
+#include "engine/common/FFUtils.h"
+#include "engine/probe/AVProbe.h"
+#include "tests/fixtures/RealMedia.h"
 #include "vcl/services/DialogFilter.h"
 
 namespace {
@@ -163,11 +166,14 @@ TEST_F(AddFiles, FilesThatAreNotAddedAreListedInOneMessageWithTheirReasons)
     // prober's text as the log has it, after its sentence in Chinese, or what
     // stopped the file being probed. The prober's text names the file: the
     // message does not repeat it.
+    // The sentence follows the kind of the prober's failure.
     const auto reason = [&](const QString& line, const QString& file) {
         EXPECT_TRUE(line.startsWith(loadError + file + QStringLiteral(": "))) << line.toStdString();
         const QString logged = line.mid(loadError.size() + file.size() + 2);
-        EXPECT_NE(ReasonText(logged), logged) << logged.toStdString();
-        return ReasonText(logged);
+        TAVProbe probe;
+        EXPECT_FALSE(probe.LoadFile(file.toStdString()));
+        EXPECT_NE(ReasonText(logged, probe.LastErrCode()), logged) << logged.toStdString();
+        return ReasonText(logged, probe.LastErrCode());
     };
     const QStringList expected = {empty, reason(logged[0], empty),
                                   fifo,  QStringLiteral("不是普通文件"),
@@ -179,6 +185,22 @@ TEST_F(AddFiles, FilesThatAreNotAddedAreListedInOneMessageWithTheirReasons)
     EXPECT_EQ(listed, expected);
     for (const QString& reason : {expected[1], expected[5]})
         EXPECT_FALSE(reason.isEmpty());
+}
+
+// The dialogs offer *.MID, but the library has no MIDI reader: such a file
+// is not added, and the message says why in Chinese before the engine's words.
+TEST_F(AddFiles, AMidiFileIsRefusedWithItsOwnReason)
+{
+    const std::string midi = RealMediaPath("midi/Twinkle.mid");
+    AnswerFiles({QString::fromStdString(midi)});
+    Window->btnAddClick();
+    EXPECT_EQ(RowCount(), 0);
+    const QString words = QString::fromStdString(AVErrorMessage("", AVERROR_MIDI_FILE).substr(2));
+    ASSERT_EQ(Dialogs.Messages().size(), 1u);
+    EXPECT_EQ(Dialogs.Messages()[0].Text, QStringLiteral("以下文件没有添加：\n\n") +
+                                              QString::fromStdString(midi) + QLatin1Char('\n') +
+                                              ReasonText(words, AVERROR_MIDI_FILE));
+    EXPECT_TRUE(Dialogs.Messages()[0].Text.contains(QStringLiteral("MIDI文件")));
 }
 
 TEST_F(AddFiles, OneFileThatDoesNotProbeIsNamedWithTheReason)
@@ -202,7 +224,8 @@ TEST_F(AddFiles, APathTooLongToLookAtIsNamedWithTheReason)
     const QString paths[] = {deep + QStringLiteral("/clip.avi"),
                              InputFolder() + QLatin1Char('/') + QString(300, QLatin1Char('n')) +
                                  QStringLiteral(".avi")};
-    const QString tooLong = QLatin1Char('\n') + ReasonText(QStringLiteral("File name too long"));
+    const QString tooLong =
+        QLatin1Char('\n') + ReasonText(QStringLiteral("File name too long"), AVERROR(ENAMETOOLONG));
     for (const QString& path : paths) {
         Dialogs.AnswerOpenFile({true, {path}});
         Window->btnAddClick();

@@ -2,7 +2,7 @@
 
 #include "app/rows/AddedRow.h"
 
-#include "app/rows/OutputFromParameters.h"
+#include "catalogue/OutputFromParameters.h"
 #include "tests/app/support/EntryParameters.h"
 
 #include <gtest/gtest.h>

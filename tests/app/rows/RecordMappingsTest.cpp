@@ -2,9 +2,9 @@
 // record, working parameters into a row's settings, and a row's settings into
 // the output record Start converts with.
 
-#include "app/rows/OutputFromParameters.h"
 #include "app/rows/OutputFromRow.h"
 #include "app/rows/RowSettings.h"
+#include "catalogue/OutputFromParameters.h"
 
 #include "platform/Exceptions.h"
 #include "tests/app/support/EntryParameters.h"

@@ -4,7 +4,7 @@
 
 #include "app/mainwindow/MainWindow.h"
 #include "app/rows/AddedRow.h"
-#include "app/rows/OutputFromParameters.h"
+#include "catalogue/OutputFromParameters.h"
 #include "platform/Paths.h"
 #include "tests/fixtures/Clips.h"
 

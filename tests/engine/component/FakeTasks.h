@@ -118,11 +118,11 @@ protected:
             ++*OpeningsUntilStopped;
             while (!StopRequested(this))
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            FLastErrMsg = AFileName + ": Immediate exit requested";
+            SetLastErr(AFileName + ": Immediate exit requested", AVERROR_EXIT);
             return false;
         }
         if (AFileName == FailOpen) {
-            FLastErrMsg = AFileName + ": No such file or directory";
+            SetLastErr(AFileName + ": No such file or directory", AVERROR(ENOENT));
             return false;
         }
         EnterInputFile(TMediaFile{nullptr, AFileName, {}});
@@ -132,7 +132,7 @@ protected:
     bool OpenOutputFile(const std::string& AFileName, bool) override
     {
         if (AFileName == FailOpen) {
-            FLastErrMsg = AFileName + ": Permission denied";
+            SetLastErr(AFileName + ": Permission denied", AVERROR(EACCES));
             return false;
         }
         Record("open:" + AFileName);

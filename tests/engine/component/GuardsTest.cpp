@@ -83,13 +83,14 @@ TEST(ComponentGuards, FilesBeyondTheTaskLimitAreRefused)
     EXPECT_EQ(component.TasksCount(), 2);
 }
 
-TEST(ComponentGuards, FailedOpeningsLeaveNoTaskAndKeepTheReason)
+TEST(ComponentGuards, FailedOpeningsLeaveNoTaskAndKeepTheReasonWithItsKind)
 {
     TFakeComponent component;
     ASSERT_EQ(component.AddReadyTask("t0"), 0);
     component.Created.back()->FailOpen = "locked.mp4";
     EXPECT_FALSE(component.SetOutputFile(0, "locked.mp4"));
     EXPECT_EQ(component.LastErrMsg(), "locked.mp4: Permission denied");
+    EXPECT_EQ(component.LastErrCode(), AVERROR(EACCES));
     EXPECT_EQ(component.Created.back()->OutputOptions(1)->FileName, "");
 
     // A failed input leaves no task behind.
@@ -103,6 +104,7 @@ TEST(ComponentGuards, FailedOpeningsLeaveNoTaskAndKeepTheReason)
     } failing;
     EXPECT_EQ(failing.AddTask("missing.avi"), -1);
     EXPECT_EQ(failing.LastErrMsg(), "missing.avi: No such file or directory");
+    EXPECT_EQ(failing.LastErrCode(), AVERROR(ENOENT));
     EXPECT_EQ(failing.TasksCount(), 0);
 }
 

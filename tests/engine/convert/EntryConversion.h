@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/rows/OutputFromParameters.h"
 #include "catalogue/CatalogueView.h"
+#include "catalogue/OutputFromParameters.h"
 #include "tests/app/support/EntryParameters.h"
 #include "tests/engine/component/FakeTasks.h"
 #include "tests/engine/support/TestFolder.h"

@@ -1,11 +1,14 @@
-// Opening files: what a bad, missing or unreadable input reports, forced
-// formats, and names with blanks, ":" and Chinese characters.
+// Opening files: what a bad, missing or unreadable input reports, with its
+// kind, a MIDI file told by its header, forced formats, and names with
+// blanks, ":" and Chinese characters.
 
 #include <atomic>
 #include <cerrno>
+#include <filesystem>
 
 #include "engine/common/FFUtils.h"
 #include "tests/engine/probe/ProberTestSupport.h"
+#include "tests/fixtures/RealMedia.h"
 
 TEST(LoadFile, UnreadableInputsReportTheFileAndTheReason)
 {
@@ -27,6 +30,7 @@ TEST(LoadFile, UnreadableInputsReportTheFileAndTheReason)
         TProberEnvironment::Log.Clear();
         EXPECT_FALSE(probe.LoadFile(c.Path));
         EXPECT_EQ(probe.LastErrMsg(), AVErrorMessage(c.Path, c.Error));
+        EXPECT_EQ(probe.LastErrCode(), c.Error);
         EXPECT_EQ(probe.StreamCount(), -1);
         EXPECT_EQ(probe.FileHandle(), nullptr);
         const std::vector<TLogInfo> lines = TProberEnvironment::Log.Lines();
@@ -36,6 +40,30 @@ TEST(LoadFile, UnreadableInputsReportTheFileAndTheReason)
     }
     EXPECT_EQ(AVErrorMessage(ClipPath("no such file.avi"), AVERROR(ENOENT)),
               ClipPath("no such file.avi") + ": No such file or directory");
+}
+
+// The library has no MIDI reader. A MIDI file, whatever its name, is refused
+// as one; a file that is not MIDI keeps the library's reason, also under a
+// MIDI file's name.
+TEST(LoadFile, AMidiFileIsRefusedAsMidiByItsHeader)
+{
+    namespace fs = std::filesystem;
+    const std::string midi = RealMediaPath("midi/Twinkle.mid");
+    const fs::path home = std::getenv("HOME");
+    const std::string renamed = (home / "twinkle.mp3").string();
+    const std::string notMidi = (home / "notes.mid").string();
+    fs::copy_file(midi, renamed, fs::copy_options::overwrite_existing);
+    fs::copy_file(ClipPath("text.avi"), notMidi, fs::copy_options::overwrite_existing);
+    const std::pair<std::string, int> cases[] = {
+        {midi, AVERROR_MIDI_FILE}, {renamed, AVERROR_MIDI_FILE}, {notMidi, AVERROR_INVALIDDATA}};
+    TCustomAVProbe probe;
+    for (const auto& [path, error] : cases) {
+        SCOPED_TRACE(path);
+        EXPECT_FALSE(probe.LoadFile(path));
+        EXPECT_EQ(probe.LastErrMsg(), AVErrorMessage(path, error));
+        EXPECT_EQ(probe.LastErrCode(), error);
+    }
+    EXPECT_NE(AVErrorMessage(midi, AVERROR_MIDI_FILE).find("MIDI"), std::string::npos);
 }
 
 TEST(LoadFile, AStopFlagEndsTheLoadOnceSet)

@@ -1,6 +1,6 @@
-#include "app/rows/OutputFromParameters.h"
+#include "catalogue/OutputFromParameters.h"
 
-#include "app/rows/OutputOptionTexts.h"
+#include "catalogue/OutputOptionTexts.h"
 #include "platform/Numbers.h"
 
 TOutputOptions OutputOptionsFromParameters(const TWorkingParameters& params)

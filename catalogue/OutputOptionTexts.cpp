@@ -1,4 +1,4 @@
-#include "app/rows/OutputOptionTexts.h"
+#include "catalogue/OutputOptionTexts.h"
 
 #include "platform/Numbers.h"
 
