@@ -16,6 +16,7 @@
 
 #include "app/rows/RowExtras.h"
 #include "tests/app/support/BatchWindow.h"
+#include "tests/engine/support/SoundLevels.h"
 #include "tests/engine/support/WrittenVideo.h"
 #include "tests/fixtures/RealMedia.h"
 
@@ -71,7 +72,7 @@ struct TFileCase {
     double AddedLength = 0;
     double Length = 0;       // of what a video entry carries
     double SoundLength = 0;  // of what the sound entry carries
-    int Pictures = 0;        // through an entry that keeps the rate; 0: pictures_decoded
+    int Pictures = 0;        // the source's pictures; 0: pictures_decoded
     int Channels = 0;        // of the source's sound; 0: the facts'
 };
 
@@ -89,10 +90,7 @@ const TFileCase FileCases[] = {
     // shown ends at 2.0 s, before the sound (2.258 s); the 2.772 s are the
     // track header's. GStreamer's 69 and the dump's 62 count either way.
     {.File = "mp4/sample_edit_list_no_sync_frame_before_edit.mp4", .Length = 2.258, .Pictures = 58},
-    // Slow motion: the first of its 7 pictures stands 0.325 s before the
-    // others, which follow 1/30 s apart; at that rate the first fills its
-    // gap, 15 pictures in all.
-    {.File = "mp4/sample_android_slow_motion.mp4", .End = TEnd::SoundEntryFails, .Pictures = 15},
+    {.File = "mp4/sample_android_slow_motion.mp4", .End = TEnd::SoundEntryFails},
     {"mp4/sample_eac3.mp4"},
     // One picture a second, each shown for a second: 12 s. The edit leaves out
     // the first of the 13 samples.
@@ -314,15 +312,19 @@ TEST_P(RealFilesThroughEntry, EachFileConvertsAsItsCaseSays)
 
         TAVProbe probe;
         ASSERT_TRUE(probe.LoadFile(path)) << probe.LastErrMsg();
-        const double length = probe.FileStreamInfo().Duration / 1e6;
+        // The header's length, or the sound's where it is longer: the library
+        // reads an MPEG program stream's length to the start of its last
+        // packet of several sound frames.
+        const TSoundSamples soundRead = DecodeSound(path);
+        const double length =
+            std::max(probe.FileStreamInfo().Duration / 1e6,
+                     soundRead.Rate ? double(soundRead.Channels[0].size()) / soundRead.Rate : 0);
         const double expected = ExpectedLength(file, entry);
         EXPECT_TRUE(Near(length, expected)) << length << " s, expected " << expected;
         if (sound) {
             EXPECT_EQ(probe.AudioStreamCount(), 1);
-            if (probe.AudioStreamCount() > 0) {
-                EXPECT_EQ(probe.FirstAudioStreamInfo().Channels,
-                          entry.Channels ? entry.Channels : channels);
-            }
+            EXPECT_EQ(soundRead.ChannelCount(), entry.Channels ? entry.Channels : channels)
+                << soundRead.Error;
         }
         if (!entry.Video || !facts.HasVideo())
             continue;
@@ -334,7 +336,13 @@ TEST_P(RealFilesThroughEntry, EachFileConvertsAsItsCaseSays)
             entry.Width ? std::pair(entry.Width, entry.Height) : std::pair(width, height);
         EXPECT_EQ(video.Sizes, (std::set<std::pair<int, int>>{sides}));
         if (entry.KeepsRate) {
-            EXPECT_EQ(video.Pictures, c.Pictures ? c.Pictures : facts.PicturesDecoded.value_or(-1));
+            // Every picture, and no more than the source's rate fills over
+            // the output's length: a constant-rate output repeats a picture
+            // over a gap in the source's times.
+            const int pictures = c.Pictures ? c.Pictures : facts.PicturesDecoded.value_or(0);
+            EXPECT_GE(video.Pictures, pictures);
+            EXPECT_LE(video.Pictures,
+                      facts.FrameRate ? std::ceil(expected * *facts.FrameRate) : pictures);
         }
     }
     // Outputs of the rows that ended well, and nothing else.
