@@ -5,13 +5,10 @@
 // line says; each output is read back for its length, its pictures, their
 // upright sides and the sound's channels; a failed row leaves no file.
 
-#include <QFileInfo>
 #include <QString>
 
 #include <algorithm>
 #include <cmath>
-#include <map>
-#include <optional>
 #include <set>
 
 #include "app/rows/RowExtras.h"
@@ -29,36 +26,35 @@ namespace {
 struct TFamilyEntry {
     int Key;
     const char* Family;
-    const char* Extension;  // of the output
-    bool Video;             // the entry writes pictures
-    int Width, Height;      // 0: the source's upright size
-    bool KeepsRate;         // every source picture reaches the output
-    int Channels;           // 0: the source's
+    bool Video;         // the entry writes pictures
+    int Width, Height;  // 0: the source's upright size
+    bool KeepsRate;     // every source picture reaches the output
+    int Channels;       // 0: the source's
 };
 
 // clang-format off
 const TFamilyEntry FamilyEntries[] = {
     // XviD: the source's size and rate; MP3 stereo.
-    {104,  "AVI",         "avi", true,  0,   0,   true,  2},
+    {104, "AVI",       true,  0,   0,   true,  2},
     // MP4 (the MP4, MOV and 3GP muxer): the source's size at 25 fps; MP3 stereo.
-    {101,  "MP4",         "mp4", true,  0,   0,   false, 2},
+    {101, "MP4",       true,  0,   0,   false, 2},
     // The source's size at 29.97 fps; MP3 stereo.
-    {105,  "Matroska",    "mkv", true,  0,   0,   false, 2},
+    {105, "Matroska",  true,  0,   0,   false, 2},
     // MPEG-2: the source's size at 25 fps; MP2 stereo.
-    {107,  "MPEG-PS",     "mpg", true,  0,   0,   false, 2},
+    {107, "MPEG-PS",   true,  0,   0,   false, 2},
     // ASF: the source's size and rate; WMA stereo.
-    {108,  "ASF",         "asf", true,  0,   0,   true,  2},
+    {108, "ASF",       true,  0,   0,   true,  2},
     // RealVideo 2 at 320x240 and 25 fps; AC-3 with the source's channels.
-    {114,  "RealMedia",   "rm",  true,  320, 240, false, 0},
+    {114, "RealMedia", true,  320, 240, false, 0},
     // Sound alone, stereo.
-    {200,  "MP3",         "mp3", false, 0,   0,   false, 2},
+    {200, "MP3",       false, 0,   0,   false, 2},
 };
 // clang-format on
 
 // How a row of a file ends.
 enum class TEnd {
     Converts,        // "100%" in every entry
-    Fails,           // "失败" in every entry: no stream the library decodes
+    Fails,           // "失败" in every entry (or refused by the add): nothing decodes
     SoundEntryFails  // no sound: "失败" in the sound entry, "100%" in the others
 };
 
@@ -246,10 +242,16 @@ TEST_F(RealFiles, EachFileIsAddedWithItsLengthOrRefusedWithItsReason)
             refused << file.Input;
             continue;
         }
-        ASSERT_GE(row, 0);
+        if (row < 0) {
+            ADD_FAILURE() << "not added";
+            continue;
+        }
         const int task = SubItem(row, siTaskNumber).toInt() - 1;
         TAVProbe* probe = Window->DURUR.GetTaskAVProbe(task, 0);
-        ASSERT_NE(probe, nullptr);
+        if (!probe) {
+            ADD_FAILURE() << "no prober for task " << task;
+            continue;
+        }
         const double seconds = probe->FileStreamInfo().Duration / 1e6;
         const double expected =
             file.Case->AddedLength ? file.Case->AddedLength : file.Facts.Duration.value_or(0);
@@ -299,7 +301,10 @@ TEST_P(RealFilesThroughEntry, EachFileConvertsAsItsCaseSays)
         const TFileCase& c = *file.Case;
         SCOPED_TRACE(testing::Message() << facts.File << " through " << entry.Key);
         const int row = RowOf(file.Input);
-        ASSERT_GE(row, 0);
+        if (row < 0) {
+            ADD_FAILURE() << "not added";
+            continue;
+        }
         const int channels = c.Channels ? c.Channels : facts.Channels.value_or(0);
         const bool sound = channels > 0;
         const bool fails = c.End == TEnd::Fails || (c.End == TEnd::SoundEntryFails && !entry.Video);
@@ -311,7 +316,10 @@ TEST_P(RealFilesThroughEntry, EachFileConvertsAsItsCaseSays)
         const std::string path = OutFile(SubItem(row, siOutputName));
 
         TAVProbe probe;
-        ASSERT_TRUE(probe.LoadFile(path)) << probe.LastErrMsg();
+        if (!probe.LoadFile(path)) {
+            ADD_FAILURE() << probe.LastErrMsg();
+            continue;
+        }
         // The header's length, or the sound's where it is longer: the library
         // reads an MPEG program stream's length to the start of its last
         // packet of several sound frames.
