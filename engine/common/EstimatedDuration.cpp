@@ -1,6 +1,7 @@
 #include "engine/common/EstimatedDuration.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -51,13 +52,40 @@ std::vector<TStreamSpan> ReadSpans(const std::string& avName, const AVInputForma
     return spans;
 }
 
+// All ones in 32 or 64 bits: a header's "unknown" (fragmented MP4).
+bool IsAllOnes(int64_t ADuration)
+{
+    return ADuration == int64_t(UINT32_MAX) || ADuration == -1;
+}
+
+bool HasSound(const AVFormatContext* ic)
+{
+    for (unsigned i = 0; i < ic->nb_streams; ++i)
+        if (ic->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_AUDIO)
+            return true;
+    return false;
+}
+
+// A duration the header leaves open, or one the library guessed. A file
+// without sound and without a duration is left so: a still picture has none.
+bool IsDurationOpen(const AVFormatContext* ic)
+{
+    if (ic->duration == AV_NOPTS_VALUE)
+        return HasSound(ic);
+    if (ic->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE)
+        return true;
+    for (unsigned i = 0; i < ic->nb_streams; ++i)
+        if (IsAllOnes(ic->streams[i]->duration))
+            return true;
+    return false;
+}
+
 }  // namespace
 
 void MeasureEstimatedDuration(AVFormatContext* ic, const std::string& avName,
                               const AVIOInterruptCB* interrupt)
 {
-    if (!ic || ic->duration_estimation_method != AVFMT_DURATION_FROM_BITRATE ||
-        ic->duration == AV_NOPTS_VALUE)
+    if (!ic || !IsDurationOpen(ic))
         return;
     const int64_t size = ic->pb ? ffapi::avio_size(ic->pb) : -1;
     std::vector<TStreamSpan> spans;

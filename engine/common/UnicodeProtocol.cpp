@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <memory>
 #include <mutex>
@@ -166,11 +167,16 @@ struct TReadAllowance {
         Read += n;
         if (Limits.ZeroRun < 0)
             return;
-        // From the end: real data seldom ends a read with a zero.
+        // A read of zeros alone is told by the library's comparison, which
+        // stays quick in every build; real data seldom ends with a zero.
+        if (buffer[0] == 0 && std::memcmp(buffer, buffer + 1, n - 1) == 0) {
+            ZeroRun += n;
+            return;
+        }
         int last = n;
-        while (last > 0 && buffer[last - 1] == 0)
+        while (buffer[last - 1] == 0)
             --last;
-        ZeroRun = last == 0 ? ZeroRun + n : n - last;
+        ZeroRun = n - last;
     }
 };
 

@@ -23,20 +23,27 @@ double SecondsOf(TCall&& ACall)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// AStop timed against the goal, and what the machine withheld from the
-// program's threads meanwhile.
-inline TRealTimeRun StopWithinGoal(const std::function<void()>& AStop)
+// ACall timed against ABound seconds, and what the machine withheld from
+// the program's threads meanwhile; AWhat names the call in a failure.
+inline TRealTimeRun WithinSeconds(const std::function<void()>& ACall, double ABound,
+                                  const std::string& AWhat)
 {
     TRunQueueWait waits;
     waits.LongestSinceLast();
     TStarvation starvation;
-    starvation.Watched = SecondsOf(AStop);
+    starvation.Watched = SecondsOf(ACall);
     starvation.LongestWait = waits.LongestSinceLast();
-    if (starvation.Watched < StopGoalSeconds)
+    if (starvation.Watched < ABound)
         return {::testing::AssertionSuccess(), starvation};
-    return {::testing::AssertionFailure() << "the stop took " << starvation.Watched
-                                          << " s, the goal is " << StopGoalSeconds << " s",
+    return {::testing::AssertionFailure()
+                << AWhat << " took " << starvation.Watched << " s, the bound is " << ABound << " s",
             starvation};
+}
+
+// AStop timed against the goal.
+inline TRealTimeRun StopWithinGoal(const std::function<void()>& AStop)
+{
+    return WithinSeconds(AStop, StopGoalSeconds, "the stop");
 }
 
 // A run that could not reach the stop: it fails, and is not tried again.

@@ -1,7 +1,8 @@
 // Files probed on workers ahead of the add loop: the same rows, log
 // messages and skipped-files message as one file after the other, with the
 // event loop running meanwhile, Stop and closing ending the add; one file
-// alike; an unfinished download added or refused in moments.
+// alike; an unfinished download added or refused in moments, held to that
+// bound as the stops are to their goal.
 
 #include "tests/app/support/AddFixture.h"
 #include "tests/hostile/ZeroTail.h"
@@ -188,14 +189,21 @@ TEST_F(AddSideBySide, ADownloadsZerosDoNotHoldTheAdd)
         SCOPED_TRACE(c.Clip);
         const TZeroTailFile file = ZeroTailFile(c.Clip, c.HeadShare, c.Clip);
         const QString path = QString::fromStdString(file.Path);
-        const int rows = RowCount();
-        const size_t boxes = Dialogs.Messages().size();
-        AnswerFiles({path});
-        EXPECT_LT(SecondsOf([&] { Window->btnAddClick(); }), ZeroTailBoundSeconds);
-        EXPECT_EQ(RowCount(), rows + (c.Added ? 1 : 0));
-        EXPECT_EQ(Dialogs.Messages().size(), boxes + (c.Added ? 0 : 1));
-        if (c.Added)
-            EXPECT_EQ(Row(rows)->Caption(), path);
+        // An add past the bound counts only on a machine that did not starve
+        // the program's threads meanwhile; each try adds the file again.
+        EXPECT_TRUE(HoldsInRealTime([&] {
+            const int rows = RowCount();
+            const size_t boxes = Dialogs.Messages().size();
+            AnswerFiles({path});
+            const TRealTimeRun add =
+                WithinSeconds([&] { Window->btnAddClick(); }, ZeroTailBoundSeconds, "the add");
+            EXPECT_EQ(RowCount(), rows + (c.Added ? 1 : 0));
+            EXPECT_EQ(Dialogs.Messages().size(), boxes + (c.Added ? 0 : 1));
+            if (c.Added) {
+                EXPECT_EQ(Row(rows)->Caption(), path);
+            }
+            return add;
+        }));
     }
 }
 

@@ -1,9 +1,13 @@
 // Faults found probing real files: a duration the library only estimated
 // from a bit rate (a raw MPEG-1 video stream marked variable-rate claims
-// 104857600 bit/s), and picture times of AVI files with B-frames, checked
-// against the frame numbers drawn into every picture.
+// 104857600 bit/s) or that the header leaves open (all ones in a fragmented
+// MP4's tracks, no sample count in a FLAC), and picture times of AVI files
+// with B-frames, checked against the frame numbers drawn into every picture.
 
 #include "tests/engine/probe/ProberTestSupport.h"
+#include "tests/fixtures/RealMedia.h"
+
+#include <cmath>
 
 TEST(RealFiles, ADurationEstimatedFromABitRateIsMeasured)
 {
@@ -15,6 +19,36 @@ TEST(RealFiles, ADurationEstimatedFromABitRateIsMeasured)
     // The file still decodes from its start after the measurement.
     ASSERT_TRUE(probe.Decode(-1));
     EXPECT_EQ(FrameNumber(probe), 0);
+}
+
+TEST(RealFiles, ADurationTheHeaderLeavesOpenIsMeasured)
+{
+    const struct {
+        const char* File;
+        // Whose facts give the length: the FLAC without a sample count holds
+        // the recording that the one with a cover counts (its own facts
+        // line is another tool's guess from the bit rate).
+        const char* LengthOf;
+    } cases[] = {
+        {"mp4/sample_fragmented.mp4", "mp4/sample_fragmented.mp4"},
+        {"flac/bear_no_num_samples.flac", "flac/bear_with_picture.flac"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.File);
+        const int64_t length = std::llround(*RealFactsOf(c.LengthOf).Duration * 1000000);
+        TAVProbe probe;
+        ASSERT_TRUE(probe.LoadFile(RealMediaPath(c.File))) << probe.LastErrMsg();
+        EXPECT_NEAR(probe.FileStreamInfo().Duration, length, 25000);
+        EXPECT_NEAR(probe.FirstAudioStreamInfo().DurationScaled, length, 25000);
+        if (probe.VideoStreamCount() > 0) {
+            // The pictures end a little before the sound.
+            EXPECT_GT(probe.FirstVideoStreamInfo().DurationScaled, length - 100000);
+            EXPECT_LE(probe.FirstVideoStreamInfo().DurationScaled, length);
+            // The file still decodes from its start after the measurement.
+            ASSERT_TRUE(probe.Decode(-1)) << probe.LastErrMsg();
+            EXPECT_EQ(probe.FrameInfo().PTS, 0);
+        }
+    }
 }
 
 TEST(RealFiles, PictureTimesMatchTheDrawnFrameNumbers)
