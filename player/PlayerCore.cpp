@@ -75,6 +75,7 @@ void TPlayerCore::ResetPlayOptions()
 {
     Fscreen = nullptr;
     FLastPTS = AV_NOPTS_VALUE;
+    FLastReportSerial = -1;
     FCurrentPTS = -1;
     Fstep = false;
     for (int32_t& wanted : Fwanted_stream)

@@ -187,6 +187,9 @@ struct TVideoState {
     int64_t video_skip_until = AV_NOPTS_VALUE;
     TAVFramePtr video_skip_held;
     int64_t video_skip_held_pts = AV_NOPTS_VALUE;
+    // The latest time (stream time base) of the pictures decoded since the
+    // last flush; AV_NOPTS_VALUE before the first.
+    int64_t video_latest_pts = AV_NOPTS_VALUE;
     // The picture queue. pictq_mutex guards pictq_size, every entry's
     // overlay_ready and due_time, and the waits on pictq_cond.
     TVideoPicture pictq[VideoPictureQueueSize];

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "app/adding/OpenDialogFilter.h"
+#include "app/adding/OutputFolderRoom.h"
 #include "app/options_dialog/OptionsDialog.h"
 #include "app/rows/AddedRow.h"
 #include "catalogue/OutputFromParameters.h"
@@ -39,12 +40,29 @@ bool TForm1::StartAddCommand()
         Log(Utf8Text(DURUR.LastErrMsg()));
         return false;
     }
+    // Said once here, rather than as the reason of every file refused.
+    const QString folder = OutputFolderText();
+    if (OutputFolderTooLong(folder.toStdString())) {
+        ShowMessage(QStringLiteral("输出文件夹的路径过长，其中无法保存任何文件：\n%1\n\n"
+                                   "请在“常规设置”页上点击“浏览”，另选一个输出文件夹。")
+                        .arg(folder),
+                    QStringLiteral("提示"));
+        return false;
+    }
     return true;
 }
 
-TForm1::TAddOutcome TForm1::AddMediaFile(const QString& AFileName, bool AEndIfVanished,
-                                         std::vector<TFileReason>& ASkipped,
-                                         TTaskPreparation* APreparation, size_t AIndex)
+void TForm1::RefuseFile(const TFileReason& AFile, const QString& ALogLine,
+                        std::vector<TFileReason>& ASkipped)
+{
+    if (!ALogLine.isEmpty())
+        LogFramed(ALogLine);
+    ASkipped.push_back(AFile);
+}
+
+std::optional<TForm1::TAddOutcome> TForm1::CheckAddedPath(const QString& AFileName,
+                                                          bool AEndIfVanished,
+                                                          std::vector<TFileReason>& ASkipped)
 {
     const std::string path = AFileName.toStdString();
     // Start uses slot i for row i: the list never holds more rows than slots.
@@ -59,21 +77,103 @@ TForm1::TAddOutcome TForm1::AddMediaFile(const QString& AFileName, bool AEndIfVa
         const QString reason =
             AFileName + QStringLiteral(": ") +
             Utf8Text(std::make_error_code(std::errc::filename_too_long).message());
-        LogFramed(QStringLiteral("***File load error: ") + reason);
-        ASkipped.push_back({AFileName, reason, AVERROR(ENAMETOOLONG)});
+        RefuseFile({AFileName, reason, AVERROR(ENAMETOOLONG)},
+                   QStringLiteral("***File load error: ") + reason, ASkipped);
         return TAddOutcome::aoSkipped;
     }
     if (AEndIfVanished && !PathPresent(path)) {
-        ASkipped.push_back({AFileName, QStringLiteral("文件已不存在")});
+        RefuseFile({AFileName, QStringLiteral("文件已不存在")}, QString(), ASkipped);
         return TAddOutcome::aoEndCommand;
     }
     // A FIFO or a device would block the probe; a broken link leads nowhere.
     if (!IsRegularFile(path)) {
-        LogFramed(QStringLiteral("***File load error: ") + AFileName +
-                  QStringLiteral(": not a regular file"));
-        ASkipped.push_back({AFileName, QStringLiteral("不是普通文件")});
+        RefuseFile({AFileName, QStringLiteral("不是普通文件")},
+                   QStringLiteral("***File load error: ") + AFileName +
+                       QStringLiteral(": not a regular file"),
+                   ASkipped);
         return TAddOutcome::aoSkipped;
     }
+    return std::nullopt;
+}
+
+TAVProbe* TForm1::ProbeAddedFile(const QString& AFileName, TPreparedFile* APrepared,
+                                 std::vector<TFileReason>& ASkipped)
+{
+    const bool probedAhead = APrepared && APrepared->Probe;
+    TAVProbe& probe = probedAhead ? *APrepared->Probe : DURUR.AVProbe();
+    if (probedAhead ? APrepared->ProbeOk : probe.LoadFile(AFileName.toStdString()))
+        return &probe;
+    const QString reason = Utf8Text(probe.LastErrMsg());
+    RefuseFile({AFileName, reason, probe.LastErrCode()},
+               QStringLiteral("***File load error: ") + reason, ASkipped);
+    return nullptr;
+}
+
+std::optional<int> TForm1::AddFileTask(const QString& AFileName, TInputOptions& AInput,
+                                       TPreparedFile* APrepared, std::vector<TFileReason>& ASkipped)
+{
+    InitInputOptions(AInput);
+    const int task = DURUR.AddTask(AFileName.toStdString(), &AInput, APrepared);
+    if (task < 0) {
+        const QString reason = Utf8Text(DURUR.LastErrMsg());
+        RefuseFile({AFileName, reason, DURUR.LastErrCode()},
+                   QStringLiteral("***File open error: ") + reason, ASkipped);
+        return std::nullopt;
+    }
+    Log(QString());
+    if (TAVProbe* taskProbe = DURUR.GetTaskAVProbe(task, 0))
+        Log(Utf8Text(taskProbe->FileInfoText()));
+    T_Movie_PLayer_FileName = AFileName;
+    return task;
+}
+
+bool TForm1::SetAddedFileOutput(const QString& AFileName, int ATask, TOutputOptions& AOutput,
+                                std::vector<TFileReason>& ASkipped)
+{
+    Button5Click(this);
+    Button13Click(this);
+    AOutput = OutputOptionsFromParameters(*this);
+    // The engine only sets the output up here; the file opens when the task
+    // runs. An output that is the input itself is refused.
+    if (DURUR.SetOutputFile(ATask, Video_OutPutFileName, &AOutput))
+        return true;
+    const QString reason = Utf8Text(DURUR.LastErrMsg());
+    const int kind = DURUR.LastErrCode();
+    DURUR.RemoveTask(ATask);
+    RefuseFile({AFileName, reason, kind}, QStringLiteral("***Cannot do convert, error: ") + reason,
+               ASkipped);
+    return false;
+}
+
+void TForm1::AppendAddedFile(const TInputOptions& AInput, const TOutputOptions& AOutput,
+                             TAVProbe& AProbe, int ATask)
+{
+    bsSkinPanel5->setVisible(false);
+    const int row = lvFiles->Items().Count();
+    const TAddedFile added{AInput.FileName, AProbe.FileStreamInfo().Duration, AProbe.FileSize(),
+                           ATask};
+    AppendFileRow(AddedFileRow(added, AOutput, *this, FormatPosition(), OptionPositions(),
+                               QString(QLocale::system().decimalPoint()).toStdString()));
+    // While several files are added, the commands wait until the add ends.
+    if (!FAdding)
+        EnableRowCommands(true);
+    OptionSlots.Take(row, AInput, AOutput);
+    LogFramed(QStringLiteral("***Can do convert."));
+    if (!FAdding) {
+        EnableGroup(TCommandGroup::cgStart, true);
+        btnStart->setFocus();
+    }
+}
+
+TForm1::TAddOutcome TForm1::AddMediaFile(const QString& AFileName, bool AEndIfVanished,
+                                         std::vector<TFileReason>& ASkipped,
+                                         TTaskPreparation* APreparation, size_t AIndex)
+{
+    // The workers go on past a file refused before its probe is taken.
+    if (APreparation)
+        APreparation->MoveTo(AIndex);
+    if (const auto refused = CheckAddedPath(AFileName, AEndIfVanished, ASkipped))
+        return *refused;
     // A file the workers probed: the window keeps running until it is ready.
     TPreparedFile* prepared = nullptr;
     if (APreparation) {
@@ -83,59 +183,20 @@ TForm1::TAddOutcome TForm1::AddMediaFile(const QString& AFileName, bool AEndIfVa
             return TAddOutcome::aoStopped;
         prepared = &APreparation->Take(AIndex);
     }
-    const bool probedAhead = prepared && prepared->Probe;
-    TAVProbe& probe = probedAhead ? *prepared->Probe : DURUR.AVProbe();
-    if (!(probedAhead ? prepared->ProbeOk : probe.LoadFile(path))) {
-        const QString reason = Utf8Text(probe.LastErrMsg());
-        LogFramed(QStringLiteral("***File load error: ") + reason);
-        ASkipped.push_back({AFileName, reason, probe.LastErrCode()});
+    TAVProbe* probe = ProbeAddedFile(AFileName, prepared, ASkipped);
+    if (!probe)
         return TAddOutcome::aoSkipped;
-    }
     ProgressBar1->SetPosition(0);
-    Video_AddFileName = path;
+    Video_AddFileName = AFileName.toStdString();
 
     TInputOptions input;
-    InitInputOptions(input);
-    const int task = DURUR.AddTask(path, &input, prepared);
-    if (task < 0) {
-        const QString reason = Utf8Text(DURUR.LastErrMsg());
-        LogFramed(QStringLiteral("***File open error: ") + reason);
-        ASkipped.push_back({AFileName, reason, DURUR.LastErrCode()});
+    const std::optional<int> task = AddFileTask(AFileName, input, prepared, ASkipped);
+    if (!task)
         return TAddOutcome::aoEndCommand;
-    }
-    Log(QString());
-    if (TAVProbe* taskProbe = DURUR.GetTaskAVProbe(task, 0))
-        Log(Utf8Text(taskProbe->FileInfoText()));
-    T_Movie_PLayer_FileName = AFileName;
-
-    Button5Click(this);
-    Button13Click(this);
-    TOutputOptions output = OutputOptionsFromParameters(*this);
-    // The engine only sets the output up here; the file opens when the task
-    // runs. An output that is the input itself is refused.
-    if (!DURUR.SetOutputFile(task, Video_OutPutFileName, &output)) {
-        const QString reason = Utf8Text(DURUR.LastErrMsg());
-        const int kind = DURUR.LastErrCode();
-        DURUR.RemoveTask(task);
-        LogFramed(QStringLiteral("***Cannot do convert, error: ") + reason);
-        ASkipped.push_back({AFileName, reason, kind});
+    TOutputOptions output;
+    if (!SetAddedFileOutput(AFileName, *task, output, ASkipped))
         return TAddOutcome::aoEndCommand;
-    }
-
-    bsSkinPanel5->setVisible(false);
-    const int row = lvFiles->Items().Count();
-    const TAddedFile added{input.FileName, probe.FileStreamInfo().Duration, probe.FileSize(), task};
-    AppendFileRow(AddedFileRow(added, output, *this, FormatPosition(), OptionPositions(),
-                               QString(QLocale::system().decimalPoint()).toStdString()));
-    // While several files are added, the commands wait until the add ends.
-    if (!FAdding)
-        EnableRowCommands(true);
-    OptionSlots.Take(row, input, output);
-    LogFramed(QStringLiteral("***Can do convert."));
-    if (!FAdding) {
-        EnableGroup(TCommandGroup::cgStart, true);
-        btnStart->setFocus();
-    }
+    AppendAddedFile(input, output, *probe, *task);
     return TAddOutcome::aoAdded;
 }
 
@@ -160,11 +221,12 @@ TForm1::TAddEnd TForm1::AddMediaFiles(const QStringList& AFileNames,
     // run, and Stop ends the add. The commands are put back as they were,
     // then as the files added left them.
     const TCommandStates commands =
-        CommandStates({TCommandGroup::cgAdd, TCommandGroup::cgRemove, TCommandGroup::cgRename,
-                       TCommandGroup::cgClear, TCommandGroup::cgStart, TCommandGroup::cgStop});
+        CommandStates({TCommandGroup::cgAdd, TCommandGroup::cgRemove, TCommandGroup::cgMove,
+                       TCommandGroup::cgRename, TCommandGroup::cgClear, TCommandGroup::cgStart,
+                       TCommandGroup::cgStop});
     for (TCommandGroup group :
-         {TCommandGroup::cgAdd, TCommandGroup::cgRemove, TCommandGroup::cgRename,
-          TCommandGroup::cgClear, TCommandGroup::cgStart})
+         {TCommandGroup::cgAdd, TCommandGroup::cgRemove, TCommandGroup::cgMove,
+          TCommandGroup::cgRename, TCommandGroup::cgClear, TCommandGroup::cgStart})
         EnableGroup(group, false);
     EnableGroup(TCommandGroup::cgStop, true);
     Button22Click(this);
@@ -191,8 +253,8 @@ TForm1::TAddEnd TForm1::AddMediaFiles(const QStringList& AFileNames,
     } release{*this, commands, lvFiles->Items().Count()};
 
     std::vector<std::string> order;
-    for (qsizetype index = AFileNames.size() - 1; index >= 0; --index)
-        order.push_back(AFileNames[index].toStdString());
+    for (const QString& file : AFileNames)
+        order.push_back(file.toStdString());
     // Gone (its workers joined) before the commands come back; then what its
     // probes kept goes back, as the list may wait long for its Start.
     struct TGiveBack {
@@ -200,7 +262,7 @@ TForm1::TAddEnd TForm1::AddMediaFiles(const QStringList& AFileNames,
     } giveBack;
     const std::unique_ptr<TTaskPreparation> preparation = PrepareFiles(order);
     for (size_t turn = 0; turn < order.size(); ++turn) {
-        const qsizetype index = AFileNames.size() - 1 - static_cast<qsizetype>(turn);
+        const qsizetype index = static_cast<qsizetype>(turn);
         ProcessPendingEvents();
         const size_t skipped = ASkipped.size();
         const TAddOutcome outcome = FAddStop != TAddStop::asNone
@@ -213,7 +275,7 @@ TForm1::TAddEnd TForm1::AddMediaFiles(const QStringList& AFileNames,
             continue;
         // A full list has said so itself.
         if (ASkipped.size() > skipped)
-            for (qsizetype rest = index - 1; rest >= 0; --rest)
+            for (qsizetype rest = index + 1; rest < AFileNames.size(); ++rest)
                 ASkipped.push_back({AFileNames[rest], QStringLiteral("添加已中止")});
         return TAddEnd::aeEnded;
     }
@@ -299,10 +361,8 @@ void TForm1::Button12Click(QObject* Sender)
     QStringList undecodable;
     const QStringList listed =
         GetFilenames(*folder, QStringLiteral("*.*"), &undecodable).value_or(QStringList());
-    // The add takes the work list from its last name to its first: put in
-    // backwards, the rows follow the folder's order.
-    for (auto file = listed.crbegin(); file != listed.crend(); ++file)
-        ListBox1->Items().Add(*file);
+    for (const QString& file : listed)
+        ListBox1->Items().Add(file);
     std::vector<TFileReason> skipped;
     for (const QString& file : undecodable)
         skipped.push_back({file, QStringLiteral("文件名不是有效的UTF-8编码")});

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <system_error>
 
-TOutcomeTexts OutcomeTexts(TRowOutcome outcome, const TTerminateInfo& info)
+TOutcomeTexts OutcomeTexts(TRowOutcome outcome, const TTerminateInfo& info,
+                           const std::optional<TOnDisk>& onDisk)
 {
     switch (outcome) {
     case TRowOutcome::roRunning:
@@ -15,7 +16,7 @@ TOutcomeTexts OutcomeTexts(TRowOutcome outcome, const TTerminateInfo& info)
     case TRowOutcome::roFailed:
         return {"失败", info.ExceptionMsg, info.ExceptionCode};
     case TRowOutcome::roStopped:
-        return {"已停止", ""};
+        return {"已停止", onDisk && onDisk->AsBefore ? "转换已停止，原有的同名文件保留未动" : ""};
     }
     return {};
 }
@@ -39,7 +40,7 @@ void TBatchRun::Begin(const std::vector<std::string>& targets)
 {
     FRows.clear();
     for (const std::string& target : targets)
-        FRows.push_back({target, StampOf(target), std::nullopt, TRowOutcome::roRunning});
+        FRows.push_back({target, StampOf(target), {}, std::nullopt, TRowOutcome::roRunning});
     FStopped = false;
 }
 
@@ -63,13 +64,22 @@ TRowOutcome TBatchRun::End(int row, const TTerminateInfo& info)
     if (row < 0 || row >= static_cast<int>(FRows.size()))
         return outcome;
     TRow& entry = FRows[row];
-    if (outcome == TRowOutcome::roWritten) {
-        const TFileStamp after = StampOf(entry.Target);
-        if (!after.Exists || after.Size == 0 || after == entry.Before)
-            outcome = TRowOutcome::roNoOutput;
-    }
+    entry.After = StampOf(entry.Target);
+    if (outcome == TRowOutcome::roWritten &&
+        (!entry.After.Exists || entry.After.Size == 0 || entry.After == entry.Before))
+        outcome = TRowOutcome::roNoOutput;
     entry.Outcome = outcome;
     return outcome;
+}
+
+std::optional<TOnDisk> TBatchRun::OnDisk(int row) const
+{
+    if (row < 0 || row >= static_cast<int>(FRows.size()))
+        return std::nullopt;
+    const TRow& entry = FRows[row];
+    if (entry.Outcome == TRowOutcome::roRunning || !entry.After.Exists)
+        return std::nullopt;
+    return TOnDisk{entry.After.Size, entry.After == entry.Before};
 }
 
 bool TBatchRun::WroteAny() const

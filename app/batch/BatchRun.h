@@ -20,14 +20,22 @@ enum class TRowOutcome {
     roStopped,   // ended by a stop before its end
 };
 
+// The file at a row's output name once its task ended.
+struct TOnDisk {
+    std::uintmax_t Size = 0;
+    bool AsBefore = false;  // the file that was there when the run began
+};
+
 // What the progress cell and the hint of a row say once its task ended.
 struct TOutcomeTexts {
     std::string Progress;
     std::string Hint;
     int HintKind = 0;  // the failure's code (TTerminateInfo::ExceptionCode)
 };
-// The engine's message is the hint of a failed row.
-TOutcomeTexts OutcomeTexts(TRowOutcome outcome, const TTerminateInfo& info);
+// The engine's message is the hint of a failed row; a stopped row whose
+// output name still holds the file it had before says so.
+TOutcomeTexts OutcomeTexts(TRowOutcome outcome, const TTerminateInfo& info,
+                           const std::optional<TOnDisk>& onDisk = std::nullopt);
 
 class TBatchRun {
 public:
@@ -46,6 +54,9 @@ public:
     TRowOutcome End(int row, const TTerminateInfo& info);
     // Some row of this run wrote its output file.
     bool WroteAny() const;
+    // What stands at the row's output name since its task ended: none when
+    // nothing does (or the task has not ended).
+    std::optional<TOnDisk> OnDisk(int row) const;
 
 private:
     struct TFileStamp {
@@ -59,6 +70,7 @@ private:
     struct TRow {
         std::string Target;
         TFileStamp Before;
+        TFileStamp After;  // once the task ended
         std::optional<int> Percent;
         TRowOutcome Outcome = TRowOutcome::roRunning;
     };

@@ -20,6 +20,7 @@
 #include "app/rows/OutputFromRow.h"
 #include "app/rows/RowExtras.h"
 #include "app/rows/RowLayout.h"
+#include "app/rows/RowTexts.h"
 #include "platform/MainThread.h"
 #include "platform/Paths.h"
 #include "vcl/core/Application.h"
@@ -28,16 +29,12 @@
 
 namespace {
 
-// A message box that no termination notification enters while it is open.
-void HeldMessageBox(TForm1& form, const QString& text, const QString& caption, TMsgDlgType type)
-{
-    const auto hold = form.FTerminationHandover.Hold();
-    Dialogs().MessageBox(&form, text, caption, type);
-}
-
+// A refused Start runs nothing: what the component still reports of the
+// run before it waits until the box is closed.
 void RefuseStart(TForm1& form, const QString& text)
 {
-    HeldMessageBox(form, text, QStringLiteral("提示"), TMsgDlgType::mtWarning);
+    const auto hold = form.FTerminationHandover.Hold();
+    form.OpenMessageBox(text, QStringLiteral("提示"), TMsgDlgType::mtWarning);
 }
 
 QString CannotStartText(const std::string& file, const QString& reason)
@@ -174,23 +171,35 @@ void BeginRunRecords(TForm1& form, const std::vector<std::string>& targets)
             SetRowHint(*rows[i], QString());
     }
     form.FBatchRun.Begin(targets);
-    form.FUnshownFailures.clear();
+    form.FFailureBox.BeginRun();
+    // An ended run whose end still waited for a box ends with the new one.
+    form.FRunEnded = false;
 }
 
-// A task's end in its row; a failure waits for the next box.
+// A task's end in its row at once, whatever box is open; a failure joins
+// the run's box.
 void EndOfTask(TForm1& form, const TTerminateInfo& info)
 {
     TListItem* row = RowAt(form, info.TaskIndex);
     const TRowOutcome outcome = form.FBatchRun.End(info.TaskIndex, info);
     if (row) {
-        const TOutcomeTexts texts = OutcomeTexts(outcome, info);
+        const std::optional<TOnDisk> onDisk = form.FBatchRun.OnDisk(info.TaskIndex);
+        const TOutcomeTexts texts = OutcomeTexts(outcome, info, onDisk);
         row->SubItems().Set(siProgress, Utf8Text(texts.Progress));
         SetRowHint(*row, ReasonText(Utf8Text(texts.Hint), texts.HintKind));
+        // What the output's name holds now, not what the task last wrote:
+        // a stopped or failed task's file may be gone and the old one kept.
+        row->SubItems().Set(siCurrentSize,
+                            onDisk
+                                ? Utf8Text(SizeText(static_cast<int64_t>(onDisk->Size),
+                                                    QLocale::system().decimalPoint().toStdString()))
+                                : QString());
     }
     if (info.Exception) {
-        form.FUnshownFailures.push_back(
+        form.FFailureBox.Add(
             {row ? row->Caption() : QString(), Utf8Text(info.ExceptionMsg), info.ExceptionCode});
-        form.QueueShowFailures();
+        if (form.FFailureBox.Waiting())
+            form.QueueShowWhatWaits();
     }
 }
 
@@ -235,19 +244,20 @@ void RunAfterDoneAction(TForm1& form)
     }
 }
 
+// The commands as the end of the queue leaves them, at once; the rows can
+// be edited again. Clearing the tasks and the after-done action wait for
+// the boxes (ShowWhatWaits).
 void EndOfQueue(TForm1& form)
 {
-    form.EnableGroup(TCommandGroup::cgRemove, false);
-    form.EnableGroup(TCommandGroup::cgRename, false);
-    form.EnableGroup(TCommandGroup::cgClear, true);
+    form.EnableRowCommands(form.lvFiles->Items().Count() > 0);
     form.EnableGroup(TCommandGroup::cgStop, false);
     form.EnableGroup(TCommandGroup::cgPause, false);
     form.EnableGroup(TCommandGroup::cgResume, false);
     form.Button23Click(&form);
-    form.DURUR.ClearTasks();
     form.EnableGroup(TCommandGroup::cgAdd, true);
     EnableStartCommands(form);
-    RunAfterDoneAction(form);
+    form.FRunEnded = true;
+    form.QueueShowWhatWaits();
 }
 
 }  // namespace
@@ -287,13 +297,15 @@ void TForm1::btnStartClick(QObject* Sender)
     FStarting->Inputs = plan->Inputs;
     FStarting->Targets = std::move(plan->Targets);
     FStarting->Commands =
-        CommandStates({TCommandGroup::cgAdd, TCommandGroup::cgRemove, TCommandGroup::cgRename,
-                       TCommandGroup::cgClear, TCommandGroup::cgStart, TCommandGroup::cgStop,
-                       TCommandGroup::cgPause, TCommandGroup::cgResume});
+        CommandStates({TCommandGroup::cgAdd, TCommandGroup::cgRemove, TCommandGroup::cgMove,
+                       TCommandGroup::cgRename, TCommandGroup::cgClear, TCommandGroup::cgStart,
+                       TCommandGroup::cgStop, TCommandGroup::cgPause, TCommandGroup::cgResume});
     EnableGroup(TCommandGroup::cgAdd, false);
     Button22Click(this);
-    for (TCommandGroup group : {TCommandGroup::cgRemove, TCommandGroup::cgRename,
-                                TCommandGroup::cgClear, TCommandGroup::cgStart})
+    // Progress finds its row by index: the rows stay put while the batch runs.
+    for (TCommandGroup group :
+         {TCommandGroup::cgRemove, TCommandGroup::cgMove, TCommandGroup::cgRename,
+          TCommandGroup::cgClear, TCommandGroup::cgStart})
         EnableGroup(group, false);
     EnableGroup(TCommandGroup::cgStop, chkThreadMode->Checked());
     // Nothing runs to be paused until the queue starts.
@@ -435,41 +447,36 @@ void TForm1::HandleTermination(const TTerminateInfo& ATerminateInfo)
 {
     // Nobody waits for this call: what goes wrong is shown here.
     GuardUserEvent([&] {
-        if (ATerminateInfo.TaskIndex >= 0) {
+        if (ATerminateInfo.TaskIndex >= 0)
             EndOfTask(*this, ATerminateInfo);
-            return;
-        }
-        // The run's failures are shown before its end unlocks anything.
-        ShowFailures();
-        EndOfQueue(*this);
+        else
+            EndOfQueue(*this);
     });
 }
 
-void TForm1::QueueShowFailures()
+void TForm1::QueueShowWhatWaits()
 {
-    if (FFailuresQueued)
+    if (FShowQueued)
         return;
-    FFailuresQueued = true;
+    FShowQueued = true;
     QMetaObject::invokeMethod(
-        this, [this] { ShowFailures(); }, Qt::QueuedConnection);
+        this, [this] { GuardUserEvent([this] { ShowWhatWaits(); }); }, Qt::QueuedConnection);
 }
 
-void TForm1::ShowFailures()
+void TForm1::ShowWhatWaits()
 {
-    FFailuresQueued = false;
-    // The box that is open shows the rest when it closes.
-    if (FFailureBoxOpen)
+    FShowQueued = false;
+    if (MessageBoxOpen())
         return;
-    FFailureBoxOpen = true;
-    struct TClosed {
-        bool& Open;
-        ~TClosed() { Open = false; }
-    } closed{FFailureBoxOpen};
-    while (!FUnshownFailures.empty()) {
-        const std::vector<TFileReason> failures = std::exchange(FUnshownFailures, {});
-        HeldMessageBox(*this, FileListMessage(QStringLiteral("以下文件转换失败："), failures),
-                       ApplicationTitle(), TMsgDlgType::mtWarning);
-    }
+    FFailureBox.Show([this](TMessageText& text) {
+        OpenMessageBox(text, ApplicationTitle(), TMsgDlgType::mtWarning);
+    });
+    // A failure that came after the box closed has queued its own.
+    if (!FRunEnded || MessageBoxOpen() || FFailureBox.Waiting())
+        return;
+    FRunEnded = false;
+    DURUR.ClearTasks();
+    RunAfterDoneAction(*this);
 }
 
 void TForm1::Button20Click(QObject* Sender)

@@ -12,9 +12,11 @@
 // the component never ran (refused or stopped while its tasks were being
 // made) is ended by the window, so that the numbers keep in step.
 //
-// Holds: while a hold lives (a message box, a Stop waiting for the workers,
-// the handling of a notification), notifications wait in order; the last
-// hold to go lets them through from the main-thread queue.
+// Holds: while a hold lives (a Start starting the component, a Stop waiting
+// for the workers, the box of a refused Start, the handling of a
+// notification), notifications wait in order; the last hold to go lets them
+// through from the main-thread queue. Other boxes hold nothing: rows show
+// their ends while a box is open.
 //
 // Threads: Post on any thread; everything else on the main thread only.
 // Queued calls hold the shared state weakly: they find nothing once the

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "app/batch/BatchRun.h"
+#include "app/batch/FailureBox.h"
 #include "app/batch/TerminationHandover.h"
 #include "app/messages/FileListMessage.h"
 #include "app/rows/OptionSlots.h"
@@ -73,6 +74,7 @@ class TForm5;
 enum class TCommandGroup {
     cgAdd,
     cgRemove,
+    cgMove,  // up and down: usable with rows to move and no batch running
     cgRename,
     cgClear,
     cgStart,
@@ -283,6 +285,12 @@ public:
     void Log(const QString& ALine);
     // Information message box under the given caption.
     void ShowMessage(const QString& AText, const QString& ACaption);
+    // Every message box of the window opens here: what waits for the boxes
+    // to close (a run's failures, the end of a run) goes on once the last
+    // one has closed.
+    int OpenMessageBox(TMessageText& AText, const QString& ACaption, TMsgDlgType AType);
+    int OpenMessageBox(const QString& AText, const QString& ACaption, TMsgDlgType AType);
+    bool MessageBoxOpen() const { return FBoxesOpen > 0; }
 
     // About box, help and web (about/MainWindowHelp.cpp).
     void N5Click(QObject* Sender = nullptr);
@@ -313,7 +321,7 @@ public:
     TListItem* AppendFileRow(const TFileRow& ARow);
     // Writes sub-items 10 to 23 of a row.
     void SetRowSettings(TListItem* AItem, const TRowSettings& ASettings);
-    // The remove, rename, clear and start groups together.
+    // The remove, move, rename, clear and start groups together.
     void EnableRowCommands(bool AEnabled);
 
     // Working parameters and the catalogue lists (formats/MainWindowFormats.cpp).
@@ -378,14 +386,17 @@ public:
     bool StartPrepares() const { return FStarting.has_value(); }
     // What the current (or last) run made of each row.
     TBatchRun FBatchRun;
-    // Shows the failed tasks not shown yet in one box, under the file of
-    // each; what fails while it is open goes into the next.
-    void ShowFailures();
-    // Shows them once the notifications now waiting have been handled.
-    void QueueShowFailures();
-    std::vector<TFileReason> FUnshownFailures;
-    bool FFailuresQueued = false;
-    bool FFailureBoxOpen = false;
+    // The run's failures not shown yet in one box, each file above its
+    // reason, and the failures that follow while it is open; then the end
+    // of a run whose queue has ended: its tasks cleared and its after-done
+    // action. Nothing while a message box is open: its closing calls this.
+    void ShowWhatWaits();
+    // The same once the notifications now waiting have been handled.
+    void QueueShowWhatWaits();
+    TFailureBox FFailureBox;
+    bool FShowQueued = false;
+    // The queue has ended: its end waits for the boxes.
+    bool FRunEnded = false;
     // Hands the notifications to this window; after DURUR, so it goes first.
     // Gone once the window starts closing: no notification is handled then.
     std::optional<TTerminationHandover::TReceiver> FTerminationReceiver{
@@ -446,6 +457,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // mainwindow/MainWindowLife.cpp
+    int FBoxesOpen = 0;
+
     // settings/MainWindowSettings.cpp
     void ShowSettingsNotices();
     bool FShown = false;
@@ -470,9 +484,30 @@ private:
     TAddOutcome AddMediaFile(const QString& AFileName, bool AEndIfVanished,
                              std::vector<TFileReason>& ASkipped,
                              TTaskPreparation* APreparation = nullptr, size_t AIndex = 0);
-    // The files from the last to the first, probed side by side ahead of
-    // their turn; when a file ended the command, the files after it are
-    // listed in ASkipped as well. AEndIfVanished: as AddMediaFile's.
+    // AddMediaFile's steps. A file refused: its log line (none when empty)
+    // and the file with its reason in ASkipped.
+    void RefuseFile(const TFileReason& AFile, const QString& ALogLine,
+                    std::vector<TFileReason>& ASkipped);
+    // How the add goes on when the list is full or nothing can be probed
+    // at the path; nullopt when the file can be probed.
+    std::optional<TAddOutcome> CheckAddedPath(const QString& AFileName, bool AEndIfVanished,
+                                              std::vector<TFileReason>& ASkipped);
+    // The file's probe, made ahead (APrepared) or here; null when it failed.
+    TAVProbe* ProbeAddedFile(const QString& AFileName, TPreparedFile* APrepared,
+                             std::vector<TFileReason>& ASkipped);
+    // The file's task, with AInput its input record; nullopt when refused.
+    std::optional<int> AddFileTask(const QString& AFileName, TInputOptions& AInput,
+                                   TPreparedFile* APrepared, std::vector<TFileReason>& ASkipped);
+    // The task's output for the chosen entry, into AOutput; false (the task
+    // gone) when refused.
+    bool SetAddedFileOutput(const QString& AFileName, int ATask, TOutputOptions& AOutput,
+                            std::vector<TFileReason>& ASkipped);
+    // The file's row and its option slot.
+    void AppendAddedFile(const TInputOptions& AInput, const TOutputOptions& AOutput,
+                         TAVProbe& AProbe, int ATask);
+    // The files in the order given, probed side by side ahead of their
+    // turn; when a file ended the command, the files after it are listed
+    // in ASkipped as well. AEndIfVanished: as AddMediaFile's.
     TAddEnd AddMediaFiles(const QStringList& AFileNames, std::vector<TFileReason>& ASkipped,
                           bool AEndIfVanished = true);
     // Workers probe AFileNames (in add order) unless AddProbeThreads is 0.

@@ -119,7 +119,7 @@ void TForm1::CreateMenus()
     N19 = MenuHelp->Add(QStringLiteral("官方网站"));
     N5 = MenuHelp->Add(QStringLiteral("关于软件"));
 
-    for (TMenuItem* item : {N13, N14, N26, N7, N8, N10, N11})
+    for (TMenuItem* item : {N111, N2221, N13, N14, N26, N7, N8, N10, N11})
         item->SetEnabled(false);
 
     N11111 = bsSkinPopupMenu1.Add(QStringLiteral("添加一个文件"));
@@ -196,7 +196,8 @@ void TForm1::CreateFileListPanel()
     bsSkinButton3 = listButton("上移", "go-up", 164);
     bsSkinButton4 = listButton("下移", "go-down", 244);
     bsSkinButton21 = listButton("重命名", "insert-text", 324);
-    for (TbsSkinButton* button : {bsSkinButton7, bsSkinButton8, bsSkinButton21})
+    for (TbsSkinButton* button :
+         {bsSkinButton7, bsSkinButton8, bsSkinButton3, bsSkinButton4, bsSkinButton21})
         button->setEnabled(false);
 }
 

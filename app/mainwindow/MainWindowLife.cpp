@@ -52,7 +52,8 @@ void TForm1::FormCloseQuery(QObject* Sender, bool& CanClose)
     // Notifications already handed over are dropped, not handled while Stop
     // waits or after it: closing runs no after-done action.
     FTerminationReceiver.reset();
-    FUnshownFailures.clear();
+    FFailureBox.Forget();
+    FRunEnded = false;
     DURUR.Stop(true);
     FFLogger.SetOnLog(nullptr);
     CanClose = true;
@@ -118,7 +119,27 @@ void TForm1::Log(const QString& ALine)
 
 void TForm1::ShowMessage(const QString& AText, const QString& ACaption)
 {
-    Dialogs().MessageBox(this, AText, ACaption, TMsgDlgType::mtInformation);
+    OpenMessageBox(AText, ACaption, TMsgDlgType::mtInformation);
+}
+
+int TForm1::OpenMessageBox(TMessageText& AText, const QString& ACaption, TMsgDlgType AType)
+{
+    ++FBoxesOpen;
+    struct TClosed {
+        TForm1& Form;
+        ~TClosed()
+        {
+            if (--Form.FBoxesOpen == 0)
+                Form.QueueShowWhatWaits();
+        }
+    } closed{*this};
+    return Dialogs().MessageBox(this, AText, ACaption, AType);
+}
+
+int TForm1::OpenMessageBox(const QString& AText, const QString& ACaption, TMsgDlgType AType)
+{
+    TMessageText text(AText);
+    return OpenMessageBox(text, ACaption, AType);
 }
 
 TForm1::TGroupMembers TForm1::GroupMembers(TCommandGroup AGroup) const
@@ -128,6 +149,8 @@ TForm1::TGroupMembers TForm1::GroupMembers(TCommandGroup AGroup) const
         return {{btnAdd, bsSkinMenuSpeedButton1}, {Item111, Item121, N21, N11111, N2222, N3331}};
     case TCommandGroup::cgRemove:
         return {{btnRemove, bsSkinButton7}, {N13}};
+    case TCommandGroup::cgMove:
+        return {{bsSkinButton3, bsSkinButton4}, {N111, N2221}};
     case TCommandGroup::cgRename:
         return {{bsSkinButton21}, {N26}};
     case TCommandGroup::cgClear:

@@ -45,8 +45,9 @@ void TForm1::SetRowSettings(TListItem* AItem, const TRowSettings& ASettings)
 
 void TForm1::EnableRowCommands(bool AEnabled)
 {
-    for (TCommandGroup group : {TCommandGroup::cgRemove, TCommandGroup::cgRename,
-                                TCommandGroup::cgClear, TCommandGroup::cgStart})
+    for (TCommandGroup group :
+         {TCommandGroup::cgRemove, TCommandGroup::cgMove, TCommandGroup::cgRename,
+          TCommandGroup::cgClear, TCommandGroup::cgStart})
         EnableGroup(group, AEnabled);
 }
 

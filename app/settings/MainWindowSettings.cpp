@@ -80,8 +80,6 @@ void TForm1::ShowSettingsNotices()
     const QStringList notices = Settings.TakeNotices();
     if (notices.isEmpty())
         return;
-    // No task's end is handled while the box is open.
-    const auto hold = FTerminationHandover.Hold();
-    Dialogs().MessageBox(this, notices.join(QStringLiteral("\n\n")), QStringLiteral("提示"),
-                         TMsgDlgType::mtWarning);
+    OpenMessageBox(notices.join(QStringLiteral("\n\n")), QStringLiteral("提示"),
+                   TMsgDlgType::mtWarning);
 }

@@ -18,6 +18,16 @@ bool EndReached(PVideoState AState)
     return AState->video_ended != 0 && AState->pictq_size == 0;
 }
 
+// The video clock still reads the place before the latest seek: the decoder
+// has not taken the seek's flush, or no picture after it has been drawn.
+bool ClockBeforeSeek(PVideoState AState)
+{
+    if (AState->seek_done != 0 && AState->seek_flushed == 0)
+        return true;
+    std::lock_guard lock(AState->pictq_mutex);
+    return AState->pictq_drawn_stale;
+}
+
 // What the position check reads of the playback; false without a video or
 // audio stream (nothing to tell then).
 bool ReadPositionInput(PVideoState AState, TPositionInput& AInput)
@@ -28,6 +38,7 @@ bool ReadPositionInput(PVideoState AState, TPositionInput& AInput)
     AInput.HasAudio = AState->audio_st.load() != nullptr;
     if (!AInput.HasVideo && !AInput.HasAudio)
         return false;
+    AInput.Stale = AInput.HasVideo && ClockBeforeSeek(AState);
     AInput.Clock = AInput.HasVideo ? GetVideoClock(AState) : GetAudioClock(AState);
     AInput.IsDevice = AState->IsDevice != 0;
     AInput.Paused = AState->paused != 0;
@@ -48,12 +59,14 @@ void TPlayerCore::UpdatePosition()
     if (!ReadPositionInput(is, in))
         return;
     in.EndReached = EndReached(is);
+    in.Rising = FLastReportSerial == in.EndSerial;
     in.PlayTime = FPlayTime;
     in.PlayStart = Fstart_time;
     in.Repeat = FRepeatType;
     const TPositionOutcome out = CheckPosition(in, FLastPTS, is->EventEOF);
     FCurrentPTS = out.Current;
     if (out.Report) {
+        FLastReportSerial = in.EndSerial;
         if (FOnPosition.IsSet())
             PushEvent({PlayEventPosition, out.Position});
     }

@@ -24,15 +24,17 @@ int64_t ClockPosition(const TPositionInput& AInput)
 }
 
 // Records APosition as the last report when it is worth one; false when
-// it is not, or when another thread reported first.
-bool TakeReport(std::atomic<int64_t>& ALastPTS, int64_t APosition, bool AAtEnd)
+// it is not, or when another thread reported first. ARising: a position
+// before the last report is not worth one.
+bool TakeReport(std::atomic<int64_t>& ALastPTS, int64_t APosition, bool AAtEnd, bool ARising)
 {
     int64_t last = ALastPTS.load();
     for (;;) {
         // The exact end is reported once, however close the last report was.
         const bool worth =
             last == AV_NOPTS_VALUE ||
-            (AAtEnd ? last != APosition : std::llabs(APosition - last) > PositionReportThreshold);
+            ((!ARising || APosition > last) &&
+             (AAtEnd ? last != APosition : std::llabs(APosition - last) > PositionReportThreshold));
         if (!worth)
             return false;
         if (ALastPTS.compare_exchange_weak(last, APosition))
@@ -62,7 +64,8 @@ TPositionOutcome CheckPosition(const TPositionInput& AInput, std::atomic<int64_t
         out.Position = AInput.Duration;
     // After the end of this stretch, the clock runs on past the last picture.
     const bool ended = AEventEOF.load() >= AInput.EndSerial;
-    out.Report = !ended && TakeReport(ALastPTS, out.Position, atEnd);
+    out.Report =
+        !ended && !AInput.Stale && TakeReport(ALastPTS, out.Position, atEnd, AInput.Rising);
 
     // A capture device never ends. Any other input ends once per stretch:
     // a seek starts a new one.

@@ -22,6 +22,13 @@ struct TPositionInput {
     // seek EndSerial.
     bool EndReached = false;
     int32_t EndSerial = 0;
+    // The clock still reads the place before the latest seek (no picture of
+    // the new place has been drawn): nothing is reported.
+    bool Stale = false;
+    // The clock runs on in the stretch of the last report: a position before
+    // that report is not reported (a picture shown late takes the clock a
+    // little back).
+    bool Rising = false;
     // A paused playback has not played to its end: the end is raised once
     // it plays.
     bool Paused = false;

@@ -12,6 +12,7 @@
 #include "player/PlayerCore.h"
 #include "player/control/PauseToggle.h"
 #include "player/control/PauseWake.h"
+#include "player/display/DueTime.h"
 #include "player/video/SeekPictureEvent.h"
 #include "player/video/VideoDecoder.h"
 
@@ -163,6 +164,23 @@ bool PassOverBeforeExactPlace(PVideoState AState, AVFrame* AFrame, int64_t APts)
     return true;
 }
 
+// A picture stamped before the latest one since the flush, by less than a
+// break in the stamps (NoSyncThreshold), is dropped: shown, it would take the
+// position back, and the picture after it would wait until the clock has
+// made up the step. APts in the stream's time base.
+bool StampedBehind(PVideoState AState, int64_t APts)
+{
+    if (APts == AV_NOPTS_VALUE)
+        return false;
+    const int64_t latest = AState->video_latest_pts;
+    if (latest != AV_NOPTS_VALUE && APts < latest &&
+        static_cast<double>(latest - APts) * av_q2d(AState->video_st.load()->time_base) <
+            NoSyncThreshold)
+        return true;
+    AState->video_latest_pts = APts;
+    return false;
+}
+
 // The input ended before the place an exact seek asked for: the last
 // picture passed over is the one to show. False when none is held.
 bool TakeHeldPicture(PVideoState AState, AVFrame* AFrame, int64_t& APts)
@@ -232,6 +250,7 @@ void TakeFlushPacket(PVideoState AState, AVCodecContext* AContext, AVPacket* APa
     if (AState->video_skip_held)
         ffapi::av_frame_unref(AState->video_skip_held.get());
     AState->video_skip_held_pts = AV_NOPTS_VALUE;
+    AState->video_latest_pts = AV_NOPTS_VALUE;
     // The flush packet's data is never released.
     *APacket = AVPacket{};
     ffapi::av_packet_unref(APacket);
@@ -326,6 +345,10 @@ int DecodeVideoPacket(PVideoState AState, AVFrame* AFrame, int64_t& APts, AVPack
         return 0;
 
     APts = PictureTime(is, ctx, AFrame);
+    if (StampedBehind(is, APts)) {
+        ffapi::av_frame_unref(AFrame);
+        return 0;
+    }
     if (PassOverBeforeExactPlace(is, AFrame, APts))
         return 0;
     if (MayBeLastPicture(*is, *APacket) ||

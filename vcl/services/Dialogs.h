@@ -5,7 +5,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
+#include <utility>
 
 class QWidget;
 
@@ -31,6 +33,44 @@ struct TOpenFileResult {
     QStringList Files;  // full paths, in the order the dialog reports them
 };
 
+// The text of a message box, which may change while the box is open: the
+// open box follows each change.
+class TMessageText {
+public:
+    explicit TMessageText(QString text = {}) : FText(std::move(text)) {}
+    TMessageText(const TMessageText&) = delete;
+    TMessageText& operator=(const TMessageText&) = delete;
+
+    const QString& Text() const { return FText; }
+    void SetText(QString text)
+    {
+        FText = std::move(text);
+        if (FFollower)
+            FFollower(FText);
+    }
+    // The open box that shows the text follows its changes for as long as
+    // the result lives.
+    class TFollowing {
+    public:
+        explicit TFollowing(TMessageText& text) : FText(text) {}
+        TFollowing(const TFollowing&) = delete;
+        TFollowing& operator=(const TFollowing&) = delete;
+        ~TFollowing() { FText.FFollower = nullptr; }
+
+    private:
+        TMessageText& FText;
+    };
+    [[nodiscard]] TFollowing Follow(std::function<void(const QString&)> follower)
+    {
+        FFollower = std::move(follower);
+        return TFollowing(*this);
+    }
+
+private:
+    QString FText;
+    std::function<void(const QString&)> FFollower;
+};
+
 class IDialogs {
 public:
     virtual ~IDialogs() = default;
@@ -38,9 +78,16 @@ public:
     // The chosen folder, or nullopt when cancelled.
     virtual std::optional<QString> SelectFolder(QWidget* parent, const QString& title,
                                                 const QString& initialDir) = 0;
-    // A message box with one OK button; returns the modal result.
-    virtual int MessageBox(QWidget* parent, const QString& text, const QString& caption,
+    // A message box with one OK button, showing the text as it changes
+    // until the box is closed; returns the modal result.
+    virtual int MessageBox(QWidget* parent, TMessageText& text, const QString& caption,
                            TMsgDlgType type) = 0;
+    // The same with a text that does not change.
+    int MessageBox(QWidget* parent, const QString& text, const QString& caption, TMsgDlgType type)
+    {
+        TMessageText fixed(text);
+        return MessageBox(parent, fixed, caption, type);
+    }
     // The chosen skin index, or nullopt when cancelled.
     virtual std::optional<int> SelectSkin(QWidget* parent, const QString& title,
                                           const QStringList& skinNames, int current) = 0;

@@ -4,10 +4,10 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QVBoxLayout>
 
 #include "vcl/services/DialogFilter.h"
+#include "vcl/services/WrappedMessageBox.h"
 
 namespace {
 TQtDialogs QtForm;
@@ -55,24 +55,11 @@ std::optional<QString> TQtDialogs::SelectFolder(QWidget* parent, const QString& 
     return dialog.selectedFiles().front();
 }
 
-int TQtDialogs::MessageBox(QWidget* parent, const QString& text, const QString& caption,
+int TQtDialogs::MessageBox(QWidget* parent, TMessageText& text, const QString& caption,
                            TMsgDlgType type)
 {
-    QMessageBox::Icon icon = QMessageBox::Information;
-    switch (type) {
-    case TMsgDlgType::mtWarning:
-        icon = QMessageBox::Warning;
-        break;
-    case TMsgDlgType::mtError:
-        icon = QMessageBox::Critical;
-        break;
-    case TMsgDlgType::mtConfirmation:
-        icon = QMessageBox::Question;
-        break;
-    case TMsgDlgType::mtInformation:
-        break;
-    }
-    QMessageBox box(icon, caption, text, QMessageBox::Ok, parent);
+    TWrappedMessageBox box(parent, text.Text(), caption, type);
+    const auto following = text.Follow([&box](const QString& shown) { box.SetText(shown); });
     box.exec();
     return mrOk;
 }

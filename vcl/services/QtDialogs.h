@@ -8,7 +8,8 @@ public:
     TOpenFileResult OpenFile(QWidget* parent, const TOpenFileRequest& request) override;
     std::optional<QString> SelectFolder(QWidget* parent, const QString& title,
                                         const QString& initialDir) override;
-    int MessageBox(QWidget* parent, const QString& text, const QString& caption,
+    using IDialogs::MessageBox;
+    int MessageBox(QWidget* parent, TMessageText& text, const QString& caption,
                    TMsgDlgType type) override;
     std::optional<int> SelectSkin(QWidget* parent, const QString& title,
                                   const QStringList& skinNames, int current) override;

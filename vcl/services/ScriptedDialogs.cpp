@@ -39,10 +39,16 @@ std::optional<QString> TScriptedDialogs::SelectFolder(QWidget*, const QString& t
     return TakeAnswer(FFolder, "folder");
 }
 
-int TScriptedDialogs::MessageBox(QWidget*, const QString& text, const QString& caption,
+int TScriptedDialogs::MessageBox(QWidget*, TMessageText& text, const QString& caption,
                                  TMsgDlgType type)
 {
-    Calls.push_back({TKind::MessageBox, caption, text, type});
+    const size_t call = Calls.size();
+    Calls.push_back({TKind::MessageBox, caption, text.Text(), type});
+    const auto following =
+        text.Follow([this, call](const QString& shown) { Calls[call].Text = shown; });
+    // A copy: the code may set WhileMessageOpen anew.
+    if (const auto whileOpen = WhileMessageOpen)
+        whileOpen();
     return mrOk;
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 // Dialogs whose answers a test scripts in advance; every call is recorded.
 // A file, folder or skin dialog without a scripted answer raises
-// EAssertionFailed; a message box needs no script and answers OK.
+// EAssertionFailed; a message box needs no script and answers OK, after
+// running WhileMessageOpen, if set, as the loop of a real box runs the
+// program's queued work. The recorded text of a box is the last it showed.
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 #include "vcl/services/Dialogs.h"
@@ -31,7 +34,8 @@ public:
     TOpenFileResult OpenFile(QWidget* parent, const TOpenFileRequest& request) override;
     std::optional<QString> SelectFolder(QWidget* parent, const QString& title,
                                         const QString& initialDir) override;
-    int MessageBox(QWidget* parent, const QString& text, const QString& caption,
+    using IDialogs::MessageBox;
+    int MessageBox(QWidget* parent, TMessageText& text, const QString& caption,
                    TMsgDlgType type) override;
     std::optional<int> SelectSkin(QWidget* parent, const QString& title,
                                   const QStringList& skinNames, int current) override;
@@ -39,6 +43,8 @@ public:
     std::vector<TCall> Calls;
     // Message boxes only.
     std::vector<TCall> Messages() const;
+    // Runs while a message box is open.
+    std::function<void()> WhileMessageOpen;
 
 private:
     std::deque<TOpenFileResult> FOpenFile;

@@ -43,22 +43,24 @@ TEST_F(AddFiles, TheOpenDialogsOffer42EntriesAllFilesFirst)
     EXPECT_EQ(Window->OpenDialog2.Filter, filter);
 }
 
-TEST_F(AddFiles, SeveralFilesAreAddedLastToFirstAndTheFirstIsSelected)
+// Names typed into the dialog ("a.avi" "b.avi" "c.wav", real files) come
+// back in that order: so are the rows and their tasks.
+TEST_F(AddFiles, SeveralFilesAreAddedInTheDialogsOrderAndTheLastIsSelected)
 {
-    const QString a = Clip("mpeg4_mp2.avi");
-    const QString b = Clip("h264_aac.mp4");
-    const QString c = Clip("pcm16_stereo.wav");
+    const QString a = CopyRealFile("avi/sample.avi", QStringLiteral("a.avi"));
+    const QString b = CopyRealFile("avi/sample.avi", QStringLiteral("b.avi"));
+    const QString c = CopyRealFile("wav/sample_ima_adpcm.wav", QStringLiteral("c.wav"));
     AnswerFiles({a, b, c});
     Window->Button8Click();
 
     ASSERT_EQ(Dialogs.Calls.size(), 1u);
     EXPECT_TRUE(Dialogs.Calls[0].MultiSelect);
     EXPECT_EQ(Dialogs.Calls[0].Title, QStringLiteral("打开文件"));
-    EXPECT_EQ(Captions(), (QStringList{c, b, a}));
+    EXPECT_EQ(Captions(), (QStringList{a, b, c}));
     EXPECT_EQ(Window->lvFiles->ItemIndex(), 2);
-    EXPECT_EQ(Window->T_Movie_PLayer_FileName, a);
+    EXPECT_EQ(Window->T_Movie_PLayer_FileName, c);
     EXPECT_EQ(Window->DURUR.TasksCount(), 3);
-    const QStringList outputs = {"pcm16_stereo.mp3", "h264_aac.mp3", "mpeg4_mp2.mp3"};
+    const QStringList outputs = {"a.mp3", "b.mp3", "c.mp3"};
     for (int row = 0; row < 3; ++row) {
         EXPECT_EQ(SubItem(row, siOutputName), outputs[row]);
         EXPECT_EQ(SubItem(row, siTaskNumber), QString::number(row + 1));
@@ -101,13 +103,13 @@ TEST_F(AddFiles, NamesKeepTheirBytes)
     AnswerFiles({chinese, spaced});
     Window->Button8Click();
     ASSERT_EQ(RowCount(), 2);
-    EXPECT_EQ(Row(0)->Caption().toStdString(), ClipPath("空格 file.mp4"));
-    EXPECT_EQ(Row(1)->Caption().toStdString(), ClipPath("中文 名字:1.avi"));
-    EXPECT_EQ(SubItem(0, siOutputName).toStdString(), "空格 file.mp3");
-    EXPECT_EQ(SubItem(1, siOutputName).toStdString(), "中文 名字:1.mp3");
-    EXPECT_EQ(Window->OptionSlots.OO1(1).FileName,
+    EXPECT_EQ(Row(0)->Caption().toStdString(), ClipPath("中文 名字:1.avi"));
+    EXPECT_EQ(Row(1)->Caption().toStdString(), ClipPath("空格 file.mp4"));
+    EXPECT_EQ(SubItem(0, siOutputName).toStdString(), "中文 名字:1.mp3");
+    EXPECT_EQ(SubItem(1, siOutputName).toStdString(), "空格 file.mp3");
+    EXPECT_EQ(Window->OptionSlots.OO1(0).FileName,
               OutputFolder().toStdString() + "/中文 名字:1.mp3");
-    EXPECT_EQ(Window->OptionSlots.IO1(1).FileName, ClipPath("中文 名字:1.avi"));
+    EXPECT_EQ(Window->OptionSlots.IO1(0).FileName, ClipPath("中文 名字:1.avi"));
 }
 
 TEST_F(AddFiles, AFifoADeviceAndABrokenLinkAreSkippedUnopened)
@@ -130,7 +132,7 @@ TEST_F(AddFiles, AVanishedFileEndsTheCommandAndTheMessageSaysWhatWasNotAdded)
     const QString a = Clip("mpeg4_mp2.avi");
     const QString b = Clip("h264_aac.mp4");
     const QString vanished = InputFolder() + QStringLiteral("/vanished.avi");
-    AnswerFiles({a, vanished, b});
+    AnswerFiles({b, vanished, a});
     Window->Button8Click();
     EXPECT_EQ(Captions(), QStringList{b});
     EXPECT_EQ(Window->lvFiles->Selected(), nullptr);
@@ -147,7 +149,7 @@ TEST_F(AddFiles, FilesThatAreNotAddedAreListedInOneMessageWithTheirReasons)
     const QString empty = Clip("empty.avi");
     const QString fifo = InputFolder() + QStringLiteral("/pipe.avi");
     ASSERT_EQ(mkfifo(fifo.toUtf8().constData(), 0600), 0);
-    AnswerFiles({text, a, fifo, empty});
+    AnswerFiles({empty, fifo, a, text});
     Window->Button8Click();
     EXPECT_EQ(Captions(), QStringList{a});
     EXPECT_EQ(Window->lvFiles->ItemIndex(), 0);
@@ -162,7 +164,7 @@ TEST_F(AddFiles, FilesThatAreNotAddedAreListedInOneMessageWithTheirReasons)
     EXPECT_EQ(messages[0].Title, QStringLiteral("提示"));
     const QStringList lines = messages[0].Text.split(QLatin1Char('\n'));
     EXPECT_EQ(lines[0], QStringLiteral("以下文件没有添加："));
-    // From the last chosen to the first, each file above its reason: the
+    // In the order chosen, each file above its reason: the
     // prober's text as the log has it, after its sentence in Chinese, or what
     // stopped the file being probed. The prober's text names the file: the
     // message does not repeat it.

@@ -50,7 +50,7 @@ TEST_F(AddOutput, AnOutputThatIsTheInputEndsTheCommandAndKeepsTheInput)
     const QString input = CopyClip("tagged.mp3", QStringLiteral("clip.mp3"));
     const QByteArray before = Checksum(input);
     // clip.mp3 comes first; its refusal ends the command before other.avi.
-    AnswerFiles({other, input});
+    AnswerFiles({input, other});
     Window->Button8Click();
     EXPECT_EQ(RowCount(), 0);
     EXPECT_EQ(Window->DURUR.TasksCount(), 0);
@@ -64,3 +64,41 @@ TEST_F(AddOutput, AnOutputThatIsTheInputEndsTheCommandAndKeepsTheInput)
 }
 
 }  // namespace
+
+// An output folder whose path leaves no room for a file (an existing folder
+// of 3,000 bytes, past what the engine hands over, or 4,243 bytes, past what
+// the system takes) is named once, before any file is chosen, rather than
+// every real file being refused as a name too long.
+TEST_F(AddOutput, AnOutputFolderTooLongIsSaidOnceBeforeTheDialog)
+{
+    UseOptionsDialog(false);
+    const QString a = CopyRealFile("avi/sample.avi", QStringLiteral("a.avi"));
+    const QString b = CopyRealFile("wav/sample_ima_adpcm.wav", QStringLiteral("b.wav"));
+    for (const int bytes : {3000, 4243}) {
+        SCOPED_TRACE(bytes);
+        QString folder = OutputFolder();
+        while (folder.toUtf8().size() < bytes)
+            folder += QLatin1Char('/') +
+                      QString(std::min<qsizetype>(200, bytes - folder.toUtf8().size() - 1),
+                              QLatin1Char('o'));
+        ASSERT_EQ(folder.toUtf8().size(), bytes);
+        if (bytes < 4096)
+            ASSERT_TRUE(QDir().mkpath(folder));
+        Window->Video_OutPut_Folder_Edit->SetText(folder);
+        const size_t calls = Dialogs.Calls.size();
+        Window->Button8Click();
+        Window->btnAddClick();
+        EXPECT_EQ(RowCount(), 0);
+        ASSERT_EQ(Dialogs.Calls.size(), calls + 2);
+        for (size_t call = calls; call < Dialogs.Calls.size(); ++call) {
+            EXPECT_EQ(Dialogs.Calls[call].Kind, TScriptedDialogs::TKind::MessageBox);
+            EXPECT_TRUE(Dialogs.Calls[call].Text.startsWith(
+                QStringLiteral("输出文件夹的路径过长，其中无法保存任何文件：\n") + folder + '\n'));
+        }
+    }
+    // A folder with room: the same files are added.
+    Window->Video_OutPut_Folder_Edit->SetText(OutputFolder());
+    AnswerFiles({a, b});
+    Window->Button8Click();
+    EXPECT_EQ(Captions(), (QStringList{a, b}));
+}

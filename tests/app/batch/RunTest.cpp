@@ -1,6 +1,7 @@
 // A whole run through the window: rows on two workers, progress into the
-// rows, pause and resume, the after-done action of each choice, and progress
-// for rows that are not there.
+// rows, pause and resume, the after-done action of each choice, progress
+// for rows that are not there, and the list's commands before, during and
+// after a run.
 
 #include <QFile>
 #include <mutex>
@@ -77,7 +78,8 @@ TEST_F(BatchRun, ThreeRowsOnTwoWorkersNeverConvertMoreThanTwoAndAllReachTheEnd)
     EXPECT_TRUE(Window->bsSkinButton2->isEnabled());
     EXPECT_TRUE(Window->btnAdd->isEnabled());
     EXPECT_TRUE(Window->btnClear->isEnabled());
-    EXPECT_FALSE(Window->btnRemove->isEnabled());
+    // The rows can be edited again at once.
+    EXPECT_TRUE(Window->btnRemove->isEnabled());
     EXPECT_FALSE(Window->btnStop->isEnabled());
     EXPECT_FALSE(Window->btnPause->isEnabled());
     EXPECT_TRUE(Window->bsSkinOfficeComboBox1->isEnabled());
@@ -172,5 +174,45 @@ TEST_F(BatchRun, ProgressAndEndsForRowsThatAreNotThereAreIgnored)
         EXPECT_NO_THROW(Window->HandleTermination({index, true, false, {}})) << index;
     }
     EXPECT_EQ(SubItem(0, siProgress), "");
+    EXPECT_TRUE(BatchDialogs.Messages().empty());
+}
+
+// The list's commands follow the rows: move and the rest are off on an empty
+// list and while a batch runs, and after the batch the selected row can be
+// moved, renamed and removed again.
+TEST_F(BatchRun, AfterARunTheSelectedRowCanBeMovedRenamedAndRemoved)
+{
+    const std::vector<QWidget*> listCommands = {Window->bsSkinButton7, Window->bsSkinButton3,
+                                                Window->bsSkinButton4, Window->bsSkinButton21,
+                                                Window->bsSkinButton8};
+    for (QWidget* command : listCommands)
+        EXPECT_FALSE(command->isEnabled()) << command->objectName().toStdString();
+    EXPECT_FALSE(Window->N111->Enabled());
+    AddReal("avi/sample.avi", QStringLiteral("a.avi"));
+    AddReal("wav/sample_ima_adpcm.wav", QStringLiteral("b.wav"));
+    for (QWidget* command : listCommands)
+        EXPECT_TRUE(command->isEnabled()) << command->objectName().toStdString();
+
+    Window->btnStartClick();
+    ASSERT_TRUE(WaitForQueue());
+    for (QWidget* command : listCommands)
+        EXPECT_FALSE(command->isEnabled()) << command->objectName().toStdString();
+    EXPECT_FALSE(Window->N2221->Enabled());
+    ASSERT_TRUE(WaitForEnd());
+    for (QWidget* command : listCommands)
+        EXPECT_TRUE(command->isEnabled()) << command->objectName().toStdString();
+    EXPECT_TRUE(Window->N111->Enabled());
+
+    Window->lvFiles->SetSelected(Row(0));
+    Window->bsSkinButton4->Click();
+    EXPECT_TRUE(Row(1)->Caption().endsWith(QStringLiteral("a.avi")));
+    Window->bsSkinButton21->Click();
+    EXPECT_FALSE(Window->edt->isHidden());
+    int escape = Qt::Key_Escape;
+    Window->edtKeyDown(Window->edt, escape, {});
+    EXPECT_TRUE(Window->edt->isHidden());
+    Window->bsSkinButton7->Click();
+    ASSERT_EQ(RowCount(), 1);
+    EXPECT_TRUE(Row(0)->Caption().endsWith(QStringLiteral("b.wav")));
     EXPECT_TRUE(BatchDialogs.Messages().empty());
 }

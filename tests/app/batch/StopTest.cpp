@@ -2,10 +2,14 @@
 // nothing, existing files keep their bytes, the stopped run's end is handled
 // once Stop is through (its after-done action included, but never a
 // shut-down) and never reaches a run started after it; its rows say
-// "已停止". Closing the window during a run does no after-done action.
+// "已停止" and the size of what their output's name holds. Closing the window
+// during a run does no after-done action.
 
 #include <QFile>
+#include <QFileInfo>
+#include <QLocale>
 
+#include "app/rows/RowTexts.h"
 #include "tests/app/support/BatchWindow.h"
 
 namespace {
@@ -119,4 +123,46 @@ TEST_F(Stop, ClosingTheWindowDuringARunDoesNoAfterDoneAction)
     HandleEventsFor(1500);
     EXPECT_TRUE(Actions.Calls.empty());
     EXPECT_TRUE(BatchDialogs.Messages().empty());
+}
+
+// On a real file, in overwrite mode: a stopped row shows what its output's
+// name holds: the file it had before, kept as it was (and said so), or the
+// part converted where there was none; never the size of a part that was
+// dropped.
+TEST_F(Stop, AStoppedRowShowsTheFileOnDiskAndNotADroppedPart)
+{
+    Overwrite(true);
+    FilesAtOnce(2);
+    Window->DURUR.SetProgressInterval(100);
+    for (const QString& name : {QStringLiteral("kept.avi"), QStringLiteral("fresh.avi")}) {
+        TListItem* row = AddReal("avi/sample.avi", name, 1104);
+        Window->lvFiles->SetSelected(row);
+        Window->bsSkinComboBox1->SetItemIndex(19);
+    }
+    const std::string kept = OutFile(SubItem(0, siOutputName));
+    const std::string fresh = OutFile(SubItem(1, siOutputName));
+    const QByteArray old(3000000, 'o');
+    {
+        QFile file(QString::fromStdString(kept));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(old);
+    }
+    Window->btnStartClick();
+    ASSERT_TRUE(WaitUntil([this] {
+        return SubItem(0, siCurrentSize).endsWith("MB") && SubItem(1, siCurrentSize).endsWith("MB");
+    }));
+    Window->bsSkinButton10Click();
+    ASSERT_TRUE(WaitUntil([this] { return Window->btnClear->isEnabled(); }));
+    HandleEventsFor(300);
+
+    const std::string point = QLocale::system().decimalPoint().toStdString();
+    EXPECT_EQ(SubItem(0, siProgress), "已停止");
+    EXPECT_EQ(Bytes(kept), old);
+    EXPECT_EQ(SubItem(0, siCurrentSize).toStdString(), SizeText(old.size(), point));
+    EXPECT_TRUE(Row(0)->toolTip(siProgress + 1).contains(QStringLiteral("原有的同名文件")));
+    EXPECT_EQ(SubItem(1, siProgress), "已停止");
+    ASSERT_TRUE(QFileInfo::exists(QString::fromStdString(fresh)));
+    EXPECT_EQ(SubItem(1, siCurrentSize).toStdString(),
+              SizeText(QFileInfo(QString::fromStdString(fresh)).size(), point));
+    EXPECT_TRUE(Row(1)->toolTip(siProgress + 1).isEmpty());
 }

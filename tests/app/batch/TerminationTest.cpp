@@ -1,9 +1,14 @@
 // Terminations reach the window on the main thread: a failed task shows one
-// box under the application's title with the engine's message, the queue's
-// end waits until the box is closed, and a notification still queued when
-// the window goes reaches nothing.
+// box under the application's title with the engine's message, the run's
+// later failures join it while the rows show their ends, the after-done
+// action waits until the box is closed, and a notification still queued
+// when the window goes reaches nothing.
 
 #include "tests/app/support/BatchWindow.h"
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "vcl/core/Application.h"
 
@@ -52,6 +57,83 @@ TEST_F(Terminations, AFailedTaskShowsOneBoxAndTheEndWaitsUntilItCloses)
     EXPECT_EQ(SubItem(0, siProgress), "100%");
     EXPECT_NE(SubItem(1, siProgress), "100%");
     EXPECT_EQ(SubItem(2, siProgress), "100%");
+}
+
+// On a real file: three tasks fail at different times, the converting rows
+// between them. The box opens at the first failure and is left open: every
+// row shows its end as it comes, the run's end unlocks the commands at once,
+// and the one box lists all three failures; the after-done action waits
+// until it is closed.
+TEST_F(Terminations, FailuresAtDifferentTimesGatherInTheOpenBoxWhileEveryRowShowsItsEnd)
+{
+    FilesAtOnce(1);
+    Window->DURUR.SetProgressInterval(100);
+    const QStringList names = {"w0.avi", "f1.avi", "w2.avi", "f3.avi", "w4.avi", "f5.avi"};
+    for (const QString& name : names)
+        AddReal("avi/sample.avi", name, name == "w0.avi" ? 1104 : 200);
+    // The failing rows' outputs cannot be opened when their tasks start: a
+    // folder takes each name once the first row reports.
+    Window->DURUR.SetOnProgress([&](TCustomFFmpegVCL* sender, PProgressInfo info) {
+        for (const char* failing : {"f1.mp3", "f3.mp3", "f5.mp3"})
+            QDir().mkpath(QString::fromStdString(OutFile(QString::fromLatin1(failing))));
+        Window->DURURProgress(sender, info);
+    });
+
+    // The ends after the first failure reach the window once its box is
+    // open, however late the box opens on a busy machine.
+    std::atomic<bool> boxOpen{false};
+    Window->DURUR.SetOnTerminate([&](TCustomFFmpegVCL* sender, const TTerminateInfo& info) {
+        Window->DURURTerminate(sender, info);
+        for (int wait = 0; info.TaskIndex == 1 && !boxOpen && wait < 30000; ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+
+    const auto ended = [this] {
+        int count = 0;
+        for (int row = 0; row < RowCount(); ++row)
+            count += SubItem(row, siProgress) == "100%" || SubItem(row, siProgress) == "失败";
+        return count;
+    };
+    int endedAtOpen = -1;
+    int endedWhileOpen = -1;
+    QString textWhileOpen;
+    bool stopWhileOpen = true;
+    bool pauseWhileOpen = true;
+    bool removeWhileOpen = false;
+    size_t actionsWhileOpen = 99;
+    BatchDialogs.WhileMessageOpen = [&] {
+        BatchDialogs.WhileMessageOpen = nullptr;
+        boxOpen = true;
+        endedAtOpen = ended();
+        WaitUntil([this] { return Window->DURUR.Terminated(); });
+        HandleEventsFor(300);
+        endedWhileOpen = ended();
+        textWhileOpen = BatchDialogs.Messages().back().Text;
+        stopWhileOpen = Window->btnStop->isEnabled();
+        pauseWhileOpen = Window->btnPause->isEnabled();
+        removeWhileOpen = Window->btnRemove->isEnabled();
+        actionsWhileOpen = Actions.Calls.size();
+    };
+    Window->btnStartClick();
+    ASSERT_TRUE(WaitForEnd());
+    HandleEventsFor(100);
+
+    EXPECT_EQ(endedAtOpen, 2);
+    EXPECT_EQ(endedWhileOpen, 6);
+    EXPECT_FALSE(stopWhileOpen);
+    EXPECT_FALSE(pauseWhileOpen);
+    EXPECT_TRUE(removeWhileOpen);
+    EXPECT_EQ(actionsWhileOpen, 0u);
+    const auto messages = BatchDialogs.Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].Text, textWhileOpen);
+    for (int row = 0; row < RowCount(); ++row) {
+        const bool fails = names[row].startsWith('f');
+        EXPECT_EQ(SubItem(row, siProgress), fails ? "失败" : "100%") << row;
+        EXPECT_EQ(messages[0].Text.count(Row(row)->Caption() + QLatin1Char('\n')), fails ? 1 : 0)
+            << row;
+    }
+    EXPECT_EQ(Actions.Calls, (std::vector<TCall>{{TKind::Open, OutputFolder()}}));
 }
 
 TEST_F(Terminations, ANotificationQueuedWhenTheWindowGoesReachesNothing)

@@ -100,9 +100,9 @@ std::vector<TRoute> Routes(TForm1& f)
 void EnableEveryGroup(TForm1& form)
 {
     for (TCommandGroup group :
-         {TCommandGroup::cgAdd, TCommandGroup::cgRemove, TCommandGroup::cgRename,
-          TCommandGroup::cgClear, TCommandGroup::cgStart, TCommandGroup::cgStop,
-          TCommandGroup::cgPause, TCommandGroup::cgResume})
+         {TCommandGroup::cgAdd, TCommandGroup::cgRemove, TCommandGroup::cgMove,
+          TCommandGroup::cgRename, TCommandGroup::cgClear, TCommandGroup::cgStart,
+          TCommandGroup::cgStop, TCommandGroup::cgPause, TCommandGroup::cgResume})
         form.EnableGroup(group, true);
 }
 

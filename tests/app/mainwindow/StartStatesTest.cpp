@@ -28,6 +28,11 @@ std::vector<TGroup> CommandGroups(TForm1& f)
          {f.btnAdd, f.bsSkinMenuSpeedButton1},
          {f.Item111, f.Item121, f.N21, f.N11111, f.N2222, f.N3331}},
         {"remove", TCommandGroup::cgRemove, false, {f.btnRemove, f.bsSkinButton7}, {f.N13}},
+        {"move",
+         TCommandGroup::cgMove,
+         false,
+         {f.bsSkinButton3, f.bsSkinButton4},
+         {f.N111, f.N2221}},
         {"rename", TCommandGroup::cgRename, false, {f.bsSkinButton21}, {f.N26}},
         {"clear", TCommandGroup::cgClear, false, {f.btnClear, f.bsSkinButton8}, {f.N14}},
         {"start", TCommandGroup::cgStart, false, {f.btnStart, f.bsSkinButton2}, {f.N7}},
@@ -81,14 +86,13 @@ TEST_F(TWindowTest, StartsWithEveryCommandGroupInItsStartStateAndTheHelperSwitch
         ExpectGroupState(group, group.StartsEnabled);
 
     // Commands outside the groups are always on.
-    for (TMenuItem* item : {Window->N4, Window->N111, Window->N2221, Window->N24, Window->N23,
-                            Window->N15, Window->N19, Window->N5})
+    for (TMenuItem* item :
+         {Window->N4, Window->N24, Window->N23, Window->N15, Window->N19, Window->N5})
         EXPECT_TRUE(item->Enabled()) << item->Caption().toStdString();
     for (TbsSkinButton* button :
-         {Window->bsSkinButton19, Window->bsSkinButton3, Window->bsSkinButton4,
-          Window->bsSkinButton5, Window->bsSkinButton6, Window->bsSkinButton13,
-          Window->bsSkinButton14, Window->bsSkinButton15, Window->bsSkinButton16,
-          Window->bsSkinButton22, Window->bsSkinButton23})
+         {Window->bsSkinButton19, Window->bsSkinButton5, Window->bsSkinButton6,
+          Window->bsSkinButton13, Window->bsSkinButton14, Window->bsSkinButton15,
+          Window->bsSkinButton16, Window->bsSkinButton22, Window->bsSkinButton23})
         EXPECT_TRUE(button->isEnabled()) << button->toolTip().toStdString();
 
     for (const TGroup& group : CommandGroups(*Window)) {

@@ -80,20 +80,20 @@ TEST_F(SkinsWindow, AtStartUpDisabledCommandsAreGreyedAndPicturesStandOut)
         EXPECT_FALSE(
             ScreenshotPart(shot, *Window->bsSkinPanel3, Name("preview-controls", skin)).isNull());
 
-        // "删除选择", "清空文件", "重新命名" and the whole "动作" menu.
-        const TLook enabled = ItemLook(Window->MenuEdit, Window->N111);
-        for (TMenuItem* item : {Window->N13, Window->N14, Window->N26})
+        // The whole "编辑" menu on an empty list and the whole "动作" menu.
+        const TLook enabled = ItemLook(Window->MenuFunction, Window->N24);
+        for (TMenuItem* item : {Window->N111, Window->N2221, Window->N13, Window->N14, Window->N26})
             ExpectGreyed(enabled, ItemLook(Window->MenuEdit, item), item->Caption().toStdString());
         for (TMenuItem* item : {Window->N7, Window->N8, Window->N10, Window->N11})
-            ExpectGreyed(ItemLook(Window->MenuFunction, Window->N24),
-                         ItemLook(Window->MenuAction, item), item->Caption().toStdString());
+            ExpectGreyed(enabled, ItemLook(Window->MenuAction, item),
+                         item->Caption().toStdString());
 
-        // The preview's play, pause, stop, mute and snapshot pictures, the
-        // list's move pictures and the toolbar's enabled ones.
+        // The preview's play, pause, stop, mute and snapshot pictures and the
+        // toolbar's enabled ones.
         for (TbsSkinButton* button :
              {Window->bsSkinButton13, Window->bsSkinButton14, Window->bsSkinButton15,
               Window->bsSkinButton16, Window->bsSkinButton22, Window->bsSkinButton23,
-              Window->bsSkinButton3, Window->bsSkinButton4, Window->bsSkinButton19}) {
+              Window->bsSkinButton19}) {
             const std::string what = (button->toolTip() + button->text()).toStdString();
             ASSERT_TRUE(button->isEnabled()) << what;
             EXPECT_GE(PictureContrastIn(shot, *button), 3.0) << what;

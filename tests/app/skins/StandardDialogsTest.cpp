@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QRegularExpression>
+#include <QTextEdit>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -30,6 +31,10 @@ QStringList TextsOfNextDialog(const std::function<void()>& show)
         for (const QLabel* label : dialog->findChildren<QLabel*>())
             if (label->isVisible() && !label->text().isEmpty())
                 texts << label->text();
+        // The message box's text, which breaks long paths over lines.
+        for (const QTextEdit* text : dialog->findChildren<QTextEdit*>())
+            if (text->isVisible())
+                texts << text->toPlainText();
         for (const QAbstractButton* button : dialog->findChildren<QAbstractButton*>())
             if (button->isVisible() && !button->text().isEmpty())
                 texts << button->text();

@@ -4,6 +4,7 @@
 
 #include "tests/app/support/FileListWindow.h"
 #include "tests/fixtures/Clips.h"
+#include "tests/fixtures/RealMedia.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -36,6 +37,17 @@ protected:
     {
         const QString path = InputFolder() + QLatin1Char('/') + name;
         EXPECT_TRUE(QFile::copy(Clip(clip), path)) << name.toStdString();
+        return path;
+    }
+
+    // A copy of a real media file ("avi/sample.avi") in the input folder,
+    // writable as a user's own file is.
+    QString CopyRealFile(std::string_view real, const QString& name) const
+    {
+        const QString path = InputFolder() + QLatin1Char('/') + name;
+        EXPECT_TRUE(QFile::copy(QString::fromStdString(RealMediaPath(real)), path))
+            << name.toStdString();
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
         return path;
     }
 

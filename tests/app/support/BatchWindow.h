@@ -14,20 +14,8 @@
 #include "tests/app/support/AddFixture.h"
 #include "tests/app/support/WindowRows.h"
 
-// Scripted dialogs whose message box can run code while it is open, as the
-// nested loop of a real box runs the window's queued work.
-class TBatchDialogs : public TScriptedDialogs {
-public:
-    int MessageBox(QWidget* parent, const QString& text, const QString& caption,
-                   TMsgDlgType type) override
-    {
-        const int result = TScriptedDialogs::MessageBox(parent, text, caption, type);
-        if (WhileMessageOpen)
-            WhileMessageOpen();
-        return result;
-    }
-    std::function<void()> WhileMessageOpen;
-};
+// Scripted dialogs whose message box runs WhileMessageOpen while it is open.
+using TBatchDialogs = TScriptedDialogs;
 
 class TBatchWindow : public TAddTest {
 protected:
@@ -119,6 +107,11 @@ protected:
     TListItem* AddClip(const QString& relativePath, int key = 200)
     {
         return Add(Input("mpeg4_mp2.avi", relativePath), key);
+    }
+    // A real file ("avi/sample.avi") added under a name of the input folder.
+    TListItem* AddReal(std::string_view real, const QString& name, int key = 200)
+    {
+        return Add(CopyRealFile(real, name), key);
     }
     // A row whose conversion lasts long enough to be paused or stopped
     // midway: H.264 at 1280x720 from the 320x240 clip, reported every 100 ms.

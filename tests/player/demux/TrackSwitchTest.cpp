@@ -74,8 +74,10 @@ TRealTimeRun SwitchWhilePlaying(TPlayerScreen& AScreen, int64_t AFrom)
     if (const double tone = ToneAt(out, first, 0.5); std::fabs(tone - 880.0) > 20.0)
         return {::testing::AssertionFailure() << "a tone of " << tone << " Hz after the switch",
                 starvation};
-    // Three and a half seconds on from the seek, both clocks.
-    if (std::fabs(soundClock - (AFrom / 1000000.0 + 3.5)) > 0.5 ||
+    // Three and a half seconds on from the seek, both clocks: the sound late
+    // by at most what the machine held the sound device back besides.
+    const double late = AFrom / 1000000.0 + 3.5 - soundClock;
+    if (late > 0.5 + starvation.SoundBehind || late < -0.5 ||
         std::fabs(soundClock - pictureClock) > 0.1)
         return {::testing::AssertionFailure() << "the sound at " << soundClock
                                               << " s, the pictures at " << pictureClock << " s",

@@ -13,6 +13,7 @@
 #include "tests/fixtures/Clips.h"
 #include "tests/player/support/PlayerScreen.h"
 #include "tests/player/support/PositionLog.h"
+#include "tests/player/support/RealTimeWatch.h"
 #include "tests/player/support/ScreenPictures.h"
 #include "tests/player/support/SoundCapture.h"
 #include "tests/player/support/StateLog.h"
@@ -36,6 +37,60 @@ constexpr int64_t LastBlock = 50000;
 // The last position reported before the end lies at most this much before it.
 constexpr int64_t LastReportLead = 300000;
 
+// Opened paused, sought a second before the end and played to it: a seek
+// near the end lands there, not held at a guessed duration; the clock then
+// stands at the duration. From the seek on, the positions rise to near the
+// duration (the last report comes with a refresh pass, which a starved
+// machine makes late), never past it: a real-time measurement.
+TRealTimeRun PlayToTheEnd(const TGuessedClip& AClip, TPlayerScreen& AScreen, int64_t AProbed)
+{
+    TFFPlayer player;
+    TStateLog states(player);
+    TPositionLog positions(player);
+    int64_t duration = -1;
+    KeepOpenedDuration(player, duration);
+    const std::string sound = DirectSoundTo(std::string(AClip.Name) + ".raw");
+    if (::testing::AssertionResult opened = AScreen.Open(player, AClip.Name, true); !opened)
+        return {opened, {}};
+    EXPECT_EQ(duration, AProbed);
+    const int64_t target = AProbed - 1000000;
+    player.Seek(target, TSeekFlags{TSeekFlag::sfAny}, true);
+    if (AClip.Pictures) {
+        int64_t pts = -1;
+        const int frame = FrameNumberOf(*player.CurrentFrame(pts));
+        EXPECT_LE(pts, target);
+        EXPECT_GT(pts, target - 40000);
+        EXPECT_EQ(frame, FrameAt(pts));
+    }
+    const size_t before = positions.Positions().size();
+    TRealTimeWatch watch(player, sound);
+    player.Resume();
+    const bool ended = WaitUntil([&] { return states.Has(psEnd); });
+    const TStarvation starvation = watch.Stop();
+    RunCallsFor(200);
+    const std::vector<int64_t> all = positions.Positions();
+    const std::vector<int64_t> played(all.begin() + static_cast<long>(before), all.end());
+    EXPECT_TRUE(std::is_sorted(played.begin(), played.end()));
+    if (!played.empty()) {
+        EXPECT_LE(played.back(), AProbed);
+    }
+    EXPECT_EQ(player.CurrentPTS(), AProbed);
+    EXPECT_TRUE(player.Stop(true));
+
+    if (!ended || played.size() < 3)
+        return {::testing::AssertionFailure() << (ended ? "the end came" : "no end came")
+                                              << " after " << played.size() << " positions",
+                starvation};
+    if (played.front() >= target + 200000 || played[played.size() - 2] <= target + 500000 ||
+        played.back() <= AProbed - LastReportLead)
+        return {::testing::AssertionFailure()
+                    << "from the seek to " << target << " the positions went from "
+                    << played.front() << " over " << played[played.size() - 2] << " to "
+                    << played.back() << ", the duration is " << AProbed,
+                starvation};
+    return {::testing::AssertionSuccess(), starvation};
+}
+
 TEST(PlayerEstimatedDuration, TheDurationIsTheProbersAndSeeksAndPositionsReachTheEnd)
 {
     TPlayerScreen screen;
@@ -45,44 +100,7 @@ TEST(PlayerEstimatedDuration, TheDurationIsTheProbersAndSeeksAndPositionsReachTh
         ASSERT_TRUE(probe.LoadFile(ClipPath(clip.Name))) << probe.LastErrMsg();
         const int64_t probed = probe.FileStreamInfo().Duration;
         EXPECT_NEAR(probed, clip.Length, LastBlock);
-
-        TFFPlayer player;
-        TStateLog states(player);
-        TPositionLog positions(player);
-        int64_t duration = -1;
-        KeepOpenedDuration(player, duration);
-        ASSERT_TRUE(screen.Open(player, clip.Name, true));
-        EXPECT_EQ(duration, probed);
-
-        // A seek near the end lands there: not held at a guessed duration.
-        const int64_t target = probed - 1000000;
-        player.Seek(target, TSeekFlags{TSeekFlag::sfAny}, true);
-        if (clip.Pictures) {
-            int64_t pts = -1;
-            const int frame = FrameNumberOf(*player.CurrentFrame(pts));
-            EXPECT_LE(pts, target);
-            EXPECT_GT(pts, target - 40000);
-            EXPECT_EQ(frame, FrameAt(pts));
-        }
-        const size_t before = positions.Positions().size();
-        player.Resume();
-        ASSERT_TRUE(WaitUntil([&] { return states.Has(psEnd); }));
-        RunCallsFor(200);
-
-        // From the seek on, the positions rise to near the duration (the
-        // last report comes with a refresh pass, which a starved machine
-        // makes late), never past it, and the clock then stands at the
-        // duration.
-        const std::vector<int64_t> all = positions.Positions();
-        const std::vector<int64_t> played(all.begin() + static_cast<long>(before), all.end());
-        ASSERT_GE(played.size(), 3u);
-        EXPECT_TRUE(std::is_sorted(played.begin(), played.end()));
-        EXPECT_LT(played.front(), target + 200000);
-        EXPECT_GT(played[played.size() - 2], target + 500000);
-        EXPECT_LE(played.back(), probed);
-        EXPECT_GT(played.back(), probed - LastReportLead);
-        EXPECT_EQ(player.CurrentPTS(), probed);
-        EXPECT_TRUE(player.Stop(true));
+        EXPECT_TRUE(HoldsInRealTime([&] { return PlayToTheEnd(clip, screen, probed); }));
     }
 }
 

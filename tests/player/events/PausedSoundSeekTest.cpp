@@ -82,7 +82,8 @@ TEST(PlayerPausedSoundSeek, AtTheEndTheWindowsSeekToTheStartShowsTheStart)
     });
     ASSERT_TRUE(screen.Open(player, "pcm16_stereo.wav", false));
     ASSERT_TRUE(WaitUntil([&] { return ends > 0; }));
-    EXPECT_TRUE(WaitUntil([&] { return player.Paused() && At(player, reported, 0); }, 5000))
+    // However long a loaded machine takes: no measurement of time.
+    EXPECT_TRUE(WaitUntil([&] { return player.Paused() && At(player, reported, 0); }))
         << player.CurrentPTS() << ", reported " << reported.Get();
     EXPECT_EQ(ends, 1);
     EXPECT_TRUE(player.Stop(true));

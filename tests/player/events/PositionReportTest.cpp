@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <thread>
 #include <vector>
 
@@ -71,6 +72,38 @@ TEST(PositionReport, ReportsOnlyChangesAboveTheThresholdAndTheExactEndOnce)
                 EXPECT_EQ(last.load(), s.position);
             }
         }
+    }
+}
+
+TEST(PositionReport, ARisingClockIsNotReportedBackNorAStaleOneAtAll)
+{
+    struct Step {
+        double clock;
+        bool rising;  // in the stretch of the last report
+        bool stale;   // the place before a seek
+        bool report;
+    };
+    const Step steps[] = {
+        {5.0, false, false, true},
+        // A picture shown late takes the clock back.
+        {4.98, true, false, false},
+        {5.02, true, false, true},
+        // A seek back: the clock reads the old place until a picture of the
+        // new one is drawn, then the new stretch reports.
+        {5.06, false, true, false},
+        {3.0, false, false, true},
+        {2.95, true, false, false},
+    };
+    std::atomic<int64_t> last{AV_NOPTS_VALUE};
+    std::atomic<int32_t> eventEOF{-1};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.clock);
+        TPositionInput in = VideoAt(s.clock);
+        in.Rising = s.rising;
+        in.Stale = s.stale;
+        const TPositionOutcome out = CheckPosition(in, last, eventEOF);
+        EXPECT_EQ(out.Report, s.report);
+        EXPECT_EQ(out.Current, std::llrint(s.clock * 1000000));
     }
 }
 

@@ -1,11 +1,14 @@
 // Sound that ends before the pictures: the pictures play on at their own
 // pace, so the clip ends when its pictures do, its positions rise with the
-// wall clock all along, and the clock stops at the duration. A real-time
+// wall clock all along and never go back, also past a picture stamped
+// before the one shown, and the clock stops at the duration. A real-time
 // measurement.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <vector>
 
 #include "player/FFPlay.h"
 #include "tests/player/support/PlayerScreen.h"
@@ -45,6 +48,8 @@ TRealTimeRun PlayToTheEnd(const TShortSoundClip& AClip, TPlayerScreen& AScreen,
     RunCallsFor(500);
     ACurrentAfterEnd = player.CurrentPTS();
     EXPECT_TRUE(player.Stop(true));
+    const std::vector<int64_t> reported = positions.Positions();
+    EXPECT_TRUE(std::is_sorted(reported.begin(), reported.end()));
 
     const double took = ended - opened;
     if (std::fabs(took - AClip.Pictures) > 0.3)
@@ -58,7 +63,8 @@ TEST(PlayerShortSound, PicturesOutlastingTheSoundKeepTheirPaceToTheEnd)
 {
     TPlayerScreen screen;
     for (const TShortSoundClip& clip :
-         {TShortSoundClip{"short_sound.mkv", 10.0}, TShortSoundClip{"short_sound.ogv", 6.0}}) {
+         {TShortSoundClip{"short_sound.mkv", 10.0}, TShortSoundClip{"short_sound.ogv", 6.0},
+          TShortSoundClip{"stamped_back.mkv", 6.0}}) {
         SCOPED_TRACE(clip.Name);
         int64_t currentAfterEnd = -1, duration = -1;
         EXPECT_TRUE(

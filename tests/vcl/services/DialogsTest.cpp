@@ -56,6 +56,18 @@ TEST(ScriptedDialogs, AnswersInOrderAndRecordsEveryCall)
     EXPECT_THROW(Dialogs().SelectFolder(nullptr, "选择输出目录", "/"), EAssertionFailed);
 }
 
+TEST(ScriptedDialogs, AMessageBoxRecordsTheLastTextItShowedWhileOpen)
+{
+    TScriptedDialogs scripted;
+    TMessageText text(QStringLiteral("one"));
+    scripted.WhileMessageOpen = [&] { text.SetText(QStringLiteral("one, two")); };
+    EXPECT_EQ(Dialogs().MessageBox(nullptr, text, "Morvik", TMsgDlgType::mtWarning), mrOk);
+    // Closed: the record keeps what the box showed.
+    text.SetText(QStringLiteral("after"));
+    ASSERT_EQ(scripted.Messages().size(), 1u);
+    EXPECT_EQ(scripted.Messages()[0].Text, "one, two");
+}
+
 TEST(ScriptedDialogs, RemovesItselfWhenDestroyed)
 {
     IDialogs* before = &Dialogs();
