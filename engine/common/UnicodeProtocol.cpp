@@ -440,14 +440,6 @@ int OpenAVInput(AVFormatContext** context, const std::string& avName, const AVIn
     return result;
 }
 
-AVIOInterruptCB StopFlagInterrupt(const std::atomic<bool>& stop)
-{
-    const auto stopped = [](void* opaque) {
-        return static_cast<const std::atomic<bool>*>(opaque)->load() ? 1 : 0;
-    };
-    return {stopped, const_cast<std::atomic<bool>*>(&stop)};
-}
-
 void LimitInputReads(AVFormatContext* context, TInputReadLimits limits)
 {
     AVIOContext* pb = context ? context->pb : nullptr;

@@ -9,7 +9,6 @@
 // every name that ToAVFileName gives with the functions below, and only
 // "file" is on the protocol whitelist: no name can open the network.
 
-#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -90,10 +89,6 @@ private:
 // The reads are limited by OpeningReadLimits until EndInputOpening.
 int OpenAVInput(AVFormatContext** context, const std::string& avName, const AVInputFormat* format,
                 AVDictionary** options, const AVIOInterruptCB* interrupt = nullptr);
-
-// An interrupt callback that says to give up once stop is set; stop must
-// outlive every read that asks it.
-AVIOInterruptCB StopFlagInterrupt(const std::atomic<bool>& stop);
 
 // How much the reads of an input through our I/O may take. Past a limit a
 // read ends as at the end of the file.

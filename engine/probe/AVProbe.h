@@ -88,8 +88,9 @@ public:
 
     // Opens and analyses a file; an empty format name lets FFmpeg detect it.
     bool LoadFile(const std::string& AFileName, const std::string& AFormatName = "");
-    // LoadFile gives up, as on a failed read, once *AStop is set (null:
-    // never); for a load on another thread than the one that stops it.
+    // LoadFile, and the seeks and decoding of the file it loaded, give up as
+    // on a failed read once *AStop is set (null: never); for a prober used
+    // on another thread than the one that stops it.
     void SetStopFlag(const std::atomic<bool>* AStop) { FStop = AStop; }
     virtual void CloseFile();
 
@@ -199,6 +200,8 @@ protected:
     std::atomic<const std::atomic<bool>*> FStop{nullptr};
 
 private:
+    // The interrupt callback of the loaded file: the stop flag of the moment.
+    static int StopAsked(void* AProbe);
     void CopyFileInfo();
     // In AVProbeText.cpp.
     static std::string DescribeFile(AVFormatContext* AContext, const TFileCopy& AInfo,

@@ -19,6 +19,37 @@ namespace {
 // stream with a zero or tiny frame duration still gets anywhere.
 constexpr int64_t MinBackStep = 40000;
 
+// The reads of one seek, or of decoding one picture, are limited as an
+// opening's, counted afresh: in the zeros of an unfinished download a
+// demuxer or parser would otherwise search them all.
+class TBoundedReads {
+public:
+    explicit TBoundedReads(AVFormatContext* AContext) : FContext(AContext)
+    {
+        LimitInputReads(FContext, OpeningReadLimits);
+    }
+    ~TBoundedReads() { EndInputOpening(FContext); }
+    TBoundedReads(const TBoundedReads&) = delete;
+    TBoundedReads& operator=(const TBoundedReads&) = delete;
+
+private:
+    AVFormatContext* FContext;
+};
+
+// The stream seeking goes by: the first video stream of moving pictures,
+// else the first audio stream. A cover's one packet is in no index, so a
+// seek by it would read the whole file in search of another.
+int SeekStreamOf(const AVFormatContext* AContext, int AFirstAudio)
+{
+    for (unsigned i = 0; i < AContext->nb_streams; ++i) {
+        const AVStream* st = AContext->streams[i];
+        if (st->codecpar->codec_type == AVMEDIA_TYPE_VIDEO &&
+            !(st->disposition & AV_DISPOSITION_ATTACHED_PIC))
+            return static_cast<int>(i);
+    }
+    return AFirstAudio;
+}
+
 // The byte position of the file's reading (avio_tell is inline, not an export).
 int64_t IoPosition(AVIOContext* APb)
 {
@@ -52,7 +83,9 @@ void TAVProbe::CloseFile()
 void TAVProbe::UpdateFileInfo()
 {
     TCustomAVProbe::UpdateFileInfo();
-    FSeekIndex = FFirstVideoStreamIndex >= 0 ? FFirstVideoStreamIndex : FFirstAudioStreamIndex;
+    FSeekIndex = FFileHandle                   ? SeekStreamOf(FFileHandle, FFirstAudioStreamIndex)
+                 : FFirstVideoStreamIndex >= 0 ? FFirstVideoStreamIndex
+                                               : FFirstAudioStreamIndex;
     if (!HasFile())
         return;
     const int64_t start =
@@ -128,6 +161,7 @@ bool TAVProbe::Seek(int64_t APTS, TSeekFlags ASeekFlags)
 {
     if (!CanSeek())
         return false;
+    const TBoundedReads bound(FFileHandle);
     AVIOContext* pb = FFileHandle->pb;
     if (pb)
         ReportError(AV_LOG_DEBUG,
@@ -264,6 +298,7 @@ bool TAVProbe::Decode(int AStreamIndex)
     AVCodecContext* codec = OpenDecoder(i);
     if (!codec)
         return false;
+    const TBoundedReads bound(FFileHandle);
     const int64_t readPosition = FFileHandle->pb ? IoPosition(FFileHandle->pb) : -1;
 
     for (;;) {

@@ -122,13 +122,12 @@ bool TCustomAVProbe::LoadFile(const std::string& AFileName, const std::string& A
     const std::optional<std::string> avName = ToAVFileName(AFileName);
     AVFormatContext* context = avName ? ffapi::avformat_alloc_context() : nullptr;
     int ret = !avName ? AVERROR(ENAMETOOLONG) : AVERROR(ENOMEM);
-    const std::atomic<bool>* stop = FStop;
-    const AVIOInterruptCB interrupt = stop ? StopFlagInterrupt(*stop) : AVIOInterruptCB{};
-    const AVIOInterruptCB* stopping = stop ? &interrupt : nullptr;
+    // The context keeps it: seeking and decoding stop too.
+    const AVIOInterruptCB interrupt{StopAsked, this};
     if (context) {
         context->flags |= AVFMT_FLAG_NONBLOCK;
         // On failure the opener frees the context.
-        ret = OpenAVInput(&context, *avName, format, nullptr, stopping);
+        ret = OpenAVInput(&context, *avName, format, nullptr, &interrupt);
     }
     if (ret < 0) {
         ReportError(AV_LOG_ERROR, AVErrorMessage(AFileName, ret), ret);
@@ -149,11 +148,17 @@ bool TCustomAVProbe::LoadFile(const std::string& AFileName, const std::string& A
         CloseFile();
         return false;
     }
-    MeasureEstimatedDuration(context, *avName, stopping);
+    MeasureEstimatedDuration(context, *avName, &interrupt);
     EndInputOpening(context);
     UpdateFileInfo();
     FForceFormat = AFormatName;
     return true;
+}
+
+int TCustomAVProbe::StopAsked(void* AProbe)
+{
+    const std::atomic<bool>* stop = static_cast<const TCustomAVProbe*>(AProbe)->FStop.load();
+    return stop && stop->load() ? 1 : 0;
 }
 
 void TCustomAVProbe::CloseFile()

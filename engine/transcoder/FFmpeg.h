@@ -507,6 +507,10 @@ protected:
                                       bool& AHasSubtitle) const;
     // The stream records of an open file (the shared ones for a join entry).
     TFileStreams& InputStreams(int AFileIndex);
+    // The stream of AType an output takes from the file when no map says:
+    // the one the library names the best, else the first; streams discarded
+    // whole are passed over. -1 when there is none.
+    static int ConvertedStream(const AVFormatContext* AContext, AVMediaType AType);
     // Seeks an opened input to ATimestamp (microseconds), where the job
     // starts reading it; a failure is only logged.
     void SeekInputStart(AVFormatContext* AContext, const std::string& AFileName,
@@ -525,24 +529,25 @@ private:
     // Seeks to the start time asked for; the time stamp the input starts at.
     int64_t SeekToStartTime(AVFormatContext* AContext, const std::string& AFileName,
                             TInputOpening& AOpening);
-    // The record of one input stream, with a decoder context of its own;
-    // AMovingPictures: its file has a picture stream that is not a still.
-    std::unique_ptr<TStreamCodec> NewInputStream(AVStream* AStream, bool AMovingPictures);
+    // The record of one input stream, with a decoder context of its own.
+    std::unique_ptr<TStreamCodec> NewInputStream(AVStream* AStream);
     // The decoder named for AType takes the next decoder position (data
     // streams take none).
     void NoteNamedDecoder(AVMediaType AType);
-    // The pending frame and sample parameters take the stream's; a disabled
-    // kind is discarded.
-    void TakeInputParameters(TStreamCodec& AItem, bool AMovingPictures);
-    // The pending picture size, shape, format and rate take those of the
-    // pictures AItem hands on; a still picture (a cover) leaves the rate
-    // unknown.
-    void TakePictureParameters(const TStreamCodec& AItem, bool AStill);
+    // A kind the options disable is discarded.
+    void DiscardDisabledKind(AVStream* AStream) const;
+    // The pending frame and sample parameters take those of the streams the
+    // outputs take from the file (ConvertedStream); a still picture (a cover)
+    // leaves the rate unknown. AAVName and AInterrupt: for reading the first
+    // pictures' time stamps again where the file states no picture rate.
+    void TakeInputParameters(AVFormatContext* AContext, const TFileStreams& AStreams,
+                             const std::string& AAVName, const AVIOInterruptCB* AInterrupt);
+    // The pending picture size, shape and format take those of the pictures
+    // AItem hands on, the rate ARate.
+    void TakePictureParameters(const TStreamCodec& AItem, AVRational ARate);
     // What AItem's pictures look like once stood upright, and what stands
     // them so; logs a display matrix that is not used.
     void StatePictureGeometry(TStreamCodec& AItem);
-    // Whether the file has a picture stream that is not a still.
-    static bool HasMovingPictures(const AVFormatContext* AContext);
     // Opens a demuxer as AOpening says, also for an input opened again; the
     // library's result, AContext null after a failure.
     int OpenDemuxer(const TInputOpening& AOpening, AVFormatContext*& AContext);

@@ -16,6 +16,7 @@
 #include "engine/runtime/FFmpegApi.h"
 #include "engine/runtime/FFmpegLogger.h"
 #include "engine/runtime/LibrarySet.h"
+#include "engine/transcoder/PictureRate.h"
 #include "platform/Format.h"
 
 namespace {
@@ -86,9 +87,9 @@ bool TCustomFFmpeg::OpenInputFile(const std::string& AFileName)
     EndInputOpening(ctx);
     const int64_t timestamp = SeekToStartTime(ctx, AFileName, *opening);
     auto streams = std::make_shared<TFileStreams>();
-    const bool movingPictures = HasMovingPictures(ctx);
     for (unsigned i = 0; i < ctx->nb_streams; ++i)
-        streams->Items.push_back(NewInputStream(ctx->streams[i], movingPictures));
+        streams->Items.push_back(NewInputStream(ctx->streams[i]));
+    TakeInputParameters(ctx, *streams, opening->AVName, &interrupt);
 
     if (ctx->duration != AV_NOPTS_VALUE && ctx->duration > FTotalOutputDuration)
         FTotalOutputDuration = ctx->duration;
@@ -230,7 +231,7 @@ int64_t TCustomFFmpeg::SeekToStartTime(AVFormatContext* AContext, const std::str
     return timestamp;
 }
 
-std::unique_ptr<TStreamCodec> TCustomFFmpeg::NewInputStream(AVStream* AStream, bool AMovingPictures)
+std::unique_ptr<TStreamCodec> TCustomFFmpeg::NewInputStream(AVStream* AStream)
 {
     const AVCodecParameters* par = AStream->codecpar;
     auto item = std::make_unique<TStreamCodec>();
@@ -255,7 +256,7 @@ std::unique_ptr<TStreamCodec> TCustomFFmpeg::NewInputStream(AVStream* AStream, b
     LimitPictureSize(codec);
     if (par->codec_type == AVMEDIA_TYPE_VIDEO)
         StatePictureGeometry(*item);
-    TakeInputParameters(*item, AMovingPictures);
+    DiscardDisabledKind(AStream);
     return item;
 }
 
@@ -288,39 +289,63 @@ void TCustomFFmpeg::NoteNamedDecoder(AVMediaType AType)
         name && !name->empty() ? ffapi::avcodec_find_decoder_by_name(name->c_str()) : nullptr;
 }
 
-void TCustomFFmpeg::TakeInputParameters(TStreamCodec& AItem, bool AMovingPictures)
+void TCustomFFmpeg::DiscardDisabledKind(AVStream* AStream) const
 {
-    AVStream* stream = AItem.st;
-    const AVCodecContext* codec = AItem.codec.get();
-    switch (stream->codecpar->codec_type) {
-    case AVMEDIA_TYPE_VIDEO: {
-        // A picture attached to the file (a cover) has no frame rate of its
-        // own, and gives way to the file's moving pictures.
-        const bool still = (stream->disposition & AV_DISPOSITION_ATTACHED_PIC) != 0;
-        if (!still || !AMovingPictures)
-            TakePictureParameters(AItem, still);
+    switch (AStream->codecpar->codec_type) {
+    case AVMEDIA_TYPE_VIDEO:
         if (Fvideo_disable)
-            stream->discard = AVDISCARD_ALL;
+            AStream->discard = AVDISCARD_ALL;
         else if (Fvideo_discard != 0)
-            stream->discard = static_cast<AVDiscard>(Fvideo_discard);
+            AStream->discard = static_cast<AVDiscard>(Fvideo_discard);
+        break;
+    case AVMEDIA_TYPE_AUDIO:
+        if (Faudio_disable)
+            AStream->discard = AVDISCARD_ALL;
+        break;
+    case AVMEDIA_TYPE_SUBTITLE:
+        if (Fsubtitle_disable)
+            AStream->discard = AVDISCARD_ALL;
+        break;
+    default:
         break;
     }
-    case AVMEDIA_TYPE_AUDIO:
+}
+
+int TCustomFFmpeg::ConvertedStream(const AVFormatContext* AContext, AVMediaType AType)
+{
+    const auto used = [AContext](int AIndex) {
+        return AContext->streams[AIndex]->discard != AVDISCARD_ALL;
+    };
+    const int best = ffapi::av_find_best_stream(const_cast<AVFormatContext*>(AContext), AType, -1,
+                                                -1, nullptr, 0);
+    if (best >= 0 && used(best))
+        return best;
+    for (unsigned i = 0; i < AContext->nb_streams; ++i)
+        if (AContext->streams[i]->codecpar->codec_type == AType && used(static_cast<int>(i)))
+            return static_cast<int>(i);
+    return -1;
+}
+
+void TCustomFFmpeg::TakeInputParameters(AVFormatContext* AContext, const TFileStreams& AStreams,
+                                        const std::string& AAVName,
+                                        const AVIOInterruptCB* AInterrupt)
+{
+    if (const int video = ConvertedStream(AContext, AVMEDIA_TYPE_VIDEO); video >= 0) {
+        const TStreamCodec& item = *AStreams.Items[video];
+        // A picture attached to the file (a cover) has no rate of its own.
+        const bool still = (item.st->disposition & AV_DISPOSITION_ATTACHED_PIC) != 0;
+        TakePictureParameters(item,
+                              still ? AVRational{0, 0}
+                                    : StreamPictureRate(AContext, item.st, AAVName, AInterrupt));
+    }
+    if (const int audio = ConvertedStream(AContext, AVMEDIA_TYPE_AUDIO); audio >= 0) {
+        const AVCodecContext* codec = AStreams.Items[audio]->codec.get();
         Fchannel_layout = codec->ch_layout.order == AV_CHANNEL_ORDER_NATIVE
                               ? static_cast<int64_t>(codec->ch_layout.u.mask)
                               : 0;
         Faudio_channels = codec->ch_layout.nb_channels;
         Faudio_sample_rate = codec->sample_rate;
         Faudio_sample_fmt = codec->sample_fmt;
-        if (Faudio_disable)
-            stream->discard = AVDISCARD_ALL;
-        break;
-    case AVMEDIA_TYPE_SUBTITLE:
-        if (Fsubtitle_disable)
-            stream->discard = AVDISCARD_ALL;
-        break;
-    default:
-        break;
     }
 }
 
@@ -345,7 +370,7 @@ void TCustomFFmpeg::StatePictureGeometry(TStreamCodec& AItem)
     AItem.Picture = UprightGeometry(decoded, AItem.Turn);
 }
 
-void TCustomFFmpeg::TakePictureParameters(const TStreamCodec& AItem, bool AStill)
+void TCustomFFmpeg::TakePictureParameters(const TStreamCodec& AItem, AVRational ARate)
 {
     const TPictureGeometry& picture = AItem.Picture;
     Fframe_width = picture.Width;
@@ -353,18 +378,7 @@ void TCustomFFmpeg::TakePictureParameters(const TStreamCodec& AItem, bool AStill
     Fframe_aspect_ratio = DisplayAspectRatio(picture.Width, picture.Height, picture.SampleAspect);
     Fframe_pix_fmt = picture.PixFmt;
     Finput_pix_fmt = Fframe_pix_fmt;
-    Fframe_rate = AStill ? AVRational{0, 0} : AItem.st->r_frame_rate;
-}
-
-bool TCustomFFmpeg::HasMovingPictures(const AVFormatContext* AContext)
-{
-    for (unsigned i = 0; i < AContext->nb_streams; ++i) {
-        const AVStream* st = AContext->streams[i];
-        if (st->codecpar->codec_type == AVMEDIA_TYPE_VIDEO &&
-            !(st->disposition & AV_DISPOSITION_ATTACHED_PIC))
-            return true;
-    }
-    return false;
+    Fframe_rate = ARate;
 }
 
 void TCustomFFmpeg::check_audio_video_sub_inputs(bool& AHasVideo, bool& AHasAudio,

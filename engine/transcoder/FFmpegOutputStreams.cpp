@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/runtime/FFmpegApi.h"
+#include "engine/vout/EncoderSides.h"
 #include "platform/Format.h"
 
 namespace {
@@ -307,12 +308,14 @@ void TCustomFFmpeg::ConfigureVideoEncoder(const AVFormatContext* AContext, TStre
             fps, encoder->supported_framerates)];
     codec->time_base = AVRational{fps.den, fps.num};
     codec->framerate = fps;
-    codec->width = Fframe_width;
-    codec->height = Fframe_height;
-    codec->sample_aspect_ratio = AItem.st->sample_aspect_ratio =
-        SampleAspect(Fframe_width, Fframe_height, Fframe_aspect_ratio);
     codec->pix_fmt = static_cast<AVPixelFormat>(Fframe_pix_fmt);
     ChoosePixelFormat(codec, encoder, Fframe_pix_fmt >= 0 && Fframe_pix_fmt != Finput_pix_fmt);
+    // Sides the encoder takes, the shape kept by the sample aspect.
+    codec->width = Fframe_width;
+    codec->height = Fframe_height;
+    SidesEncoderTakes(codec->codec_id, codec->pix_fmt, codec->width, codec->height);
+    codec->sample_aspect_ratio = AItem.st->sample_aspect_ratio =
+        SampleAspect(codec->width, codec->height, Fframe_aspect_ratio);
 
     if (Fintra_only)
         codec->gop_size = 0;

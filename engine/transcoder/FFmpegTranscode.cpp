@@ -11,8 +11,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <mutex>
+#include <string>
 #include <thread>
 
+#include "engine/common/FFUtils.h"
 #include "engine/runtime/EngineStartup.h"
 #include "engine/runtime/FFmpegApi.h"
 #include "engine/runtime/FFmpegLogger.h"
@@ -37,6 +39,35 @@ struct TPassStatsRelease {
 int64_t ClampedTime(__int128 ATime)
 {
     return static_cast<int64_t>(std::clamp<__int128>(ATime, INT64_MIN, INT64_MAX));
+}
+
+// Why a stream the outputs take gave them nothing though its file was read
+// to its end: no frame decoded, no packet passed on, where the file held
+// packets of it or its header a length. Empty when each gave something, or
+// was empty as its header says.
+std::string NothingFromStream(const TTranscodeTables& ATables)
+{
+    for (const auto& ost : ATables.ost) {
+        const TAVInputStream& ist = *ATables.ist[ost->source_index];
+        const AVCodecParameters& par = *ist.st->codecpar;
+        if ((par.codec_type != AVMEDIA_TYPE_AUDIO && par.codec_type != AVMEDIA_TYPE_VIDEO) ||
+            ist.frames_out > 0 || ist.is_past_recording_time ||
+            !ATables.files[ist.file_index].eof_reached)
+            continue;
+        if (ist.packets_read == 0 && ist.st->duration <= 0)
+            continue;
+        const std::string stream =
+            Format("No frame could be decoded from input stream #%d.%d (%s, %s)", ist.file_index,
+                   ist.index, MediaTypeName(par.codec_type).c_str(),
+                   ffapi::avcodec_get_name(par.codec_id));
+        if (ist.decode_error < 0)
+            return AVErrorMessage(stream, ist.decode_error);
+        if (ist.packets_read == 0)
+            return stream + ": none of its packets could be read";
+        return Format("%s: the decoder gave none of its %lld packets", stream.c_str(),
+                      static_cast<long long>(ist.packets_read));
+    }
+    return {};
 }
 
 }  // namespace
@@ -384,6 +415,10 @@ void TCustomFFmpeg::TranscodeEnd(TTranscodeTables& ATables)
         if (ist.decoding_needed && !ist.decoder_flushed)
             OutputPacket(ATables, ist, static_cast<int>(i), nullptr);
     }
+    // An output that would stay empty fails the job, so that no file is left.
+    if (!FBroken)
+        if (const std::string nothing = NothingFromStream(ATables); !nothing.empty())
+            throw FFmpegException(nothing, AVERROR_NO_DECODED_FRAME);
     DrainBitstreamFilters(ATables);
     // Trailers: the index of many formats is written here, and what the
     // output's buffer still holds. A failure fails the job.

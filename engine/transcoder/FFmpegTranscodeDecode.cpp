@@ -115,6 +115,8 @@ int TCustomFFmpeg::OutputPacket(TTranscodeTables& ATables, TAVInputStream& AIst,
                                 const AVPacket* APacket)
 {
     TakePacketTime(AIst, APacket);
+    if (APacket)
+        ++AIst.packets_read;
     const bool started = Fstart_time == 0 || AIst.pts >= Fstart_time;
     if (!AIst.decoding_needed) {
         if (APacket)
@@ -166,6 +168,7 @@ void TCustomFFmpeg::PassUndecodedPacket(TTranscodeTables& ATables, TAVInputStrea
     else if (type == AVMEDIA_TYPE_VIDEO)
         duration = VideoFrameDuration(AIst.st, dec, nullptr);
     AIst.next_pts += duration;
+    ++AIst.frames_out;
     if (AStarted)
         DispatchCopy(ATables, AIst, AIstIndex, APacket);
 }
@@ -196,16 +199,21 @@ int TCustomFFmpeg::DecodeFrames(TTranscodeTables& ATables, TAVInputStream& AIst,
 {
     AVCodecContext* dec = AIst.dec;
     int ret = ffapi::avcodec_send_packet(dec, APacket);
-    if (ret < 0 && ret != AVERROR_EOF && ret != AVERROR(EAGAIN))
+    if (ret < 0 && ret != AVERROR_EOF && ret != AVERROR(EAGAIN)) {
+        AIst.decode_error = ret;
         return -1;
+    }
     AVFrame* frame = AIst.decoded.get();
     int frames = 0;
     while (true) {
         ret = ffapi::avcodec_receive_frame(dec, frame);
         if (ret == AVERROR(EAGAIN) || ret == AVERROR_EOF)
             return 0;
-        if (ret < 0)
+        if (ret < 0) {
+            AIst.decode_error = ret;
             return -1;
+        }
+        ++AIst.frames_out;
         if (APacket && ++frames > 1 &&
             ((!AIst.showed_multi_packet_warning && Fverbose > 0) || Fverbose > 1)) {
             GetFFLogger().Log(
@@ -230,7 +238,13 @@ void TCustomFFmpeg::OutputDecodedFrame(TTranscodeTables& ATables, TAVInputStream
             ScaleVolume(&AFrame);
     } else {
         AIst.quality = static_cast<float>(AFrame.quality);
-        AIst.next_pts += VideoFrameDuration(AIst.st, AIst.dec, &AFrame);
+        // A picture is timed by its own stamp where it has one: frame lengths
+        // added up run off where the container states them wrongly (a
+        // millisecond each), and a decoder gives its last pictures at once.
+        if (AFrame.best_effort_timestamp != AV_NOPTS_VALUE)
+            AIst.pts = ffapi::av_rescale_q(AFrame.best_effort_timestamp, AIst.st->time_base,
+                                           AV_TIME_BASE_Q);
+        AIst.next_pts = AIst.pts + VideoFrameDuration(AIst.st, AIst.dec, &AFrame);
     }
     if (Frate_emu) {
         const int64_t ahead = AIst.pts - (ffapi::av_gettime() - AIst.start);

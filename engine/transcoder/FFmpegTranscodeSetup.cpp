@@ -382,8 +382,8 @@ void TCustomFFmpeg::ChooseSourceStreams(TTranscodeTables& ATables)
                                    map.file_index, map.stream_index, MediaTypeName(itype).c_str(),
                                    ost.file_index, ost.index, MediaTypeName(type).c_str()));
         } else {
-            // The library no longer says how many frames probing saw: prefer
-            // the stream it names as the best of its file, else the first.
+            // The stream each file's parameters were taken from, else the
+            // first.
             int first = -1;
             for (size_t k = 0; k < ATables.ist.size() && chosen < 0; ++k) {
                 const TAVInputStream& ist = *ATables.ist[k];
@@ -405,9 +405,7 @@ void TCustomFFmpeg::ChooseSourceStreams(TTranscodeTables& ATables)
                 }
                 if (first < 0)
                     first = static_cast<int>(k);
-                const int best = ffapi::av_find_best_stream(Finput_files[ist.file_index].Context,
-                                                            type, -1, -1, nullptr, 0);
-                if (best == ist.index)
+                if (ConvertedStream(Finput_files[ist.file_index].Context, type) == ist.index)
                     chosen = static_cast<int>(k);
             }
             if (chosen < 0)

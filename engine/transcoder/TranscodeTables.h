@@ -55,6 +55,11 @@ struct TAVInputStream {
     bool showed_multi_packet_warning = false;
     bool is_past_recording_time = false;
     bool decoder_flushed = false;
+    // What came of it: packets read, frames decoded (packets passed on
+    // undecoded), and the decoder's last failure (0: none).
+    int64_t packets_read = 0;
+    int64_t frames_out = 0;
+    int decode_error = 0;
     float quality = 0;
     TAVFramePtr decoded;  // reused for every decoded frame
     TAVFramePtr hooked;   // a view of the picture the hooks made

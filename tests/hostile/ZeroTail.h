@@ -44,16 +44,16 @@ struct TZeroTailFile {
     int64_t HeadSize = 0;  // the clip's bytes; zeros from here on
 };
 
-// The first AHeadShare of the generated clip AClip, under AName in the
-// test's HOME, followed by zeros up to ZeroTailSize bytes. An AVI's movi
-// list keeps the size 0 that a writer leaves there until it finishes.
-inline TZeroTailFile ZeroTailFile(const std::string& AClip, double AHeadShare,
-                                  const std::string& AName)
+// The first AHeadShare of the file at ASource, under AName in the test's
+// HOME, followed by zeros up to ASize bytes. An AVI's movi list keeps the
+// size 0 that a writer leaves there until it finishes.
+inline TZeroTailFile ZeroTailFileOf(const std::string& ASource, double AHeadShare,
+                                    const std::string& AName, int64_t ASize = ZeroTailSize)
 {
-    std::ifstream in(ClipPath(AClip), std::ios::binary);
+    std::ifstream in(ASource, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (bytes.empty())
-        throw std::runtime_error("cannot read " + AClip);
+        throw std::runtime_error("cannot read " + ASource);
     bytes.resize(static_cast<size_t>(static_cast<double>(bytes.size()) * AHeadShare));
     if (const size_t movi = bytes.find("movi"); bytes.starts_with("RIFF") && movi != bytes.npos)
         bytes.replace(movi - 4, 4, 4, '\0');
@@ -65,9 +65,16 @@ inline TZeroTailFile ZeroTailFile(const std::string& AClip, double AHeadShare,
         if (!out)
             throw std::runtime_error("cannot write " + file.Path);
     }
-    if (::truncate(file.Path.c_str(), ZeroTailSize) != 0)
+    if (::truncate(file.Path.c_str(), ASize) != 0)
         throw std::system_error(errno, std::generic_category(), "truncate " + file.Path);
     return file;
+}
+
+// The same of the generated clip AClip.
+inline TZeroTailFile ZeroTailFile(const std::string& AClip, double AHeadShare,
+                                  const std::string& AName)
+{
+    return ZeroTailFileOf(ClipPath(AClip), AHeadShare, AName);
 }
 
 // How far this process has read into APath: the largest position of its
@@ -89,6 +96,18 @@ inline int64_t ReadPosition(const std::string& APath)
                 position = std::max(position, value);
     }
     return position;
+}
+
+// Bytes this process has read so far, from files and pipes alike.
+inline int64_t BytesReadByProcess()
+{
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    int64_t value = 0;
+    while (io >> key >> value)
+        if (key == "rchar:")
+            return value;
+    return -1;
 }
 
 // A bound against a search of the zeros, not a measure of speed: far above

@@ -1,13 +1,20 @@
 // An unfinished download (a real head, then GiBs of zeros) is described by
 // its head in moments, by the prober and by a task of the conversion
 // component: their readers stop in the zeros while they open the file,
-// rather than search them to the end.
+// rather than search them to the end; so do the prober's seeks.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/common/UnicodeProtocol.h"
 #include "engine/probe/AVProbe.h"
+#include "tests/engine/support/EngineTestEnvironment.h"
+#include "tests/fixtures/RealMedia.h"
 #include "tests/hostile/ConversionRun.h"
 #include "tests/hostile/ZeroTail.h"
 
@@ -92,4 +99,49 @@ TEST(ZeroTail, SilenceInAFileConvertsWhole)
     ASSERT_TRUE(in.LoadFile(input)) << in.LastErrMsg();
     ASSERT_TRUE(out.LoadFile(output)) << out.LastErrMsg();
     EXPECT_NEAR(out.FileStreamInfo().Duration, in.FileStreamInfo().Duration, 50000);
+}
+
+// Seeking and stepping to key frames in an unfinished download read as an
+// opening does: a part of the zeros, not all of them. Once its stop flag is
+// set, the prober reads no more.
+TEST(ZeroTail, SeeksInADownloadReadAPartOfTheZerosAndStop)
+{
+    ASSERT_TRUE(LoadTestLibraries(ProberLibraries));
+    constexpr int64_t Size = int64_t(256) << 20;
+    // A real MP3 whole with its cover, and half of each kind of generated head.
+    struct THead {
+        std::string Source, Name;
+        double Share;
+    };
+    std::vector<THead> heads{{RealMediaPath("mp3/bear-id3.mp3"), "download_cover.mp3", 1}};
+    for (const TZeroTailCase& c : ZeroTailShapes)
+        heads.push_back({ClipPath(c.Clip), c.Name, 0.5});
+    for (const THead& head : heads) {
+        SCOPED_TRACE(head.Name);
+        const TZeroTailFile input = ZeroTailFileOf(head.Source, head.Share, head.Name, Size);
+        TAVProbe probe;
+        ASSERT_TRUE(probe.LoadFile(input.Path)) << probe.LastErrMsg();
+        // Given after the load, as to a prober handed to another thread.
+        std::atomic<bool> stop{false};
+        probe.SetStopFlag(&stop);
+        const int64_t middle = probe.FileStreamInfo().Duration / 2;
+        const std::pair<const char*, std::function<void()>> calls[] = {
+            {"seek to the middle", [&] { probe.Seek(middle, TSeekFlags{}); }},
+            {"seek to a minute", [&] { probe.Seek(60000000, TSeekFlags{}); }},
+            {"seek to an hour", [&] { probe.Seek(3600000000LL, TSeekFlags{}); }},
+            {"next key frame", [&] { probe.DecodeNextKeyFrame(-1); }},
+            {"previous key frame", [&] { probe.DecodePreviousKeyFrame(-1); }},
+            {"previous frame", [&] { probe.DecodePreviousFrame(-1); }},
+        };
+        for (const bool stopped : {false, true}) {
+            stop = stopped;
+            for (const auto& [what, call] : calls) {
+                SCOPED_TRACE(std::string(what) + (stopped ? ", stopped" : ""));
+                const int64_t before = BytesReadByProcess();
+                EXPECT_LT(SecondsOf(call), ZeroTailBoundSeconds);
+                const int64_t read = BytesReadByProcess() - before;
+                EXPECT_LT(read, stopped ? 65536 : Size / 4);
+            }
+        }
+    }
 }

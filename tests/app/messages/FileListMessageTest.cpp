@@ -54,6 +54,9 @@ TEST(FileListMessage, CommonKindsComeInChineseBeforeTheEnginesWords)
         {"/out: the output file is also an input file", AVERROR_OUTPUT_IS_INPUT,
          "输出文件就是输入文件本身"},
         {"/in/a.avi: End of file", AVERROR_EOF, "文件意外结束"},
+        {"No frame could be decoded from input stream #0.0 (Audio, flac): none of its packets "
+         "could be read",
+         AVERROR_NO_DECODED_FRAME, "文件中所需的音频或视频无法解码"},
         {"/in/a.mid: The file is MIDI (notes, not sound), which the library cannot read",
          AVERROR_MIDI_FILE, "MIDI文件"},
         {"不是普通文件", 0, nullptr},

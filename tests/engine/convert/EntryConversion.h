@@ -5,7 +5,10 @@
 // several converting at once.
 
 #include <filesystem>
+#include <optional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -15,6 +18,7 @@
 #include "tests/app/support/EntryParameters.h"
 #include "tests/engine/component/FakeTasks.h"
 #include "tests/engine/support/TestFolder.h"
+#include "tests/engine/support/WrittenVideo.h"
 
 struct TEntryJob {
     std::string Input;   // path
@@ -77,4 +81,40 @@ inline std::vector<TEntryEnd> ConvertThroughEntries(const std::vector<TEntryJob>
             ends[info.TaskIndex] = {info.Finished, info.ExceptionMsg};
     component.ClearTasks();
     return ends;
+}
+
+// One file through one entry, and what the output's video is to hold.
+struct TEntryCase {
+    std::string Input;  // path
+    int Key;
+    int Pictures;  // give or take Slack
+    int Slack;
+    double Rate;  // pictures a second; 0: the container states none (Matroska)
+    std::optional<std::pair<int, int>> Size = std::nullopt;
+    std::optional<double> Aspect = std::nullopt;  // width over height as shown
+};
+
+// Converts every case at once, case i into AFolder's file named i, and
+// checks each output's pictures, rate, size and shape.
+inline void ExpectEntryOutputs(const std::vector<TEntryCase>& ACases,
+                               const std::filesystem::path& AFolder)
+{
+    std::vector<TEntryJob> jobs;
+    for (size_t i = 0; i < ACases.size(); ++i)
+        jobs.push_back({ACases[i].Input, ACases[i].Key,
+                        (AFolder / (std::to_string(i) + EntryExtension(ACases[i].Key))).string()});
+    const std::vector<TEntryEnd> ends = ConvertThroughEntries(jobs);
+    for (size_t i = 0; i < ACases.size(); ++i) {
+        const TEntryCase& c = ACases[i];
+        SCOPED_TRACE(testing::Message() << c.Input << " through " << c.Key);
+        ASSERT_TRUE(ends[i].Finished) << ends[i].Error;
+        const TWrittenVideo video = ReadWrittenVideo(jobs[i].Output);
+        EXPECT_NEAR(video.Pictures, c.Pictures, c.Slack);
+        if (c.Rate > 0)
+            EXPECT_NEAR(video.Rate, c.Rate, 0.01);
+        if (c.Size)
+            EXPECT_EQ(video.Sizes, (std::set<std::pair<int, int>>{*c.Size}));
+        if (c.Aspect)
+            EXPECT_NEAR(video.DisplayAspect, *c.Aspect, 0.005);
+    }
 }

@@ -1,7 +1,8 @@
 #pragma once
 // What a converted file's video holds, read back with the project's prober:
-// how many pictures and of which sizes, the shape it is shown in, whether it
-// carries a rotation of its own, and where the rotated clips' mark stands.
+// how many pictures and of which sizes, the shape it is shown in, its rate,
+// whether it carries a rotation of its own, and where the rotated clips'
+// mark stands.
 // Header-only, for the engine's tests and the window's alike; the converter's
 // libraries must be loaded.
 
@@ -19,6 +20,7 @@ struct TWrittenVideo {
     int Pictures = -1;  // -1: the file does not open
     std::set<std::pair<int, int>> Sizes;
     double DisplayAspect = 0;  // width over height as shown
+    double Rate = 0;           // pictures a second, as the file states them
     bool Matrix = false;       // a display matrix on the video stream
     bool RotateTag = false;    // a "rotate" tag on it
 };
@@ -45,6 +47,7 @@ ReadWrittenVideo(const std::string& APath,
                                                            : st->codecpar->sample_aspect_ratio;
         w.DisplayAspect =
             (sar.num ? av_q2d(sar) : 1.0) * st->codecpar->width / st->codecpar->height;
+        w.Rate = st->avg_frame_rate.den ? av_q2d(st->avg_frame_rate) : 0;
         break;
     }
     ffapi::avformat_close_input(&ctx);

@@ -1,0 +1,120 @@
+#include "engine/transcoder/PictureRate.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "engine/common/MediaOwners.h"
+#include "engine/common/UnicodeProtocol.h"
+#include "engine/runtime/FFmpegApi.h"
+
+namespace {
+
+// The first pictures whose stamps give a rate: enough to see past the
+// reordering of B-pictures, few enough to read at once.
+constexpr int StampedPictures = 48;
+
+constexpr AVRational CommonRates[] = {
+    {10, 1},       {12, 1}, {25, 2}, {15, 1}, {20, 1},       {24000, 1001}, {24, 1},  {25, 1},
+    {30000, 1001}, {30, 1}, {48, 1}, {50, 1}, {60000, 1001}, {60, 1},       {100, 1}, {120, 1},
+};
+
+bool Known(AVRational ARate)
+{
+    return ARate.num > 0 && ARate.den > 0;
+}
+
+// A rate that is the stream's time base turned over, where that time base
+// counts a thousand or more a second: the container knew no rate.
+bool OnlyTimeBase(AVRational ARate, AVRational ATimeBase)
+{
+    return av_cmp_q(ARate, AVRational{ATimeBase.den, ATimeBase.num}) == 0 &&
+           av_cmp_q(ATimeBase, AVRational{1, 1000}) <= 0;
+}
+
+bool PictureRate(AVRational ARate, AVRational ATimeBase)
+{
+    return Known(ARate) && !OnlyTimeBase(ARate, ATimeBase);
+}
+
+// The stamps of the first pictures of stream AIndex, read on a second opening
+// of the file; empty when it cannot be read again.
+std::vector<int64_t> FirstStamps(const AVFormatContext* AContext, int AIndex,
+                                 const std::string& AAVName, const AVIOInterruptCB* AInterrupt)
+{
+    AVFormatContext* raw = ffapi::avformat_alloc_context();
+    if (!raw || OpenAVInput(&raw, AAVName, AContext->iformat, nullptr, AInterrupt) < 0)
+        return {};
+    std::unique_ptr<AVFormatContext, TAVInputCloser> ic(raw);
+    TAVPacketPtr packet(ffapi::av_packet_alloc());
+    if (!packet)
+        return {};
+    // Some formats make their streams as their packets come.
+    const auto sameStream = [&](int AStream) {
+        return AStream == AIndex && static_cast<unsigned>(AStream) < raw->nb_streams &&
+               raw->streams[AStream]->codecpar->codec_id ==
+                   AContext->streams[AIndex]->codecpar->codec_id;
+    };
+    std::vector<int64_t> stamps;
+    while (stamps.size() < StampedPictures && ffapi::av_read_frame(raw, packet.get()) >= 0) {
+        const AVPacket& p = *packet;
+        const int64_t stamp = p.pts != AV_NOPTS_VALUE ? p.pts : p.dts;
+        if (sameStream(p.stream_index) && stamp != AV_NOPTS_VALUE)
+            stamps.push_back(stamp);
+        ffapi::av_packet_unref(packet.get());
+    }
+    return stamps;
+}
+
+}  // namespace
+
+AVRational RateOfStamps(std::vector<int64_t> AStamps, AVRational ATimeBase)
+{
+    std::sort(AStamps.begin(), AStamps.end());
+    AStamps.erase(std::unique(AStamps.begin(), AStamps.end()), AStamps.end());
+    if (AStamps.size() < 2 || !Known(ATimeBase))
+        return {0, 0};
+    std::vector<int64_t> steps;
+    for (size_t i = 1; i < AStamps.size(); ++i)
+        steps.push_back(AStamps[i] - AStamps[i - 1]);
+    std::vector<int64_t> sorted = steps;
+    std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
+    const int64_t median = sorted[sorted.size() / 2];
+    double sum = 0;
+    int count = 0;
+    for (const int64_t step : steps)
+        if (2 * step <= 3 * median) {
+            sum += static_cast<double>(step);
+            ++count;
+        }
+    const double seconds = sum / count * ATimeBase.num / ATimeBase.den;
+    return seconds > 0 ? ffapi::av_d2q(1 / seconds, 1001000) : AVRational{0, 0};
+}
+
+AVRational TidyPictureRate(AVRational ARate)
+{
+    if (!Known(ARate))
+        return {0, 0};
+    const double rate = av_q2d(ARate);
+    const AVRational* nearest = std::min_element(
+        std::begin(CommonRates), std::end(CommonRates), [rate](AVRational A, AVRational B) {
+            return std::fabs(av_q2d(A) - rate) < std::fabs(av_q2d(B) - rate);
+        });
+    if (std::fabs(av_q2d(*nearest) - rate) <= rate / 100)
+        return *nearest;
+    if (ARate.num <= 65535 && ARate.den <= 65535)
+        return ARate;
+    return ffapi::av_d2q(rate, 65535);
+}
+
+AVRational StreamPictureRate(AVFormatContext* AContext, AVStream* AStream,
+                             const std::string& AAVName, const AVIOInterruptCB* AInterrupt)
+{
+    const AVRational tb = AStream->time_base;
+    AVRational rate = AStream->avg_frame_rate;
+    if (!PictureRate(rate, tb))
+        rate = RateOfStamps(FirstStamps(AContext, AStream->index, AAVName, AInterrupt), tb);
+    if (!PictureRate(rate, tb))
+        rate = ffapi::av_guess_frame_rate(AContext, AStream, nullptr);
+    return PictureRate(rate, tb) ? TidyPictureRate(rate) : AVRational{0, 0};
+}

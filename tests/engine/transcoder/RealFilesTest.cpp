@@ -1,0 +1,72 @@
+// Real files from other programs through the window's entries: every
+// picture reaches the output timed by its own stamp (Matroska and FLV state a
+// millisecond for each), the video stream that is converted gives the
+// output's size, rate and shape (not a second one), a second video track with
+// no picture converts, and an entry that keeps the source's rate keeps the
+// rate of its pictures.
+
+#include <string>
+#include <utility>
+
+#include "tests/engine/convert/EntryConversion.h"
+#include "tests/engine/transcoder/FilesTestSupport.h"
+#include "tests/fixtures/RealMedia.h"
+
+namespace {
+
+// Entries of the catalogue, at their default options.
+constexpr int AviKeepsRate = 104;  // Xvid AVI, the source's size and rate
+constexpr int Avi25 = 100;         // MPEG-4 AVI, the source's size, 25 pictures a second
+constexpr int Mp4 = 101;           // MPEG-4 MP4, the source's size, 25 a second
+constexpr int Mp4H264 = 1102;      // H.264 MP4, the source's size, 25 a second
+constexpr int Matroska = 105;      // MPEG-4 Matroska, the source's size, 25 a second
+
+using RealFiles = TTestFolder;
+
+// A real file through an entry, its output's pictures and their size.
+TEntryCase Real(const char* AFile, int AKey, int APictures, int ASlack, double ARate,
+                std::pair<int, int> ASize)
+{
+    return {RealMediaPath(AFile), AKey, APictures, ASlack, ARate, ASize};
+}
+
+}  // namespace
+
+// Matroska and FLV give each picture a millisecond: 30 pictures over 1.07 s
+// kept 3 when they were timed by adding up frame lengths.
+TEST_F(RealFiles, EveryPictureIsTimedByItsOwnStamp)
+{
+    ExpectEntryOutputs({Real("mkv/sample.mkv", AviKeepsRate, 30, 0, 30, {1080, 720}),
+                        Real("flv/sample.flv", AviKeepsRate, 30, 0, 30, {1080, 720}),
+                        Real("mkv/sample.mkv", Mp4H264, 27, 1, 25, {1080, 720}),
+                        Real("mkv/sample.mkv", Avi25, 27, 1, 25, {1080, 720}),
+                        Real("flv/sample.flv", Matroska, 29, 1, 0, {1080, 720}),
+                        // The same pictures in MP4.
+                        Real("mp4/sample.mp4", AviKeepsRate, 30, 0, 29.97, {1080, 720})},
+                       InFolder(""));
+}
+
+// A phone's motion photo: the main track (1440x1080, 53 pictures, turned a
+// quarter) is converted, and a second one of two large pictures says nothing
+// of the output.
+TEST_F(RealFiles, TheConvertedVideoStreamGivesSizeRateAndShape)
+{
+    const char* file = "mp4/mv_with_2_top_shots.mp4";
+    ExpectEntryOutputs({Real(file, Avi25, 44, 2, 25, {1080, 1440}),
+                        Real(file, Mp4, 44, 2, 25, {1080, 1440}),
+                        Real(file, AviKeepsRate, 53, 1, 29.97, {1080, 1440})},
+                       InFolder(""));
+    EXPECT_NEAR(ReadWrittenVideo(InFolder("0" + EntryExtension(Avi25))).DisplayAspect, 0.75, 0.01);
+}
+
+// A second H.264 track without a sample beside the one with pictures: its
+// rate (90000 a second) no longer reaches the Xvid AVI entry's muxer.
+TEST_F(RealFiles, AnEmptySecondVideoTrackConvertsAsTheOthers)
+{
+    const char* file = "mp4/sample_empty_track.mp4";
+    // 30 pictures over 0.97 s.
+    ExpectEntryOutputs({Real(file, AviKeepsRate, 30, 1, 31, {1080, 720}),
+                        Real(file, Avi25, 27, 1, 25, {1080, 720}),
+                        Real(file, Mp4H264, 27, 1, 25, {1080, 720})},
+                       InFolder(""));
+}
