@@ -3,7 +3,8 @@
 // millisecond for each), the video stream that is converted gives the
 // output's size, rate and shape (not a second one), a second video track with
 // no picture converts, and an entry that keeps the source's rate keeps the
-// rate of its pictures, also where an edit list skews the library's average.
+// rate of its pictures, also where an edit list skews the library's average;
+// each picture shows from its own time, the last for its own length.
 
 #include <string>
 #include <utility>
@@ -83,4 +84,17 @@ TEST_F(RealFiles, AnEditListLeavesThePicturesTheirOwnRate)
     ExpectEntryOutputs({Real(file, AviKeepsRate, 59, 1, 29.97, {1080, 1920}),
                         Real(file, AsfKeepsRate, 59, 1, 29.97, {1080, 1920})},
                        InFolder(""));
+}
+
+// A picture a second, each stamped for its second: from its own time on, and
+// the last one for its own second, 12 s; the pictures came a second early
+// and the file lasted 11 s when each filled the gap before it.
+TEST_F(RealFiles, EachPictureShowsFromItsOwnTimeForItsLength)
+{
+    const char* file = "mp4/iibbibb_editlist_videoonly.mp4";
+    TEntryCase constant = Real(file, Mp4, 300, 0, 25, {704, 576});
+    constant.Length = 12.0;
+    TEntryCase variable = Real(file, Matroska, 13, 0, 0, {704, 576});
+    variable.Length = 12.0;
+    ExpectEntryOutputs({constant, variable}, InFolder(""));
 }
