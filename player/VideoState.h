@@ -51,8 +51,13 @@ struct TVideoPicture {
     int32_t overlay_ready = 0;  // guarded by pictq_mutex
     int32_t pix_fmt = AV_PIX_FMT_YUV420P;
     // The filtered picture the entry was last filled from (its aspect and
-    // properties stay readable for the display).
+    // properties stay readable for the display), whole where the overlay
+    // lacks an odd last column or row.
     TAVFramePtr pic_ref;
+    // How the overlay took it: upside down (VerticalFlip), drawn on by the
+    // owner's hook.
+    bool flipped = false;
+    bool hooked = false;
 };
 
 struct TVideoState {
@@ -74,10 +79,11 @@ struct TVideoState {
     int32_t seek_flags = 0;
     int64_t seek_pos = 0;
     int64_t seek_rel = 0;
-    // The place an exact seek (any frame) asks for, microseconds of stream
-    // time, AV_NOPTS_VALUE for a seek to a key frame: set by the demux
-    // thread before it queues the video flush, taken by the video decode
-    // thread with the flush, which passes over the pictures before it.
+    // The place a seek shows from, microseconds of stream time: an exact
+    // seek's (any frame) target, or the key frame a seek to a key frame
+    // landed on; AV_NOPTS_VALUE when none is known. Set by the demux thread
+    // before it queues the video flush, taken by the video decode thread
+    // with the flush, which passes over the pictures before it.
     std::atomic<int64_t> seek_exact_target{AV_NOPTS_VALUE};
     std::atomic<int32_t> read_pause_return{0};  // set by the demux thread, read by the pause toggle
     // The open demuxer context: owned by the demux thread, which closes it
@@ -133,6 +139,12 @@ struct TVideoState {
     // A seek's flush was taken while paused: the next packet sets the clock.
     bool audio_clock_after_seek = false;
     TAVFramePtr audio_frame;
+    // audio_frame holds a decoded frame that waits for the silence before
+    // it to be played.
+    bool audio_frame_held = false;
+    // Seconds of stream time: the end of the last block handed out (sound or
+    // silence); NaN after a flush, until the first block.
+    double audio_handed_end = 0.0;
     // Converter to signed 16-bit at SDL's layout and rate; null while the
     // decoder yields that already. audio_src_* say what it reads.
     TSwrContextPtr reformat_ctx;
@@ -172,6 +184,9 @@ struct TVideoState {
     // Decoder state between packets; video decode thread only.
     bool video_output_pending = false;  // the decoder may hold more pictures
     bool video_drained = false;         // the end of input has been sent
+    // A whole picture has come since the last flush (decoders that flag the
+    // pictures they could not rebuild, StreamDecoder.cpp).
+    bool video_recovered = false;
     // Judged on the first packet after a flush: the stream keeps decoding
     // stamps only (AVI: no time stamp), and how far (stream time base) it is
     // shown after it is decoded, its time stamp less its decoding stamp (0
@@ -181,12 +196,19 @@ struct TVideoState {
     bool video_stamps_checked = false;
     bool video_decoding_stamps_only = false;
     int64_t video_stamp_lead = 0;
-    // An exact seek's place (microseconds of stream time) while the pictures
+    // A packet since the flush came without a time stamp (a raw MPEG
+    // stream's reference pictures).
+    bool video_stamps_partial = false;
+    // A seek's place (microseconds of stream time) while the pictures
     // before it are passed over, AV_NOPTS_VALUE otherwise; the last picture
-    // passed over is held, to be shown should the input end before the place.
+    // passed over is held until the next one tells whether it covers the
+    // place, or the input ends before it. The picture after the one that
+    // covers the place waits in video_skip_next while that one goes out.
     int64_t video_skip_until = AV_NOPTS_VALUE;
     TAVFramePtr video_skip_held;
     int64_t video_skip_held_pts = AV_NOPTS_VALUE;
+    TAVFramePtr video_skip_next;  // allocated with video_skip_held
+    int64_t video_skip_next_pts = AV_NOPTS_VALUE;
     // The latest time (stream time base) of the pictures decoded since the
     // last flush; AV_NOPTS_VALUE before the first.
     int64_t video_latest_pts = AV_NOPTS_VALUE;

@@ -23,6 +23,10 @@ constexpr int32_t AudioDiffAvgNb = 20;
 constexpr double AvNoSyncThreshold = 10.0;
 // Bytes of silence played when no decoded block is at hand.
 constexpr uint32_t SilenceBlockSize = 1024;
+// Seconds: a decoded frame that starts later than the sound handed out so
+// far by more than this, and less than a break, has a gap before it in the
+// stamps, which is played as silence.
+constexpr double AudioGapTolerance = 0.02;
 
 const char* SampleFormatName(int AFormat)
 {
@@ -99,20 +103,28 @@ int FrameToBlock(PVideoState AState, const AVFrame* AFrame)
     return samples * frameBytes;
 }
 
+// Of what SDL plays: 16-bit samples of the device's channels.
+double BytesPerSecond(PVideoState AState)
+{
+    return 2.0 * AState->audio_channels * AState->audio_sample_rate;
+}
+
 // Without pictures to start it, the external clock starts with the sound:
 // at the time of the block about to be played (ASize bytes, decoded last).
 void StartExternalClockWithSound(PVideoState AState, int ASize)
 {
     if (AState->video_st.load() || ExternalClockStarted(AState))
         return;
-    const double bytesPerSecond = 2.0 * AState->audio_channels * AState->audio_sample_rate;
-    StartExternalClock(AState, AState->audio_clock - ASize / bytesPerSecond);
+    StartExternalClock(AState, AState->audio_clock - ASize / BytesPerSecond(AState));
 }
 
 // The decoder and the sound of the old position go with a seek's flush.
 void FlushAudio(PVideoState AState, AVCodecContext* AContext)
 {
     ffapi::avcodec_flush_buffers(AContext);
+    ffapi::av_frame_unref(AState->audio_frame.get());
+    AState->audio_frame_held = false;
+    AState->audio_handed_end = std::nan("");
     AState->audio_ended = 0;
     AState->audio_flushed = true;
     // Without pictures the sound starts the external clock: anew with the
@@ -199,12 +211,42 @@ bool SendPendingPacket(PVideoState AState, AVCodecContext* AContext, AVPacket* A
 // The block's size, 0 when the frame gave none.
 int TakeDecodedFrame(PVideoState AState, AVFrame* AFrame)
 {
+    AState->audio_frame_held = false;
     const int bytes = FrameToBlock(AState, AFrame);
     ffapi::av_frame_unref(AFrame);
-    if (bytes > 0)
-        AState->audio_clock =
-            AState->audio_clock +
-            static_cast<double>(bytes) / (2.0 * AState->audio_channels * AState->audio_sample_rate);
+    if (bytes > 0) {
+        AState->audio_clock = AState->audio_clock + bytes / BytesPerSecond(AState);
+        AState->audio_handed_end = AState->audio_clock;
+    }
+    return bytes;
+}
+
+// A frame whose stamp lies after the end of the sound handed out (E-AC-3 in
+// MP4 whose frames hold a sixth of what their packets span): the gap is
+// handed out as silence first, at most a buffer at a time, and the frame
+// is held for the next block; the clock, which took the frame's packet
+// time, then reads the end of the silence. The silence's size, 0 without a
+// gap.
+int SilenceBeforeFrame(PVideoState AState, AVFrame* AFrame)
+{
+    const int64_t stamp = AFrame->best_effort_timestamp;
+    const double handed = AState->audio_handed_end;
+    if (stamp == AV_NOPTS_VALUE || std::isnan(handed))
+        return 0;
+    const AVRational tb = AState->audio_st.load()->time_base;
+    const double start = static_cast<double>(stamp) * tb.num / tb.den;
+    const double gap = start - handed;
+    if (gap <= AudioGapTolerance || gap >= AvNoSyncThreshold)
+        return 0;
+    const int frameBytes = 2 * AState->audio_channels;
+    const auto wanted = static_cast<int64_t>(gap * AState->audio_sample_rate) * frameBytes;
+    const int bytes =
+        static_cast<int>(std::min<int64_t>(wanted, AudioBufSize / frameBytes * frameBytes));
+    std::memset(AState->audio_buf1, 0, bytes);
+    AState->audio_buf = AState->audio_buf1;
+    AState->audio_handed_end = handed + bytes / BytesPerSecond(AState);
+    AState->audio_clock = std::max<double>(AState->audio_clock, AState->audio_handed_end);
+    AState->audio_frame_held = true;
     return bytes;
 }
 
@@ -264,9 +306,14 @@ int DecodeAudioFrame(PVideoState AState)
     }
     is->audio_clock_after_seek = false;
     for (;;) {
+        if (is->audio_frame_held)
+            if (const int bytes = TakeDecodedFrame(is, frame); bytes > 0)
+                return bytes;
         const bool refused = SendPendingPacket(is, ctx, pkt);
         const int got = ffapi::avcodec_receive_frame(ctx, frame);
         if (got >= 0) {
+            if (const int silence = SilenceBeforeFrame(is, frame); silence > 0)
+                return silence;
             if (const int bytes = TakeDecodedFrame(is, frame); bytes > 0)
                 return bytes;
             continue;

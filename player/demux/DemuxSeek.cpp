@@ -9,6 +9,7 @@
 #include "player/control/PauseWake.h"
 #include "player/demux/PacketQueue.h"
 #include "player/demux/StreamTimeLines.h"
+#include "player/display/Clocks.h"
 #include "player/video/SeekPictureEvent.h"
 
 namespace {
@@ -43,8 +44,7 @@ TSeekPlan PlanSeek(PVideoState AState)
     plan.Target = AState->seek_pos;
     const int64_t rel = AState->seek_rel;
     plan.ByBytes = (AState->seek_flags & AVSEEK_FLAG_BYTE) != 0;
-    const AVStream* pictureStream = AState->video_st;
-    plan.Pictures = pictureStream && !(pictureStream->disposition & AV_DISPOSITION_ATTACHED_PIC);
+    plan.Pictures = MovingPictures(AState);
     plan.Apart = !plan.ByBytes && StreamsStampedApart(AState);
     plan.Exact = !plan.ByBytes && plan.Pictures &&
                  ((AState->seek_flags & AVSEEK_FLAG_ANY) != 0 || plan.Apart);
@@ -78,7 +78,8 @@ int SeekInput(PVideoState AState, const TSeekPlan& APlan)
 
 // After a seek that succeeded, each open stream's queue starts afresh with
 // the flush packet.
-void RestartQueues(PVideoState AState, const TSeekPlan& APlan, TSeekLanding& ALanding)
+void RestartQueues(PVideoState AState, const TSeekPlan& APlan, TSeekLanding& ALanding,
+                   int64_t AKeyTime)
 {
     AVPacket* flush = &AState->Owner->Fflush_pkt;
     if (AState->audio_stream >= 0) {
@@ -101,13 +102,15 @@ void RestartQueues(PVideoState AState, const TSeekPlan& APlan, TSeekLanding& ALa
         // No picture of the old position is left to be taken: from here
         // only pictures after the flush count for a waiting seek.
         ExpectSeekPicture(AState);
-        AState->seek_exact_target = APlan.Exact ? APlan.Target : AV_NOPTS_VALUE;
+        // Pictures before the target, or before the key frame landed on
+        // (they lead it in time and depend on the one before it), go unseen.
+        AState->seek_exact_target = APlan.Exact ? APlan.Target : AKeyTime;
         PacketQueuePut(AState->videoq, flush, flush);
     }
 }
 
 // The seek request answered, whether it succeeded or not.
-void EndSeekRequest(PVideoState AState, TPlayerCore* APlayer)
+void EndSeekRequest(PVideoState AState, TPlayerCore* APlayer, const TSeekPlan& APlan)
 {
     AState->ErrorEOF = 0;
     AState->ReachEOF = 0;
@@ -118,9 +121,10 @@ void EndSeekRequest(PVideoState AState, TPlayerCore* APlayer)
     WakePausedThreads(AState);
     // The first picture after the seek starts the external clock anew.
     AState->external_clock_time = 0;
-    // Without pictures the seek is over here: CurrentPTS tells its place
-    // before a caller waiting for it goes on.
-    if (AState->video_stream < 0)
+    // Without pictures that go on (none, or a cover) the clock is the
+    // sound's, which tells the place now: so does CurrentPTS before a caller
+    // waiting for the seek goes on.
+    if (!APlan.Pictures)
         APlayer->UpdateCurrentPTS(AState);
     APlayer->FSeekEvent.SetEvent();
     // With video the video decode thread ends the seek at its next picture.
@@ -137,16 +141,17 @@ void CarryOutSeek(PVideoState AState, TPlayerCore* APlayer, const std::string& A
     const int err = SeekInput(AState, plan);
     ClearReadAhead(ALanding);
     ALanding.AudioSkipUntil = AV_NOPTS_VALUE;
+    int64_t keyTime = AV_NOPTS_VALUE;
     if (err >= 0 && !plan.ByBytes && plan.Pictures && !plan.Apart)
-        SettleOnKeyFrame(AState, ALanding, plan.Target, plan.Floor, plan.Flags);
+        keyTime = SettleOnKeyFrame(AState, ALanding, plan.Target, plan.Floor, plan.Flags);
     if (err >= 0) {
-        RestartQueues(AState, plan, ALanding);
+        RestartQueues(AState, plan, ALanding, keyTime);
     } else {
         APlayer->ReportError(Format("%s: error while seeking", AName.c_str()), false);
         if (AState->video_stream >= 0)
             APlayer->FPictEvent.SetEvent();
     }
-    EndSeekRequest(AState, APlayer);
+    EndSeekRequest(AState, APlayer, plan);
 }
 
 void RefuseSeek(PVideoState AState, TPlayerCore* APlayer)

@@ -20,6 +20,7 @@
 #include "player/demux/DemuxSeek.h"
 #include "player/demux/SeekLanding.h"
 #include "player/demux/StreamDecoder.h"
+#include "player/demux/StreamStart.h"
 #include "player/demux/StreamSwitch.h"
 #include "player/demux/StreamTimeLines.h"
 #include "player/demux/TrackRewind.h"
@@ -202,6 +203,7 @@ void ReadLoop(PVideoState AState, TPlayerCore* APlayer, const std::string& AName
                 break;
             continue;
         }
+        DiscardBeforeStreamStart(AState, *packet);
         ShiftOntoTimeLine(AState, *packet);
         if (PassOverPacket(AState, ALanding, rewind, *packet)) {
             ffapi::av_packet_unref(packet.get());

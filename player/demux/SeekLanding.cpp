@@ -27,6 +27,16 @@ int64_t PacketTime(const AVFormatContext* AContext, const AVPacket& APacket)
                                AV_TIME_BASE_Q);
 }
 
+// The key frame's decoding stamp in microseconds; INT64_MAX without a packet
+// or a stamp.
+int64_t KeyDecodingTime(const AVFormatContext* AContext, const AVPacket* AKey)
+{
+    if (!AKey || AKey->dts == AV_NOPTS_VALUE)
+        return INT64_MAX;
+    return ffapi::av_rescale_q(AKey->dts, AContext->streams[AKey->stream_index]->time_base,
+                               AV_TIME_BASE_Q);
+}
+
 // Reads ahead up to the first video key frame; its index in the read-ahead,
 // or -1 when the input ended, failed or gave none within the limit.
 long ReadToKeyFrame(PVideoState AState, TSeekLanding& ALanding)
@@ -53,6 +63,16 @@ void DropPicturesBefore(PVideoState AState, TSeekLanding& ALanding, size_t AKey)
         std::swap(ALanding.Packets[kept++], ALanding.Packets[i]);
     }
     ALanding.Count = kept;
+}
+
+// Settles on the key frame at AKey (-1: none, past the last one), of time
+// ATime: the video packets before it go. Its time, AV_NOPTS_VALUE without one.
+int64_t SettleOn(PVideoState AState, TSeekLanding& ALanding, long AKey, int64_t ATime)
+{
+    if (AKey < 0)
+        return AV_NOPTS_VALUE;
+    DropPicturesBefore(AState, ALanding, static_cast<size_t>(AKey));
+    return ATime;
 }
 
 }  // namespace
@@ -109,20 +129,22 @@ void ClearReadAhead(TSeekLanding& ALanding)
     ALanding.PendingError = 0;
 }
 
-void SettleOnKeyFrame(PVideoState AState, TSeekLanding& ALanding, int64_t ATarget, int64_t ALowest,
-                      int AFlags)
+int64_t SettleOnKeyFrame(PVideoState AState, TSeekLanding& ALanding, int64_t ATarget,
+                         int64_t ALowest, int AFlags)
 {
     AVFormatContext* ic = AState->ic;
-    const int64_t earliest =
-        std::max(ALowest, ic->start_time != AV_NOPTS_VALUE ? ic->start_time : INT64_MIN);
+    const int64_t start = ic->start_time;
     int64_t step = LandingFirstStep;
     int64_t from = ATarget;
-    for (int reseeks = 0;; ++reseeks) {
+    int64_t reference = ATarget;  // where the next step back is taken from
+    for (int reseeks = 0;;) {
         const long key = ReadToKeyFrame(AState, ALanding);
         // The input ended before any key frame: the last one lies before.
+        // A demuxer may also put the read position at the end on a seek it
+        // cannot carry out (before the first key frame an edit list uses).
         const bool pastLastKey = key < 0 && ALanding.PendingError == AVERROR_EOF;
         if (key < 0 && !pastLastKey)
-            return;
+            return AV_NOPTS_VALUE;
         const AVPacket* keyPacket = pastLastKey ? nullptr : ALanding.Packets[key].get();
         const int64_t time = pastLastKey ? INT64_MAX : PacketTime(ic, *keyPacket);
         // In an MPEG program or transport stream a key frame read first
@@ -132,24 +154,26 @@ void SettleOnKeyFrame(PVideoState AState, TSeekLanding& ALanding, int64_t ATarge
         // on from further back, it has its stamp.
         const bool unstamped = keyPacket && keyPacket->pts == AV_NOPTS_VALUE &&
                                (ic->iformat->flags & AVFMT_TS_DISCONT);
-        if (time == AV_NOPTS_VALUE || (time <= ATarget && !unstamped) ||
-            reseeks == LandingMaxReseeks || from <= earliest) {
-            if (!pastLastKey)
-                DropPicturesBefore(AState, ALanding, static_cast<size_t>(key));
-            return;
+        // Read from before the file's start, the key frame found is its first.
+        const bool fromBeforeStart = start != AV_NOPTS_VALUE && from < start && keyPacket;
+        if (time == AV_NOPTS_VALUE || (time <= ATarget && !unstamped) || fromBeforeStart ||
+            reseeks == LandingMaxReseeks || from <= ALowest)
+            return SettleOn(AState, ALanding, key, time);
+        // Landed after the target, or on a guess: further back, also before
+        // the key frame's decoding stamp, by which some demuxers seek (the
+        // pictures that lead a key frame in time depend on the one before).
+        reference = std::min({reference, time, KeyDecodingTime(ic, keyPacket)});
+        bool moved = false;
+        while (!moved && reseeks < LandingMaxReseeks && from > ALowest) {
+            from = std::max(ALowest, reference - step);
+            step *= 2;
+            ++reseeks;
+            moved = ffapi::avformat_seek_file(ic, -1, ALowest, from, from, AFlags) >= 0 ||
+                    ffapi::av_seek_frame(ic, -1, from, AFlags | AVSEEK_FLAG_BACKWARD) >= 0;
         }
-        // Landed after the target, or on a guess: further back.
-        from = std::max(earliest, std::min(ATarget, time) - step);
-        step *= 2;
-        int err = ffapi::avformat_seek_file(ic, -1, ALowest, from, from, AFlags);
-        if (err < 0)
-            err = ffapi::av_seek_frame(ic, -1, from, AFlags | AVSEEK_FLAG_BACKWARD);
-        if (err < 0) {
-            // The read position is past the packets read ahead: they stay.
-            if (!pastLastKey)
-                DropPicturesBefore(AState, ALanding, static_cast<size_t>(key));
-            return;
-        }
+        // Else the read position is past the packets read ahead: they stay.
+        if (!moved)
+            return SettleOn(AState, ALanding, key, time);
         ClearReadAhead(ALanding);
     }
 }

@@ -42,9 +42,14 @@ int ReadNextPacket(PVideoState AState, TSeekLanding& ALanding, AVPacket* APacket
 // open: reads ahead to the first video key frame, seeks again further back
 // (never before ALowest) while that frame lies after the target or, in an
 // MPEG program or transport stream, lacks its time stamp, and drops the
-// video packets before it, which nothing could decode.
-void SettleOnKeyFrame(PVideoState AState, TSeekLanding& ALanding, int64_t ATarget, int64_t ALowest,
-                      int AFlags);
+// video packets before it, which nothing could decode. A target at the
+// file's start is reached from before it: the first key frame's decoding
+// stamp may lie before the start, and a demuxer may seek by decoding stamps.
+// Reading from before the start, the first key frame found is the file's.
+// The time of the key frame it settled on (microseconds), AV_NOPTS_VALUE when
+// it found none.
+int64_t SettleOnKeyFrame(PVideoState AState, TSeekLanding& ALanding, int64_t ATarget,
+                         int64_t ALowest, int AFlags);
 
 // Forgets the read-ahead (a new seek, or one that failed).
 void ClearReadAhead(TSeekLanding& ALanding);

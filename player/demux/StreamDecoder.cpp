@@ -52,6 +52,13 @@ void ApplyDecoderSettings(AVCodecContext* AContext, const TPlayerCore* APlayer)
     AContext->err_recognition = ErrorRecognitionFlags(APlayer->Ferror_recognition);
     AContext->error_concealment = APlayer->Ferror_concealment;
     AContext->thread_count = 1;
+    // Started from a key frame that is not an IDR picture (after a seek), an
+    // H.264 decoder keeps back the pictures it has not marked as rebuilt,
+    // the last ones of the input too, which then never come out. It hands
+    // them out flagged as corrupt; the video decode thread passes over those
+    // before the first whole picture.
+    if (AContext->codec_id == AV_CODEC_ID_H264)
+        AContext->flags |= AV_CODEC_FLAG_OUTPUT_CORRUPT;
     LimitPictureSize(AContext);
 }
 
@@ -117,6 +124,8 @@ void StartAudio(PVideoState AState, int AIndex, AVStream* AStream, AVCodecContex
         AState->audio_frame.reset(ffapi::av_frame_alloc());
     ffapi::av_packet_unref(AState->audio_pkt.get());
     AState->audio_pkt_pending = false;
+    ffapi::av_frame_unref(AState->audio_frame.get());
+    AState->audio_frame_held = false;
     AState->audio_clock_after_seek = false;
     AState->audio_flushed = false;
     PacketQueueInit(AState->audioq);

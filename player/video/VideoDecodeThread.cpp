@@ -1,6 +1,6 @@
 // The video decode thread: decodes the packets of videoq, stands the pictures
-// upright as their display matrix asks and passes them through the
-// playback's filter graph into the picture queue.
+// upright (mirrored and turned) as their display matrix asks and passes them
+// through the playback's filter graph into the picture queue.
 #include <algorithm>
 #include <optional>
 
@@ -25,7 +25,7 @@ struct TVideoDecodeState {
     TAVPacketPtr packet;   // the packet last taken from videoq
     TVideoFilterGraph graph;
     TVideoFilterParams params;  // what the graph was built for
-    int streamTurns = 0;        // clockwise quarter turns the stream's matrix asks for
+    TPictureTurn streamTurn;    // what the stream's matrix asks for
     TUprightPicture upright;    // the turned pictures
 };
 
@@ -52,15 +52,16 @@ int ConfigureVideoFilters(PVideoState AState, TVideoDecodeState& ADecodeState, i
     return 0;
 }
 
-// The decoded picture turned upright (the turner's picture, valid until the
-// next one), or the picture itself when it needs no turn. Out of memory it
-// goes on as it is, and the graph is built anew for its size.
+// The decoded picture stood upright, mirrored and turned (the turner's
+// picture, valid until the next one), or the picture itself when it needs
+// neither. Out of memory it goes on as it is, and the graph is built anew
+// for its size.
 AVFrame* UprightPicture(TVideoDecodeState& ADecodeState, AVFrame* AFrame)
 {
-    const int turns = PictureQuarterTurns(AFrame, ADecodeState.streamTurns);
-    if (turns == 0)
+    const TPictureTurn turn = PictureTurn(AFrame, ADecodeState.streamTurn);
+    if (!turn.Any())
         return AFrame;
-    AVFrame* upright = ADecodeState.upright.Turn(AFrame, turns);
+    AVFrame* upright = ADecodeState.upright.Turn(AFrame, turn);
     return upright ? upright : AFrame;
 }
 
@@ -136,31 +137,80 @@ void ResetAfterFlush(PVideoState AState)
     WakePausedThreads(AState);
 }
 
-// An exact seek: a picture that ends at or before the place asked for is
-// passed over and held (AFrame is left blank); the first one that reaches
-// past it ends the passing over. APts in the stream's time base.
-bool PassOverBeforeExactPlace(PVideoState AState, AVFrame* AFrame, int64_t APts)
+// A seek: pictures before the place it shows from are passed over. Only
+// the next picture's start tells whether one covers the place (pictures may
+// be spaced unevenly), so each picture that starts before it is held (AFrame
+// is left blank) until the next comes. The first that starts after the place
+// ends the passing over: the held picture, which covers the place, goes out
+// first (in AFrame, APts its time) and that one after it. APts in the
+// stream's time base, as the picture is timed.
+bool PassOverBeforeExactPlace(PVideoState AState, AVFrame* AFrame, int64_t& APts)
 {
-    if (AState->video_skip_until == AV_NOPTS_VALUE || APts == AV_NOPTS_VALUE)
+    // Judged by the picture's own presentation stamp where the decoder
+    // carried one: a picture timed by a decoding stamp may be timed a
+    // picture or two early.
+    const int64_t own = AFrame->pts != AV_NOPTS_VALUE ? AFrame->pts : APts;
+    if (AState->video_skip_until == AV_NOPTS_VALUE || own == AV_NOPTS_VALUE)
         return false;
     const int64_t start =
-        ffapi::av_rescale_q(APts, AState->video_st.load()->time_base, AV_TIME_BASE_Q);
-    const int64_t length = static_cast<int64_t>(AState->video_frame_duration * AV_TIME_BASE);
-    if (start + length > AState->video_skip_until) {
+        ffapi::av_rescale_q(own, AState->video_st.load()->time_base, AV_TIME_BASE_Q);
+    AVFrame* held = AState->video_skip_held.get();
+    if (start >= AState->video_skip_until) {
+        const bool covers = start == AState->video_skip_until;
         AState->video_skip_until = AV_NOPTS_VALUE;
-        if (AState->video_skip_held)
-            ffapi::av_frame_unref(AState->video_skip_held.get());
+        if (!held || !held->buf[0] || covers) {
+            if (held)
+                ffapi::av_frame_unref(held);
+            return false;
+        }
+        AVFrame* next = AState->video_skip_next.get();
+        ffapi::av_frame_move_ref(next, AFrame);
+        AState->video_skip_next_pts = APts;
+        ffapi::av_frame_move_ref(AFrame, held);
+        APts = AState->video_skip_held_pts;
         return false;
     }
-    if (!AState->video_skip_held)
+    if (!held) {
         AState->video_skip_held.reset(ffapi::av_frame_alloc());
-    if (!AState->video_skip_held) {
+        AState->video_skip_next.reset(ffapi::av_frame_alloc());
+        held = AState->video_skip_held.get();
+    }
+    if (!held || !AState->video_skip_next) {
+        AState->video_skip_held.reset();
         ffapi::av_frame_unref(AFrame);
         return true;
     }
-    ffapi::av_frame_unref(AState->video_skip_held.get());
-    ffapi::av_frame_move_ref(AState->video_skip_held.get(), AFrame);
+    ffapi::av_frame_unref(held);
+    ffapi::av_frame_move_ref(held, AFrame);
     AState->video_skip_held_pts = APts;
+    return true;
+}
+
+// After a flush, a picture the decoder flags as not rebuilt (its references
+// lie before the key frame it started from) is passed over until the first
+// whole one. Only where the decoder was asked to hand such pictures out.
+bool PassOverUnrebuilt(PVideoState AState, AVFrame* AFrame)
+{
+    if (AState->video_recovered ||
+        !(AState->video_ctx.load()->flags & AV_CODEC_FLAG_OUTPUT_CORRUPT))
+        return false;
+    if (!(AFrame->flags & AV_FRAME_FLAG_CORRUPT)) {
+        AState->video_recovered = true;
+        return false;
+    }
+    ffapi::av_frame_unref(AFrame);
+    return true;
+}
+
+// The picture that came after the one a seek showed, waiting to go
+// out. False when none waits.
+bool TakeNextPicture(PVideoState AState, AVFrame* AFrame, int64_t& APts)
+{
+    AVFrame* next = AState->video_skip_next.get();
+    if (!next || !next->buf[0])
+        return false;
+    ffapi::av_frame_move_ref(AFrame, next);
+    APts = AState->video_skip_next_pts;
     return true;
 }
 
@@ -181,7 +231,7 @@ bool StampedBehind(PVideoState AState, int64_t APts)
     return false;
 }
 
-// The input ended before the place an exact seek asked for: the last
+// The input ended before the place a seek shows from: the last
 // picture passed over is the one to show. False when none is held.
 bool TakeHeldPicture(PVideoState AState, AVFrame* AFrame, int64_t& APts)
 {
@@ -238,7 +288,7 @@ bool MayBeLastPicture(const TVideoState& AState, const AVPacket& APacket)
 
 namespace {
 
-// The flush packet of a seek: the decoder and the exact seek's passing over
+// The flush packet of a seek: the decoder and the seek's passing over
 // start afresh, and the queued pictures of the old position go.
 void TakeFlushPacket(PVideoState AState, AVCodecContext* AContext, AVPacket* APacket)
 {
@@ -246,9 +296,13 @@ void TakeFlushPacket(PVideoState AState, AVCodecContext* AContext, AVPacket* APa
     AState->video_output_pending = false;
     AState->video_drained = false;
     AState->video_stamps_checked = false;
+    AState->video_stamps_partial = false;
+    AState->video_recovered = false;
     AState->video_skip_until = AState->seek_exact_target;
-    if (AState->video_skip_held)
+    if (AState->video_skip_held) {
         ffapi::av_frame_unref(AState->video_skip_held.get());
+        ffapi::av_frame_unref(AState->video_skip_next.get());
+    }
     AState->video_skip_held_pts = AV_NOPTS_VALUE;
     AState->video_latest_pts = AV_NOPTS_VALUE;
     // The flush packet's data is never released.
@@ -274,6 +328,7 @@ void SendToDecoder(PVideoState AState, AVCodecContext* AContext, const AVPacket*
                                        : 0;
     }
     AState->video_stamps_checked = true;
+    AState->video_stamps_partial = AState->video_stamps_partial || APacket->pts == AV_NOPTS_VALUE;
     // Errors are passed over: the packet gives no picture.
     ffapi::avcodec_send_packet(AContext, APacket);
 }
@@ -306,8 +361,15 @@ int64_t PictureTime(PVideoState AState, const AVCodecContext* AContext, const AV
     // pictures back, that many pictures late, less the lead the stamps were
     // given (a raw MPEG stream numbers its packets from the first picture's
     // time on, a program stream leads by the delay). A file that keeps
-    // decoding stamps only (AVI) numbers every packet in decoding order.
-    if (pts != AV_NOPTS_VALUE && (is->video_decoding_stamps_only || pts != reordered)) {
+    // decoding stamps only (AVI) numbers every packet in decoding order. In
+    // a stream stamped without a lead whose reference pictures come without a
+    // time stamp (raw MPEG video), a picture shown as soon as it is decoded
+    // (a B-picture) carries its decoding stamp as its time stamp, as late as
+    // one.
+    const bool copiedStamp =
+        is->video_stamp_lead == 0 && is->video_stamps_partial && reordered == dts;
+    if (pts != AV_NOPTS_VALUE &&
+        (is->video_decoding_stamps_only || pts != reordered || copiedStamp)) {
         const AVStream* stream = is->video_st.load();
         pts -= std::max<int64_t>(
             0, DecodingStampDelay(AContext->has_b_frames, stream->r_frame_rate, stream->time_base) -
@@ -322,6 +384,8 @@ int DecodeVideoPacket(PVideoState AState, AVFrame* AFrame, int64_t& APts, AVPack
 {
     PVideoState is = AState;
     AVCodecContext* ctx = is->video_ctx;
+    if (TakeNextPicture(is, AFrame, APts))
+        return 1;
     // A packet may give more than one picture (the decoder's delayed ones at
     // the end of input): those come out before the next packet goes in.
     bool got = is->video_output_pending && ReceivePicture(is, ctx, AFrame);
@@ -344,6 +408,8 @@ int DecodeVideoPacket(PVideoState AState, AVFrame* AFrame, int64_t& APts, AVPack
     if (!got)
         return 0;
 
+    if (PassOverUnrebuilt(is, AFrame))
+        return 0;
     APts = PictureTime(is, ctx, AFrame);
     if (StampedBehind(is, APts)) {
         ffapi::av_frame_unref(AFrame);
@@ -368,14 +434,10 @@ bool BuildFirstGraph(PVideoState AState, TVideoDecodeState& ADecodeState)
     const AVCodecContext* ctx = AState->video_ctx;
     if (ctx->width <= 0 || ctx->height <= 0 || ctx->pix_fmt == AV_PIX_FMT_NONE)
         return true;
-    int width = ctx->width, height = ctx->height, format = ctx->pix_fmt;
-    const int turns = ADecodeState.streamTurns;
-    if (turns != 0) {
-        TurnSides(turns, width, height);
-        format = TurnableFormat(format);
-    }
-    return ConfigureVideoFilters(AState, ADecodeState, width, height, format,
-                                 TurnedSampleAspect(ctx->sample_aspect_ratio, turns)) >= 0;
+    const TPictureGeometry upright = UprightGeometry(
+        {ctx->width, ctx->height, ctx->sample_aspect_ratio, ctx->pix_fmt}, ADecodeState.streamTurn);
+    return ConfigureVideoFilters(AState, ADecodeState, upright.Width, upright.Height,
+                                 upright.PixFmt, upright.SampleAspect) >= 0;
 }
 
 // A seek while paused goes on only once the demux thread has queued its
@@ -428,7 +490,7 @@ void DecodePictures(PVideoState AState)
     ds.packet.reset(ffapi::av_packet_alloc());
     if (!ds.decoded || !ds.filtered || !ds.packet)
         return;
-    ds.streamTurns = StreamDisplayTurn(is->video_st.load()).QuarterTurns;
+    ds.streamTurn = StreamDisplayTurn(is->video_st.load()).Turn();
     if (!BuildFirstGraph(is, ds))
         return;
 

@@ -2,7 +2,8 @@
 // program streams (one of a second, whose demuxer hands out the second key
 // frame without its time stamp when it reads on from a seek), a transport
 // stream with a key frame every second, and Matroska with a key frame every
-// 5 s and two sound tracks. Targets before the second key frame show the
+// 5 s and two sound tracks, or every second with a Vorbis, an Opus and a
+// subtitle track. Targets before the second key frame show the
 // first; a seek for any frame shows the picture that holds its target.
 #include <gtest/gtest.h>
 
@@ -32,6 +33,8 @@ const TLandingCase LandingCases[] = {
      {47000, 100000, 300000, 476000, 600000, 900000, 476000, 200000}},
     {{"mpeg2_gop25.ts", 10911, 25, 75}, {619000, 100000, 900000, 1500000, 619000, 2500000, 990000}},
     {{"two_tracks.mkv", 5000, 125, 750},
+     {21400000, 23000000, 24990000, 25700000, 21400000, 26470000, 4000000}},
+    {{"tracks_and_subtitles.mkv", 14000, 25, 750},
      {21400000, 23000000, 24990000, 25700000, 21400000, 26470000, 4000000}},
 };
 

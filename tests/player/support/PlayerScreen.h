@@ -18,8 +18,14 @@ public:
     // Opens the generated clip AClip (its name in the clip folder) in APlayer
     // on this window; a failure carries the player's message.
     ::testing::AssertionResult Open(TCustomPlayer& APlayer, const std::string& AClip, bool APaused);
+    // Opens the real file AName ("ts/sample_h264.ts", see RealMedia.h).
+    ::testing::AssertionResult OpenReal(TCustomPlayer& APlayer, const std::string& AName,
+                                        bool APaused);
 
 private:
+    ::testing::AssertionResult OpenPath(TCustomPlayer& APlayer, const std::string& APath,
+                                        bool APaused);
+
     bool FLibrariesLoaded;  // before the window is made
     TScreenWindow FWindow;
 };

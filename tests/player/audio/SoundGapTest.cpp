@@ -1,0 +1,48 @@
+// Sound whose frames hold less than their stamps span: 5.1 E-AC-3 in MP4,
+// where the decoder gives 256 samples for each packet stamped 1536 apart
+// (its frame headers say one block). The gaps play as silence, so the sound
+// handed to the device from the resume to the end lasts as long as its
+// stamps say (1.728 s) instead of a sixth of that.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <string>
+
+#include "player/FFPlay.h"
+#include "player/PlayerCore.h"
+#include "tests/fixtures/RealMedia.h"
+#include "tests/player/support/PlayerScreen.h"
+#include "tests/player/support/PlayerTestSupport.h"
+#include "tests/player/support/SoundCapture.h"
+#include "tests/player/support/StateLog.h"
+
+namespace {
+
+TEST(PlayerSoundGaps, GapsInTheStampsOfTheFramesPlayAsSilence)
+{
+    TPlayerScreen screen;
+    TFFPlayer player;
+    TStateLog states(player);
+    const std::string file = DirectSoundTo("eac3.raw");
+    // What the device has been given when the end is raised.
+    std::atomic<uintmax_t> atEnd{0};
+    player.SetOnState([&](TCustomPlayer*, TPlayState AState) {
+        if (AState == psEnd)
+            atEnd = std::filesystem::file_size(file);
+        states.Add(AState);
+    });
+    ASSERT_TRUE(player.Open(U16(RealMediaPath("mp4/sample_eac3.mp4")), screen.Handle(), true))
+        << player.LastErrMsg();
+    const TVideoState* is = PlayerCoreOf(player).FVideoState;
+    ASSERT_TRUE(is);
+    const double bytesPerSecond = 2.0 * is->audio_channels * is->audio_sample_rate;
+    ASSERT_TRUE(ResumeWhenBuffered(player));
+    const uintmax_t atResume = std::filesystem::file_size(file);
+    ASSERT_TRUE(WaitUntil([&] { return states.Has(psEnd); }));
+    EXPECT_TRUE(player.Stop(true));
+    EXPECT_NEAR(static_cast<double>(atEnd - atResume) / bytesPerSecond, 1.728, 0.1);
+    EXPECT_TRUE(TakeLoggedErrors().empty());
+}
+
+}  // namespace
