@@ -51,8 +51,13 @@ struct TVideoPicture {
     int32_t overlay_ready = 0;  // guarded by pictq_mutex
     int32_t pix_fmt = AV_PIX_FMT_YUV420P;
     // The filtered picture the entry was last filled from (its aspect and
-    // properties stay readable for the display).
+    // properties stay readable for the display), whole where the overlay
+    // lacks an odd last column or row.
     TAVFramePtr pic_ref;
+    // How the overlay took it: upside down (VerticalFlip), drawn on by the
+    // owner's hook.
+    bool flipped = false;
+    bool hooked = false;
 };
 
 struct TVideoState {

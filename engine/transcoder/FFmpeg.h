@@ -805,9 +805,22 @@ protected:
                     int& AEncodedSize);
     // What the frame decision of AOst needs, at the time of its sync input.
     TVideoSyncInput VideoSyncInput(const TAVOutputStream& AOst) const;
+    // The picture after its last one has been decoded: the held picture
+    // lasts its own length.
+    void WriteHeldTail(TAVOutputStream& AOst, TAVInputStream& AIst);
     void DoSubtitleOut(TAVOutputStream& AOst, TAVInputStream& AIst, AVSubtitle& ASub, int64_t APts);
     // "Input Stream #f.i frame size changed to WxH, format", at llQuiet.
     void LogInputSizeChange(const TAVInputStream& AIst, const AVFrame& AFrame);
+
+private:
+    // ACopies copies of APicture (its interlacing from ASource) encoded and
+    // written, each on the output's next tick; the bytes encoded.
+    int WriteCopies(TAVOutputStream& AOst, const TAVInputStream& AIst, AVFrame* APicture,
+                    const AVFrame* ASource, int ACopies);
+    // The picture held for AOst, null when none is.
+    static AVFrame* HeldPicture(TAVOutputStream& AOst);
+    // APicture, just written, becomes the held picture of AOst.
+    void HoldPicture(TAVOutputStream& AOst, const TAVInputStream& AIst, AVFrame* APicture);
 
     // --- FFmpegWriteFrame.cpp: encoding and the way to the muxer ---
 protected:

@@ -244,7 +244,8 @@ void TCustomFFmpeg::OutputDecodedFrame(TTranscodeTables& ATables, TAVInputStream
         if (AFrame.best_effort_timestamp != AV_NOPTS_VALUE)
             AIst.pts = ffapi::av_rescale_q(AFrame.best_effort_timestamp, AIst.st->time_base,
                                            AV_TIME_BASE_Q);
-        AIst.next_pts = AIst.pts + VideoFrameDuration(AIst.st, AIst.dec, &AFrame);
+        AIst.picture_length = VideoFrameDuration(AIst.st, AIst.dec, &AFrame);
+        AIst.next_pts = AIst.pts + AIst.picture_length;
     }
     if (Frate_emu) {
         const int64_t ahead = AIst.pts - (ffapi::av_gettime() - AIst.start);
@@ -415,6 +416,7 @@ void TCustomFFmpeg::DrainEncoders(TTranscodeTables& ATables, int AIstIndex)
             // Pictures the filters still hold.
             if (ost.filter && ost.filter->SendPicture(nullptr) >= 0)
                 OutputFilteredPictures(ost, *ATables.ist[AIstIndex]);
+            WriteHeldTail(ost, *ATables.ist[AIstIndex]);
             EncodeAndWrite(ost, nullptr);
             break;
         default:

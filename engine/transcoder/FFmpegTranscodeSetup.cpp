@@ -537,6 +537,7 @@ void TCustomFFmpeg::SetupVideoEncoder(TAVOutputStream& AOst, const TAVInputStrea
         OpenVideoFilters(AOst, AIst.picture);
     else
         SetupVideoScaler(AOst, AIst.picture);
+    AOst.held = NewFrame();
 }
 
 void TCustomFFmpeg::SetCropBands(TAVOutputStream& AOst, const TPictureGeometry& APicture)

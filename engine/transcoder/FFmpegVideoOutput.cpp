@@ -5,6 +5,8 @@
 #include "engine/transcoder/FFmpeg.h"
 #include "engine/transcoder/TranscodeTables.h"
 
+#include <algorithm>
+
 #include "engine/runtime/FFmpegApi.h"
 #include "engine/runtime/FFmpegLogger.h"
 #include "engine/transcoder/ContentClock.h"
@@ -29,7 +31,75 @@ TVideoSyncInput TCustomFFmpeg::VideoSyncInput(const TAVOutputStream& AOst) const
     sync.FrameLimit = Fmax_frames[AVMEDIA_TYPE_VIDEO];
     if (AOst.sync_ist->content)
         sync.ContentEnd = ContentEnd(*AOst.sync_ist->content);
+    sync.Holding = AOst.holding;
     return sync;
+}
+
+void TCustomFFmpeg::WriteHeldTail(TAVOutputStream& AOst, TAVInputStream& AIst)
+{
+    if (!AOst.holding || AOst.held_end == AV_NOPTS_VALUE)
+        return;
+    TVideoSyncInput tail = VideoSyncInput(AOst);
+    tail.Pts = AOst.held_end;
+    if (Frecording_time != INT64_MAX)
+        tail.Pts = std::min(tail.Pts, Fstart_time + Frecording_time);
+    const TVideoSyncDecision decision = DecideHeldTail(tail);
+    AOst.sync_opts = decision.SyncOpts;
+    CountDupOrDrop(decision, Fnb_frames_dup, Fnb_frames_drop, FShowDupOrDrop);
+    AVFrame* held = HeldPicture(AOst);
+    const int size = WriteCopies(AOst, AIst, held, held, decision.Held);
+    if (size > 0 && !Fvstats_filename.empty())
+        DoVideoStats(AOst, size);
+    AOst.holding = false;
+    ffapi::av_frame_unref(AOst.held.get());
+}
+
+AVFrame* TCustomFFmpeg::HeldPicture(TAVOutputStream& AOst)
+{
+    if (!AOst.holding)
+        return nullptr;
+    return AOst.held_scaled ? AOst.pict_tmp.get() : AOst.held.get();
+}
+
+void TCustomFFmpeg::HoldPicture(TAVOutputStream& AOst, const TAVInputStream& AIst,
+                                AVFrame* APicture)
+{
+    // Pass-through keeps every picture's own time, and a still is offered
+    // again as the content goes on.
+    if (Fvideo_sync_method == 0 || AIst.still || !AOst.held)
+        return;
+    AVFrame* held = AOst.held.get();
+    ffapi::av_frame_unref(held);
+    // The rescaled picture stays in pict_tmp until the next one is scaled,
+    // after the held copies; a reference to it would make the scaler copy.
+    AOst.held_scaled = APicture == AOst.pict_tmp.get();
+    AOst.holding = AOst.held_scaled || ffapi::av_frame_ref(held, APicture) >= 0;
+    AOst.held_end = AIst.picture_length > 0 ? AIst.pts + AIst.picture_length : AV_NOPTS_VALUE;
+}
+
+int TCustomFFmpeg::WriteCopies(TAVOutputStream& AOst, const TAVInputStream& AIst, AVFrame* APicture,
+                               const AVFrame* ASource, int ACopies)
+{
+    if (!APicture || ACopies <= 0)
+        return 0;
+    const AVCodecContext* enc = AOst.enc->ctx.get();
+    TEncoderPictureStamp stamp;
+    stamp.CodecFlags = enc->flags;
+    stamp.TopFieldFirst = Ftop_field_first;
+    stamp.SameQuality = Fsame_quality;
+    stamp.InputQuality = AIst.quality;
+    stamp.OutputQuality = enc->global_quality;
+    stamp.FreePictureType = Fme_threshold == 0;
+    int bytes = 0;
+    WriteCopiesUntilBroken(ACopies, FBroken, [&] {
+        StampEncoderPicture(APicture, ASource, stamp, AOst.sync_opts);
+        bytes += EncodeAndWrite(AOst, APicture);
+        FPostHookStage.RunPostHooks(PictureOf(*APicture), APicture->format, APicture->width,
+                                    APicture->height, AIst.pts, AOst.frame_number);
+        ++AOst.sync_opts;
+        ++AOst.frame_number;
+    });
+    return bytes;
 }
 
 void TCustomFFmpeg::DoVideoOut(TAVOutputStream& AOst, TAVInputStream& AIst, AVFrame* AFrame,
@@ -42,8 +112,14 @@ void TCustomFFmpeg::DoVideoOut(TAVOutputStream& AOst, TAVInputStream& AIst, AVFr
     CountDupOrDrop(decision, Fnb_frames_dup, Fnb_frames_drop, FShowDupOrDrop);
     if (Fverbose > 2 && (decision.Dropped || decision.Duplicates > 0))
         GetFFLogger().Log(this, llVerbose, DupOrDropText(decision));
-    if (decision.Frames <= 0)
+    AVFrame* held = HeldPicture(AOst);
+    AEncodedSize += WriteCopies(AOst, AIst, held, held, decision.Held);
+    if (decision.Frames <= 0) {
+        // The held picture stands for a dropped one, up to its end.
+        if (AOst.holding && AIst.picture_length > 0)
+            AOst.held_end = std::max(AOst.held_end, AIst.pts + AIst.picture_length);
         return;
+    }
 
     AVFrame* picture = AFrame;
     if (!AOst.filter) {
@@ -92,21 +168,8 @@ void TCustomFFmpeg::DoVideoOut(TAVOutputStream& AOst, TAVInputStream& AIst, AVFr
         }
     }
 
-    TEncoderPictureStamp stamp;
-    stamp.CodecFlags = enc->flags;
-    stamp.TopFieldFirst = Ftop_field_first;
-    stamp.SameQuality = Fsame_quality;
-    stamp.InputQuality = AIst.quality;
-    stamp.OutputQuality = enc->global_quality;
-    stamp.FreePictureType = Fme_threshold == 0;
-    WriteCopiesUntilBroken(decision.Frames, FBroken, [&] {
-        StampEncoderPicture(picture, AFrame, stamp, AOst.sync_opts);
-        AEncodedSize += EncodeAndWrite(AOst, picture);
-        FPostHookStage.RunPostHooks(PictureOf(*picture), picture->format, picture->width,
-                                    picture->height, AIst.pts, AOst.frame_number);
-        ++AOst.sync_opts;
-        ++AOst.frame_number;
-    });
+    AEncodedSize += WriteCopies(AOst, AIst, picture, AFrame, decision.Frames);
+    HoldPicture(AOst, AIst, picture);
 }
 
 void TCustomFFmpeg::LogInputSizeChange(const TAVInputStream& AIst, const AVFrame& AFrame)

@@ -37,8 +37,15 @@ bool PictureRate(AVRational ARate, AVRational ATimeBase)
     return Known(ARate) && !OnlyTimeBase(ARate, ATimeBase);
 }
 
-// The stamps of the first pictures of stream AIndex, read on a second opening
-// of the file; empty when it cannot be read again.
+// Two known rates more than a hundredth apart.
+bool Disagree(AVRational A, AVRational B)
+{
+    return Known(A) && Known(B) && std::fabs(av_q2d(A) - av_q2d(B)) > av_q2d(A) / 100;
+}
+
+// The stamps of the first pictures of stream AIndex that are shown (not
+// stamped before the stream's start, as those an edit list leaves out), read
+// on a second opening of the file; empty when it cannot be read again.
 std::vector<int64_t> FirstStamps(const AVFormatContext* AContext, int AIndex,
                                  const std::string& AAVName, const AVIOInterruptCB* AInterrupt)
 {
@@ -55,11 +62,13 @@ std::vector<int64_t> FirstStamps(const AVFormatContext* AContext, int AIndex,
                raw->streams[AStream]->codecpar->codec_id ==
                    AContext->streams[AIndex]->codecpar->codec_id;
     };
+    const int64_t start = AContext->streams[AIndex]->start_time;
     std::vector<int64_t> stamps;
     while (stamps.size() < StampedPictures && ffapi::av_read_frame(raw, packet.get()) >= 0) {
         const AVPacket& p = *packet;
         const int64_t stamp = p.pts != AV_NOPTS_VALUE ? p.pts : p.dts;
-        if (sameStream(p.stream_index) && stamp != AV_NOPTS_VALUE)
+        if (sameStream(p.stream_index) && stamp != AV_NOPTS_VALUE &&
+            (start == AV_NOPTS_VALUE || stamp >= start))
             stamps.push_back(stamp);
         ffapi::av_packet_unref(packet.get());
     }
@@ -112,8 +121,17 @@ AVRational StreamPictureRate(AVFormatContext* AContext, AVStream* AStream,
 {
     const AVRational tb = AStream->time_base;
     AVRational rate = AStream->avg_frame_rate;
-    if (!PictureRate(rate, tb))
-        rate = RateOfStamps(FirstStamps(AContext, AStream->index, AAVName, AInterrupt), tb);
+    const bool average = PictureRate(rate, tb);
+    // An average that the library's base rate contradicts (a track's length
+    // that an edit list or its header makes other than its pictures') is
+    // checked against the pictures' own spacing, which holds where the two
+    // differ.
+    if (!average || Disagree(rate, AStream->r_frame_rate)) {
+        const AVRational spacing =
+            RateOfStamps(FirstStamps(AContext, AStream->index, AAVName, AInterrupt), tb);
+        if (!average || Disagree(rate, spacing))
+            rate = spacing;
+    }
     if (!PictureRate(rate, tb))
         rate = ffapi::av_guess_frame_rate(AContext, AStream, nullptr);
     return PictureRate(rate, tb) ? TidyPictureRate(rate) : AVRational{0, 0};

@@ -51,6 +51,7 @@ struct TAVInputStream {
     // Microseconds: the time of the data being handled and of the next.
     int64_t next_pts = AV_NOPTS_VALUE;
     int64_t pts = 0;
+    int64_t picture_length = 0;  // video: how long the last picture lasts (0: not known)
     bool is_start = true;
     bool showed_multi_packet_warning = false;
     bool is_past_recording_time = false;
@@ -149,6 +150,13 @@ struct TAVOutputStream {
     TAVFramePtr cropped;   // a view of the decoded picture without the bands
     std::unique_ptr<class TVideoFilterGraph> filter;
     TAVFramePtr filtered;  // pictures taken from the filter graph
+    // The last picture written, shown over a gap after it and for its own
+    // length at the end (pict_tmp itself when it was the rescaled one), and
+    // where its own time ends (microseconds; AV_NOPTS_VALUE: not known).
+    TAVFramePtr held;
+    bool holding = false;
+    bool held_scaled = false;
+    int64_t held_end = AV_NOPTS_VALUE;
     // Audio: one resampler into the encoder's format, whole frames from a
     // FIFO; a joined block's queue is its own, opened with its first samples.
     TAudioFrameQueue audio;

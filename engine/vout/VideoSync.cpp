@@ -52,13 +52,46 @@ TTicks Ticks(const TVideoSyncInput& AInput, Int128 AMicroseconds)
 
 // Of AFrames copies from ASyncOpts on, those that begin before the content's
 // end and its slack.
-int CopiesWithinContent(const TVideoSyncInput& AInput, int64_t ASyncOpts, int AFrames)
+int64_t CopiesWithinContent(const TVideoSyncInput& AInput, int64_t ASyncOpts, int64_t AFrames)
 {
     if (AInput.ContentEnd == INT64_MAX)
         return AFrames;
     const TTicks end = Ticks(AInput, static_cast<Int128>(AInput.ContentEnd) + ContentEndSlack);
     const Int128 firstAfter = -FloorDiv(-end.N, end.D);  // rounded up
-    return static_cast<int>(std::clamp<Int128>(firstAfter - ASyncOpts, 0, AFrames));
+    return static_cast<int64_t>(std::clamp<Int128>(firstAfter - ASyncOpts, 0, AFrames));
+}
+
+bool Timed(const TVideoSyncInput& AInput)
+{
+    return AInput.TimeBase.num > 0 && AInput.TimeBase.den > 0;
+}
+
+// The content's bound, the counts and the frame limit on the copies decided
+// from AInput.SyncOpts on: held copies first, then the picture's.
+TVideoSyncDecision Bounded(const TVideoSyncInput& AInput, TVideoSyncDecision ADecision,
+                           bool APicture)
+{
+    TVideoSyncDecision& d = ADecision;
+    const int64_t decided = int64_t{d.Held} + d.Frames;
+    const int64_t within =
+        Timed(AInput) ? CopiesWithinContent(AInput, d.SyncOpts, decided) : decided;
+    d.Held = static_cast<int>(std::min<int64_t>(d.Held, within));
+    d.Frames = static_cast<int>(within - d.Held);
+    // A picture past the content's end leaves the output's time as it was.
+    if (within == 0)
+        d.SyncOpts = AInput.SyncOpts;
+    d.Dropped = APicture && d.Frames == 0;
+    d.Duplicates = d.Held + std::max(d.Frames - 1, 0);
+    const int64_t room =
+        std::max<int64_t>(static_cast<int64_t>(AInput.FrameLimit) - AInput.FrameNumber, 0);
+    d.Held = static_cast<int>(std::min<int64_t>(d.Held, room));
+    d.Frames = static_cast<int>(std::min<int64_t>(d.Frames, room - d.Held));
+    return d;
+}
+
+int ClampToInt(Int128 AValue)
+{
+    return static_cast<int>(std::clamp<Int128>(AValue, 0, INT_MAX));
 }
 
 }  // namespace
@@ -67,38 +100,50 @@ TVideoSyncDecision DecideVideoSync(const TVideoSyncInput& AInput)
 {
     TVideoSyncDecision d;
     d.SyncOpts = AInput.SyncOpts;
-    const AVRational tb = AInput.TimeBase;
-    if (tb.num > 0 && tb.den > 0) {
-        // sync time = N / D encoder ticks; vdelta = M / D.
-        const TTicks sync = Ticks(AInput, AInput.Pts);
-        const Int128 n = sync.N;
-        const Int128 den = sync.D;
-        if (AInput.Method == 0) {
-            d.SyncOpts = ClampToInt64(RoundHalfEven(n, den));
-        } else {
-            const Int128 m = n - static_cast<Int128>(AInput.SyncOpts) * den;
-            if (10 * m < -11 * den) {
-                d.Frames = 0;
-            } else if (VariableRate(AInput)) {
-                if (10 * m <= -6 * den)
-                    d.Frames = 0;
-                else if (10 * m > 6 * den)
-                    d.SyncOpts = ClampToInt64(RoundHalfEven(n, den));
-            } else if (10 * m > 11 * den) {
-                d.Frames = static_cast<int>(std::min<Int128>(RoundHalfEven(m, den), INT_MAX));
-            }
-        }
-        const int decided = d.Frames;
-        d.Frames = CopiesWithinContent(AInput, d.SyncOpts, d.Frames);
-        // A picture past the content's end leaves the output's time as it was.
-        if (d.Frames == 0 && decided > 0)
-            d.SyncOpts = AInput.SyncOpts;
-        d.Dropped = d.Frames == 0;
-        d.Duplicates = std::max(d.Frames - 1, 0);
+    if (!Timed(AInput))
+        return Bounded(AInput, d, false);
+    // sync time = N / D encoder ticks; vdelta = M / D.
+    const TTicks sync = Ticks(AInput, AInput.Pts);
+    const Int128 n = sync.N;
+    const Int128 den = sync.D;
+    if (AInput.Method == 0) {
+        d.SyncOpts = ClampToInt64(RoundHalfEven(n, den));
+        return Bounded(AInput, d, true);
     }
-    const int64_t room = static_cast<int64_t>(AInput.FrameLimit) - AInput.FrameNumber;
-    d.Frames = static_cast<int>(std::clamp<int64_t>(std::min<int64_t>(d.Frames, room), 0, INT_MAX));
-    return d;
+    const Int128 m = n - static_cast<Int128>(AInput.SyncOpts) * den;
+    if (10 * m < -11 * den) {
+        d.Frames = 0;
+    } else if (VariableRate(AInput)) {
+        if (10 * m <= -6 * den)
+            d.Frames = 0;
+        else if (10 * m > 6 * den)
+            d.SyncOpts = ClampToInt64(RoundHalfEven(n, den));
+    } else if (AInput.Holding) {
+        d.Held = ClampToInt(RoundHalfEven(m, den));
+    } else if (10 * m > 11 * den) {
+        d.Frames = ClampToInt(RoundHalfEven(m, den));
+    }
+    return Bounded(AInput, d, true);
+}
+
+TVideoSyncDecision DecideHeldTail(const TVideoSyncInput& AInput)
+{
+    TVideoSyncDecision d;
+    d.SyncOpts = AInput.SyncOpts;
+    d.Frames = 0;
+    if (!Timed(AInput) || AInput.Method == 0)
+        return Bounded(AInput, d, false);
+    const TTicks end = Ticks(AInput, AInput.Pts);
+    const Int128 lead = RoundHalfEven(end.N, end.D) - AInput.SyncOpts;
+    if (lead <= 0)
+        return Bounded(AInput, d, false);
+    if (VariableRate(AInput)) {
+        d.SyncOpts = ClampToInt64(AInput.SyncOpts + lead - 1);
+        d.Held = 1;
+    } else {
+        d.Held = ClampToInt(lead);
+    }
+    return Bounded(AInput, d, false);
 }
 
 bool StillPictureDue(const TVideoSyncInput& AInput)
@@ -112,13 +157,11 @@ bool StillPictureDue(const TVideoSyncInput& AInput)
 
 void CountDupOrDrop(const TVideoSyncDecision& ADecision, int& ADups, int& ADrops, bool& AShow)
 {
-    if (ADecision.Dropped) {
+    if (ADecision.Dropped)
         ++ADrops;
+    ADups += ADecision.Duplicates;
+    if (ADecision.Dropped || ADecision.Duplicates > 0)
         AShow = true;
-    } else if (ADecision.Duplicates > 0) {
-        ADups += ADecision.Duplicates;
-        AShow = true;
-    }
 }
 
 std::string DupOrDropText(const TVideoSyncDecision& ADecision)

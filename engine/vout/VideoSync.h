@@ -23,25 +23,38 @@ struct TVideoSyncInput {
     // The end of the input's content so far, microseconds (INT64_MAX: none
     // known): no copy of a picture goes more than ContentEndSlack past it.
     int64_t ContentEnd = INT64_MAX;
+    // A constant-rate output holds the picture written before this one: a
+    // gap before this picture shows that one, not this one early.
+    bool Holding = false;
 };
 
 // What a decoder's delay may put a picture behind the packets read.
 constexpr int64_t ContentEndSlack = 2000000;
 
 struct TVideoSyncDecision {
+    int Held = 0;          // copies of the held picture, written first
     int Frames = 1;        // copies of the picture to encode now; 0: none
     int64_t SyncOpts = 0;  // the output's sync_opts before the first copy
     bool Dropped = false;  // the picture counts as a drop
-    int Duplicates = 0;    // copies beyond the first that count as duplicates
+    int Duplicates = 0;    // copies that repeat a picture: the held ones and
+                           // those beyond the first
 };
 
 // The decision for one picture. The time is compared with the thresholds in
 // exact integer arithmetic, so that a picture 0.6 tick early is dropped however
-// its microseconds fall. The end of the content bounds the copies, so that no
-// picture stamped far from the input's content fills the gap (one picture
-// beyond it is a drop); drops and duplicates are counted after that bound and
-// before the frame limit cuts the copies.
+// its microseconds fall. A constant-rate output that holds a picture shows
+// this one from the tick nearest its time on, the held one up to there;
+// without one, the picture fills the gap before it. The end of the content
+// bounds the copies, so that no picture stamped far from the input's content
+// fills the gap (one picture beyond it is a drop); drops and duplicates are
+// counted after that bound and before the frame limit cuts the copies.
 TVideoSyncDecision DecideVideoSync(const TVideoSyncInput& AInput);
+
+// The held picture's copies up to AInput.Pts, the end of its own time: the
+// last picture lasts its length. A constant-rate output repeats it up to the
+// tick nearest that end; a variable-rate one writes it once more on the tick
+// before it; pass-through writes nothing. Bound as above.
+TVideoSyncDecision DecideHeldTail(const TVideoSyncInput& AInput);
 
 // Whether a still picture, offered again at the time of AInput, is due: the
 // output has not yet covered a whole frame up to that time.

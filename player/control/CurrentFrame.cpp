@@ -52,12 +52,24 @@ TBitmap* TCustomPlayer::CurrentFrame(int64_t& APTS)
     }
     const TVideoPicture& vp = *shown;
     APTS = Round(vp.pts * 1000000.0) - is->StartTime;
-    if (SDL_Overlay* overlay = vp.overlay.get()) {
-        sdlapi::SDL_LockYUVOverlay(overlay);
-        const TAVPicture picture = OverlayPicture(*overlay);
-        if (!PictureToBitmap(context, picture, AV_PIX_FMT_YUV420P, vp.width, vp.height))
+    SDL_Overlay* overlay = vp.overlay.get();
+    if (!overlay)
+        return &bitmap;
+    // The overlay lacks the last column or row of odd sides: the picture
+    // it was filled from is taken whole, as the overlay took it, unless the
+    // hook drew on the overlay.
+    const AVFrame* kept = vp.pic_ref.get();
+    if (kept && kept->buf[0] && !vp.hooked && kept->format == AV_PIX_FMT_YUV420P &&
+        (kept->width != vp.width || kept->height != vp.height)) {
+        const TAVPicture picture = YuvPictureView(*kept, kept->height, vp.flipped);
+        if (!PictureToBitmap(context, picture, kept->format, kept->width, kept->height))
             bitmap.SetSize(0, 0);
-        sdlapi::SDL_UnlockYUVOverlay(overlay);
+        return &bitmap;
     }
+    sdlapi::SDL_LockYUVOverlay(overlay);
+    const TAVPicture picture = OverlayPicture(*overlay);
+    if (!PictureToBitmap(context, picture, AV_PIX_FMT_YUV420P, vp.width, vp.height))
+        bitmap.SetSize(0, 0);
+    sdlapi::SDL_UnlockYUVOverlay(overlay);
     return &bitmap;
 }

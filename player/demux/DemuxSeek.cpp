@@ -9,6 +9,7 @@
 #include "player/control/PauseWake.h"
 #include "player/demux/PacketQueue.h"
 #include "player/demux/StreamTimeLines.h"
+#include "player/display/Clocks.h"
 #include "player/video/SeekPictureEvent.h"
 
 namespace {
@@ -43,8 +44,7 @@ TSeekPlan PlanSeek(PVideoState AState)
     plan.Target = AState->seek_pos;
     const int64_t rel = AState->seek_rel;
     plan.ByBytes = (AState->seek_flags & AVSEEK_FLAG_BYTE) != 0;
-    const AVStream* pictureStream = AState->video_st;
-    plan.Pictures = pictureStream && !(pictureStream->disposition & AV_DISPOSITION_ATTACHED_PIC);
+    plan.Pictures = MovingPictures(AState);
     plan.Apart = !plan.ByBytes && StreamsStampedApart(AState);
     plan.Exact = !plan.ByBytes && plan.Pictures &&
                  ((AState->seek_flags & AVSEEK_FLAG_ANY) != 0 || plan.Apart);
@@ -110,7 +110,7 @@ void RestartQueues(PVideoState AState, const TSeekPlan& APlan, TSeekLanding& ALa
 }
 
 // The seek request answered, whether it succeeded or not.
-void EndSeekRequest(PVideoState AState, TPlayerCore* APlayer)
+void EndSeekRequest(PVideoState AState, TPlayerCore* APlayer, const TSeekPlan& APlan)
 {
     AState->ErrorEOF = 0;
     AState->ReachEOF = 0;
@@ -121,9 +121,10 @@ void EndSeekRequest(PVideoState AState, TPlayerCore* APlayer)
     WakePausedThreads(AState);
     // The first picture after the seek starts the external clock anew.
     AState->external_clock_time = 0;
-    // Without pictures the seek is over here: CurrentPTS tells its place
-    // before a caller waiting for it goes on.
-    if (AState->video_stream < 0)
+    // Without pictures that go on (none, or a cover) the clock is the
+    // sound's, which tells the place now: so does CurrentPTS before a caller
+    // waiting for the seek goes on.
+    if (!APlan.Pictures)
         APlayer->UpdateCurrentPTS(AState);
     APlayer->FSeekEvent.SetEvent();
     // With video the video decode thread ends the seek at its next picture.
@@ -150,7 +151,7 @@ void CarryOutSeek(PVideoState AState, TPlayerCore* APlayer, const std::string& A
         if (AState->video_stream >= 0)
             APlayer->FPictEvent.SetEvent();
     }
-    EndSeekRequest(AState, APlayer);
+    EndSeekRequest(AState, APlayer, plan);
 }
 
 void RefuseSeek(PVideoState AState, TPlayerCore* APlayer)

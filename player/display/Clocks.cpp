@@ -50,6 +50,12 @@ bool SoundLeads(PVideoState AState)
     return AState->audio_st.load() && (AState->audio_starved == 0 || !AState->video_st.load());
 }
 
+bool MovingPictures(PVideoState AState)
+{
+    const AVStream* pictures = AState->video_st;
+    return pictures && !(pictures->disposition & AV_DISPOSITION_ATTACHED_PIC);
+}
+
 void StartExternalClock(PVideoState AState, double APts)
 {
     AState->external_clock = APts;

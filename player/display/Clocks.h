@@ -17,6 +17,9 @@ double GetMasterClock(PVideoState AState);
 // True when the sound's clock leads: the playback has sound, and it plays
 // or there are no pictures to take over.
 bool SoundLeads(PVideoState AState);
+// The video stream shows pictures that go on through the file: not a cover,
+// a still whose time is the sound's.
+bool MovingPictures(PVideoState AState);
 
 // The external clock runs from APts (seconds) as of now. Started at the first
 // picture and again after each seek.

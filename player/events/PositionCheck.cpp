@@ -6,13 +6,13 @@
 
 namespace {
 
-// The input has ended and every queue has drained; with video its last
-// picture has been shown, without it the last sound has been handed over.
-bool EndReached(PVideoState AState)
+// The input has ended and every queue has drained; with video (AVideo) its
+// last picture has been shown, without it the last sound has been handed over.
+bool EndReached(PVideoState AState, bool AVideo)
 {
     if (AState->ReachEOF != 1)
         return false;
-    if (!AState->video_st.load())
+    if (!AVideo)
         return AState->audio_ended != 0;
     std::lock_guard lock(AState->pictq_mutex);
     return AState->video_ended != 0 && AState->pictq_size == 0;
@@ -34,8 +34,10 @@ bool ReadPositionInput(PVideoState AState, TPositionInput& AInput)
 {
     // First: a seek after this makes whatever is read below an old stretch.
     AInput.EndSerial = AState->seek_serial;
-    AInput.HasVideo = AState->video_st.load() != nullptr;
     AInput.HasAudio = AState->audio_st.load() != nullptr;
+    // A cover is a still: with sound the position is the sound's.
+    AInput.HasVideo =
+        AState->video_st.load() != nullptr && (MovingPictures(AState) || !AInput.HasAudio);
     if (!AInput.HasVideo && !AInput.HasAudio)
         return false;
     AInput.Stale = AInput.HasVideo && ClockBeforeSeek(AState);
@@ -58,7 +60,7 @@ void TPlayerCore::UpdatePosition()
     TPositionInput in;
     if (!ReadPositionInput(is, in))
         return;
-    in.EndReached = EndReached(is);
+    in.EndReached = EndReached(is, in.HasVideo);
     in.Rising = FLastReportSerial == in.EndSerial;
     in.PlayTime = FPlayTime;
     in.PlayStart = Fstart_time;

@@ -21,23 +21,6 @@ bool QueueAborted(PVideoState AState)
     return PacketQueueAborted(AState->videoq);
 }
 
-// The frame's planes, upside down when AFlip: each plane starts at its last
-// shown row and steps backwards. The frame itself is left alone.
-TAVPicture SourceView(const AVFrame& AFrame, int AHeight, bool AFlip)
-{
-    TAVPicture view;
-    for (int i = 0; i < 3; ++i) {
-        view.data[i] = AFrame.data[i];
-        view.linesize[i] = AFrame.linesize[i];
-        if (!AFlip)
-            continue;
-        const int lastRow = (i == 0 ? AHeight : AHeight / 2) - 1;
-        view.data[i] += static_cast<ptrdiff_t>(view.linesize[i]) * lastRow;
-        view.linesize[i] = -view.linesize[i];
-    }
-    return view;
-}
-
 // Asks the play thread for the entry's overlay and waits for it; false when
 // the queue was aborted meanwhile.
 bool RequestOverlay(PVideoState AState, TVideoPicture& APicture)
@@ -112,12 +95,13 @@ void CopyIntoOverlay(PVideoState AState, TVideoPicture& APlace, AVFrame* AFrame,
 
     sdlapi::SDL_LockYUVOverlay(APlace.overlay.get());
     TAVPicture destination = OverlayPicture(*APlace.overlay);
-    TAVPicture source = SourceView(picture, APlace.height, player->FVerticalFlip);
+    APlace.flipped = player->FVerticalFlip;
+    TAVPicture source = YuvPictureView(picture, APlace.height, APlace.flipped);
     ffapi::av_image_copy(destination.data, destination.linesize,
                          const_cast<const uint8_t**>(source.data), source.linesize,
                          static_cast<AVPixelFormat>(APlace.pix_fmt), APlace.width, APlace.height);
-    player->DoHook(source, destination, APlace.pix_fmt, AV_PIX_FMT_YUV420P, APlace.width,
-                   APlace.height, APts, AState->StartTime);
+    APlace.hooked = player->DoHook(source, destination, APlace.pix_fmt, AV_PIX_FMT_YUV420P,
+                                   APlace.width, APlace.height, APts, AState->StartTime);
     sdlapi::SDL_UnlockYUVOverlay(APlace.overlay.get());
     ffapi::av_frame_unref(AFrame);
 }

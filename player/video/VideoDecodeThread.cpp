@@ -1,6 +1,6 @@
 // The video decode thread: decodes the packets of videoq, stands the pictures
-// upright as their display matrix asks and passes them through the
-// playback's filter graph into the picture queue.
+// upright (mirrored and turned) as their display matrix asks and passes them
+// through the playback's filter graph into the picture queue.
 #include <algorithm>
 #include <optional>
 
@@ -25,7 +25,7 @@ struct TVideoDecodeState {
     TAVPacketPtr packet;   // the packet last taken from videoq
     TVideoFilterGraph graph;
     TVideoFilterParams params;  // what the graph was built for
-    int streamTurns = 0;        // clockwise quarter turns the stream's matrix asks for
+    TPictureTurn streamTurn;    // what the stream's matrix asks for
     TUprightPicture upright;    // the turned pictures
 };
 
@@ -52,15 +52,16 @@ int ConfigureVideoFilters(PVideoState AState, TVideoDecodeState& ADecodeState, i
     return 0;
 }
 
-// The decoded picture turned upright (the turner's picture, valid until the
-// next one), or the picture itself when it needs no turn. Out of memory it
-// goes on as it is, and the graph is built anew for its size.
+// The decoded picture stood upright, mirrored and turned (the turner's
+// picture, valid until the next one), or the picture itself when it needs
+// neither. Out of memory it goes on as it is, and the graph is built anew
+// for its size.
 AVFrame* UprightPicture(TVideoDecodeState& ADecodeState, AVFrame* AFrame)
 {
-    const int turns = PictureQuarterTurns(AFrame, ADecodeState.streamTurns);
-    if (turns == 0)
+    const TPictureTurn turn = PictureTurn(AFrame, ADecodeState.streamTurn);
+    if (!turn.Any())
         return AFrame;
-    AVFrame* upright = ADecodeState.upright.Turn(AFrame, turns);
+    AVFrame* upright = ADecodeState.upright.Turn(AFrame, turn);
     return upright ? upright : AFrame;
 }
 
@@ -433,14 +434,10 @@ bool BuildFirstGraph(PVideoState AState, TVideoDecodeState& ADecodeState)
     const AVCodecContext* ctx = AState->video_ctx;
     if (ctx->width <= 0 || ctx->height <= 0 || ctx->pix_fmt == AV_PIX_FMT_NONE)
         return true;
-    int width = ctx->width, height = ctx->height, format = ctx->pix_fmt;
-    const int turns = ADecodeState.streamTurns;
-    if (turns != 0) {
-        TurnSides(turns, width, height);
-        format = TurnableFormat(format);
-    }
-    return ConfigureVideoFilters(AState, ADecodeState, width, height, format,
-                                 TurnedSampleAspect(ctx->sample_aspect_ratio, turns)) >= 0;
+    const TPictureGeometry upright = UprightGeometry(
+        {ctx->width, ctx->height, ctx->sample_aspect_ratio, ctx->pix_fmt}, ADecodeState.streamTurn);
+    return ConfigureVideoFilters(AState, ADecodeState, upright.Width, upright.Height,
+                                 upright.PixFmt, upright.SampleAspect) >= 0;
 }
 
 // A seek while paused goes on only once the demux thread has queued its
@@ -493,7 +490,7 @@ void DecodePictures(PVideoState AState)
     ds.packet.reset(ffapi::av_packet_alloc());
     if (!ds.decoded || !ds.filtered || !ds.packet)
         return;
-    ds.streamTurns = StreamDisplayTurn(is->video_st.load()).QuarterTurns;
+    ds.streamTurn = StreamDisplayTurn(is->video_st.load()).Turn();
     if (!BuildFirstGraph(is, ds))
         return;
 

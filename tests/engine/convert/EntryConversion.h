@@ -92,6 +92,7 @@ struct TEntryCase {
     double Rate;  // pictures a second; 0: the container states none (Matroska)
     std::optional<std::pair<int, int>> Size = std::nullopt;
     std::optional<double> Aspect = std::nullopt;  // width over height as shown
+    std::optional<double> Length = std::nullopt;  // seconds, within 0.05
 };
 
 // Converts every case at once, case i into AFolder's file named i, and
@@ -116,5 +117,10 @@ inline void ExpectEntryOutputs(const std::vector<TEntryCase>& ACases,
             EXPECT_EQ(video.Sizes, (std::set<std::pair<int, int>>{*c.Size}));
         if (c.Aspect)
             EXPECT_NEAR(video.DisplayAspect, *c.Aspect, 0.005);
+        if (c.Length) {
+            TAVProbe probe;
+            ASSERT_TRUE(probe.LoadFile(jobs[i].Output)) << probe.LastErrMsg();
+            EXPECT_NEAR(probe.FileStreamInfo().Duration / 1e6, *c.Length, 0.05);
+        }
     }
 }

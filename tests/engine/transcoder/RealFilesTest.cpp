@@ -3,7 +3,8 @@
 // millisecond for each), the video stream that is converted gives the
 // output's size, rate and shape (not a second one), a second video track with
 // no picture converts, and an entry that keeps the source's rate keeps the
-// rate of its pictures.
+// rate of its pictures, also where an edit list skews the library's average;
+// each picture shows from its own time, the last for its own length.
 
 #include <string>
 #include <utility>
@@ -20,6 +21,7 @@ constexpr int Avi25 = 100;         // MPEG-4 AVI, the source's size, 25 pictures
 constexpr int Mp4 = 101;           // MPEG-4 MP4, the source's size, 25 a second
 constexpr int Mp4H264 = 1102;      // H.264 MP4, the source's size, 25 a second
 constexpr int Matroska = 105;      // MPEG-4 Matroska, the source's size, 25 a second
+constexpr int AsfKeepsRate = 108;  // ASF, the source's size and rate
 
 using RealFiles = TTestFolder;
 
@@ -64,9 +66,35 @@ TEST_F(RealFiles, TheConvertedVideoStreamGivesSizeRateAndShape)
 TEST_F(RealFiles, AnEmptySecondVideoTrackConvertsAsTheOthers)
 {
     const char* file = "mp4/sample_empty_track.mp4";
-    // 30 pictures over 0.97 s.
-    ExpectEntryOutputs({Real(file, AviKeepsRate, 30, 1, 31, {1080, 720}),
+    // 30 pictures stamped 1/29.97 s apart; the track's length (0.97 s)
+    // makes the library's average 31 a second.
+    ExpectEntryOutputs({Real(file, AviKeepsRate, 30, 1, 29.97, {1080, 720}),
                         Real(file, Avi25, 27, 1, 25, {1080, 720}),
                         Real(file, Mp4H264, 27, 1, 25, {1080, 720})},
                        InFolder(""));
+}
+
+// An edit list that starts on a picture that is no key frame: the library's
+// average rate (27.7 a second) counts the track's length, while the pictures
+// come about a thirtieth of a second apart. At the average, 4 of the 58 shown
+// pictures fell too close to the one before and were dropped.
+TEST_F(RealFiles, AnEditListLeavesThePicturesTheirOwnRate)
+{
+    const char* file = "mp4/sample_edit_list_no_sync_frame_before_edit.mp4";
+    ExpectEntryOutputs({Real(file, AviKeepsRate, 59, 1, 29.97, {1080, 1920}),
+                        Real(file, AsfKeepsRate, 59, 1, 29.97, {1080, 1920})},
+                       InFolder(""));
+}
+
+// A picture a second, each stamped for its second: from its own time on, and
+// the last one for its own second, 12 s; the pictures came a second early
+// and the file lasted 11 s when each filled the gap before it.
+TEST_F(RealFiles, EachPictureShowsFromItsOwnTimeForItsLength)
+{
+    const char* file = "mp4/iibbibb_editlist_videoonly.mp4";
+    TEntryCase constant = Real(file, Mp4, 300, 0, 25, {704, 576});
+    constant.Length = 12.0;
+    TEntryCase variable = Real(file, Matroska, 13, 0, 0, {704, 576});
+    variable.Length = 12.0;
+    ExpectEntryOutputs({constant, variable}, InFolder(""));
 }

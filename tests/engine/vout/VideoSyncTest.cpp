@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/vout/VideoSync.h"
 
 namespace {
@@ -27,6 +29,7 @@ struct TCase {
     bool Dropped;
     int Duplicates;
     const char* Text;
+    int Held = 0;  // copies of the held picture before it
 };
 
 TEST(VideoSync, DecisionTable)
@@ -42,6 +45,11 @@ TEST(VideoSync, DecisionTable)
     // The input's content ends at 5 s: copies stop 2 s after it, frame 175.
     const auto content = [](TVideoSyncInput AIn) {
         AIn.ContentEnd = 5 * 1000000;
+        return AIn;
+    };
+    // A constant-rate output that holds the picture before.
+    const auto holding = [](TVideoSyncInput AIn) {
+        AIn.Holding = true;
         return AIn;
     };
 
@@ -80,10 +88,27 @@ TEST(VideoSync, DecisionTable)
         {"vfr an hour late", content(At(2, 10, 3600 * 1000000LL)), 0, 10, true, 0, "*** drop!"},
         {"pass-through an hour late", content(At(0, 10, 3600 * 1000000LL)), 0, 10, true, 0,
          "*** drop!"},
+        // holding the picture before: a gap shows that one, and this one
+        // comes on the tick nearest its own time
+        {"held over 12.5 frames", holding(At(1, 10, 900000)), 1, 10, false, 12, "*** 12 dup!", 12},
+        {"held, 0.5 ahead on time", holding(At(1, 10, 420000)), 1, 10, false, 0, "", 0},
+        {"held, 0.7 ahead", holding(At(1, 10, 428000)), 1, 10, false, 1, "*** 1 dup!", 1},
+        {"held, 1.0 behind written", holding(At(1, 10, 360000)), 1, 10, false, 0, "", 0},
+        {"held, 1.2 behind dropped", holding(At(1, 10, 352000)), 0, 10, true, 0, "*** drop!", 0},
+        {"held, auto constant", holding(At(-1, 10, 520000)), 1, 10, false, 3, "*** 3 dup!", 3},
+        // a variable rate and pass-through never repeat a picture
+        {"held, vfr +3", holding(At(2, 10, 520000)), 1, 13, false, 0, "", 0},
+        {"held, pass-through", holding(At(0, 10, 520000)), 1, 13, false, 0, "", 0},
+        // held to 2 s past the content's end; the picture beyond is a drop
+        {"held an hour late", holding(content(At(1, 10, 3600 * 1000000LL))), 0, 10, true, 165,
+         "*** drop!", 165},
+        // the frame limit cuts the held copies first
+        {"limit leaves 2 held", holding(limited), 0, 8, false, 5, "*** 5 dup!", 2},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         const TVideoSyncDecision d = DecideVideoSync(c.Input);
+        EXPECT_EQ(d.Held, c.Held);
         EXPECT_EQ(d.Frames, c.Frames);
         EXPECT_EQ(d.SyncOpts, c.SyncOpts);
         EXPECT_EQ(d.Dropped, c.Dropped);
@@ -96,6 +121,77 @@ TEST(VideoSync, DecisionTable)
         EXPECT_EQ(drops, 5 + (c.Dropped ? 1 : 0));
         EXPECT_EQ(dups, 3 + c.Duplicates);
         EXPECT_EQ(show, c.Dropped || c.Duplicates > 0);
+    }
+}
+
+// The last picture lasts up to the end of its own time.
+TEST(VideoSync, HeldTailLastsToThePictureEnd)
+{
+    const auto ending = [](TVideoSyncInput AIn) {
+        AIn.Holding = true;
+        return AIn;
+    };
+    TVideoSyncInput ntscVfr = ending(At(2, 331, 12 * 1000000LL));
+    ntscVfr.TimeBase = {1001, 30000};
+    TVideoSyncInput bounded = ending(At(1, 170, 8 * 1000000LL));
+    bounded.ContentEnd = 3 * 1000000;  // copies stop at frame 125
+    TVideoSyncInput limited = ending(At(1, 276, 12 * 1000000LL));
+    limited.FrameNumber = 290;
+    limited.FrameLimit = 300;
+    const struct {
+        const char* Name;
+        TVideoSyncInput Input;
+        int Held;
+        int64_t SyncOpts;
+    } cases[] = {
+        {"a second at 25 fps", ending(At(1, 276, 12 * 1000000LL)), 24, 276},
+        {"less than half a frame left", ending(At(1, 276, 276 * Tick + 19999)), 0, 276},
+        {"already covered", ending(At(1, 276, 270 * Tick)), 0, 276},
+        {"vfr: once more before the end", ntscVfr, 1, 359},
+        {"vfr: already covered", ending(At(2, 300, 300 * Tick)), 0, 300},
+        {"pass-through", ending(At(0, 276, 12 * 1000000LL)), 0, 276},
+        {"past the content", bounded, 0, 170},
+        {"frame limit", limited, 10, 276},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TVideoSyncDecision d = DecideHeldTail(c.Input);
+        EXPECT_EQ(d.Held, c.Held);
+        EXPECT_EQ(d.Frames, 0);
+        EXPECT_EQ(d.SyncOpts, c.SyncOpts);
+        EXPECT_FALSE(d.Dropped);
+    }
+}
+
+// Pictures a second apart into 25 fps, and 25 fps into 30 fps: each picture
+// shows from the tick nearest its own time, never more than half a tick
+// early, and the last one lasts its own length.
+TEST(VideoSync, EachPictureShowsFromItsOwnTime)
+{
+    const struct {
+        int64_t Step;  // microseconds between pictures
+        int Pictures;
+        AVRational TimeBase;
+    } cases[] = {{1000000, 12, {1, 25}}, {40000, 100, {1, 30}}, {33367, 90, {1, 25}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Step);
+        TVideoSyncInput in = At(1, 0, 0);
+        in.TimeBase = c.TimeBase;
+        const double tick = 1e6 * c.TimeBase.num / c.TimeBase.den;
+        for (int i = 0; i < c.Pictures; ++i) {
+            in.Pts = i * c.Step;
+            const TVideoSyncDecision d = DecideVideoSync(in);
+            in.SyncOpts = d.SyncOpts + d.Held;
+            if (d.Frames > 0) {
+                EXPECT_GE(in.SyncOpts * tick, in.Pts - tick / 2) << "picture " << i;
+            }
+            in.SyncOpts += d.Frames;
+            in.Holding = in.Holding || d.Frames > 0;
+        }
+        in.Pts = c.Pictures * c.Step;
+        const TVideoSyncDecision tail = DecideHeldTail(in);
+        EXPECT_EQ(tail.SyncOpts + tail.Held,
+                  std::max<int64_t>(in.SyncOpts, std::llround(in.Pts / tick)));
     }
 }
 
