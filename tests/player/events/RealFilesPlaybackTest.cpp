@@ -97,9 +97,11 @@ const struct TDeparture {
      "a refused seek near the end"},
     {"flac/bear_no_num_samples.flac", TCheck::ExactSeek, 2650000, INT64_MAX,
      "a refused seek near the end"},
-    // With a cover, a seek to the place of the seek before may tell the
-    // start of the sound frame that holds it.
-    {"flac/bear_with_picture.flac", TCheck::ExactSeek, 0, 2650000, "a repeated seek with a cover"},
+    // With a cover, the position may be told from the sound's clock before
+    // the waiting seek returns: the start of the frame that holds the
+    // target (frames of 85 ms), not the target.
+    {"flac/bear_with_picture.flac", TCheck::KeySeek, 0, 2650000, "a cover's seek told late"},
+    {"flac/bear_with_picture.flac", TCheck::ExactSeek, 0, 2650000, "a cover's seek told late"},
 };
 
 // The known departure of AFile's check at ATarget; null when none.
