@@ -8,9 +8,13 @@
 
 namespace {
 
-// Packets read ahead at most while looking for a key frame: a stream whose
-// packets carry no key flags is then taken as it comes.
-constexpr size_t LandingPacketLimit = 500;
+// Pictures read ahead at most while looking for a key frame: a stream whose
+// packets carry no key flags is then taken as it comes. Sound and subtitle
+// packets do not count, or dense sound tracks would end the look-ahead
+// within seconds; all packets together are limited too, for pictures that
+// come seldom.
+constexpr size_t LandingPictureLimit = 500;
+constexpr size_t LandingPacketLimit = 5000;
 // Seeks again further back at most this often, the first time by this much,
 // then each time by twice as much: small steps find the key frame next
 // before the target, where a demuxer lands by decoding stamps just past it.
@@ -37,16 +41,34 @@ int64_t KeyDecodingTime(const AVFormatContext* AContext, const AVPacket* AKey)
                                AV_TIME_BASE_Q);
 }
 
+// The time of the first picture read ahead (microseconds): where the demuxer
+// put the read position; INT64_MAX without one.
+int64_t FirstPictureTime(PVideoState AState, const TSeekLanding& ALanding)
+{
+    for (size_t i = 0; i < ALanding.Count; ++i) {
+        const AVPacket& packet = *ALanding.Packets[i];
+        if (packet.stream_index != AState->video_stream)
+            continue;
+        const int64_t time = PacketTime(AState->ic, packet);
+        return time == AV_NOPTS_VALUE ? INT64_MAX : time;
+    }
+    return INT64_MAX;
+}
+
 // Reads ahead up to the first video key frame; its index in the read-ahead,
 // or -1 when the input ended, failed or gave none within the limit.
 long ReadToKeyFrame(PVideoState AState, TSeekLanding& ALanding)
 {
-    while (ALanding.Count < LandingPacketLimit) {
+    size_t pictures = 0;
+    while (pictures < LandingPictureLimit && ALanding.Count < LandingPacketLimit) {
         const AVPacket* packet = ReadAhead(AState, ALanding);
         if (!packet)
             return -1;
-        if (packet->stream_index == AState->video_stream && (packet->flags & AV_PKT_FLAG_KEY))
+        if (packet->stream_index != AState->video_stream)
+            continue;
+        if (packet->flags & AV_PKT_FLAG_KEY)
             return static_cast<long>(ALanding.Count - 1);
+        ++pictures;
     }
     return -1;
 }
@@ -163,6 +185,11 @@ int64_t SettleOnKeyFrame(PVideoState AState, TSeekLanding& ALanding, int64_t ATa
         // the key frame's decoding stamp, by which some demuxers seek (the
         // pictures that lead a key frame in time depend on the one before).
         reference = std::min({reference, time, KeyDecodingTime(ic, keyPacket)});
+        // No key frame from the first picture read to past the target: the
+        // one before the target lies before that picture (a demuxer's index
+        // may list pictures the library takes for no key frames).
+        if (time > ATarget)
+            reference = std::min(reference, FirstPictureTime(AState, ALanding));
         bool moved = false;
         while (!moved && reseeks < LandingMaxReseeks && from > ALowest) {
             from = std::max(ALowest, reference - step);

@@ -3,8 +3,11 @@
 // frame without its time stamp when it reads on from a seek), a transport
 // stream with a key frame every second, and Matroska with a key frame every
 // 5 s and two sound tracks, or every second with a Vorbis, an Opus and a
-// subtitle track. Targets before the second key frame show the
-// first; a seek for any frame shows the picture that holds its target.
+// subtitle track, or with three sound tracks and 5 s between key frames
+// after I pictures the index lists but the library takes for none (more
+// packets between them than a picture-less look-ahead would read). Targets
+// before the second key frame show the first; a seek for any frame shows the
+// picture that holds its target.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -26,6 +29,10 @@ struct TLandingCase {
     std::vector<int64_t> Targets;  // microseconds from the file's start, in this order
 };
 
+// scene_cuts.mkv: a key frame every second to 20 s, then none until 26.48 s.
+constexpr int SceneCutKeys[] = {0,   25,  50,  75,  100, 125, 150, 175, 200, 225, 250, 275, 300,
+                                325, 350, 375, 400, 425, 450, 475, 500, 662, 687, 712, 737};
+
 const TLandingCase LandingCases[] = {
     {{"mpeg1_mp2.mpg", 10911, 12, 50},
      {47000, 100000, 250000, 476000, 600000, 1200000, 300000, 47000}},
@@ -36,6 +43,8 @@ const TLandingCase LandingCases[] = {
      {21400000, 23000000, 24990000, 25700000, 21400000, 26470000, 4000000}},
     {{"tracks_and_subtitles.mkv", 14000, 25, 750},
      {21400000, 23000000, 24990000, 25700000, 21400000, 26470000, 4000000}},
+    {{"scene_cuts.mkv", 14000, 25, 750, SceneCutKeys},
+     {21400000, 23000000, 24990000, 25700000, 20600000, 26470000, 27000000, 4000000}},
 };
 
 // The frame numbers drawn into the pictures count modulo this.
