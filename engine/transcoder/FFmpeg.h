@@ -681,8 +681,13 @@ private:
     // decoding it failed.
     bool HandleInputPacket(TTranscodeTables& ATables, int AFile, AVPacket& APacket);
     // The input's time offset and scale, the stream's own offset, and a
-    // jump in a format whose time stamps may jump.
-    void AdjustPacketTimes(int AFile, const TAVInputStream& AIst, AVPacket& APacket);
+    // jump in a format whose time stamps may jump: a jump beyond the
+    // threshold moves the file's times; a smaller step back only its
+    // stream's, which go on from where they had got until the stream's own
+    // stamps reach there again.
+    void AdjustPacketTimes(int AFile, TAVInputStream& AIst, AVPacket& APacket);
+    // "timestamp discontinuity", with the offset it made, at llVerbose.
+    void LogDiscontinuity(int64_t ADelta, int64_t AOffset);
     // A sound or picture packet is content of its file (its clock starts
     // with the first). One whose time lies far beyond the content so far
     // broke away from the file's times (streams stamped an hour apart) and

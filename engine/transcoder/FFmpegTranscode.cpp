@@ -41,6 +41,16 @@ int64_t ClampedTime(__int128 ATime)
     return static_cast<int64_t>(std::clamp<__int128>(ATime, INT64_MIN, INT64_MAX));
 }
 
+// APacket's time stamps moved by AMicroseconds.
+void MovePacket(AVPacket& APacket, AVRational ATimeBase, int64_t AMicroseconds)
+{
+    const int64_t shift = ffapi::av_rescale_q(AMicroseconds, AV_TIME_BASE_Q, ATimeBase);
+    if (APacket.dts != AV_NOPTS_VALUE)
+        APacket.dts = ClampedTime(static_cast<__int128>(APacket.dts) + shift);
+    if (APacket.pts != AV_NOPTS_VALUE)
+        APacket.pts = ClampedTime(static_cast<__int128>(APacket.pts) + shift);
+}
+
 // Why a stream the outputs take gave them nothing though its file was read
 // to its end: no frame decoded, no packet passed on, where the file held
 // packets of it or its header a length. Empty when each gave something, or
@@ -258,7 +268,7 @@ bool TCustomFFmpeg::HandleInputPacket(TTranscodeTables& ATables, int AFile, AVPa
     return false;
 }
 
-void TCustomFFmpeg::AdjustPacketTimes(int AFile, const TAVInputStream& AIst, AVPacket& APacket)
+void TCustomFFmpeg::AdjustPacketTimes(int AFile, TAVInputStream& AIst, AVPacket& APacket)
 {
     const AVRational tb = AIst.st->time_base;
     // The input's time offset.
@@ -276,32 +286,42 @@ void TCustomFFmpeg::AdjustPacketTimes(int AFile, const TAVInputStream& AIst, AVP
             APacket.pts = std::llrint(static_cast<double>(APacket.pts) * scale);
     }
     // The stream's own offset, once it broke away from the others.
-    if (AIst.break_offset != 0) {
-        const int64_t back = ffapi::av_rescale_q(AIst.break_offset, AV_TIME_BASE_Q, tb);
-        if (APacket.dts != AV_NOPTS_VALUE)
-            APacket.dts = ClampedTime(static_cast<__int128>(APacket.dts) + back);
-        if (APacket.pts != AV_NOPTS_VALUE)
-            APacket.pts = ClampedTime(static_cast<__int128>(APacket.pts) + back);
-    }
+    if (AIst.break_offset != 0)
+        MovePacket(APacket, tb, AIst.break_offset);
     // A jump in a format whose time stamps may jump.
     if (APacket.dts == AV_NOPTS_VALUE || AIst.next_pts == AV_NOPTS_VALUE || Fcopy_ts ||
         !(Finput_files[AFile].Context->iformat->flags & AVFMT_TS_DISCONT))
         return;
-    const int64_t pktDts = ffapi::av_rescale_q(APacket.dts, tb, AV_TIME_BASE_Q);
+    int64_t pktDts = ffapi::av_rescale_q(APacket.dts, tb, AV_TIME_BASE_Q);
+    // A stream stamped back goes on from where it had got until its own
+    // stamps reach there again.
+    if (AIst.step_back != 0) {
+        if (pktDts + 1 >= AIst.pts) {
+            AIst.step_back = 0;
+        } else {
+            MovePacket(APacket, tb, AIst.step_back);
+            pktDts = ClampedTime(static_cast<__int128>(pktDts) + AIst.step_back);
+        }
+    }
     const int64_t delta = pktDts - AIst.next_pts;
-    if (static_cast<double>(std::llabs(delta)) <= 1000000.0 * Fdts_delta_threshold &&
-        pktDts + 1 >= AIst.pts)
+    const bool jump = static_cast<double>(std::llabs(delta)) > 1000000.0 * Fdts_delta_threshold;
+    if (!jump && pktDts + 1 >= AIst.pts)
         return;
-    Finput_files_ts_offset[AFile] -= delta;
+    // A jump moves the whole file; a step back, smaller, only its stream (a
+    // picture count run past its field in an Ogg granule stamps a stream's
+    // pictures back while the others go on).
+    int64_t& moved = jump ? Finput_files_ts_offset[AFile] : AIst.step_back;
+    moved = ClampedTime(static_cast<__int128>(moved) - delta);
+    LogDiscontinuity(delta, moved);
+    MovePacket(APacket, tb, -delta);
+}
+
+void TCustomFFmpeg::LogDiscontinuity(int64_t ADelta, int64_t AOffset)
+{
     if (Fverbose > 2)
         GetFFLogger().Log(this, llVerbose,
                           Format("timestamp discontinuity %lld, new offset= %lld",
-                                 static_cast<long long>(delta),
-                                 static_cast<long long>(Finput_files_ts_offset[AFile])));
-    const int64_t shift = ffapi::av_rescale_q(delta, AV_TIME_BASE_Q, tb);
-    APacket.dts -= shift;
-    if (APacket.pts != AV_NOPTS_VALUE)
-        APacket.pts -= shift;
+                                 static_cast<long long>(ADelta), static_cast<long long>(AOffset)));
 }
 
 int64_t TCustomFFmpeg::BreakThreshold() const
@@ -338,16 +358,8 @@ bool TCustomFFmpeg::MendBreakAway(TAVInputFile& AFile, int AFileIndex, TAVInputS
             ClampedTime(static_cast<__int128>(time) -
                         (AIst.next_pts == AV_NOPTS_VALUE ? clock.Start : AIst.next_pts));
         AIst.break_offset = ClampedTime(static_cast<__int128>(AIst.break_offset) - delta);
-        if (Fverbose > 2)
-            GetFFLogger().Log(this, llVerbose,
-                              Format("timestamp discontinuity %lld, new offset= %lld",
-                                     static_cast<long long>(delta),
-                                     static_cast<long long>(AIst.break_offset)));
-        const int64_t shift = ffapi::av_rescale_q(delta, AV_TIME_BASE_Q, tb);
-        if (APacket.dts != AV_NOPTS_VALUE)
-            APacket.dts = ClampedTime(static_cast<__int128>(APacket.dts) - shift);
-        if (APacket.pts != AV_NOPTS_VALUE)
-            APacket.pts = ClampedTime(static_cast<__int128>(APacket.pts) - shift);
+        LogDiscontinuity(delta, AIst.break_offset);
+        MovePacket(APacket, tb, -delta);
         time = ClampedTime(static_cast<__int128>(time) - delta);
     }
     const int64_t duration =

@@ -67,6 +67,9 @@ struct TAVInputStream {
     // Microseconds added to the stream's times once they broke away from
     // the other streams of its file.
     int64_t break_offset = 0;
+    // Microseconds added to the stream's times while they are stamped back
+    // from where it had got, in a format whose time stamps may jump.
+    int64_t step_back = 0;
     // A picture attached to the file (a cover): its one picture is held and
     // offered again as the file's content goes on.
     bool still = false;

@@ -4,13 +4,16 @@
 // output's size, rate and shape (not a second one), a second video track with
 // no picture converts, and an entry that keeps the source's rate keeps the
 // rate of its pictures, also where an edit list skews the library's average;
-// each picture shows from its own time, the last for its own length.
+// each picture shows from its own time, the last for its own length; a
+// Theora stream stamped back goes on from where it had got.
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "tests/engine/convert/EntryConversion.h"
 #include "tests/engine/transcoder/FilesTestSupport.h"
+#include "tests/fixtures/Clips.h"
 #include "tests/fixtures/RealMedia.h"
 
 namespace {
@@ -97,4 +100,19 @@ TEST_F(RealFiles, EachPictureShowsFromItsOwnTimeForItsLength)
     TEntryCase variable = Real(file, Matroska, 13, 0, 0, {704, 576});
     variable.Length = 12.0;
     ExpectEntryOutputs({constant, variable}, InFolder(""));
+}
+
+// Theora in Ogg whose granules stamp 36 of its pictures 2.56 s back, as an
+// encoder's key frame shift too small for its key frame distance does, and
+// sound that ends at 3 s: the pictures end at 6 s in every kind of container.
+// The step back moved the whole file's times, and the pictures came 2.56 s
+// late from there on, past the 2 s bound.
+TEST_F(RealFiles, PicturesStampedBackGoOnFromWhereTheyWere)
+{
+    const std::string clip = ClipPath("stamped_back.ogv");
+    std::vector<TEntryCase> cases{
+        {clip, AviKeepsRate, 150, 1, 25}, {clip, Matroska, 150, 1, 0}, {clip, Mp4H264, 150, 1, 25}};
+    for (TEntryCase& c : cases)
+        c.Length = 6.0;
+    ExpectEntryOutputs(cases, InFolder(""));
 }
