@@ -35,6 +35,7 @@ struct TStreamReading {
     std::vector<int64_t> Keys;     // stamps of the key packets
     std::vector<int64_t> Decoded;  // stamps of the decoded frames
     int64_t End = AV_NOPTS_VALUE;  // where the last decoded frame ends
+    int LongestFrame = 0;          // samples of the longest frame of sound
 };
 
 void TakeFrames(TStreamReading& AReading, AVFrame* AFrame)
@@ -43,10 +44,12 @@ void TakeFrames(TStreamReading& AReading, AVFrame* AFrame)
         const int64_t stamp = AFrame->best_effort_timestamp;
         if (stamp != AV_NOPTS_VALUE) {
             AReading.Decoded.push_back(stamp);
-            if (AFrame->sample_rate > 0)
+            if (AFrame->sample_rate > 0) {
                 AReading.End = stamp + ffapi::av_rescale_q(AFrame->nb_samples,
                                                            AVRational{1, AFrame->sample_rate},
                                                            AReading.Decoder->pkt_timebase);
+                AReading.LongestFrame = std::max(AReading.LongestFrame, AFrame->nb_samples);
+            }
         }
         ffapi::av_frame_unref(AFrame);
     }
@@ -169,9 +172,10 @@ std::optional<TFileContent> ReadFileContent(const std::string& APath, std::strin
             AError = "its sound gives no sample";
             return std::nullopt;
         }
+        const int rate = sound.Decoder->sample_rate;
         content.Sound =
-            TFileSound{sound.Decoder->sample_rate,
-                       FileTime(sound.End, input->streams[sound.Index]->time_base, start)};
+            TFileSound{rate, FileTime(sound.End, input->streams[sound.Index]->time_base, start),
+                       rate > 0 ? sound.LongestFrame * int64_t{1000000} / rate : 0};
     }
     return content;
 }

@@ -27,8 +27,9 @@ struct TFilePictures {
 };
 
 struct TFileSound {
-    int Rate = 0;     // samples a second, as decoded
-    int64_t End = 0;  // microseconds from the file's start: where the last sample ends
+    int Rate = 0;              // samples a second, as decoded
+    int64_t End = 0;           // microseconds from the file's start: where the last sample ends
+    int64_t LongestFrame = 0;  // microseconds: the longest frame the decoder gives
 };
 
 // The streams the player chooses (those the library rates best).

@@ -97,11 +97,6 @@ const struct TDeparture {
      "a refused seek near the end"},
     {"flac/bear_no_num_samples.flac", TCheck::ExactSeek, 2650000, INT64_MAX,
      "a refused seek near the end"},
-    // With a cover, the position may be told from the sound's clock before
-    // the waiting seek returns: the start of the frame that holds the
-    // target (frames of 85 ms), not the target.
-    {"flac/bear_with_picture.flac", TCheck::KeySeek, 0, 2650000, "a cover's seek told late"},
-    {"flac/bear_with_picture.flac", TCheck::ExactSeek, 0, 2650000, "a cover's seek told late"},
 };
 
 // The known departure of AFile's check at ATarget; null when none.
@@ -164,7 +159,8 @@ std::vector<TRealFacts> PlayableFiles()
 // library's, rescaled to microseconds.
 constexpr int64_t SamePicture = 500;
 // Where the clock of sound alone may stand from a seek's target: the sound
-// after a seek starts with the block that holds the place.
+// after a seek starts with the frame that holds the place, which the clock
+// tells once it is decoded, a frame of up to 85 ms (FLAC) before the target.
 constexpr int64_t SoundPlace = 50000;
 
 bool OpenFile(TCustomPlayer& APlayer, TPlayerScreen& AScreen, const TRealFacts& AFile, bool APaused)
@@ -274,7 +270,8 @@ void ExpectSeeksTellTheirPlace(TFFPlayer& APlayer, const std::string& AFile,
         for (const bool any : {false, true}) {
             const int64_t target = ASound.End * percent / 100;
             ExpectSeek(APlayer, AFile, target, any, [&] {
-                return Near(APlayer.CurrentPTS(), std::min(target, ADuration), SoundPlace);
+                return Near(APlayer.CurrentPTS(), std::min(target, ADuration),
+                            std::max(SoundPlace, ASound.LongestFrame));
             });
         }
 }
