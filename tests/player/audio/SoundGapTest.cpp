@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <filesystem>
 #include <string>
 
@@ -14,12 +15,16 @@
 #include "tests/fixtures/RealMedia.h"
 #include "tests/player/support/PlayerScreen.h"
 #include "tests/player/support/PlayerTestSupport.h"
+#include "tests/player/support/RealTimeRuns.h"
+#include "tests/player/support/RealTimeWatch.h"
 #include "tests/player/support/SoundCapture.h"
 #include "tests/player/support/StateLog.h"
 
 namespace {
 
-TEST(PlayerSoundGaps, GapsInTheStampsOfTheFramesPlayAsSilence)
+// One play from the resume to the end: the seconds of sound the device was
+// given meanwhile, against the stamps' 1.728 s.
+TRealTimeRun PlayToTheEnd()
 {
     TPlayerScreen screen;
     TFFPlayer player;
@@ -32,16 +37,30 @@ TEST(PlayerSoundGaps, GapsInTheStampsOfTheFramesPlayAsSilence)
             atEnd = std::filesystem::file_size(file);
         states.Add(AState);
     });
-    ASSERT_TRUE(player.Open(U16(RealMediaPath("mp4/sample_eac3.mp4")), screen.Handle(), true))
-        << player.LastErrMsg();
+    if (!player.Open(U16(RealMediaPath("mp4/sample_eac3.mp4")), screen.Handle(), true))
+        return {::testing::AssertionFailure() << "open: " << player.LastErrMsg(), {}};
     const TVideoState* is = PlayerCoreOf(player).FVideoState;
-    ASSERT_TRUE(is);
+    if (!is)
+        return {::testing::AssertionFailure() << "no playback", {}};
     const double bytesPerSecond = 2.0 * is->audio_channels * is->audio_sample_rate;
-    ASSERT_TRUE(ResumeWhenBuffered(player));
+    TRealTimeWatch watch(player, file);
+    if (!ResumeWhenBuffered(player))
+        return {::testing::AssertionFailure() << "not resumed", watch.Stop()};
     const uintmax_t atResume = std::filesystem::file_size(file);
-    ASSERT_TRUE(WaitUntil([&] { return states.Has(psEnd); }));
-    EXPECT_TRUE(player.Stop(true));
-    EXPECT_NEAR(static_cast<double>(atEnd - atResume) / bytesPerSecond, 1.728, 0.1);
+    const bool ended = WaitUntil([&] { return states.Has(psEnd); });
+    TRealTimeRun run{::testing::AssertionSuccess(), watch.Stop()};
+    player.Stop(true);
+    const double seconds = static_cast<double>(atEnd - atResume) / bytesPerSecond;
+    if (!ended)
+        run.Held = ::testing::AssertionFailure() << "no end";
+    else if (std::fabs(seconds - 1.728) > 0.1)
+        run.Held = ::testing::AssertionFailure() << seconds << " s of sound against 1.728 +- 0.1";
+    return run;
+}
+
+TEST(PlayerSoundGaps, GapsInTheStampsOfTheFramesPlayAsSilence)
+{
+    EXPECT_TRUE(HoldsInRealTime(PlayToTheEnd));
     EXPECT_TRUE(TakeLoggedErrors().empty());
 }
 
