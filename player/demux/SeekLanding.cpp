@@ -31,14 +31,34 @@ int64_t PacketTime(const AVFormatContext* AContext, const AVPacket& APacket)
                                AV_TIME_BASE_Q);
 }
 
-// The key frame's decoding stamp in microseconds; INT64_MAX without a packet
-// or a stamp.
-int64_t KeyDecodingTime(const AVFormatContext* AContext, const AVPacket* AKey)
+// The packet's decoding stamp in microseconds; INT64_MAX without a packet or
+// a stamp.
+int64_t DecodingTime(const AVFormatContext* AContext, const AVPacket* APacket)
 {
-    if (!AKey || AKey->dts == AV_NOPTS_VALUE)
+    if (!APacket || APacket->dts == AV_NOPTS_VALUE)
         return INT64_MAX;
-    return ffapi::av_rescale_q(AKey->dts, AContext->streams[AKey->stream_index]->time_base,
+    return ffapi::av_rescale_q(APacket->dts, AContext->streams[APacket->stream_index]->time_base,
                                AV_TIME_BASE_Q);
+}
+
+// In an MPEG program or transport stream a key frame read first after a
+// seek may lack its time stamp: its decoding stamp is then a guess, which
+// may lie before the target while its picture lies after, and the pictures
+// that follow are timed by guesses too.
+bool Unstamped(const AVFormatContext* AContext, const AVPacket* AKey)
+{
+    return AKey && AKey->pts == AV_NOPTS_VALUE && (AContext->iformat->flags & AVFMT_TS_DISCONT);
+}
+
+// The time the video stream starts at (microseconds), else the file's;
+// AV_NOPTS_VALUE when neither is known.
+int64_t VideoStartTime(PVideoState AState)
+{
+    const AVFormatContext* ic = AState->ic;
+    const AVStream* stream = ic->streams[AState->video_stream];
+    if (stream->start_time == AV_NOPTS_VALUE)
+        return ic->start_time;
+    return ffapi::av_rescale_q(stream->start_time, stream->time_base, AV_TIME_BASE_Q);
 }
 
 // The time of the first picture read ahead (microseconds): where the demuxer
@@ -71,6 +91,32 @@ long ReadToKeyFrame(PVideoState AState, TSeekLanding& ALanding)
         ++pictures;
     }
     return -1;
+}
+
+// From the key frame at AKey, at or before ATarget, reads on while the
+// pictures' decoding stamps reach no further than the target: a demuxer may
+// land a key frame or more early. The index of the last key frame at or
+// before the target in the read-ahead.
+long ReadToLastKeyFrame(PVideoState AState, TSeekLanding& ALanding, long AKey, int64_t ATarget)
+{
+    const AVFormatContext* ic = AState->ic;
+    size_t pictures = 0;
+    while (pictures < LandingPictureLimit && ALanding.Count < LandingPacketLimit) {
+        const AVPacket* packet = ReadAhead(AState, ALanding);
+        if (!packet)
+            break;
+        if (packet->stream_index != AState->video_stream)
+            continue;
+        const int64_t decoding = DecodingTime(ic, packet);
+        if (decoding != INT64_MAX && decoding > ATarget)
+            break;
+        ++pictures;
+        const int64_t time = PacketTime(ic, *packet);
+        if ((packet->flags & AV_PKT_FLAG_KEY) && time != AV_NOPTS_VALUE && time <= ATarget &&
+            !Unstamped(ic, packet))
+            AKey = static_cast<long>(ALanding.Count - 1);
+    }
+    return AKey;
 }
 
 // Drops the video packets before the key frame at AKey.
@@ -169,22 +215,26 @@ int64_t SettleOnKeyFrame(PVideoState AState, TSeekLanding& ALanding, int64_t ATa
             return AV_NOPTS_VALUE;
         const AVPacket* keyPacket = pastLastKey ? nullptr : ALanding.Packets[key].get();
         const int64_t time = pastLastKey ? INT64_MAX : PacketTime(ic, *keyPacket);
-        // In an MPEG program or transport stream a key frame read first
-        // after a seek may lack its time stamp: its decoding stamp is then a
-        // guess, which may lie before the target while its picture lies
-        // after, and the pictures that follow are timed by guesses too. Read
-        // on from further back, it has its stamp.
-        const bool unstamped = keyPacket && keyPacket->pts == AV_NOPTS_VALUE &&
-                               (ic->iformat->flags & AVFMT_TS_DISCONT);
-        // Read from before the file's start, the key frame found is its first.
-        const bool fromBeforeStart = start != AV_NOPTS_VALUE && from < start && keyPacket;
-        if (time == AV_NOPTS_VALUE || (time <= ATarget && !unstamped) || fromBeforeStart ||
-            reseeks == LandingMaxReseeks || from <= ALowest)
+        // A key frame without its time stamp is read again from further
+        // back, where it has its stamp.
+        const bool unstamped = Unstamped(ic, keyPacket);
+        if (time != AV_NOPTS_VALUE && time <= ATarget && !unstamped) {
+            const long last = ReadToLastKeyFrame(AState, ALanding, key, ATarget);
+            return SettleOn(AState, ALanding, last, PacketTime(ic, *ALanding.Packets[last]));
+        }
+        // Read from the video stream's first picture, the key frame found is
+        // its first. A seek before the file's start may still land past that
+        // picture, where the demuxer seeks by decoding stamps.
+        const bool fromTheFirstPicture =
+            start != AV_NOPTS_VALUE && from < start && keyPacket &&
+            FirstPictureTime(AState, ALanding) <= VideoStartTime(AState);
+        if (time == AV_NOPTS_VALUE || fromTheFirstPicture || reseeks == LandingMaxReseeks ||
+            from <= ALowest)
             return SettleOn(AState, ALanding, key, time);
         // Landed after the target, or on a guess: further back, also before
         // the key frame's decoding stamp, by which some demuxers seek (the
         // pictures that lead a key frame in time depend on the one before).
-        reference = std::min({reference, time, KeyDecodingTime(ic, keyPacket)});
+        reference = std::min({reference, time, DecodingTime(ic, keyPacket)});
         // No key frame from the first picture read to past the target: the
         // one before the target lies before that picture (a demuxer's index
         // may list pictures the library takes for no key frames).

@@ -42,10 +42,12 @@ int ReadNextPacket(PVideoState AState, TSeekLanding& ALanding, AVPacket* APacket
 // open: reads ahead to the first video key frame, seeks again further back
 // (never before ALowest) while that frame lies after the target or, in an
 // MPEG program or transport stream, lacks its time stamp, and drops the
-// video packets before it, which nothing could decode. A target at the
+// video packets before it, which nothing could decode. From a key frame at
+// or before the target it reads on to the last one there. A target at the
 // file's start is reached from before it: the first key frame's decoding
 // stamp may lie before the start, and a demuxer may seek by decoding stamps.
-// Reading from before the start, the first key frame found is the file's.
+// Reading from the video's first picture, the first key frame found is the
+// file's.
 // The time of the key frame it settled on (microseconds), AV_NOPTS_VALUE when
 // it found none.
 int64_t SettleOnKeyFrame(PVideoState AState, TSeekLanding& ALanding, int64_t ATarget,

@@ -44,6 +44,8 @@ const TRealSeeks RealSeeks[] = {
       {50000, 0, 33333},
       {340000, 333333, 333333},
       {200000, 0, 200000},
+      {100000, 0, 100000},
+      {166666, 0, 166666},
       {700000, 666666, 700000},
       {0, 0, 0}}},
     // One key frame.
@@ -55,6 +57,10 @@ const TRealSeeks RealSeeks[] = {
      {{340000, 0, 325344}, {100000, 0, 0}, {300000, 0, 0}, {500000, 0, 492011}}},
     // Pictures 1/30 s apart, the average rate read as 1000 fps.
     {"mkv/sample.mkv", {{120000, 0, 100000}, {650000, 0, 633000}, {0, 0, 0}}},
+    // Key frames at -0.033 and 1.035 s; the demuxer's seek to a target past
+    // the second lands on the first.
+    {"mp4/sample_edit_list_no_sync_frame_before_edit.mp4",
+     {{1200000, 1035000, 1168333}, {1400000, 1035000, 1368333}, {2000000, 1035000, 1968333}}},
     // Key frames at 2, 5, 8 and 11 s, each led by two B-pictures that need
     // the key frame before; the first (at -1 s) lies before the edit.
     {"mp4/iibbibb_editlist_videoonly.mp4",

@@ -78,15 +78,6 @@ const struct TDeparture {
     // stream (46 ms) and nothing measures it: an end comes there.
     {"ts/sample_latm.ts", TCheck::Duration, 0, INT64_MAX, "a duration from one time stamp"},
     {"ts/sample_latm.ts", TCheck::PlaysAgain, 0, INT64_MAX, "a duration from one time stamp"},
-    // The steps back from a target before the second key frame stop at a
-    // place before the file's start but after the first key frame's decoding
-    // stamp, taken as before the file's first key frame: the second shows.
-    {"ts/sample_h264.ts", TCheck::KeySeek, 66666, 200000, "a step back between two stamps"},
-    {"ts/sample_h264.ts", TCheck::ExactSeek, 66666, 200000, "a step back between two stamps"},
-    // The demuxer's seek lands before the first key frame; a key frame found
-    // at or before the target is kept, not the later one also before it.
-    {"mp4/sample_edit_list_no_sync_frame_before_edit.mp4", TCheck::KeySeek, 1035000, 1400000,
-     "a seek that lands one key frame early"},
     // The library refuses seeks after the start of the last frame, and the
     // seek gives up: the place stays.
     {"flac/bear_with_picture.flac", TCheck::KeySeek, 2650000, INT64_MAX,
