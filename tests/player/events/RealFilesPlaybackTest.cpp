@@ -74,10 +74,6 @@ const struct TDeparture {
     int64_t From = 0, To = INT64_MAX;  // seek targets (microseconds) it covers
     const char* Cause;
 } KnownDepartures[] = {
-    // The library takes the duration from the one stamped packet of the
-    // stream (46 ms) and nothing measures it: an end comes there.
-    {"ts/sample_latm.ts", TCheck::Duration, 0, INT64_MAX, "a duration from one time stamp"},
-    {"ts/sample_latm.ts", TCheck::PlaysAgain, 0, INT64_MAX, "a duration from one time stamp"},
     // The library refuses seeks after the start of the last frame, and the
     // seek gives up: the place stays.
     {"flac/bear_with_picture.flac", TCheck::KeySeek, 2650000, INT64_MAX,
