@@ -87,16 +87,6 @@ const struct TDeparture {
     // at or before the target is kept, not the later one also before it.
     {"mp4/sample_edit_list_no_sync_frame_before_edit.mp4", TCheck::KeySeek, 1035000, 1400000,
      "a seek that lands one key frame early"},
-    // The library refuses seeks after the start of the last frame, and the
-    // seek gives up: the place stays.
-    {"flac/bear_with_picture.flac", TCheck::KeySeek, 2650000, INT64_MAX,
-     "a refused seek near the end"},
-    {"flac/bear_with_picture.flac", TCheck::ExactSeek, 2650000, INT64_MAX,
-     "a refused seek near the end"},
-    {"flac/bear_no_num_samples.flac", TCheck::KeySeek, 2650000, INT64_MAX,
-     "a refused seek near the end"},
-    {"flac/bear_no_num_samples.flac", TCheck::ExactSeek, 2650000, INT64_MAX,
-     "a refused seek near the end"},
 };
 
 // The known departure of AFile's check at ATarget; null when none.
