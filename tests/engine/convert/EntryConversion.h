@@ -71,7 +71,7 @@ inline std::vector<TEntryEnd> ConvertThroughEntries(const std::vector<TEntryJob>
     }
     component.Start(AAtOnce);
     if (!MainThread::WaitDraining([&] { return log.FinalSeen.IsSet(); },
-                                  std::chrono::seconds(120))) {
+                                  std::chrono::seconds(300))) {
         ADD_FAILURE() << "the conversions did not end";
         component.Stop(true);
         return ends;

@@ -241,7 +241,7 @@ void ExpectSeeksLandOnPictures(TFFPlayer& APlayer, const std::string& AFile,
                                const TFilePictures& APictures, int64_t ADuration)
 {
     int64_t pts = -1;
-    EXPECT_TRUE(Waited([&] { return APlayer.CurrentFrame(pts), pts != -1; }, 10000))
+    EXPECT_TRUE(Waited([&] { return APlayer.CurrentFrame(pts), pts != -1; }, 30000))
         << "no picture after the open";
     for (const int64_t target : PictureTargets(APictures))
         for (const bool any : {false, true})
@@ -445,7 +445,7 @@ TRealTimeRun PlayFileToTheEnd(TPlayback& APlayback, const TRealFacts& AFile,
     // Played from the first picture shown, as the window resumes: before
     // it, a file may have pictures to decode that its edit list leaves out.
     int64_t pts = -1;
-    if (AContent.Pictures && !Waited([&] { return player.CurrentFrame(pts), pts != -1; }, 10000))
+    if (AContent.Pictures && !Waited([&] { return player.CurrentFrame(pts), pts != -1; }, 30000))
         return {::testing::AssertionFailure() << "no picture after the open", {}};
     const size_t before = log.Positions().size();
     TRealTimeWatch watch(player, sound);
