@@ -12,16 +12,19 @@ namespace {
 
 // Larger files are not read whole while the caller waits.
 constexpr int64_t MaxMeasuredSize = int64_t(1) << 30;
+// The tail read for the end of a duration taken from stamps, about what the
+// library reads for it.
+constexpr int64_t StampedTailSize = int64_t(256) << 10;
 
 struct TStreamSpan {
     int64_t First = AV_NOPTS_VALUE;  // stream time base
     int64_t End = AV_NOPTS_VALUE;
 };
 
-// The time span of every stream, from the time stamps of all its packets;
-// empty when the file cannot be read again.
+// The time span of every stream, from the time stamps of all its packets
+// from byte fromByte on; empty when the file cannot be read again.
 std::vector<TStreamSpan> ReadSpans(const std::string& avName, const AVInputFormat* format,
-                                   const AVIOInterruptCB* interrupt)
+                                   const AVIOInterruptCB* interrupt, int64_t fromByte = 0)
 {
     AVFormatContext* raw = ffapi::avformat_alloc_context();
     if (!raw || OpenAVInput(&raw, avName, format, nullptr, interrupt) < 0)
@@ -32,6 +35,8 @@ std::vector<TStreamSpan> ReadSpans(const std::string& avName, const AVInputForma
     // The packets that follow are read to the end, not through the zeros
     // of an unfinished download, where a parser finds no packet.
     LimitInputReads(raw, {-1, OpeningReadLimits.ZeroRun});
+    if (fromByte > 0 && ffapi::av_seek_frame(raw, -1, fromByte, AVSEEK_FLAG_BYTE) < 0)
+        return {};
     TAVPacketPtr packet(ffapi::av_packet_alloc());
     if (!packet)
         return {};
@@ -80,12 +85,48 @@ bool IsDurationOpen(const AVFormatContext* ic)
     return false;
 }
 
+// The library takes an MPEG program or transport stream's duration from the
+// stamps of its last packets as they lie in the file; one that holds several
+// frames stamps only the first (an LATM sound with five frames to a packet
+// lasts 46 ms of its 232). The frames the parser splits from the file's tail
+// tell where each stream ends; an end beyond the library's lengthens it.
+void MeasureStampedEnd(AVFormatContext* ic, const std::string& avName,
+                       const AVIOInterruptCB* interrupt)
+{
+    const int64_t size = ic->pb ? ffapi::avio_size(ic->pb) : -1;
+    if (size < 0)
+        return;
+    const std::vector<TStreamSpan> spans =
+        ReadSpans(avName, ic->iformat, interrupt, std::max<int64_t>(size - StampedTailSize, 0));
+    for (unsigned i = 0; i < ic->nb_streams && i < spans.size(); ++i) {
+        AVStream* st = ic->streams[i];
+        const int64_t end = spans[i].End;
+        if (end == AV_NOPTS_VALUE || st->start_time == AV_NOPTS_VALUE || end <= st->start_time)
+            continue;
+        if (st->duration == AV_NOPTS_VALUE || st->duration < end - st->start_time)
+            st->duration = end - st->start_time;
+        if (ic->start_time == AV_NOPTS_VALUE)
+            continue;
+        const int64_t length =
+            ffapi::av_rescale_q(end, st->time_base, AV_TIME_BASE_Q) - ic->start_time;
+        if (ic->duration == AV_NOPTS_VALUE || ic->duration < length)
+            ic->duration = length;
+    }
+}
+
 }  // namespace
 
 void MeasureEstimatedDuration(AVFormatContext* ic, const std::string& avName,
                               const AVIOInterruptCB* interrupt)
 {
-    if (!ic || !IsDurationOpen(ic))
+    if (!ic)
+        return;
+    if (ic->duration_estimation_method == AVFMT_DURATION_FROM_PTS &&
+        ic->duration != AV_NOPTS_VALUE) {
+        MeasureStampedEnd(ic, avName, interrupt);
+        return;
+    }
+    if (!IsDurationOpen(ic))
         return;
     const int64_t size = ic->pb ? ffapi::avio_size(ic->pb) : -1;
     std::vector<TStreamSpan> spans;

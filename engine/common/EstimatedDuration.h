@@ -4,7 +4,9 @@
 // 104857600 bit/s, which makes a 4-second file last 0.039 s; a fragmented
 // MP4 writes all ones (unknown) as its tracks' durations, read as 39.8
 // hours; a FLAC without a total sample count has none. Such a duration is
-// measured by reading the packets to the end, or reported unknown. The
+// measured by reading the packets to the end, or reported unknown. A
+// transport stream's packet that holds several sound frames is stamped with
+// the first, and the library's end from the last stamps falls short. The
 // prober, the transcoder and the player measure alike, so that a row's
 // duration, its progress and the preview's slider agree.
 
@@ -19,6 +21,8 @@
 // second opening of the file (files up to 1 GiB) up to its end or to a run
 // of zeros as long as an opening may read (an unfinished download), else
 // unknown. Any other input is left as it is. The interrupt, when given, ends
-// the reading (a stop).
+// the reading (a stop). A duration taken from the stamps of an MPEG program
+// or transport stream's last packets is lengthened to the end of the frames
+// in the file's last 256 KiB, where they go on past it.
 void MeasureEstimatedDuration(AVFormatContext* ic, const std::string& avName,
                               const AVIOInterruptCB* interrupt = nullptr);

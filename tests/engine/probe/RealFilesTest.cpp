@@ -1,7 +1,8 @@
 // Faults found probing real files: a duration the library only estimated
 // from a bit rate (a raw MPEG-1 video stream marked variable-rate claims
 // 104857600 bit/s) or that the header leaves open (all ones in a fragmented
-// MP4's tracks, no sample count in a FLAC), and picture times of AVI files
+// MP4's tracks, no sample count in a FLAC) or took from the stamps of packets
+// that hold several frames (LATM sound in MPEG-TS), and picture times of AVI files
 // with B-frames, checked against the frame numbers drawn into every picture.
 
 #include "tests/engine/probe/ProberTestSupport.h"
@@ -49,6 +50,20 @@ TEST(RealFiles, ADurationTheHeaderLeavesOpenIsMeasured)
             EXPECT_EQ(probe.FrameInfo().PTS, 0);
         }
     }
+}
+
+TEST(RealFiles, ADurationFromTheLastStampsCoversTheFramesAfterThem)
+{
+    // Five LATM frames of 2048 samples at 44.1 kHz in one stamped packet:
+    // the library's 46 ms are one frame's.
+    TAVProbe probe;
+    ASSERT_TRUE(probe.LoadFile(RealMediaPath("ts/sample_latm.ts"))) << probe.LastErrMsg();
+    EXPECT_NEAR(probe.FileStreamInfo().Duration, 232200, 1000);
+    EXPECT_NEAR(probe.FirstAudioStreamInfo().DurationScaled, 232200, 1000);
+    // A picture's stamp covers the picture alone: 30 at 30 per second.
+    TAVProbe pictures;
+    ASSERT_TRUE(pictures.LoadFile(RealMediaPath("ts/sample_h264.ts"))) << pictures.LastErrMsg();
+    EXPECT_EQ(pictures.FileStreamInfo().Duration, 1000000);
 }
 
 TEST(RealFiles, PictureTimesMatchTheDrawnFrameNumbers)

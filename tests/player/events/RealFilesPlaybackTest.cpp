@@ -74,10 +74,6 @@ const struct TDeparture {
     int64_t From = 0, To = INT64_MAX;  // seek targets (microseconds) it covers
     const char* Cause;
 } KnownDepartures[] = {
-    // The library takes the duration from the one stamped packet of the
-    // stream (46 ms) and nothing measures it: an end comes there.
-    {"ts/sample_latm.ts", TCheck::Duration, 0, INT64_MAX, "a duration from one time stamp"},
-    {"ts/sample_latm.ts", TCheck::PlaysAgain, 0, INT64_MAX, "a duration from one time stamp"},
     // The steps back from a target before the second key frame stop at a
     // place before the file's start but after the first key frame's decoding
     // stamp, taken as before the file's first key frame: the second shows.
