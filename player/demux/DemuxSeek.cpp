@@ -76,6 +76,35 @@ int SeekInput(PVideoState AState, const TSeekPlan& APlan)
     return err;
 }
 
+// A target the library refuses although it lies inside the duration (a FLAC
+// reader refuses places after the start of the last frame) is reached from
+// the latest place before it that is accepted, backing off in doubling steps.
+constexpr int64_t BackOffFirstStep = 50000;
+constexpr int BackOffSteps = 8;
+
+bool InsideDuration(PVideoState AState, int64_t ATarget)
+{
+    return AState->Duration > 0 && ATarget >= AState->StartTime &&
+           ATarget <= AState->StartTime + AState->Duration;
+}
+
+// Positions the input at or before the target, never before the file's
+// start; the result of the last place tried.
+int SeekBeforeTarget(PVideoState AState, const TSeekPlan& APlan)
+{
+    AVFormatContext* ic = AState->ic;
+    const int flags = APlan.Flags & ~AVSEEK_FLAG_ANY;
+    int err = -1;
+    int64_t step = BackOffFirstStep;
+    for (int i = 0; i < BackOffSteps && err < 0; ++i, step *= 2) {
+        const int64_t place = std::max(AState->StartTime, APlan.Target - step);
+        err = ffapi::avformat_seek_file(ic, -1, INT64_MIN, place, place, flags);
+        if (place == AState->StartTime)
+            break;
+    }
+    return err;
+}
+
 // After a seek that succeeded, each open stream's queue starts afresh with
 // the flush packet.
 void RestartQueues(PVideoState AState, const TSeekPlan& APlan, TSeekLanding& ALanding,
@@ -137,8 +166,13 @@ void EndSeekRequest(PVideoState AState, TPlayerCore* APlayer, const TSeekPlan& A
 void CarryOutSeek(PVideoState AState, TPlayerCore* APlayer, const std::string& AName,
                   TSeekLanding& ALanding)
 {
-    const TSeekPlan plan = PlanSeek(AState);
-    const int err = SeekInput(AState, plan);
+    TSeekPlan plan = PlanSeek(AState);
+    int err = SeekInput(AState, plan);
+    if (err < 0 && !plan.ByBytes && InsideDuration(AState, plan.Target)) {
+        err = SeekBeforeTarget(AState, plan);
+        // Read on from there to the target.
+        plan.Exact = err >= 0;
+    }
     ClearReadAhead(ALanding);
     ALanding.AudioSkipUntil = AV_NOPTS_VALUE;
     int64_t keyTime = AV_NOPTS_VALUE;

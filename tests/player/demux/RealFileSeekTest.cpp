@@ -6,11 +6,12 @@
 // Matroska file whose average rate reads 1000 fps), an edit list that starts
 // on a picture that is not a key frame, and one picture a second with
 // B-pictures behind an edit list, whose key frames are not IDR pictures (the
-// decoder keeps back the last pictures it decodes from one). After the end,
-// the window's Seek(0) shows the first picture again and the file plays once
-// more.
+// decoder keeps back the last pictures it decodes from one), and FLAC whose
+// reader refuses places in the last frame. After the end, the window's
+// Seek(0) shows the first picture again and the file plays once more.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -92,6 +93,30 @@ TEST(PlayerRealFileSeeks, ASeekShowsTheKeyFrameOrThePictureThatCoversItsTarget)
                 EXPECT_EQ(pts, any ? seek.Exact : seek.Key);
             }
         EXPECT_FALSE(states.Has(psEnd));
+        EXPECT_TRUE(player.Stop(true));
+    }
+}
+
+// The reader refuses places after the start of the last frame of these
+// files (2.645 s of 2.741 s); a seek there, or to the end, reads on from
+// before.
+TEST(PlayerRealFileSeeks, ASeekIntoTheLastSoundFrameOrToTheEndTellsItsTarget)
+{
+    // The clock tells the start of the frame that holds the target: 4096
+    // samples at 48 kHz.
+    constexpr int64_t Frame = 86000;
+    TPlayerScreen screen;
+    for (const char* name : {"flac/bear_with_picture.flac", "flac/bear_no_num_samples.flac"}) {
+        SCOPED_TRACE(name);
+        TFFPlayer player;
+        ASSERT_TRUE(screen.OpenReal(player, name, true));
+        for (const int64_t target :
+             {int64_t{2714000}, int64_t{1000000}, int64_t{2680000}, int64_t{10000000}})
+            for (const bool any : {false, true}) {
+                SCOPED_TRACE(testing::Message() << "seek to " << target << (any ? ", any" : ""));
+                player.Seek(target, any ? TSeekFlags{TSeekFlag::sfAny} : TSeekFlags{}, true);
+                EXPECT_NEAR(player.CurrentPTS(), std::min<int64_t>(target, 2741000), Frame);
+            }
         EXPECT_TRUE(player.Stop(true));
     }
 }

@@ -12,7 +12,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
-#include <iostream>
 #include <map>
 #include <memory>
 #include <optional>
@@ -59,55 +58,18 @@ const struct {
     {"ts/sample_latm.ts", 0.232},
 };
 
-// The checks of a file, for telling where one departs.
+// The checks of a file, named in a failure.
 enum class TCheck { Duration, KeySeek, ExactSeek, PlaysAgain };
 
 const char* const CheckNames[] = {"the duration", "a key seek", "an exact seek",
                                   "playing again from the start"};
 
-// Cells where the player is known to depart from the table, for a cause in
-// the player named beside each: they are reported, not failed, and a cell
-// that holds again is reported too, for its line here to go.
-const struct TDeparture {
-    const char* File;
-    TCheck Check;
-    int64_t From = 0, To = INT64_MAX;  // seek targets (microseconds) it covers
-    const char* Cause;
-} KnownDepartures[] = {
-    // The library refuses seeks after the start of the last frame, and the
-    // seek gives up: the place stays.
-    {"flac/bear_with_picture.flac", TCheck::KeySeek, 2650000, INT64_MAX,
-     "a refused seek near the end"},
-    {"flac/bear_with_picture.flac", TCheck::ExactSeek, 2650000, INT64_MAX,
-     "a refused seek near the end"},
-    {"flac/bear_no_num_samples.flac", TCheck::KeySeek, 2650000, INT64_MAX,
-     "a refused seek near the end"},
-    {"flac/bear_no_num_samples.flac", TCheck::ExactSeek, 2650000, INT64_MAX,
-     "a refused seek near the end"},
-};
-
-// The known departure of AFile's check at ATarget; null when none.
-const TDeparture* DepartureOf(const std::string& AFile, TCheck ACheck, int64_t ATarget)
-{
-    for (const TDeparture& d : KnownDepartures)
-        if (AFile == d.File && ACheck == d.Check && ATarget >= d.From && ATarget < d.To)
-            return &d;
-    return nullptr;
-}
-
-// Expects AResult of AFile's check at ATarget, unless it is a known departure.
+// Expects AResult of AFile's check at ATarget.
 void ExpectCell(const std::string& AFile, TCheck ACheck, int64_t ATarget,
                 const ::testing::AssertionResult& AResult)
 {
-    const TDeparture* departure = DepartureOf(AFile, ACheck, ATarget);
-    if (!departure) {
-        EXPECT_TRUE(AResult) << CheckNames[static_cast<int>(ACheck)] << " at " << ATarget;
-        return;
-    }
-    std::cout << (AResult ? "[ HOLDS    ] " : "[ DEPARTS  ] ") << AFile << ", "
-              << CheckNames[static_cast<int>(ACheck)] << " at " << ATarget << ": "
-              << (AResult ? "holds again, known to depart (" : "known to depart (")
-              << departure->Cause << ")" << AResult.message() << std::endl;
+    EXPECT_TRUE(AResult) << AFile << ", " << CheckNames[static_cast<int>(ACheck)] << " at "
+                         << ATarget;
 }
 
 // AActual within ATolerance of AExpected.
