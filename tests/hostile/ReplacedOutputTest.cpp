@@ -13,6 +13,7 @@
 
 #include "engine/probe/AVProbe.h"
 #include "tests/engine/support/NewFileForm.h"
+#include "tests/fixtures/Clips.h"
 #include "tests/hostile/ConversionRun.h"
 
 namespace fs = std::filesystem;
