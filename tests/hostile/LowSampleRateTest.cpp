@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "engine/probe/AVProbe.h"
+#include "tests/fixtures/Clips.h"
 #include "tests/hostile/ConversionRun.h"
 #include "tests/hostile/StopGoal.h"
 

@@ -9,6 +9,7 @@
 
 #include "catalogue/SettingsRows.h"
 #include "engine/probe/AVProbe.h"
+#include "tests/fixtures/Clips.h"
 #include "tests/hostile/ConversionRun.h"
 
 namespace {

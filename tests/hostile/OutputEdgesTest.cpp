@@ -17,6 +17,7 @@
 
 #include "engine/common/MediaOwners.h"
 #include "tests/engine/support/NewFileForm.h"
+#include "tests/fixtures/Clips.h"
 #include "tests/hostile/ConversionRun.h"
 
 namespace fs = std::filesystem;

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "tests/fixtures/Clips.h"
 #include "tests/hostile/ConversionRun.h"
 #include "tests/hostile/StopGoal.h"
 

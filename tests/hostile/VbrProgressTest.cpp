@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/probe/AVProbe.h"
+#include "tests/fixtures/Clips.h"
 #include "tests/hostile/ConversionRun.h"
 
 TEST(VbrRawVideo, TheProgressTotalIsTheMeasuredDuration)
