@@ -451,6 +451,15 @@ void LimitInputReads(AVFormatContext* context, TInputReadLimits limits)
     allowance = TReadAllowance{limits};
 }
 
+void InputGavePacket(AVFormatContext* context)
+{
+    // Once per packet: our I/O is told by its read function, without the
+    // registry's lock.
+    const AVIOContext* pb = context ? context->pb : nullptr;
+    if (pb && pb->read_packet == IORead)
+        static_cast<TIOBinding*>(pb->opaque)->Allowance.ZeroRun = 0;
+}
+
 void EndInputOpening(AVFormatContext* context)
 {
     LimitInputReads(context, {});

@@ -102,10 +102,20 @@ struct TInputReadLimits {
 // unfinished download has, before the caller learns anything. A real
 // file's opening reads a few MiB and no such run of zeros.
 inline constexpr TInputReadLimits OpeningReadLimits{int64_t(64) << 20, int64_t(4) << 20};
+// While a conversion reads its input's packets: a run of zeros that gave no
+// packet ends the input. A parser that searches the zeros of an unfinished
+// download for its next header keeps every byte it has searched, so its
+// memory, and the time the reading takes to end once it is stopped, grow
+// with the zeros read; a packet of zeros (silence) resets the run
+// (InputGavePacket). Larger than a black picture of uncompressed 4K video.
+inline constexpr TInputReadLimits RunningReadLimits{-1, int64_t(32) << 20};
 // Limits the reads of an input opened with OpenAVInput from here on,
 // counting afresh; an end that a limit made is forgotten, so the next read
 // reads on. Nothing for another input.
 void LimitInputReads(AVFormatContext* context, TInputReadLimits limits);
+// The input gave a packet: the zeros read so far belong to the file. On the
+// thread that reads the input; nothing for an input not read by our I/O.
+void InputGavePacket(AVFormatContext* context);
 // The input is opened and described: its reads go on without limit.
 void EndInputOpening(AVFormatContext* context);
 // Closes an input opened with OpenAVInput, and our I/O behind it.

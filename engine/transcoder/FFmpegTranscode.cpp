@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "engine/common/FFUtils.h"
+#include "engine/common/UnicodeProtocol.h"
 #include "engine/runtime/EngineStartup.h"
 #include "engine/runtime/FFmpegApi.h"
 #include "engine/runtime/FFmpegLogger.h"
@@ -109,6 +110,8 @@ void TCustomFFmpeg::TranscodeLoop(TTranscodeTables& ATables)
     int64_t lastReport = Ftimer_start;
     int current = 0;
     AVPacket* pkt = ATables.pkt.get();
+    for (int i = 0; i < Fnb_input_files; ++i)
+        LimitInputReads(Finput_files[i].Context, RunningReadLimits);
 
     while (!FBroken) {
         WaitWhilePaused();
@@ -124,6 +127,12 @@ void TCustomFFmpeg::TranscodeLoop(TTranscodeTables& ATables)
             break;
 
         const int ret = ffapi::av_read_frame(Finput_files[file].Context, pkt);
+        // What a stop cut short (a parser's search flushed as one packet) is
+        // not converted.
+        if (FBroken) {
+            ffapi::av_packet_unref(pkt);
+            break;
+        }
         if (ret == AVERROR(EAGAIN)) {
             ATables.no_packet[file] = 1;
             ++ATables.no_packet_count;
@@ -135,6 +144,7 @@ void TCustomFFmpeg::TranscodeLoop(TTranscodeTables& ATables)
             continue;
         }
 
+        InputGavePacket(Finput_files[file].Context);
         const bool handled = HandleInputPacket(ATables, file, *pkt);
         // The discard point.
         ffapi::av_packet_unref(pkt);

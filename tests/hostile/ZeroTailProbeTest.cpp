@@ -82,11 +82,13 @@ TEST(ZeroTail, ADownloadIsDescribedByItsHeadInMoments)
 }
 
 // Zeros that belong to a file are read once it is open: a WAV whose
-// silence is longer than a run of zeros an opening reads converts whole.
+// silence is longer than a run of zeros an opening reads, and than one a
+// conversion reads without a packet, converts whole.
 TEST(ZeroTail, SilenceInAFileConvertsWhole)
 {
+    static_assert(RunningReadLimits.ZeroRun > OpeningReadLimits.ZeroRun);
     const std::string input = HomeFile("silence.wav");
-    WriteSilentWav(input, static_cast<uint32_t>(2 * OpeningReadLimits.ZeroRun));
+    WriteSilentWav(input, static_cast<uint32_t>(2 * RunningReadLimits.ZeroRun));
     const std::string output = HomeFile("silence_converted.wav");
     TOutputOptions options;
     options.AudioCodec = "pcm_s16le";
