@@ -51,8 +51,9 @@ void TForm1::btnClearClick(QObject* Sender)
     EnableRowCommands(false);
     Button15Click(this);
     bsSkinPanel5->setVisible(true);
-    FFPlayer.Stop(true);
+    // At once, and again once the playback's last report is in.
     bsSkinSlider1->SetValue(0);
+    StopPreview([this] { bsSkinSlider1->SetValue(0); });
 }
 
 void TForm1::MoveSelectedRow(int AStep)

@@ -42,6 +42,7 @@
 #include "engine/component/TaskPreparation.h"
 #include "engine/runtime/FFmpegLogger.h"
 #include "format_panel/OptionCombos.h"
+#include "platform/SerialWorker.h"
 #include "player/FFPlay.h"
 #include "settings_form/MainWindowView.h"
 #include "vcl/controls/Button.h"
@@ -405,6 +406,15 @@ public:
 
     // Preview panel (preview/MainWindowPreview.cpp).
     void Button31Click(QObject* Sender = nullptr);
+    // The player's calls that wait (stopping the playback, opening a file)
+    // run off the window's thread, one after another; AThen runs here once
+    // the playback has stopped.
+    void StopPreview(std::function<void()> AThen = {});
+    // A call that does not wait: made here at once, or after the waiting
+    // calls under way.
+    void CallPreview(std::function<void(TFFPlayer&)> ACall);
+    // No call of the player waits or is under way.
+    bool PreviewIdle() const { return FPreviewCalls.Idle(); }
     QWidget* FindScreenControl(const QString& AName) const;
     void bsSkinButton13Click(QObject* Sender = nullptr);
     void bsSkinButton14Click(QObject* Sender = nullptr);
@@ -464,6 +474,11 @@ private:
     void ShowSettingsNotices();
     bool FShown = false;
     bool FSettingsNoticesQueued = false;
+
+    // preview/MainWindowPreview.cpp
+    // Stops the playback and opens the previewed file into Panel6, off the
+    // window's thread; a failure goes to the log and leaves the panel black.
+    void OpenPreview();
 
     // formats/MainWindowFormats.cpp
     void OptionListChange(TOptionKind AKind);
@@ -563,4 +578,8 @@ private:
     void CreatePreviewPanel();
     void CreateOffscreenControls();
     void BindHandlers();
+
+    // Last, so that it goes first, before what its calls use: the player's
+    // calls that wait (preview/MainWindowPreview.cpp).
+    TSerialWorker FPreviewCalls;
 };

@@ -43,6 +43,8 @@ void TForm1::FormCloseQuery(QObject* Sender, bool& CanClose)
         FStarting.reset();
         DURUR.ClearTasks();
     }
+    // The player's calls under way end here; nothing follows them any more.
+    FPreviewCalls.Finish();
     FFPlayer.SetOnPosition(nullptr);
     FFPlayer.SetOnState(nullptr);
     FFPlayer.SetOnHook(nullptr);

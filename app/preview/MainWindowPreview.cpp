@@ -2,30 +2,22 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include "app/mainwindow/MainWindow.h"
 #include "app/preview/PreviewPosition.h"
+#include "platform/MainThread.h"
 #include "platform/Paths.h"
+#include "vcl/core/Application.h"
 #include "vcl/core/Utf8Text.h"
 
 namespace {
 
 const QString SliderUp = QStringLiteral("UP");
-
-// Opens the previewed file into Panel6; a failure goes to the log and leaves
-// the panel black.
-void OpenInPanel(TForm1& form)
-{
-    // Stopping first delivers the old playback's psStop (which switches the
-    // panel off) before the panel is switched on for the new one.
-    form.FFPlayer.Stop(true);
-    form.Panel6->SetSdlActive(true);
-    if (!form.FFPlayer.Open(form.T_Movie_PLayer_FileName.toStdU16String(),
-                            form.Panel6->WindowHandle(), form.chkOpenPaused->Checked())) {
-        form.Log(Utf8Text(form.FFPlayer.LastErrMsg()));
-        form.Panel6->SetSdlActive(false);
-    }
-}
 
 // Refills one stream list; the first entries (if any) come before the streams.
 void FillStreamList(TComboBox* AList, const QStringList& AFirst, const QStringList& AStreams,
@@ -46,18 +38,72 @@ void FillStreamList(TComboBox* AList, const QStringList& AFirst, const QStringLi
 
 void TForm1::Button31Click(QObject* Sender)
 {
-    if (!FFPlayer.AVLibLoaded() && !FFPlayer.LoadAVLib(ProgramFolder() + "/LibAV")) {
-        Log(Utf8Text(FFPlayer.LastErrMsg()));
-        return;
-    }
     FScreenControl = FindScreenControl(cboScreens->Text());
+    OpenPreview();
+}
+
+void TForm1::OpenPreview()
+{
     const int videoDriver = cboVideoDriver->ItemIndex();
-    FFPlayer.SetVideoDriver(videoDriver == 1 ? vdDirectDraw : videoDriver == 2 ? vdGDI : vdDefault);
     const int audioDriver = cboAudioDriver->ItemIndex();
-    FFPlayer.SetAudioDriver(audioDriver == 1   ? adDirectSound
-                            : audioDriver == 2 ? adWaveOut
-                                               : adDefault);
-    OpenInPanel(*this);
+    const std::u16string fileName = T_Movie_PLayer_FileName.toStdU16String();
+    const bool paused = chkOpenPaused->Checked();
+    // What went wrong, for the log.
+    auto failure = std::make_shared<std::optional<std::string>>();
+    FPreviewCalls.Run(
+        [this, videoDriver, audioDriver, fileName, paused, failure] {
+            TFFPlayer& player = FFPlayer;
+            try {
+                // The player's libraries are loaded on first use.
+                if (!player.AVLibLoaded() && !player.LoadAVLib(ProgramFolder() + "/LibAV")) {
+                    *failure = player.LastErrMsg();
+                    return;
+                }
+                player.SetVideoDriver(videoDriver == 1   ? vdDirectDraw
+                                      : videoDriver == 2 ? vdGDI
+                                                         : vdDefault);
+                player.SetAudioDriver(audioDriver == 1   ? adDirectSound
+                                      : audioDriver == 2 ? adWaveOut
+                                                         : adDefault);
+                // Stopping first delivers the old playback's psStop (which
+                // switches the panel off) before the panel is switched on for
+                // the new one.
+                player.Stop(true);
+                HWND screen = 0;
+                // Nothing opens once the program ends.
+                if (!MainThread::Synchronize([this, &screen] {
+                        Panel6->SetSdlActive(true);
+                        screen = Panel6->WindowHandle();
+                    }))
+                    return;
+                if (!player.Open(fileName, screen, paused))
+                    *failure = player.LastErrMsg();
+            } catch (const std::exception& error) {
+                player.Stop(true);
+                *failure = error.what();
+            }
+        },
+        [this, failure] {
+            if (!*failure)
+                return;
+            Log(Utf8Text(**failure));
+            Panel6->SetSdlActive(false);
+        });
+}
+
+void TForm1::StopPreview(std::function<void()> AThen)
+{
+    FPreviewCalls.Run([this] { FFPlayer.Stop(true); },
+                      [AThen = std::move(AThen)] {
+                          if (AThen)
+                              GuardUserEvent(AThen);
+                      });
+}
+
+void TForm1::CallPreview(std::function<void(TFFPlayer&)> ACall)
+{
+    FPreviewCalls.Then(
+        [this, ACall = std::move(ACall)] { GuardUserEvent([this, &ACall] { ACall(FFPlayer); }); });
 }
 
 QWidget* TForm1::FindScreenControl(const QString& AName) const
@@ -71,13 +117,13 @@ QWidget* TForm1::FindScreenControl(const QString& AName) const
 
 void TForm1::bsSkinButton13Click(QObject* Sender)
 {
-    FFPlayer.Resume();
+    CallPreview([](TFFPlayer& player) { player.Resume(); });
     lvFiles->setFocus();
 }
 
 void TForm1::bsSkinButton14Click(QObject* Sender)
 {
-    FFPlayer.Pause();
+    CallPreview([](TFFPlayer& player) { player.Pause(); });
     lvFiles->setFocus();
 }
 
@@ -85,26 +131,20 @@ void TForm1::bsSkinButton15Click(QObject* Sender)
 {
     if (!lvFiles->Selected())
         return;
-    try {
-        FFPlayer.Stop(true);
-        OpenInPanel(*this);
-        lvFiles->setFocus();
-    } catch (const std::exception& error) {
-        FFPlayer.Stop(true);
-        Log(Utf8Text(error.what()));
-    }
+    OpenPreview();
+    lvFiles->setFocus();
 }
 
 void TForm1::bsSkinButton16Click(QObject* Sender)
 {
-    FFPlayer.SetMute(true);
+    CallPreview([](TFFPlayer& player) { player.SetMute(true); });
     bsSkinButton20->setVisible(true);
     bsSkinButton16->setVisible(false);
 }
 
 void TForm1::bsSkinButton20Click(QObject* Sender)
 {
-    FFPlayer.SetMute(false);
+    CallPreview([](TFFPlayer& player) { player.SetMute(false); });
     bsSkinButton16->setVisible(true);
     bsSkinButton20->setVisible(false);
 }
@@ -113,28 +153,32 @@ void TForm1::bsSkinSlider1MouseDown(QObject* Sender, TMouseButton Button, TShift
                                     int Y)
 {
     bsSkinSlider1_down_UP = QStringLiteral("Down");
-    FFPlayer.Pause();
+    CallPreview([](TFFPlayer& player) { player.Pause(); });
 }
 
 void TForm1::bsSkinSlider1MouseUp(QObject* Sender, TMouseButton Button, TShiftState Shift, int X,
                                   int Y)
 {
-    FFPlayer.Pause();
-    FFPlayer.Seek(SeekTargetOf(FDuration, bsSkinSlider1->Value(), bsSkinSlider1->MaxValue()),
-                  TSeekFlags{}, false);
-    FFPlayer.Resume();
+    const int64_t target =
+        SeekTargetOf(FDuration, bsSkinSlider1->Value(), bsSkinSlider1->MaxValue());
+    CallPreview([target](TFFPlayer& player) {
+        player.Pause();
+        player.Seek(target, TSeekFlags{}, false);
+        player.Resume();
+    });
     bsSkinSlider1_down_UP = SliderUp;
 }
 
 void TForm1::TrackBar2Change(QObject* Sender)
 {
-    FFPlayer.SetAudioVolume(TrackBar2->Position());
+    const int volume = TrackBar2->Position();
+    CallPreview([volume](TFFPlayer& player) { player.SetAudioVolume(volume); });
 }
 
 void TForm1::lvFilesClick(QObject* Sender)
 {
     if (!lvFiles->Selected())
-        FFPlayer.Stop(true);
+        StopPreview();
 }
 
 void TForm1::FFPlayerFileOpen(TCustomPlayer* Sender, int64_t ADuration, int32_t AFrameWidth,
@@ -214,6 +258,9 @@ void TForm1::FFPlayerState(TCustomPlayer* Sender, TPlayState AState)
         Panel6->repaint();
         break;
     case psEnd:
+        // Not when the playback is being stopped or replaced.
+        if (!PreviewIdle())
+            break;
         FFPlayer.Seek(int64_t{0}, TSeekFlags{TSeekFlag::sfAny}, false);
         FFPlayer.Pause();
         break;

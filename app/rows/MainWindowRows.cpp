@@ -81,6 +81,7 @@ void TForm1::btnRemoveClick(QObject* Sender)
         return;
     }
     bsSkinPanel5->setVisible(true);
-    FFPlayer.Stop(true);
+    // At once, and again once the playback's last report is in.
     bsSkinSlider1->SetValue(0);
+    StopPreview([this] { bsSkinSlider1->SetValue(0); });
 }

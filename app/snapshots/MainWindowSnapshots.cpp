@@ -43,7 +43,8 @@ void ChoosePictureType(TForm1& form, TSnapshotType type)
 
 void TForm1::bsSkinButton22Click(QObject* Sender)
 {
-    const TBitmap picture = *FFPlayer.CurrentFrame();
+    // None while the playback shown is being stopped or replaced.
+    const TBitmap picture = PreviewIdle() ? *FFPlayer.CurrentFrame() : TBitmap();
     const QString folder = Settings.ReadFolder(SettingKeys::SnapShotDir);
     const TSnapshotType type = ReadPictureType(*this);
     // No file with video is open.

@@ -22,6 +22,9 @@ TEST_F(ClearPreview, ClearWithThePreviewPlayingStopsIt)
     form.bsSkinButton8->Click();
 
     EXPECT_EQ(form.lvFiles->Items().Count(), 0);
+    EXPECT_EQ(form.bsSkinSlider1->Value(), 0);
+    // The player stops off the window's thread.
+    ASSERT_TRUE(w.WaitForPlayer());
     EXPECT_TRUE(form.FFPlayer.CurrentFrame()->Empty());
     EXPECT_EQ(form.bsSkinSlider1->Value(), 0);
     EXPECT_TRUE(WaitFor([&] { return w.Logged(QStringLiteral("Stop")); }));

@@ -32,6 +32,7 @@ TEST_P(PreviewUnplayable, LeavesThePanelBlackAndTheWindowUsable)
     if (c.SoundFile)
         setenv("SDL_DISKAUDIOFILE", c.SoundFile, 1);
     w.Preview(c.Clip);
+    ASSERT_TRUE(w.WaitForPlayer());
     EXPECT_FALSE(form.Panel6->SdlActive());
     const QString reason = QString::fromStdString(form.FFPlayer.LastErrMsg());
     EXPECT_FALSE(reason.isEmpty());

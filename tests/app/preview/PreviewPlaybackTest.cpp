@@ -13,6 +13,7 @@ using PreviewPlayback = PreviewTest;
 TEST_F(PreviewPlayback, OpeningShowsTheFirstPicturePaused)
 {
     w.Preview("mpeg4_mp2.avi");
+    ASSERT_TRUE(w.WaitForPlayer());
     EXPECT_TRUE(form.Panel6->SdlActive());
     ASSERT_TRUE(w.WaitFirstPicture()) << form.mmoLog->Text().toStdString();
     // A paused open shows its first picture and holds it.
@@ -123,10 +124,12 @@ TEST_F(PreviewPlayback, StopWithoutARowDoesNothingAndAnEmptyClickStopsToBlack)
 {
     ASSERT_NO_FATAL_FAILURE(OpenPaused());
     form.bsSkinButton15->Click();
+    EXPECT_TRUE(form.PreviewIdle());
     EXPECT_FALSE(form.FFPlayer.CurrentFrame()->Empty());
     EXPECT_FALSE(w.Logged(QStringLiteral("Stop")));
 
     form.lvFilesClick(form.lvFiles);
+    ASSERT_TRUE(w.WaitForPlayer());
     EXPECT_TRUE(form.FFPlayer.CurrentFrame()->Empty());
     EXPECT_TRUE(WaitFor([&] { return w.Logged(QStringLiteral("Stop")); }));
     EXPECT_FALSE(form.Panel6->SdlActive());

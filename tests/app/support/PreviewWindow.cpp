@@ -33,6 +33,11 @@ void TPreviewPanelWindow::Preview(const std::string& AClip)
     FForm->Button31Click(FForm.get());
 }
 
+bool TPreviewPanelWindow::WaitForPlayer()
+{
+    return WaitFor([this] { return FForm->PreviewIdle(); });
+}
+
 bool TPreviewPanelWindow::WaitFirstPicture()
 {
     // Shown means drawn into the panel: the player counts its clocks from

@@ -26,8 +26,11 @@ public:
     TRecordingSystemActions& Actions() { return FActions; }
     TScriptedDialogs& Scripted() { return FDialogs; }
 
-    // Hands a generated clip to the preview as a selected row does.
+    // Hands a generated clip to the preview as a selected row does; the
+    // player opens it off the window's thread.
     void Preview(const std::string& AClip);
+    // The player's calls under way have ended.
+    bool WaitForPlayer();
     // Waits until the paused preview shows its first picture in the panel.
     bool WaitFirstPicture();
     // The log memo holds this line.
