@@ -5,11 +5,11 @@
 
 #include <QFileInfo>
 #include <QLocale>
+#include <QTimer>
 #include <chrono>
 #include <filesystem>
 #include <optional>
 #include <system_error>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -264,6 +264,10 @@ void EndOfQueue(TForm1& form)
 
 void TForm1::btnStartClick(QObject* Sender)
 {
+    // The toolbar and the menu run it anyway: not before a Stop has cleared
+    // the tasks.
+    if (FStopping)
+        return;
     if (Form5)
         if (const auto priority = Form5->ChosenThreadPriority())
             DURUR.SetThreadPriority(*priority);
@@ -374,6 +378,8 @@ void TForm1::Button23Click(QObject* Sender)
 
 void TForm1::btnPauseClick(QObject* Sender)
 {
+    if (FStopping)
+        return;
     EnableGroup(TCommandGroup::cgPause, false);
     EnableGroup(TCommandGroup::cgResume, true);
     DURUR.Pause();
@@ -381,6 +387,8 @@ void TForm1::btnPauseClick(QObject* Sender)
 
 void TForm1::btnResumeClick(QObject* Sender)
 {
+    if (FStopping)
+        return;
     EnableGroup(TCommandGroup::cgPause, true);
     EnableGroup(TCommandGroup::cgResume, false);
     DURUR.Resume();
@@ -393,31 +401,51 @@ void TForm1::btnStopClick(QObject* Sender)
         FAddStop = TAddStop::asStopped;
         return;
     }
-    // The stopped run's notifications wait until the tasks are cleared here.
-    const auto hold = FTerminationHandover.Hold();
+    if (FStopping)
+        return;
+    FStopping = true;
+    // The stopped run's notifications wait until the tasks are cleared
+    // (EndStop).
+    FStopHold.emplace(FTerminationHandover);
     // A Start still making its tasks ends at once, as a run whose every task
     // was stopped before it began.
-    std::optional<int> unstarted;
     if (FStarting) {
-        unstarted = static_cast<int>(FStarting->Targets.size());
+        FStopUnstarted = static_cast<int>(FStarting->Targets.size());
         FStarting.reset();
         DURUR.ClearTasks();
         FTerminationHandover.EndUnstartedRun(false);
     }
     FBatchRun.MarkStopped();
-    EnableGroup(TCommandGroup::cgStop, false);
-    EnableStartCommands(*this);
+    // Start, pause and resume touch the tasks: grey until they are cleared.
+    for (TCommandGroup group :
+         {TCommandGroup::cgStop, TCommandGroup::cgPause, TCommandGroup::cgResume})
+        EnableGroup(group, false);
     Button23Click(this);
-    DURUR.Stop(true);
-    FFPlayer.Stop(true);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    // The waits run off the window's thread, one step after the other.
+    FStopCalls.Run([this] { DURUR.Stop(true); },
+                   [this] {
+                       StopPreview([this] {
+                           QTimer::singleShot(std::chrono::milliseconds(1000), this,
+                                              [this] { GuardUserEvent([this] { EndStop(); }); });
+                       });
+                   });
+}
+
+void TForm1::EndStop()
+{
+    // The window closed meanwhile.
+    if (!FStopping)
+        return;
     DURUR.ClearTasks();
+    EnableStartCommands(*this);
     EnableGroup(TCommandGroup::cgAdd, true);
-    if (unstarted) {
+    FStopping = false;
+    if (const std::optional<int> unstarted = std::exchange(FStopUnstarted, std::nullopt)) {
         for (int i = 0; i < *unstarted; ++i)
             HandleTermination({i, false, false, {}});
         HandleTermination({-1, true, false, {}});
     }
+    FStopHold.reset();
 }
 
 void TForm1::DURURProgress(TCustomFFmpegVCL* Sender, PProgressInfo AProgressInfo)

@@ -385,6 +385,9 @@ public:
     // Start is making the run's tasks on workers: the queue starts once
     // they are made, Stop ends the run at once.
     bool StartPrepares() const { return FStarting.has_value(); }
+    // Stop is under way: its waits run off the window's thread, and the
+    // tasks are cleared once they are through.
+    bool StopUnderWay() const { return FStopping; }
     // What the current (or last) run made of each row.
     TBatchRun FBatchRun;
     // The run's failures not shown yet in one box, each file above its
@@ -550,6 +553,14 @@ private:
     // Takes the tasks made so far onto DURUR's list in row order; starts
     // the queue after the last, or refuses the Start when one cannot be made.
     void TakeStartTasks();
+    // A Stop under way: the hold on the stopped run's notifications, and
+    // the rows of a Start it ended before the queue started.
+    bool FStopping = false;
+    std::optional<TTerminationHandover::THold> FStopHold;
+    std::optional<int> FStopUnstarted;
+    // The last of Stop's steps once its waits are through: the tasks
+    // cleared, the commands back, the run's end let through.
+    void EndStop();
 
     // editing/MainWindowEdit.cpp
     // Whether a batch runs or files are being added: no moves and no
@@ -579,7 +590,9 @@ private:
     void CreateOffscreenControls();
     void BindHandlers();
 
-    // Last, so that it goes first, before what its calls use: the player's
-    // calls that wait (preview/MainWindowPreview.cpp).
+    // Last, so that they go first, before what their calls use: the
+    // player's calls that wait (preview/MainWindowPreview.cpp) and Stop's
+    // wait for the component (batch/MainWindowBatch.cpp).
     TSerialWorker FPreviewCalls;
+    TSerialWorker FStopCalls;
 };

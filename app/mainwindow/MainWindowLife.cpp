@@ -35,6 +35,9 @@ void TForm1::showEvent(QShowEvent* event)
 
 void TForm1::FormCloseQuery(QObject* Sender, bool& CanClose)
 {
+    // A Stop under way ends its wait for the workers here; its later steps
+    // do not run.
+    FStopCalls.Finish();
     // An add under way ends at the file it is at, without a message; a
     // Start still making its tasks ends with them.
     if (FAdding)
@@ -54,6 +57,9 @@ void TForm1::FormCloseQuery(QObject* Sender, bool& CanClose)
     // Notifications already handed over are dropped, not handled while Stop
     // waits or after it: closing runs no after-done action.
     FTerminationReceiver.reset();
+    FStopping = false;
+    FStopHold.reset();
+    FStopUnstarted.reset();
     FFailureBox.Forget();
     FRunEnded = false;
     DURUR.Stop(true);

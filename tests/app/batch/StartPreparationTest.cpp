@@ -78,6 +78,7 @@ TEST_F(StartPreparation, StopOrClosingWhileTheTasksAreMadeEndsTheRunAtOnce)
         }
         Window->bsSkinButton10Click();
         EXPECT_FALSE(Window->StartPrepares());
+        ASSERT_TRUE(WaitForStop());
         EXPECT_FALSE(Window->DURUR.Working());
         EXPECT_EQ(Window->DURUR.TasksCount(), 0);
         for (int row = 0; row < RowCount(); ++row)

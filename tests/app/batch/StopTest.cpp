@@ -2,15 +2,20 @@
 // nothing, existing files keep their bytes, the stopped run's end is handled
 // once Stop is through (its after-done action included, but never a
 // shut-down) and never reaches a run started after it; its rows say
-// "已停止" and the size of what their output's name holds. Closing the window
-// during a run does no after-done action.
+// "已停止" and the size of what their output's name holds. Stop's waits run
+// while the window goes on answering, what touches the tasks grey until
+// they are cleared. Closing the window during a run or a Stop does no
+// after-done action.
 
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <optional>
 
 #include "app/rows/RowTexts.h"
 #include "tests/app/support/BatchWindow.h"
+#include "tests/app/support/EventLoopTurns.h"
+#include "tests/hostile/ZeroTail.h"
 
 namespace {
 
@@ -25,6 +30,16 @@ protected:
         AddClip("c.avi");
         Window->btnStartClick();
         ASSERT_TRUE(WaitUntil([this] { return FirstRowMidway(); }));
+    }
+    void ExpectClosingDoesNoAfterDoneAction()
+    {
+        bool canClose = false;
+        Window->FormCloseQuery(Window.get(), canClose);
+        EXPECT_TRUE(canClose);
+        EXPECT_TRUE(Window->DURUR.Terminated());
+        HandleEventsFor(1500);
+        EXPECT_TRUE(Actions.Calls.empty());
+        EXPECT_TRUE(BatchDialogs.Messages().empty());
     }
 };
 
@@ -41,16 +56,26 @@ TEST_F(Stop, TasksThatNeverStartedWriteNothingAndTheEndIsHandledAfterStop)
     ASSERT_NO_FATAL_FAILURE(StartWithASlowFirstRow());
 
     Window->bsSkinButton10Click();
-    // Inside Stop the stopped run's end waited: nothing cleared the tasks
-    // twice or acted before Stop was through.
-    EXPECT_TRUE(Actions.Calls.empty());
+    // While Stop's steps run, what would touch the tasks stays grey.
+    EXPECT_TRUE(Window->StopUnderWay());
+    EXPECT_FALSE(Window->btnStop->isEnabled());
+    for (QWidget* command :
+         std::initializer_list<QWidget*>{Window->bsSkinButton2, Window->btnPause, Window->btnResume,
+                                         Window->btnAdd, Window->bsSkinButton8, Window->btnRemove})
+        EXPECT_FALSE(command->isEnabled()) << command->objectName().toStdString();
+    EXPECT_TRUE(Window->bsSkinOfficeComboBox2->isEnabled());
+    // The stopped run's end waits until the tasks are cleared: nothing
+    // cleared them twice or acted before Stop was through.
+    ASSERT_TRUE(WaitUntil([this] {
+        EXPECT_TRUE(!Window->StopUnderWay() || Actions.Calls.empty());
+        return !Window->StopUnderWay();
+    }));
     EXPECT_TRUE(BatchDialogs.Messages().empty());
     EXPECT_FALSE(Window->DURUR.Working());
     EXPECT_EQ(Window->DURUR.TasksCount(), 0);
     EXPECT_FALSE(Window->btnStop->isEnabled());
     EXPECT_TRUE(Window->bsSkinButton2->isEnabled());
     EXPECT_TRUE(Window->btnAdd->isEnabled());
-    EXPECT_TRUE(Window->bsSkinOfficeComboBox2->isEnabled());
     ExpectListsOfAnEntryWithoutVideo();
 
     ASSERT_TRUE(WaitUntil([this] { return !Actions.Calls.empty(); }));
@@ -82,9 +107,15 @@ TEST_F(Stop, StoppedRowsSayStoppedAndAStopDoesNotShutDown)
 TEST_F(Stop, AStartRightAfterStopIsNotDisturbedByTheStoppedRun)
 {
     ASSERT_NO_FATAL_FAILURE(StartWithASlowFirstRow());
+    std::optional<TTerminationHandover::THold> click(std::in_place, Window->FTerminationHandover);
     Window->bsSkinButton10Click();
-    // Before the stopped run's end is handled.
+    // Grey until the tasks are cleared, and the handler refuses meanwhile.
     Window->bsSkinButton2Click();
+    EXPECT_TRUE(Window->StopUnderWay());
+    ASSERT_TRUE(WaitForStop());
+    // A click that comes before the stopped run's end is handled.
+    Window->bsSkinButton2Click();
+    click.reset();
     ASSERT_TRUE(WaitForQueue());
     EXPECT_TRUE(Window->DURUR.Working());
     ASSERT_TRUE(WaitForEnd());
@@ -116,13 +147,59 @@ TEST_F(Stop, AStartAfterARunStoppedWhilePausedShowsPauseAgain)
 TEST_F(Stop, ClosingTheWindowDuringARunDoesNoAfterDoneAction)
 {
     ASSERT_NO_FATAL_FAILURE(StartWithASlowFirstRow());
-    bool canClose = false;
-    Window->FormCloseQuery(Window.get(), canClose);
-    EXPECT_TRUE(canClose);
-    EXPECT_TRUE(Window->DURUR.Terminated());
-    HandleEventsFor(1500);
-    EXPECT_TRUE(Actions.Calls.empty());
-    EXPECT_TRUE(BatchDialogs.Messages().empty());
+    ExpectClosingDoesNoAfterDoneAction();
+}
+
+TEST_F(Stop, ClosingTheWindowDuringAStopDoesNoAfterDoneAction)
+{
+    ASSERT_NO_FATAL_FAILURE(StartWithASlowFirstRow());
+    Window->bsSkinButton10Click();
+    ExpectClosingDoesNoAfterDoneAction();
+}
+
+// The window answers while Stop waits for the workers and the second after
+// them, and the tasks end within a second of the click: a slow conversion,
+// and an unfinished MP3 download read in its zeros.
+TEST_F(Stop, TheWindowAnswersWhileStopWaitsAndTheTasksEndWithinASecond)
+{
+    const TZeroTailFile download = ZeroTailFile("tagged.mp3", 0.5, "download.mp3");
+    for (const bool zeros : {false, true}) {
+        SCOPED_TRACE(zeros ? "a download's zeros" : "a slow conversion");
+        EXPECT_TRUE(HoldsInRealTime([&] {
+            RemoveAllRows();
+            FilesAtOnce(1);
+            if (zeros) {
+                Add(QString::fromStdString(download.Path), 200);
+                Window->btnStartClick();
+                EXPECT_TRUE(WaitUntil(
+                    [&] { return ReadPosition(download.Path) > download.HeadSize + (1 << 20); }));
+            } else {
+                AddSlowClip("a.avi");
+                Window->btnStartClick();
+                EXPECT_TRUE(WaitUntil([this] { return FirstRowMidway(); }));
+            }
+            QElapsedTimer clock;
+            double ended = -1;
+            TRealTimeRun stop = AnswersWithin(
+                0.1, "Stop",
+                [&] {
+                    clock.start();
+                    Window->bsSkinButton10Click();
+                },
+                [&] {
+                    if (ended < 0 && (Window->DURUR.Terminated() || !Window->DURUR.Working()))
+                        ended = clock.elapsed() / 1000.0;
+                    return !Window->StopUnderWay();
+                });
+            if (stop.Held && ended > 1.0)
+                stop.Held = ::testing::AssertionFailure()
+                            << "the tasks ended " << ended << " s after Stop";
+            if (!zeros) {
+                EXPECT_TRUE(WaitUntil([this] { return SubItem(0, siProgress) == "已停止"; }));
+            }
+            return stop;
+        }));
+    }
 }
 
 // On a real file, in overwrite mode: a stopped row shows what its output's

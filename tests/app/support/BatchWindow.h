@@ -181,6 +181,11 @@ protected:
     {
         return WaitUntil([this] { return !Window->StartPrepares(); });
     }
+    // Stop's steps, which run while the window goes on, are through.
+    bool WaitForStop()
+    {
+        return WaitUntil([this] { return !Window->StopUnderWay(); });
+    }
     bool WaitForEnd(int seconds = 60)
     {
         return WaitUntil([this] { return !Window->StartPrepares() && !Window->DURUR.Working(); },
