@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -88,6 +89,12 @@ public:
         TMessageText fixed(text);
         return MessageBox(parent, fixed, caption, type);
     }
+    // The same box without blocking its parent: shown at once, it keeps the
+    // text alive and follows it until it is closed, then runs closed. A box
+    // destroyed with its parent runs nothing.
+    virtual void ShowMessageBox(QWidget* parent, std::shared_ptr<TMessageText> text,
+                                const QString& caption, TMsgDlgType type,
+                                std::function<void()> closed) = 0;
     // The chosen skin index, or nullopt when cancelled.
     virtual std::optional<int> SelectSkin(QWidget* parent, const QString& title,
                                           const QStringList& skinNames, int current) = 0;

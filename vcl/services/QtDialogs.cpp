@@ -64,6 +64,24 @@ int TQtDialogs::MessageBox(QWidget* parent, TMessageText& text, const QString& c
     return mrOk;
 }
 
+void TQtDialogs::ShowMessageBox(QWidget* parent, std::shared_ptr<TMessageText> text,
+                                const QString& caption, TMsgDlgType type,
+                                std::function<void()> closed)
+{
+    auto* box = new TWrappedMessageBox(parent, text->Text(), caption, type);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    std::shared_ptr<TMessageText::TFollowing> following(new TMessageText::TFollowing(
+        text->Follow([box](const QString& shown) { box->SetText(shown); })));
+    // The text lives until the box goes, and is followed until then.
+    QObject::connect(box, &QObject::destroyed, [text, following]() mutable { following.reset(); });
+    QObject::connect(box, &QDialog::finished, box, [closed = std::move(closed)] {
+        if (closed)
+            closed();
+    });
+    box->show();
+}
+
 std::optional<int> TQtDialogs::SelectSkin(QWidget* parent, const QString& title,
                                           const QStringList& skinNames, int current)
 {

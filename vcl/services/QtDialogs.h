@@ -11,6 +11,8 @@ public:
     using IDialogs::MessageBox;
     int MessageBox(QWidget* parent, TMessageText& text, const QString& caption,
                    TMsgDlgType type) override;
+    void ShowMessageBox(QWidget* parent, std::shared_ptr<TMessageText> text, const QString& caption,
+                        TMsgDlgType type, std::function<void()> closed) override;
     std::optional<int> SelectSkin(QWidget* parent, const QString& title,
                                   const QStringList& skinNames, int current) override;
 };

@@ -1,5 +1,8 @@
 #include "vcl/services/ScriptedDialogs.h"
 
+#include <QTimer>
+#include <algorithm>
+
 #include "platform/Exceptions.h"
 
 namespace {
@@ -50,6 +53,46 @@ int TScriptedDialogs::MessageBox(QWidget*, TMessageText& text, const QString& ca
     if (const auto whileOpen = WhileMessageOpen)
         whileOpen();
     return mrOk;
+}
+
+void TScriptedDialogs::ShowMessageBox(QWidget*, std::shared_ptr<TMessageText> text,
+                                      const QString& caption, TMsgDlgType type,
+                                      std::function<void()> closed)
+{
+    const size_t call = Calls.size();
+    Calls.push_back({TKind::MessageBox, caption, text->Text(), type});
+    auto box = std::make_shared<TOpenBox>();
+    box->Following.reset(new TMessageText::TFollowing(
+        text->Follow([this, call](const QString& shown) { Calls[call].Text = shown; })));
+    box->Text = std::move(text);
+    box->Closed = std::move(closed);
+    FOpenBoxes.push_back(box);
+    if (HoldBoxesOpen)
+        return;
+    QTimer::singleShot(0, &FBoxLoop, [this, weak = std::weak_ptr<TOpenBox>(box)] {
+        if (const auto whileOpen = WhileMessageOpen)
+            whileOpen();
+        if (const auto open = weak.lock())
+            CloseBox(open);
+    });
+}
+
+void TScriptedDialogs::CloseBoxes()
+{
+    while (!FOpenBoxes.empty())
+        CloseBox(FOpenBoxes.front());
+}
+
+void TScriptedDialogs::CloseBox(const std::shared_ptr<TOpenBox>& box)
+{
+    const auto open = std::find(FOpenBoxes.begin(), FOpenBoxes.end(), box);
+    if (open == FOpenBoxes.end())
+        return;
+    const std::shared_ptr<TOpenBox> closing = box;
+    FOpenBoxes.erase(open);
+    closing->Following.reset();
+    if (closing->Closed)
+        closing->Closed();
 }
 
 std::optional<int> TScriptedDialogs::SelectSkin(QWidget*, const QString& title, const QStringList&,

@@ -1,18 +1,21 @@
 // The Qt message box on a real screen: a name of 255 bytes and a folder of
 // 4,243 bytes break over lines, the box stays on the screen and every byte
 // of the text can be read, scrolling where it is taller than the box may
-// be; a text that grows while the box is open is followed. Screenshots go
-// to the program's artefacts/ folder.
+// be; a text that grows while the box is open is followed. The box that
+// does not block shows at once, leaves its window usable and reports its
+// closing. Screenshots go to the program's artefacts/ folder.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
 #include <functional>
+#include <memory>
 
 #include "tests/app/support/Screenshots.h"
 #include "vcl/services/QtDialogs.h"
@@ -115,6 +118,35 @@ TEST(WrappedMessageBox, FollowsATextThatGrowsWhileItIsOpen)
     dialogs.MessageBox(nullptr, text, QStringLiteral("Morvik"), TMsgDlgType::mtWarning);
     // Closed: a later change reaches no box.
     text.SetText(QStringLiteral("after"));
+}
+
+TEST(WrappedMessageBox, ABoxThatDoesNotBlockFollowsItsTextUntilItsUserClosesIt)
+{
+    QWidget window;
+    window.show();
+    auto text =
+        std::make_shared<TMessageText>(QStringLiteral("以下文件转换失败：\n\n/a.avi\n失败"));
+    int closed = 0;
+    TQtDialogs dialogs;
+    dialogs.ShowMessageBox(&window, text, QStringLiteral("Morvik"), TMsgDlgType::mtWarning,
+                           [&closed] { ++closed; });
+    // Shown, and the call is back: nothing waits for the box.
+    auto* box = window.findChild<TWrappedMessageBox*>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_FALSE(box->isModal());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    const QString more = text->Text() + QStringLiteral("\n\n/b.avi\n失败");
+    text->SetText(more);
+    EXPECT_EQ(box->TextView()->toPlainText(), more);
+    QPointer<TWrappedMessageBox> open(box);
+    box->accept();
+    EXPECT_EQ(closed, 1);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(open.isNull());
+    // The box that went no longer follows the text.
+    text->SetText(QStringLiteral("after"));
+    EXPECT_EQ(closed, 1);
 }
 
 TEST(WrappedMessageBox, TheTextFitsTheSmallAndTheLargeScreen)
