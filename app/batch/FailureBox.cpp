@@ -10,39 +10,38 @@ void TFailureBox::BeginRun()
 void TFailureBox::Forget()
 {
     FWaiting.clear();
-    FOpenText = nullptr;
+    FOpenText.reset();
     FShown.clear();
+    FShownThisRun = false;
 }
 
 void TFailureBox::Add(const TFileReason& failure)
 {
-    if (!FOpenText) {
+    if (FOpenText) {
+        FShown.push_back(failure);
+        FOpenText->SetText(Text(FShown));
+    } else if (!FShownThisRun) {
         FWaiting.push_back(failure);
-        return;
     }
-    FShown.push_back(failure);
-    FOpenText->SetText(Text(FShown));
 }
 
-void TFailureBox::Show(const std::function<void(TMessageText&)>& open)
+void TFailureBox::Show(const TOpen& open, std::function<void()> AClosed)
 {
     if (FOpenText || FWaiting.empty())
         return;
     FShown = std::exchange(FWaiting, {});
-    TMessageText text(Text(FShown));
-    FOpenText = &text;
-    struct TClosed {
-        TFailureBox& Box;
-        const TMessageText& Text;
-        ~TClosed()
-        {
-            if (Box.FOpenText != &Text)
-                return;
-            Box.FOpenText = nullptr;
-            Box.FShown.clear();
-        }
-    } closed{*this, text};
-    open(text);
+    FOpenText = std::make_shared<TMessageText>(Text(FShown));
+    FShownThisRun = true;
+    open(FOpenText,
+         [this, shown = std::weak_ptr<TMessageText>(FOpenText), AClosed = std::move(AClosed)] {
+             // A box the window has forgotten changes nothing.
+             if (shown.expired() || shown.lock() != FOpenText)
+                 return;
+             FOpenText.reset();
+             FShown.clear();
+             if (AClosed)
+                 AClosed();
+         });
 }
 
 QString TFailureBox::Text(const std::vector<TFileReason>& failures)

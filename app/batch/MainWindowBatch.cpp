@@ -496,11 +496,14 @@ void TForm1::ShowWhatWaits()
     FShowQueued = false;
     if (MessageBoxOpen())
         return;
-    FFailureBox.Show([this](TMessageText& text) {
-        OpenMessageBox(text, ApplicationTitle(), TMsgDlgType::mtWarning);
-    });
-    // A failure that came after the box closed has queued its own.
-    if (!FRunEnded || MessageBoxOpen() || FFailureBox.Waiting())
+    // The failure box does not block the window: its closing comes back here.
+    FFailureBox.Show(
+        [this](std::shared_ptr<TMessageText> text, std::function<void()> closed) {
+            Dialogs().ShowMessageBox(this, std::move(text), ApplicationTitle(),
+                                     TMsgDlgType::mtWarning, std::move(closed));
+        },
+        [this] { QueueShowWhatWaits(); });
+    if (!FRunEnded || MessageBoxOpen() || FFailureBox.Open() || FFailureBox.Waiting())
         return;
     FRunEnded = false;
     DURUR.ClearTasks();

@@ -391,9 +391,10 @@ public:
     // What the current (or last) run made of each row.
     TBatchRun FBatchRun;
     // The run's failures not shown yet in one box, each file above its
-    // reason, and the failures that follow while it is open; then the end
-    // of a run whose queue has ended: its tasks cleared and its after-done
-    // action. Nothing while a message box is open: its closing calls this.
+    // reason, and the failures that follow while it is open (it does not
+    // block the window); then the end of a run whose queue has ended, once
+    // that box is closed: its tasks cleared and its after-done action.
+    // Nothing while a message box is open: its closing calls this.
     void ShowWhatWaits();
     // The same once the notifications now waiting have been handled.
     void QueueShowWhatWaits();

@@ -2,7 +2,9 @@
 // box under the application's title with the engine's message, the run's
 // later failures join it while the rows show their ends, the after-done
 // action waits until the box is closed, and a notification still queued
-// when the window goes reaches nothing.
+// when the window goes reaches nothing. The box does not block the window:
+// pause and Stop work while it is open, and once it is closed the run's
+// later failures open no other box.
 
 #include "tests/app/support/BatchWindow.h"
 
@@ -14,7 +16,29 @@
 
 namespace {
 
-using Terminations = TBatchWindow;
+class Terminations : public TBatchWindow {
+protected:
+    // One worker: a.avi converts, b.avi fails (a folder takes its output's
+    // name while a.avi reports), the slow c.avi converts, and d.avi, when
+    // given, fails after it. The failure box stays open until closed here.
+    void StartWithAnEarlyFailure(bool ALateFailure)
+    {
+        FilesAtOnce(1);
+        AddClip("a.avi");
+        AddClip("b.avi");
+        AddSlowClip("c.avi");
+        if (ALateFailure)
+            AddClip("d.avi");
+        Window->DURUR.SetOnProgress([this](TCustomFFmpegVCL* sender, PProgressInfo info) {
+            for (const char* failing : {"b.mp3", "d.mp3"})
+                QDir().mkpath(QString::fromStdString(OutFile(QString::fromLatin1(failing))));
+            Window->DURURProgress(sender, info);
+        });
+        BatchDialogs.HoldBoxesOpen = true;
+        Window->btnStartClick();
+        ASSERT_TRUE(WaitUntil([this] { return BatchDialogs.OpenBoxes() == 1; }));
+    }
+};
 
 }  // namespace
 
@@ -133,6 +157,43 @@ TEST_F(Terminations, FailuresAtDifferentTimesGatherInTheOpenBoxWhileEveryRowShow
         EXPECT_EQ(messages[0].Text.count(Row(row)->Caption() + QLatin1Char('\n')), fails ? 1 : 0)
             << row;
     }
+    EXPECT_EQ(Actions.Calls, (std::vector<TCall>{{TKind::Open, OutputFolder()}}));
+}
+
+TEST_F(Terminations, PauseAndStopWorkWhileTheFailureBoxIsOpen)
+{
+    ASSERT_NO_FATAL_FAILURE(StartWithAnEarlyFailure(false));
+    ASSERT_TRUE(WaitUntil([this] { return SubItem(2, siProgress).endsWith('%'); }));
+    EXPECT_EQ(SubItem(1, siProgress), "失败");
+    Window->bsSkinButton11Click();
+    EXPECT_TRUE(Window->btnResume->isEnabled());
+    Window->bsSkinButton12Click();
+    ASSERT_TRUE(Window->btnStop->isEnabled());
+    Window->bsSkinButton10Click();
+    ASSERT_TRUE(WaitForStop());
+    ASSERT_TRUE(WaitUntil([this] { return SubItem(2, siProgress) == "已停止"; }));
+    HandleEventsFor(100);
+    // The run's end waits for the box, which is still open.
+    EXPECT_EQ(BatchDialogs.OpenBoxes(), 1u);
+    EXPECT_TRUE(Actions.Calls.empty());
+    BatchDialogs.CloseBoxes();
+    ASSERT_TRUE(WaitUntil([this] { return !Actions.Calls.empty(); }));
+    EXPECT_EQ(Actions.Calls, (std::vector<TCall>{{TKind::Open, OutputFolder()}}));
+    EXPECT_EQ(BatchDialogs.Messages().size(), 1u);
+}
+
+TEST_F(Terminations, AFailureAfterTheBoxIsClosedOpensNoOtherBox)
+{
+    ASSERT_NO_FATAL_FAILURE(StartWithAnEarlyFailure(true));
+    BatchDialogs.CloseBoxes();
+    ASSERT_TRUE(WaitForEnd());
+    ASSERT_TRUE(WaitUntil([this] { return !Actions.Calls.empty(); }));
+    EXPECT_EQ(SubItem(3, siProgress), "失败");
+    EXPECT_FALSE(Row(3)->toolTip(siProgress + 1).isEmpty());
+    const auto messages = BatchDialogs.Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].Text.contains("b.avi")) << messages[0].Text.toStdString();
+    EXPECT_FALSE(messages[0].Text.contains("d.avi")) << messages[0].Text.toStdString();
     EXPECT_EQ(Actions.Calls, (std::vector<TCall>{{TKind::Open, OutputFolder()}}));
 }
 
