@@ -72,6 +72,7 @@ struct TStartRuns {
     const char* Name;
     TStartKind Kind;
     std::vector<double> Returned, Queue, Main;
+    std::vector<double> Stop, StopBlock, StopEnd;
 };
 
 double Best(const std::vector<double>& AValues)
@@ -163,6 +164,9 @@ int main(int argc, char** argv)
             start.Returned.push_back(figures.StartSeconds);
             start.Queue.push_back(figures.QueueSeconds);
             start.Main.push_back(figures.StartMainSeconds);
+            start.Stop.push_back(figures.StopSeconds);
+            start.StopBlock.push_back(figures.StopLongestBlock);
+            start.StopEnd.push_back(figures.StopEndSeconds);
         }
     std::printf("%20s | %8s %8s %8s %8s %8s\n", "tasks", "best s", "median s", "queue s",
                 "queue med", "main s");
@@ -173,5 +177,16 @@ int main(int argc, char** argv)
     std::printf("\nseconds: Start, from the command to its return; queue: until the queue"
                 " started with every\nrow's task; main s: the main thread's CPU time until"
                 " then; medians but the best.\n");
+
+    const TStartRuns& stopped = starts[0];
+    std::printf("\nStopping that run once its tasks convert (%d runs)\n", settings.Repeat);
+    std::printf("%20s | %8s %8s %8s %8s %8s\n", "", "best s", "median s", "block", "block med",
+                "steps med");
+    std::printf("%20s | %8.3f %8.3f %8.3f %8.3f %8.3f\n", "Stop", Best(stopped.Stop),
+                Median(stopped.Stop), Best(stopped.StopBlock), Median(stopped.StopBlock),
+                Median(stopped.StopEnd));
+    std::printf("\nseconds: Stop, from the command to its return; block: the longest the"
+                " window's thread then\nwent without handling its events until Stop's steps"
+                " were through; steps: until then (its\nsecond included).\n");
     return 0;
 }

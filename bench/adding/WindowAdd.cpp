@@ -2,6 +2,8 @@
 
 #include <sys/resource.h>
 
+#include <QCoreApplication>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +22,25 @@ namespace {
 double SecondsSince(std::chrono::steady_clock::time_point AStart)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - AStart).count();
+}
+
+// Stops the window's run once its tasks convert: how long the command took,
+// the longest the window's thread spent in one turn of its event loop until
+// Stop's steps were through, and how long they took.
+void MeasureStop(TForm1& AWindow, TAddFigures& AFigures)
+{
+    const auto converting = std::chrono::steady_clock::now();
+    ProcessEventsUntil([&] { return SecondsSince(converting) > 0.5; });
+    const auto start = std::chrono::steady_clock::now();
+    AWindow.btnStopClick();
+    AFigures.StopSeconds = SecondsSince(start);
+    AFigures.StopLongestBlock = AFigures.StopSeconds;
+    while (AWindow.StopUnderWay()) {
+        const auto turn = std::chrono::steady_clock::now();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        AFigures.StopLongestBlock = std::max(AFigures.StopLongestBlock, SecondsSince(turn));
+    }
+    AFigures.StopEndSeconds = SecondsSince(start);
 }
 
 // Starts the window's rows as AKind says and measures it; the run is stopped
@@ -42,6 +63,8 @@ void MeasureStart(TForm1& AWindow, TStartKind AKind, TAddFigures& AFigures)
     AFigures.QueueSeconds = SecondsSince(start);
     getrusage(RUSAGE_THREAD, &mainAfter);
     AFigures.StartMainSeconds = CpuSeconds(mainAfter) - CpuSeconds(mainBefore);
+    if (AKind == TStartKind::skSideBySide)
+        MeasureStop(AWindow, AFigures);
     bool canClose = false;
     AWindow.FormCloseQuery(&AWindow, canClose);
 }

@@ -26,12 +26,20 @@ struct TAddFigures {
     double StartSeconds = 0;
     double QueueSeconds = 0;
     double StartMainSeconds = 0;
+    // The Stop of that run once its tasks convert (the window's Start only):
+    // the command's own time, the longest the window's thread then went
+    // without handling its events, and the time until Stop's steps were
+    // through (its second included).
+    double StopSeconds = 0;
+    double StopLongestBlock = 0;
+    double StopEndSeconds = 0;
 };
 
 // Adds every file of AFolder through a new main window whose program folder
 // is AProgramFolder, with AProbeThreads as the window's AddProbeThreads (0:
 // each file probed at its turn, one after the other), then starts the rows
-// as AStart says and stops them once the queue has started. Run it in a
+// as AStart says and stops them once the queue has started (with the
+// window's Stop for the window's Start). Run it in a
 // process of its own: it makes the application object and starts the
 // engine.
 TAddFigures AddFolderThroughWindow(const std::string& AFolder, const std::string& AProgramFolder,
