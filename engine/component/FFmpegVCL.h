@@ -19,11 +19,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/common/FFBaseComponent.h"
 #include "engine/common/UnicodeProtocol.h"
 #include "engine/component/ConvertRecords.h"
 #include "engine/component/OptionRecords.h"
 #include "engine/probe/AVProbe.h"
+#include "engine/runtime/FFBaseComponent.h"
 #include "engine/transcoder/FFmpeg.h"
 #include "platform/HandlerSlot.h"
 #include "platform/Sync.h"

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/common/FFBaseComponent.h"
 #include "engine/common/FFUtils.h"
 #include "engine/common/UnicodeProtocol.h"
+#include "engine/runtime/FFBaseComponent.h"
 #include "engine/runtime/FFmpegApi.h"
 
 class TBitmap;
