@@ -137,7 +137,7 @@ struct TTerminateInfo {
     bool Exception = false;
     std::string ExceptionMsg;
     // The kind of the error: the code it came from (an AVERROR code or one
-    // of the engine's own, engine/common/FFUtils.h); 0 when none is known.
+    // of the engine's own, engine/common/ErrorCodes.h); 0 when none is known.
     int ExceptionCode = 0;
 };
 

@@ -177,7 +177,7 @@ private:
 struct TPreparedFile;
 
 // Why a task or its output could not be made: the text and its kind, the
-// code it came from (engine/common/FFUtils.h), 0 when none is known.
+// code it came from (engine/common/ErrorCodes.h), 0 when none is known.
 struct TTaskFailure {
     std::string Message;
     int Code = 0;
@@ -243,7 +243,7 @@ public:
     std::string Version() const { return "3.3"; }
     TAVProbe& AVProbe() { return FAVProbe; }
     std::string LastErrMsg() const;
-    // The kind of LastErrMsg: the code it came from (engine/common/FFUtils.h),
+    // The kind of LastErrMsg: the code it came from (engine/common/ErrorCodes.h),
     // 0 when none is known.
     int LastErrCode() const;
     int CustomMaxFiles() const { return FCustomMaxFiles; }

@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "engine/common/ErrorCodes.h"
 #include "engine/component/TaskPreparation.h"
 #include "platform/Format.h"
 

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <utility>
 
+#include "engine/common/ErrorCodes.h"
 #include "engine/common/EstimatedDuration.h"
 #include "engine/common/PictureLimit.h"
 #include "engine/common/UnicodeProtocol.h"

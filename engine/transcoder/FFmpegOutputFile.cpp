@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <ctime>
 
+#include "engine/common/ErrorCodes.h"
 #include "engine/common/MyUtils.h"
 #include "engine/common/UnicodeProtocol.h"
 #include "engine/runtime/FFmpegApi.h"

@@ -2,6 +2,7 @@
 // stream that feeds each output stream, encoder and stream-copy parameters,
 // two-pass logs, opening the codecs, metadata, chapters and the headers.
 
+#include "engine/common/ErrorCodes.h"
 #include "engine/transcoder/FFmpeg.h"
 #include "engine/transcoder/TranscodeTables.h"
 

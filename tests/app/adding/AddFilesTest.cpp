@@ -6,7 +6,7 @@
 
 #include "app/adding/OpenDialogFilter.h"
 #include "app/messages/ReasonText.h"
-#include "engine/common/FFUtils.h"
+#include "engine/common/ErrorCodes.h"
 #include "engine/probe/AVProbe.h"
 #include "tests/fixtures/RealMedia.h"
 #include "vcl/services/DialogFilter.h"
