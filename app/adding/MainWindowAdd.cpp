@@ -10,7 +10,6 @@
 #include "app/options_dialog/OptionsDialog.h"
 #include "app/rows/AddedRow.h"
 #include "catalogue/OutputFromParameters.h"
-#include "engine/common/FFUtils.h"
 #include "engine/component/ConversionMemory.h"
 #include "engine/component/ConvertRecords.h"
 #include "platform/InputFileCheck.h"
