@@ -6,7 +6,6 @@
 #include <system_error>
 
 #include "app/adding/OpenDialogFilter.h"
-#include "app/adding/OutputFolderRoom.h"
 #include "app/options_dialog/OptionsDialog.h"
 #include "app/rows/AddedRow.h"
 #include "catalogue/OutputFromParameters.h"
@@ -41,7 +40,7 @@ bool TForm1::StartAddCommand()
     }
     // Said once here, rather than as the reason of every file refused.
     const QString folder = OutputFolderText();
-    if (OutputFolderTooLong(folder.toStdString())) {
+    if (!DURUR.FolderCanHoldFile(folder.toStdString())) {
         ShowMessage(QStringLiteral("输出文件夹的路径过长，其中无法保存任何文件：\n%1\n\n"
                                    "请在“常规设置”页上点击“浏览”，另选一个输出文件夹。")
                         .arg(folder),
