@@ -80,15 +80,15 @@ std::optional<TForm1::TAddOutcome> TForm1::CheckAddedPath(const QString& AFileNa
         return TAddOutcome::aoSkipped;
     }
     if (AEndIfVanished && !PathPresent(path)) {
-        RefuseFile({AFileName, QStringLiteral("文件已不存在")}, QString(), ASkipped);
+        RefuseFile({AFileName, Utf8Text(AVErrorMessage(path, AVERROR(ENOENT))), AVERROR(ENOENT)},
+                   QString(), ASkipped);
         return TAddOutcome::aoEndCommand;
     }
     // A FIFO or a device would block the probe; a broken link leads nowhere.
     if (!IsRegularFile(path)) {
-        RefuseFile({AFileName, QStringLiteral("不是普通文件")},
-                   QStringLiteral("***File load error: ") + AFileName +
-                       QStringLiteral(": not a regular file"),
-                   ASkipped);
+        const QString reason = Utf8Text(AVErrorMessage(path, AVERROR_NOT_REGULAR_FILE));
+        RefuseFile({AFileName, reason, AVERROR_NOT_REGULAR_FILE},
+                   QStringLiteral("***File load error: ") + reason, ASkipped);
         return TAddOutcome::aoSkipped;
     }
     return std::nullopt;
