@@ -107,7 +107,7 @@ void TCustomFFmpeg::Reset()
     FTotalOutputDuration = -1;
     FPauseGate.SetEvent();
     if (!AllocFFOptions(FOptions, static_cast<int>(Fsws_flags)))
-        throw FFmpegException("AllocFFOptions failed");
+        throw FFmpegException("AllocFFOptions failed", AVERROR(ENOMEM));
 }
 
 std::string TCustomFFmpeg::FatalMessage() const
