@@ -26,6 +26,7 @@
 #include "tests/player/support/PlayerScreen.h"
 #include "tests/player/support/PlayerTestSupport.h"
 #include "tests/player/support/PositionLog.h"
+#include "tests/player/support/RealTimeRuns.h"
 #include "tests/player/support/RealTimeWatch.h"
 #include "tests/player/support/SoundCapture.h"
 #include "tests/player/support/StateLog.h"
@@ -477,11 +478,15 @@ TEST(PlayerRealFiles, PositionsRiseAtRealSpeedToOneEndAndTheStartPlaysAgain)
     ForEachPlayableFile([&](const TRealFacts& AFile, const TFileContent& AContent) {
         // The last run's playback stands at its end.
         std::unique_ptr<TPlayback> playback;
-        ExpectCheck(AFile.File, TCheck::PlaysToTheEnd, HoldsInRealTime([&] {
-                        playback.reset();
-                        playback = std::make_unique<TPlayback>();
-                        return PlayFileToTheEnd(*playback, AFile, AContent, screen);
-                    }));
+        const TRealTimeOutcome toTheEnd = HoldsInRealTime([&] {
+            playback.reset();
+            playback = std::make_unique<TPlayback>();
+            return PlayFileToTheEnd(*playback, AFile, AContent, screen);
+        });
+        if (toTheEnd.EveryRunStarved)
+            ExpectHeldInRealTime(toTheEnd);
+        else
+            ExpectCheck(AFile.File, TCheck::PlaysToTheEnd, toTheEnd.Held);
         if (!playback->Ended)
             return;
         try {
