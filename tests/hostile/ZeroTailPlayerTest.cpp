@@ -41,12 +41,18 @@ TEST(ZeroTail, APlaybackOpensInMoments)
     for (const TZeroTailCase& c : ZeroTailShapes) {
         SCOPED_TRACE(c.Name);
         const TZeroTailFile input = ZeroTailFile(c.Clip, 0.1, c.Name);
-        bool opened = false;
-        const double seconds =
-            SecondsOf([&] { opened = player.Open(U16(input.Path), screen.Handle(), true); });
-        EXPECT_LT(seconds, ZeroTailBoundSeconds);
-        if (!opened)
-            EXPECT_FALSE(player.LastErrMsg().empty());
-        EXPECT_TRUE(player.Stop(true));
+        // The demux thread reads on after the open, so the open is timed, on
+        // a machine that keeps time.
+        ExpectHoldsInRealTime([&] {
+            bool opened = false;
+            const TRealTimeRun open =
+                WithinSeconds([&] { opened = player.Open(U16(input.Path), screen.Handle(), true); },
+                              ZeroTailBoundSeconds, "the open");
+            if (!opened) {
+                EXPECT_FALSE(player.LastErrMsg().empty());
+            }
+            EXPECT_TRUE(player.Stop(true));
+            return open;
+        });
     }
 }
