@@ -42,6 +42,14 @@ int64_t TRewind::Slack() const
     std::pair<int64_t, int64_t> shown{-2, -2};
     int64_t slack = 0;
     auto since = std::chrono::steady_clock::now();
+    const auto atStart = [&] {
+        const auto [picture, position] = shown;
+        const int64_t last = AFirst + slack + Rounding;
+        return position >= 0 && position <= last &&
+               (!APictures || (picture >= AFirst - Rounding && picture <= last));
+    };
+    // Until it holds still on the start: a position read before the pause's
+    // refresh may stand a while at the end.
     const auto held = [&] {
         std::pair<int64_t, int64_t> now{-1, APlayer.CurrentPTS()};
         if (APictures)
@@ -52,19 +60,15 @@ int64_t TRewind::Slack() const
             since = std::chrono::steady_clock::now();
             return false;
         }
-        return std::chrono::steady_clock::now() - since >= HeldFor;
+        return atStart() && std::chrono::steady_clock::now() - since >= HeldFor;
     };
     const bool still = MainThread::WaitDraining(held, std::chrono::seconds(10));
-    const auto [picture, position] = shown;
-    AHeld = position;
-    const int64_t last = AFirst + slack + Rounding;
-    if (still && position >= 0 && position <= last &&
-        (!APictures || (picture >= AFirst - Rounding && picture <= last)))
+    AHeld = shown.second;
+    if (still)
         return ::testing::AssertionSuccess();
-    ::testing::AssertionResult failure = ::testing::AssertionFailure();
-    failure << "after the rewind, picture " << picture << " and position " << position;
-    if (!still)
-        failure << (APlayer.Paused() ? ", not held still" : ", not paused");
-    return failure << " where " << AFirst << " to " << last << " (the rewind's slack " << slack
-                   << ") were expected";
+    return ::testing::AssertionFailure()
+           << "after the rewind, picture " << shown.first << " and position " << shown.second
+           << (APlayer.Paused() ? "" : ", not paused") << " where " << AFirst << " to "
+           << AFirst + slack + Rounding << " (the rewind's slack " << slack
+           << ") were expected to be held";
 }
