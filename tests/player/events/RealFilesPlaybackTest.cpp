@@ -471,12 +471,18 @@ TEST(PlayerRealFiles, PositionsRiseAtRealSpeedToOneEndAndTheStartPlaysAgain)
     ForEachPlayableFile([&](const TRealFacts& AFile, const TFileContent& AContent) {
         // The last run's playback stands at its end.
         std::unique_ptr<TPlayback> playback;
-        const TRealTimeOutcome toTheEnd = HoldsInRealTime([&] {
-            playback.reset();
-            playback = std::make_unique<TPlayback>();
-            return PlayFileToTheEnd(*playback, AFile, AContent, screen);
-        });
-        if (toTheEnd.EveryRunStarved)
+        // A cell known to depart is played once: starved or not, it departs
+        // until it is mended.
+        const bool departs = KnownDepartureOf(KnownDepartures, AFile.File,
+                                              CheckNames[static_cast<int>(TCheck::PlaysToTheEnd)]);
+        const TRealTimeOutcome toTheEnd = HoldsInRealTime(
+            [&] {
+                playback.reset();
+                playback = std::make_unique<TPlayback>();
+                return PlayFileToTheEnd(*playback, AFile, AContent, screen);
+            },
+            departs ? 1 : 5);
+        if (toTheEnd.EveryRunStarved && !departs)
             ExpectHeldInRealTime(toTheEnd);
         else
             ExpectCheck(AFile.File, TCheck::PlaysToTheEnd, toTheEnd.Held);
