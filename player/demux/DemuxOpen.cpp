@@ -11,6 +11,7 @@
 #include "engine/runtime/FFmpegApi.h"
 #include "platform/Format.h"
 #include "player/PlayerCore.h"
+#include "player/demux/EncryptedStreams.h"
 #include "player/demux/StreamDecoder.h"
 #include "player/demux/StreamStart.h"
 #include "player/demux/StreamTimeLines.h"
@@ -187,6 +188,10 @@ int OpenInput(PVideoState AState, TPlayerCore* APlayer, const std::string& AName
     TakeInputFacts(AState);
     if (OpenChosenStreams(AState, APlayer, AName) < 0)
         return -1;
+    if (PlayedStreamEncrypted(AState, AReadAhead)) {
+        APlayer->ReportError(AVErrorMessage(AName, AVERROR_ENCRYPTED_STREAM), true);
+        return -1;
+    }
     // Sound and pictures stamped far apart share one time line from here.
     JoinStreamTimeLines(AState, AReadAhead);
     SeekToStartTime(AState, APlayer, AName, AReadAhead);

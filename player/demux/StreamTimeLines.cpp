@@ -116,15 +116,20 @@ TFirstPackets ReadFirstPackets(PVideoState AState, TSeekLanding& AReadAhead, boo
     std::vector<int64_t>& starts = read.Starts;
     const auto seen = [&starts](int AStream) { return starts[AStream] != AV_NOPTS_VALUE; };
     int64_t bytes = 0;
+    // The packets read ahead before are looked at first.
+    size_t looked = 0;
     for (int i = 0;
          i < LateEndPackets && !(seen(AState->audio_stream) && seen(AState->video_stream)); ++i) {
-        if (AReadAhead.Count >= FirstStampPackets || bytes > FirstStampBytes) {
-            ClearReadAhead(AReadAhead);
-            ARewind = true;
+        if (looked == AReadAhead.Count) {
+            if (AReadAhead.Count >= FirstStampPackets || bytes > FirstStampBytes) {
+                ClearReadAhead(AReadAhead);
+                ARewind = true;
+                looked = 0;
+            }
+            if (!ReadAhead(AState, AReadAhead))
+                break;
         }
-        const AVPacket* packet = ReadAhead(AState, AReadAhead);
-        if (!packet)
-            break;
+        const AVPacket* packet = AReadAhead.Packets[looked++].get();
         bytes += packet->size;
         // Streams may appear while the input is read.
         const auto stream = static_cast<size_t>(packet->stream_index);
