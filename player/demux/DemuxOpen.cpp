@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/common/ErrorCodes.h"
 #include "engine/common/EstimatedDuration.h"
 #include "engine/common/FFUtils.h"
 #include "engine/common/MediaOwners.h"
