@@ -52,6 +52,8 @@ const char* ErrorText(int code)
         return "the output file is also an input file";
     case AVERROR_NO_STREAM_PARAMETERS:
         return "could not find codec parameters";
+    case AVERROR_ENCRYPTED_STREAM:
+        return "The stream is encrypted, and the file holds no key to decrypt it";
     default:
         return nullptr;
     }

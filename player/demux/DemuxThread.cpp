@@ -95,13 +95,16 @@ bool QueuesFull(const TVideoState& AState)
 
 // A pass at the end of the input. One empty packet at a time: more would pile
 // up while paused. The video decoder hands out what it still holds and then
-// says that no more pictures come.
+// says that no more pictures come. The input has played out once the sound
+// and the pictures have: subtitles show only on pictures, and those still
+// queued after the last picture (a subtitle track that outlasts the
+// pictures, whose queue no longer drains) are never shown.
 void WaitAtEnd(PVideoState AState, uint64_t ASeen, AVPacket* APacket)
 {
     if (AState->video_stream >= 0 && AState->videoq.nb_packets == 0)
         PutEndOfInput(AState, AState->videoq, AState->video_stream, APacket);
     WaitForRoom(AState, ASeen);
-    if (AState->audioq.size + AState->videoq.size + AState->subtitleq.size == 0)
+    if (AState->audioq.size + AState->videoq.size == 0)
         AState->ReachEOF = 1;
 }
 

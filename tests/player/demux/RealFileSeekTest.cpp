@@ -6,10 +6,12 @@
 // Matroska file whose average rate reads 1000 fps), an edit list that starts
 // on a picture that is not a key frame, and one picture a second with
 // B-pictures behind an edit list, whose key frames are not IDR pictures (the
-// decoder keeps back the last pictures it decodes from one), and FLAC whose
-// reader refuses places in the last frame. After the end, the window's
-// Seek(0) and pause show the first picture again (or one the sound handed to
-// the device meanwhile reached) and the file plays once more.
+// decoder keeps back the last pictures it decodes from one), pictures
+// stamped a thousand hours after the sound and stored after all of it
+// (ASF), and FLAC whose reader refuses places in the last frame. After the
+// end, the window's Seek(0) and pause show the first picture again (or one
+// the sound handed to the device meanwhile reached) and the file plays once
+// more.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -73,6 +75,14 @@ const TRealSeeks RealSeeks[] = {
       {1000000, 0, 1000000},
       {10500000, 8000000, 10000000},
       {11500000, 11000000, 11000000}}},
+    // 195 s of sound, then 21 s of pictures stamped from 3,600,000 s, a key
+    // frame every 0.8 s: the pictures play from the start, beside the sound,
+    // and streams stamped apart play from the target on, whatever the seek.
+    {"wmv/asf_video_stamped_1000h.wmv",
+     {{5000000, 5000000, 5000000},
+      {12300000, 12266000, 12266000},
+      {0, 0, 0},
+      {21000000, 21000000, 21000000}}},
 };
 
 TEST(PlayerRealFileSeeks, ASeekShowsTheKeyFrameOrThePictureThatCoversItsTarget)

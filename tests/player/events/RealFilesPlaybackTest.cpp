@@ -1,8 +1,9 @@
 // Every real file the library can play, in the player, against what other
 // tools read from it (facts.tsv) and what the library's own reading of its
 // pictures says: the duration reported at the open, where seeks land (on the
-// key frame at or before the target, or, asked for any frame, on the picture
-// that covers it), positions rising at real speed up to one end, and the
+// key frame at or before the target, or, asked for any frame or in a file
+// whose sound and pictures are stamped far apart, on the picture that covers
+// it), positions rising at real speed up to one end, and the
 // window's seek to the start after the end showing the first picture and
 // playing again.
 #include <gtest/gtest.h>
@@ -70,24 +71,22 @@ const char* const CheckNames[] = {"the duration", "a key seek", "an exact seek",
 
 // Cells where the player is known to depart from the table, with the cause.
 const TKnownDeparture KnownDepartures[] = {
-    // The library stamps its MP3 packets a fraction of a millisecond apart,
-    // though each holds 1152 samples: the clock the sound drives is wrong,
-    // a seek shows a picture stamped 33 ms where the first is at 100 ms (the
-    // second at the last picture), and the end comes a second late.
-    {"avi/sample-with-large-length.avi", "a key seek", "MP3 stamped too close: wrong picture"},
+    // H.264 with B-pictures, stamped with decoding stamps only: the player
+    // times its first picture 33 ms, the library's reading 100 ms, and an
+    // exact seek to the last picture shows the second or third.
+    {"avi/sample-with-large-length.avi", "a key seek",
+     "pictures timed by decoding stamps: the first at 33 ms, not 100 ms"},
     {.File = "avi/sample-with-large-length.avi",
      .Check = "an exact seek",
-     .Cause = "MP3 stamped too close: wrong picture",
+     .Cause = "pictures timed by decoding stamps: the first at 33 ms, not 100 ms",
      .From = 0,
      .To = 1},
     {.File = "avi/sample-with-large-length.avi",
      .Check = "an exact seek",
-     .Cause = "MP3 stamped too close: wrong picture",
+     .Cause = "pictures timed by decoding stamps: a seek to the last shows an early one",
      .From = 1933333},
-    {"avi/sample-with-large-length.avi", "playing to the end at real speed",
-     "MP3 stamped too close: the end a second late"},
     {"avi/sample-with-large-length.avi", "playing again from the start",
-     "MP3 stamped too close: wrong first picture"},
+     "pictures timed by decoding stamps: the first at 33 ms, not 100 ms"},
     // Its MPEG-2 video stream holds no picture (the library reads it as
     // 0x0); the position stays at 0 while its 64 ms of AC-3 play.
     {.File = "ts/sample_with_sdt.ts",
@@ -100,10 +99,6 @@ const TKnownDeparture KnownDepartures[] = {
      .From = 50000},
     {"ts/sample_with_sdt.ts", "playing again from the start",
      "a video stream of 0x0 pictures: no position"},
-    // Its pictures are stamped 1,000 hours after its sound: no position and
-    // no end come.
-    {"wmv/asf_video_stamped_1000h.wmv", "playing to the end at real speed",
-     "pictures stamped 1,000 h after the sound: no position, no end"},
 };
 
 // Expects AResult of AFile's check (at ATarget, for a seek), unless it is a
