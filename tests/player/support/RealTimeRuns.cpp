@@ -76,20 +76,19 @@ TRealTimeOutcome HoldsInRealTime(const std::function<TRealTimeRun()>& ARun, int 
     }
 }
 
-void ExpectHeldInRealTime(const TRealTimeOutcome& AOutcome, std::source_location AWhere)
+void ExpectHeldInRealTime(const TRealTimeOutcome& AOutcome, const char* AFile, int ALine)
 {
     if (!AOutcome.EveryRunStarved) {
         if (!AOutcome.Held)
-            ADD_FAILURE_AT(AWhere.file_name(), static_cast<int>(AWhere.line()))
-                << AOutcome.Held.message();
+            ADD_FAILURE_AT(AFile, ALine) << AOutcome.Held.message();
         return;
     }
     ++StarvedChecks;
-    std::printf("%s:%u: a real-time check skipped\n", AWhere.file_name(), AWhere.line());
+    std::printf("%s:%d: a real-time check skipped\n", AFile, ALine);
     GTEST_SKIP() << AOutcome.Held.message();
 }
 
-void ExpectHoldsInRealTime(const std::function<TRealTimeRun()>& ARun, std::source_location AWhere)
+void ExpectHoldsInRealTime(const std::function<TRealTimeRun()>& ARun, const char* AFile, int ALine)
 {
-    ExpectHeldInRealTime(HoldsInRealTime(ARun), AWhere);
+    ExpectHeldInRealTime(HoldsInRealTime(ARun), AFile, ALine);
 }

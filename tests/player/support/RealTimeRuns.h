@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <source_location>
 #include <string>
 
 // What the machine withheld from a run.
@@ -47,10 +46,10 @@ TRealTimeOutcome HoldsInRealTime(const std::function<TRealTimeRun()>& ARun, int 
 
 // Expects AOutcome's check to hold; one that the machine starved in every
 // run is skipped (GTEST_SKIP, the test goes on) with what each run saw.
-void ExpectHeldInRealTime(const TRealTimeOutcome& AOutcome,
-                          std::source_location AWhere = std::source_location::current());
+void ExpectHeldInRealTime(const TRealTimeOutcome& AOutcome, const char* AFile = __builtin_FILE(),
+                          int ALine = __builtin_LINE());
 
 // Runs ARun as HoldsInRealTime does and expects its check as
 // ExpectHeldInRealTime does.
 void ExpectHoldsInRealTime(const std::function<TRealTimeRun()>& ARun,
-                           std::source_location AWhere = std::source_location::current());
+                           const char* AFile = __builtin_FILE(), int ALine = __builtin_LINE());
