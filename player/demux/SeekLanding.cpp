@@ -119,6 +119,16 @@ long ReadToLastKeyFrame(PVideoState AState, TSeekLanding& ALanding, long AKey, i
     return AKey;
 }
 
+// Puts the read position at the file's first packet, by bytes: a demuxer
+// may refuse every place before the first entry of its index, which may lie
+// past the first key frame (an FLV that repeats its decoder set-up after
+// it). False when the demuxer cannot seek by bytes.
+bool SeekToFirstPacket(AVFormatContext* AContext)
+{
+    return !(AContext->iformat->flags & AVFMT_NO_BYTE_SEEK) &&
+           ffapi::avformat_seek_file(AContext, -1, INT64_MIN, 0, 0, AVSEEK_FLAG_BYTE) >= 0;
+}
+
 // Drops the video packets before the key frame at AKey.
 void DropPicturesBefore(PVideoState AState, TSeekLanding& ALanding, size_t AKey)
 {
@@ -246,7 +256,8 @@ int64_t SettleOnKeyFrame(PVideoState AState, TSeekLanding& ALanding, int64_t ATa
             step *= 2;
             ++reseeks;
             moved = ffapi::avformat_seek_file(ic, -1, ALowest, from, from, AFlags) >= 0 ||
-                    ffapi::av_seek_frame(ic, -1, from, AFlags | AVSEEK_FLAG_BACKWARD) >= 0;
+                    ffapi::av_seek_frame(ic, -1, from, AFlags | AVSEEK_FLAG_BACKWARD) >= 0 ||
+                    (start != AV_NOPTS_VALUE && from < start && SeekToFirstPacket(ic));
         }
         // Else the read position is past the packets read ahead: they stay.
         if (!moved)

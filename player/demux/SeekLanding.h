@@ -42,7 +42,8 @@ int ReadNextPacket(PVideoState AState, TSeekLanding& ALanding, AVPacket* APacket
 // open: reads ahead to the first video key frame, seeks again further back
 // (never before ALowest) while that frame lies after the target or, in an
 // MPEG program or transport stream, lacks its time stamp, and drops the
-// video packets before it, which nothing could decode. From a key frame at
+// video packets before it, which nothing could decode. A place before the
+// file's start that the demuxer refuses is read from its first packet. From a key frame at
 // or before the target it reads on to the last one there. A target at the
 // file's start is reached from before it: the first key frame's decoding
 // stamp may lie before the start, and a demuxer may seek by decoding stamps.
