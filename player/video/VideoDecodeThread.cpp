@@ -2,6 +2,7 @@
 // upright (mirrored and turned) as their display matrix asks and passes them
 // through the playback's filter graph into the picture queue.
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "engine/common/FFUtils.h"
@@ -143,17 +144,13 @@ void ResetAfterFlush(PVideoState AState)
 // is left blank) until the next comes. The first that starts after the place
 // ends the passing over: the held picture, which covers the place, goes out
 // first (in AFrame, APts its time) and that one after it. APts in the
-// stream's time base, as the picture is timed.
+// stream's time base: the picture's time, by which it is shown too.
 bool PassOverBeforeExactPlace(PVideoState AState, AVFrame* AFrame, int64_t& APts)
 {
-    // Judged by the picture's own presentation stamp where the decoder
-    // carried one: a picture timed by a decoding stamp may be timed a
-    // picture or two early.
-    const int64_t own = AFrame->pts != AV_NOPTS_VALUE ? AFrame->pts : APts;
-    if (AState->video_skip_until == AV_NOPTS_VALUE || own == AV_NOPTS_VALUE)
+    if (AState->video_skip_until == AV_NOPTS_VALUE || APts == AV_NOPTS_VALUE)
         return false;
     const int64_t start =
-        ffapi::av_rescale_q(own, AState->video_st.load()->time_base, AV_TIME_BASE_Q);
+        ffapi::av_rescale_q(APts, AState->video_st.load()->time_base, AV_TIME_BASE_Q);
     AVFrame* held = AState->video_skip_held.get();
     if (start >= AState->video_skip_until) {
         const bool covers = start == AState->video_skip_until;
@@ -344,9 +341,22 @@ void NoteLastPictureGiven(PVideoState AState)
     AState->Owner->UpdatePosition();
 }
 
-// The picture's time in the stream's time base. The decoder carries each
-// packet's presentation stamp through its reordering (pts) and gives the
-// decoding stamp of the packet that completed the picture (pkt_dts).
+// The time (stream time base) of a picture that comes without any stamp (the
+// pictures a decoder still holds at the end of input): a picture after the
+// latest one; AV_NOPTS_VALUE before any picture since the flush.
+int64_t FollowingPictureTime(PVideoState AState)
+{
+    const int64_t latest = AState->video_latest_pts;
+    if (latest == AV_NOPTS_VALUE)
+        return AV_NOPTS_VALUE;
+    return latest +
+           std::llround(AState->video_frame_duration / av_q2d(AState->video_st.load()->time_base));
+}
+
+// The picture's time in the stream's time base: the one time by which it is
+// passed over, shown and reported. The decoder carries each packet's
+// presentation stamp through its reordering (pts) and gives the decoding
+// stamp of the packet that completed the picture (pkt_dts).
 int64_t PictureTime(PVideoState AState, const AVCodecContext* AContext, const AVFrame* AFrame)
 {
     PVideoState is = AState;
@@ -356,6 +366,8 @@ int64_t PictureTime(PVideoState AState, const AVCodecContext* AContext, const AV
     CountTimeStampFault(reordered, is->last_pts_for_fault_detection, is->faulty_pts);
     int64_t pts = ChooseVideoTimeStamp(is->Owner->Fdecoder_reorder_pts, reordered, dts,
                                        is->faulty_pts, is->faulty_dts);
+    if (pts == AV_NOPTS_VALUE)
+        return FollowingPictureTime(is);
     // A picture timed by a decoding stamp has that of the packet that made
     // the decoder hand it out: behind a decoder that holds has_b_frames
     // pictures back, that many pictures late, less the lead the stamps were

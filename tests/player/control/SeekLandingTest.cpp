@@ -1,8 +1,10 @@
 // A seek lands at or before its target: on the key frame before it, or,
 // asked for any frame, on the picture that holds the target. Clips whose
 // demuxers like to land after the target: VP8 WebM with a key frame every
-// 4 s, read ahead past the targets, and an MPEG program stream, which seeks
-// by the time stamps it finds.
+// 4 s, read ahead past the targets, an MPEG program stream, which seeks by
+// the time stamps it finds, and raw MPEG-1 video, with and without
+// B-pictures, whose reference pictures come without time stamps and whose
+// B-pictures are stamped a picture late.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,6 +23,8 @@ namespace {
 const TLandingClip LandingClips[] = {
     {"vp8_sparse_keys.webm", 3000, 100, 200},
     {"mpeg1_mp2.mpg", 10911, 12, 50},
+    {"vbr_raw.m1v", 0, 12, 100},
+    {"bframes_raw.m1v", 0, 12, 100},
 };
 
 // Back and forth over the clip, into stretches already read and not.
