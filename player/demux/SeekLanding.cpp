@@ -155,16 +155,6 @@ long ReadToLastKeyFrame(PVideoState AState, TSeekLanding& ALanding, long AKey, i
     return AKey;
 }
 
-// Puts the read position at the file's first packet, by bytes: a demuxer
-// may refuse every place before the first entry of its index, which may lie
-// past the first key frame (an FLV that repeats its decoder set-up after
-// it). False when the demuxer cannot seek by bytes.
-bool SeekToFirstPacket(AVFormatContext* AContext)
-{
-    return !(AContext->iformat->flags & AVFMT_NO_BYTE_SEEK) &&
-           ffapi::avformat_seek_file(AContext, -1, INT64_MIN, 0, 0, AVSEEK_FLAG_BYTE) >= 0;
-}
-
 // Drops the video packets before the key frame at AKey.
 void DropPicturesBefore(PVideoState AState, TSeekLanding& ALanding, size_t AKey)
 {
@@ -218,10 +208,24 @@ const AVPacket* ReadAhead(PVideoState AState, TSeekLanding& ALanding)
     return nullptr;
 }
 
+namespace {
+
+void NoteVideoStamps(PVideoState AState, TSeekLanding& ALanding, const AVPacket& APacket)
+{
+    if (APacket.stream_index != AState->video_stream)
+        return;
+    ALanding.VideoRead = true;
+    if (APacket.pts != AV_NOPTS_VALUE || APacket.dts != AV_NOPTS_VALUE)
+        ALanding.VideoStamped = true;
+}
+
+}  // namespace
+
 int ReadNextPacket(PVideoState AState, TSeekLanding& ALanding, AVPacket* APacket)
 {
     if (ALanding.Next < ALanding.Count) {
         ffapi::av_packet_move_ref(APacket, ALanding.Packets[ALanding.Next++].get());
+        NoteVideoStamps(AState, ALanding, *APacket);
         return 0;
     }
     ALanding.Next = ALanding.Count = 0;
@@ -232,7 +236,23 @@ int ReadNextPacket(PVideoState AState, TSeekLanding& ALanding, AVPacket* APacket
     AState->Reading = 1;
     const int err = ffapi::av_read_frame(AState->ic, APacket);
     AState->Reading = 0;
+    if (err >= 0)
+        NoteVideoStamps(AState, ALanding, *APacket);
     return err;
+}
+
+bool VideoUnstamped(const TSeekLanding& ALanding)
+{
+    return ALanding.VideoRead && !ALanding.VideoStamped;
+}
+
+// A demuxer may refuse every place before the first entry of its index,
+// which may lie past the first key frame (an FLV that repeats its decoder
+// set-up after it): the first packet is found by bytes.
+bool SeekToFirstPacket(AVFormatContext* AContext)
+{
+    return !(AContext->iformat->flags & AVFMT_NO_BYTE_SEEK) &&
+           ffapi::avformat_seek_file(AContext, -1, INT64_MIN, 0, 0, AVSEEK_FLAG_BYTE) >= 0;
 }
 
 void ClearReadAhead(TSeekLanding& ALanding)

@@ -302,6 +302,10 @@ void TakeFlushPacket(PVideoState AState, AVCodecContext* AContext, AVPacket* APa
     }
     AState->video_skip_held_pts = AV_NOPTS_VALUE;
     AState->video_latest_pts = AV_NOPTS_VALUE;
+    // A picture without a time goes on from the seek's place, not from the
+    // pictures before it.
+    if (AState->seek_exact_target != AV_NOPTS_VALUE)
+        AState->video_clock = static_cast<double>(AState->seek_exact_target) / AV_TIME_BASE;
     // The flush packet's data is never released.
     *APacket = AVPacket{};
     ffapi::av_packet_unref(APacket);
