@@ -199,6 +199,17 @@ bool PassOverUnrebuilt(PVideoState AState, AVFrame* AFrame)
     return true;
 }
 
+// The read loop waits once the queues hold a few packets: paused, for a
+// wake, else a few milliseconds. A seek that passes over pictures before its
+// place takes them faster than that lets more come: the read loop is woken
+// when the queue runs dry then (the passing over ends before the end of
+// input, where the read loop goes on putting empty packets).
+void WakeReadLoopWhenDrained(PVideoState AState)
+{
+    if (AState->video_skip_until != AV_NOPTS_VALUE && AState->videoq.nb_packets == 0)
+        WakePausedThreads(AState);
+}
+
 // The picture that came after the one a seek showed, waiting to go
 // out. False when none waits.
 bool TakeNextPicture(PVideoState AState, AVFrame* AFrame, int64_t& APts)
@@ -415,6 +426,7 @@ int DecodeVideoPacket(PVideoState AState, AVFrame* AFrame, int64_t& APts, AVPack
     bool got = is->video_output_pending && ReceivePicture(is, ctx, AFrame);
     if (!got) {
         ffapi::av_packet_unref(APacket);
+        WakeReadLoopWhenDrained(is);
         if (PacketQueueGet(is->videoq, APacket, 1) < 0)
             return -1;
         if (APacket->data == is->Owner->Fflush_pkt.data) {
