@@ -70,18 +70,14 @@ const char* const CheckNames[] = {"the duration", "a key seek", "an exact seek",
 const TKnownDeparture KnownDepartures[] = {
     // The library stamps its MP3 packets a fraction of a millisecond apart,
     // though each holds 1152 samples: the clock the sound drives is wrong,
-    // a seek shows a picture stamped 33 ms where the first is at 100 ms (the
-    // second at the last picture), and the end comes a second late.
+    // a seek shows a picture stamped 33 ms where the first is at 100 ms, and
+    // the end comes a second late.
     {"avi/sample-with-large-length.avi", "a key seek", "MP3 stamped too close: wrong picture"},
     {.File = "avi/sample-with-large-length.avi",
      .Check = "an exact seek",
      .Cause = "MP3 stamped too close: wrong picture",
      .From = 0,
      .To = 1},
-    {.File = "avi/sample-with-large-length.avi",
-     .Check = "an exact seek",
-     .Cause = "MP3 stamped too close: wrong picture",
-     .From = 1933333},
     {"avi/sample-with-large-length.avi", "playing to the end at real speed",
      "MP3 stamped too close: the end a second late"},
     {"avi/sample-with-large-length.avi", "playing again from the start",
