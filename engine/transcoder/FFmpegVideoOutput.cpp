@@ -133,7 +133,8 @@ void TCustomFFmpeg::DoVideoOut(TAVOutputStream& AOst, TAVInputStream& AIst, AVFr
                 // from now on (joined recordings, broadcasts).
                 AOst.pict_tmp = NewScaledPicture(enc->pix_fmt, enc->width, enc->height);
                 if (!AOst.pict_tmp)
-                    throw FFmpegException("Cannot allocate temp picture, check pix fmt");
+                    throw FFmpegException("Cannot allocate temp picture, check pix fmt",
+                                          AVERROR(ENOMEM));
                 AOst.video_resample = true;
             }
             AdoptInputGeometry(geometry, AFrame->width, AFrame->height, AFrame->format);
@@ -161,9 +162,10 @@ void TCustomFFmpeg::DoVideoOut(TAVOutputStream& AOst, TAVInputStream& AIst, AVFr
         }
         if (AOst.video_resample) {
             AVFrame* scaled = AOst.pict_tmp.get();
-            if (ScaleIntoPicture(AOst.img_resample_ctx.get(), picture, AOst.resample_height,
-                                 scaled) < 0)
-                throw FFmpegException("Cannot allocate temp picture, check pix fmt");
+            if (const int ret = ScaleIntoPicture(AOst.img_resample_ctx.get(), picture,
+                                                 AOst.resample_height, scaled);
+                ret < 0)
+                throw FFmpegException("Cannot allocate temp picture, check pix fmt", ret);
             picture = scaled;
         }
     }
