@@ -32,6 +32,8 @@ namespace {
 constexpr int32_t MaxQueueSize = 15 * 1024 * 1024;
 constexpr int32_t MinAudioQueueSize = 20 * 16 * 1024;
 constexpr int32_t MinFrames = 5;
+// The read loop's wait for room while playing.
+constexpr int PlayingWaitMs = 10;
 
 void Sleep(int AMilliseconds)
 {
@@ -39,14 +41,12 @@ void Sleep(int AMilliseconds)
 }
 
 // Nothing to read for now (full queues, or the end of the input): a short
-// sleep while playing; paused, until something changes (ASeen: the wake
-// count read at the top of the pass).
+// wait while playing; paused, until something changes (ASeen: the wake count
+// read at the top of the pass). A wake ends either: a decoder that passes
+// over pictures has taken every packet.
 void WaitForRoom(PVideoState AState, uint64_t ASeen)
 {
-    if (AState->paused != 0)
-        WaitForPauseWake(AState, ASeen);
-    else
-        Sleep(10);
+    WaitForPauseWake(AState, ASeen, AState->paused != 0 ? PausedWaitMs : PlayingWaitMs);
 }
 
 void SendPacket(PVideoState AState, AVPacket* APacket)

@@ -1,6 +1,7 @@
 // The end of the input: reached through the demuxer's own end of file,
 // logged once however long the playback stays there; a seek back to the
-// start reads and plays the whole clip again. Subtitles left after the last
+// start reads and plays the whole clip again, also a raw H.264 stream,
+// whose packets carry no stamps at all. Subtitles left after the last
 // picture hold no end.
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include "tests/player/support/PlayerScreen.h"
 #include "tests/player/support/PlayerTestSupport.h"
 #include "tests/player/support/PositionLog.h"
+#include "tests/player/support/ScreenPictures.h"
 #include "tests/player/support/SoundCapture.h"
 #include "tests/player/support/StateLog.h"
 
@@ -64,6 +66,31 @@ TEST(PlayerEndOfInput, LoggedOnceAndASeekToTheStartPlaysTheClipAgain)
     const size_t second = FirstSound(played, first - lead + ref.size());
     ASSERT_LT(second, played.size()) << "nothing after the seek";
     EXPECT_TRUE(SoundAt(played, second, ref));
+    EXPECT_TRUE(TakeLoggedErrors().empty());
+}
+
+TEST(PlayerEndOfInput, ARawH264StreamLastsItsPicturesAndTheRewindAfterItsEndPlaysItAgain)
+{
+    TPlayerScreen screen;
+    TFFPlayer player;
+    TStateLog states(player);
+    int64_t duration = -1;
+    KeepOpenedDuration(player, duration);
+    ASSERT_TRUE(screen.Open(player, "bframes_raw.264", false));
+    EXPECT_EQ(duration, 4000000) << "100 pictures at 25 a second";
+    ASSERT_TRUE(WaitUntil([&] { return states.Has(psEnd); }));
+    // As the window does at the end.
+    player.Seek(int64_t{0}, TSeekFlags{TSeekFlag::sfAny}, false);
+    player.Pause();
+    int64_t pts = -1;
+    EXPECT_TRUE(WaitUntil([&] { return player.CurrentFrame(pts), pts == 0; })) << pts;
+    EXPECT_EQ(FrameNumberOf(*player.CurrentFrame()), 0);
+    // It plays again from there, each picture at its time.
+    player.Resume();
+    ASSERT_TRUE(WaitUntil([&] { return player.CurrentFrame(pts), pts >= 1000000; }));
+    EXPECT_LT(pts, duration);
+    EXPECT_EQ(FrameNumberOf(*player.CurrentFrame(pts)), FrameAt(pts));
+    EXPECT_TRUE(player.Stop(true));
     EXPECT_TRUE(TakeLoggedErrors().empty());
 }
 

@@ -72,8 +72,7 @@ const char* const CheckNames[] = {"the duration", "a key seek", "an exact seek",
 // Cells where the player is known to depart from the table, with the cause.
 const TKnownDeparture KnownDepartures[] = {
     // H.264 with B-pictures, stamped with decoding stamps only: the player
-    // times its first picture 33 ms, the library's reading 100 ms, and an
-    // exact seek to the last picture shows the second or third.
+    // times its first picture 33 ms, the library's reading 100 ms.
     {"avi/sample-with-large-length.avi", "a key seek",
      "pictures timed by decoding stamps: the first at 33 ms, not 100 ms"},
     {.File = "avi/sample-with-large-length.avi",
@@ -81,10 +80,6 @@ const TKnownDeparture KnownDepartures[] = {
      .Cause = "pictures timed by decoding stamps: the first at 33 ms, not 100 ms",
      .From = 0,
      .To = 1},
-    {.File = "avi/sample-with-large-length.avi",
-     .Check = "an exact seek",
-     .Cause = "pictures timed by decoding stamps: a seek to the last shows an early one",
-     .From = 1933333},
     {"avi/sample-with-large-length.avi", "playing again from the start",
      "pictures timed by decoding stamps: the first at 33 ms, not 100 ms"},
     // Its MPEG-2 video stream holds no picture (the library reads it as
