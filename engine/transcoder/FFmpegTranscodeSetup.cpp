@@ -17,6 +17,7 @@
 #include <mutex>
 #include <utility>
 
+#include "engine/common/FFUtils.h"
 #include "engine/common/PictureLimit.h"
 #include "engine/common/PrivateFolders.h"
 #include "engine/hooks/DisplayTurn.h"
@@ -583,13 +584,14 @@ void TCustomFFmpeg::SetupVideoScaler(TAVOutputStream& AOst, const TPictureGeomet
     if (AOst.video_resample) {
         AOst.pict_tmp = NewScaledPicture(codec->pix_fmt, codec->width, codec->height);
         if (!AOst.pict_tmp)
-            throw FFmpegException("Cannot allocate temp picture, check pix fmt");
+            throw FFmpegException("Cannot allocate temp picture, check pix fmt",
+                                  AVERROR_PICTURE_NOT_SCALED);
         AOst.img_resample_ctx.reset(ffapi::sws_getContext(
             AOst.resample_width, AOst.resample_height, static_cast<AVPixelFormat>(APicture.PixFmt),
             codec->width, codec->height, codec->pix_fmt, static_cast<int>(Fsws_flags), nullptr,
             nullptr, nullptr));
         if (!AOst.img_resample_ctx)
-            throw FFmpegException("Cannot get resampling context");
+            throw FFmpegException("Cannot get resampling context", AVERROR_PICTURE_NOT_SCALED);
         codec->bits_per_raw_sample = 0;
     }
     if (AOst.video_crop)

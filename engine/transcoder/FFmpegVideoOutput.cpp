@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "engine/common/FFUtils.h"
 #include "engine/runtime/FFmpegApi.h"
 #include "engine/runtime/FFmpegLogger.h"
 #include "engine/transcoder/ContentClock.h"
@@ -133,7 +134,8 @@ void TCustomFFmpeg::DoVideoOut(TAVOutputStream& AOst, TAVInputStream& AIst, AVFr
                 // from now on (joined recordings, broadcasts).
                 AOst.pict_tmp = NewScaledPicture(enc->pix_fmt, enc->width, enc->height);
                 if (!AOst.pict_tmp)
-                    throw FFmpegException("Cannot allocate temp picture, check pix fmt");
+                    throw FFmpegException("Cannot allocate temp picture, check pix fmt",
+                                          AVERROR_PICTURE_NOT_SCALED);
                 AOst.video_resample = true;
             }
             AdoptInputGeometry(geometry, AFrame->width, AFrame->height, AFrame->format);
@@ -143,7 +145,7 @@ void TCustomFFmpeg::DoVideoOut(TAVOutputStream& AOst, TAVInputStream& AIst, AVFr
                 static_cast<AVPixelFormat>(AFrame->format), enc->width, enc->height, enc->pix_fmt,
                 static_cast<int>(Fsws_flags), nullptr, nullptr, nullptr));
             if (!AOst.img_resample_ctx)
-                throw FFmpegException("Cannot get resampling context");
+                throw FFmpegException("Cannot get resampling context", AVERROR_PICTURE_NOT_SCALED);
         }
         if (AOst.video_crop) {
             // A view of the decoded picture: other outputs still take it whole.
@@ -163,7 +165,8 @@ void TCustomFFmpeg::DoVideoOut(TAVOutputStream& AOst, TAVInputStream& AIst, AVFr
             AVFrame* scaled = AOst.pict_tmp.get();
             if (ScaleIntoPicture(AOst.img_resample_ctx.get(), picture, AOst.resample_height,
                                  scaled) < 0)
-                throw FFmpegException("Cannot allocate temp picture, check pix fmt");
+                throw FFmpegException("Cannot allocate temp picture, check pix fmt",
+                                      AVERROR_PICTURE_NOT_SCALED);
             picture = scaled;
         }
     }
