@@ -3,7 +3,7 @@
 #include <array>
 #include <cerrno>
 
-#include "engine/common/FFUtils.h"
+#include "engine/component/ConvertRecords.h"
 
 namespace {
 

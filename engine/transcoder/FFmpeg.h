@@ -327,7 +327,7 @@ public:
     bool Finished() const { return FFinished; }
     bool FatalException() const { return FFatalException; }
     std::string FatalMessage() const;
-    // The kind of the fatal error: the code it came from (FFUtils.h), 0 when
+    // The kind of the fatal error: the code it came from (ErrorCodes.h), 0 when
     // none is known.
     int FatalCode() const;
     std::string LastErrMsg() const { return FLastErrMsg; }

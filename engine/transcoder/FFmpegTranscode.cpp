@@ -2,6 +2,7 @@
 // input, keeps time stamps continuous and honours the limits, join mode, and
 // the end that drains the codecs and writes the trailers.
 
+#include "engine/common/ErrorCodes.h"
 #include "engine/transcoder/FFmpeg.h"
 #include "engine/transcoder/TranscodeTables.h"
 

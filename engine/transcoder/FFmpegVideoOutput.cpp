@@ -2,12 +2,12 @@
 // the encoder's size and format, stamped from the input clock and encoded;
 // a decoded subtitle is re-stamped and encoded.
 
+#include "engine/common/ErrorCodes.h"
 #include "engine/transcoder/FFmpeg.h"
 #include "engine/transcoder/TranscodeTables.h"
 
 #include <algorithm>
 
-#include "engine/common/FFUtils.h"
 #include "engine/runtime/FFmpegApi.h"
 #include "engine/runtime/FFmpegLogger.h"
 #include "engine/transcoder/ContentClock.h"
@@ -135,7 +135,7 @@ void TCustomFFmpeg::DoVideoOut(TAVOutputStream& AOst, TAVInputStream& AIst, AVFr
                 AOst.pict_tmp = NewScaledPicture(enc->pix_fmt, enc->width, enc->height);
                 if (!AOst.pict_tmp)
                     throw FFmpegException("Cannot allocate temp picture, check pix fmt",
-                                          AVERROR_PICTURE_NOT_SCALED);
+                                          AVERROR(ENOMEM));
                 AOst.video_resample = true;
             }
             AdoptInputGeometry(geometry, AFrame->width, AFrame->height, AFrame->format);
@@ -163,10 +163,10 @@ void TCustomFFmpeg::DoVideoOut(TAVOutputStream& AOst, TAVInputStream& AIst, AVFr
         }
         if (AOst.video_resample) {
             AVFrame* scaled = AOst.pict_tmp.get();
-            if (ScaleIntoPicture(AOst.img_resample_ctx.get(), picture, AOst.resample_height,
-                                 scaled) < 0)
-                throw FFmpegException("Cannot allocate temp picture, check pix fmt",
-                                      AVERROR_PICTURE_NOT_SCALED);
+            if (const int ret = ScaleIntoPicture(AOst.img_resample_ctx.get(), picture,
+                                                 AOst.resample_height, scaled);
+                ret < 0)
+                throw FFmpegException("Cannot allocate temp picture, check pix fmt", ret);
             picture = scaled;
         }
     }

@@ -4,7 +4,7 @@
 // with the one reason, whatever the container would write of its header,
 // and leaves no file.
 
-#include "engine/common/FFUtils.h"
+#include "engine/common/ErrorCodes.h"
 #include "tests/engine/convert/EntryConversion.h"
 #include "tests/fixtures/Clips.h"
 

@@ -132,10 +132,14 @@ std::optional<TFileContent> ReadFileContent(const std::string& APath, std::strin
     for (auto [reading, type] :
          {std::pair{&video, AVMEDIA_TYPE_VIDEO}, {&sound, AVMEDIA_TYPE_AUDIO}}) {
         reading->Index = ffapi::av_find_best_stream(input.get(), type, -1, -1, nullptr, 0);
-        // A cover is a still picture, not pictures that play.
-        if (reading->Index >= 0 &&
-            (input->streams[reading->Index]->disposition & AV_DISPOSITION_ATTACHED_PIC))
-            reading->Index = -1;
+        // A cover is a still picture, not pictures that play, and a stream
+        // the library reads as 0x0 holds no picture at all.
+        if (reading->Index >= 0 && type == AVMEDIA_TYPE_VIDEO) {
+            const AVStream& stream = *input->streams[reading->Index];
+            if ((stream.disposition & AV_DISPOSITION_ATTACHED_PIC) || stream.codecpar->width <= 0 ||
+                stream.codecpar->height <= 0)
+                reading->Index = -1;
+        }
         if (reading->Index < 0)
             continue;
         reading->Decoder = OpenDecoder(*input->streams[reading->Index]);
