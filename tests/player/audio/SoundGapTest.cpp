@@ -60,7 +60,7 @@ TRealTimeRun PlayToTheEnd()
 
 TEST(PlayerSoundGaps, GapsInTheStampsOfTheFramesPlayAsSilence)
 {
-    EXPECT_TRUE(HoldsInRealTime(PlayToTheEnd));
+    ExpectHoldsInRealTime(PlayToTheEnd);
     EXPECT_TRUE(TakeLoggedErrors().empty());
 }
 

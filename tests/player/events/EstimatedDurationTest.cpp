@@ -116,7 +116,7 @@ TEST(PlayerEstimatedDuration, TheDurationIsTheProbersAndSeeksAndPositionsReachTh
             << probe.LastErrMsg();
         const int64_t probed = probe.FileStreamInfo().Duration;
         EXPECT_NEAR(probed, clip.Length, LastBlock);
-        EXPECT_TRUE(HoldsInRealTime([&] { return PlayToTheEnd(clip, screen, probed); }));
+        ExpectHoldsInRealTime([&] { return PlayToTheEnd(clip, screen, probed); });
     }
 }
 

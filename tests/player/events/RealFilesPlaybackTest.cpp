@@ -26,9 +26,11 @@
 #include "tests/player/support/PlayerScreen.h"
 #include "tests/player/support/PlayerTestSupport.h"
 #include "tests/player/support/PositionLog.h"
+#include "tests/player/support/RealTimeRuns.h"
 #include "tests/player/support/RealTimeWatch.h"
 #include "tests/player/support/SoundCapture.h"
 #include "tests/player/support/StateLog.h"
+#include "tests/player/support/WindowRewind.h"
 
 namespace {
 
@@ -362,29 +364,19 @@ std::string SoundFileOf(const TRealFacts& AFile)
 }
 
 // After the end, as the window does: a seek to the start and a pause show
-// the first picture, and the playback plays from there again.
+// the start, and the playback plays from there again.
 ::testing::AssertionResult PlaysAgainFromTheStart(TFFPlayer& APlayer, TPlayLog& ALog,
-                                                  const TFileContent& AContent)
+                                                  const TFileContent& AContent,
+                                                  const std::string& ASoundFile)
 {
     const size_t before = ALog.Positions().size();
-    APlayer.Seek(int64_t{0}, TSeekFlags{TSeekFlag::sfAny}, false);
-    APlayer.Pause();
-    const std::optional<TFilePictures>& pictures = AContent.Pictures;
-    const int64_t first = pictures ? pictures->Times.front() : 0;
-    int64_t pts = -1;
-    const bool atStart = Waited(
-        [&] {
-            if (pictures)
-                APlayer.CurrentFrame(pts);
-            const int64_t current = APlayer.CurrentPTS();
-            return APlayer.Paused() && (!pictures || std::llabs(pts - first) <= SamePicture) &&
-                   current >= 0 && current <= first + SoundPlace;
-        },
-        10000);
-    if (!atStart)
-        return ::testing::AssertionFailure()
-               << ": after the seek to the start, picture " << pts << " of first " << first
-               << ", position " << APlayer.CurrentPTS();
+    const TRewind rewind(APlayer, ASoundFile);
+    const int64_t first = AContent.Pictures ? AContent.Pictures->Times.front() : 0;
+    int64_t paused = -1;
+    if (::testing::AssertionResult shown =
+            ShowsTheStart(APlayer, rewind, first, AContent.Pictures.has_value(), paused);
+        !shown)
+        return ::testing::AssertionFailure() << ": " << shown.message();
     APlayer.Resume();
     // Half of the content, or half a second of it.
     const int64_t half = std::min<int64_t>(AContent.End() / 2, 500000);
@@ -406,9 +398,10 @@ std::string SoundFileOf(const TRealFacts& AFile)
                << (positions.empty() ? -1 : positions.back());
     if (ALog.Count(psEnd) != 1)
         return ::testing::AssertionFailure() << ": an end before " << half << " played again";
-    // The first is that of the first picture, or of the first block of sound.
+    // The first is that of the paused place, or of the first block of sound
+    // after it.
     const int64_t block = AContent.Sound ? 1024 * 1000000LL / AContent.Sound->Rate : 0;
-    if (positions.front() > first + block + 100000)
+    if (positions.front() > std::max(first, paused) + block + 100000)
         return ::testing::AssertionFailure()
                << ": the first position played again is " << positions.front();
     return ::testing::AssertionSuccess();
@@ -418,6 +411,7 @@ std::string SoundFileOf(const TRealFacts& AFile)
 struct TPlayback {
     TFFPlayer Player;
     TPlayLog Log{Player};
+    std::string SoundFile;  // where SDL's disk driver writes its sound
     bool Ended = false;
     ~TPlayback() { Player.Stop(true); }
 };
@@ -430,7 +424,7 @@ TRealTimeRun PlayFileToTheEnd(TPlayback& APlayback, const TRealFacts& AFile,
     TPlayLog& log = APlayback.Log;
     int64_t duration = -1;
     KeepOpenedDuration(player, duration);
-    const std::string sound = DirectSoundTo(SoundFileOf(AFile));
+    const std::string& sound = APlayback.SoundFile = DirectSoundTo(SoundFileOf(AFile));
     PaceSoundFor(AContent.Sound ? AContent.Sound->Rate : 44100);
     if (!OpenFile(player, AScreen, AFile, true))
         return {::testing::AssertionFailure() << "not opened", {}};
@@ -477,16 +471,27 @@ TEST(PlayerRealFiles, PositionsRiseAtRealSpeedToOneEndAndTheStartPlaysAgain)
     ForEachPlayableFile([&](const TRealFacts& AFile, const TFileContent& AContent) {
         // The last run's playback stands at its end.
         std::unique_ptr<TPlayback> playback;
-        ExpectCheck(AFile.File, TCheck::PlaysToTheEnd, HoldsInRealTime([&] {
-                        playback.reset();
-                        playback = std::make_unique<TPlayback>();
-                        return PlayFileToTheEnd(*playback, AFile, AContent, screen);
-                    }));
+        // A cell known to depart is played once: starved or not, it departs
+        // until it is mended.
+        const bool departs = KnownDepartureOf(KnownDepartures, AFile.File,
+                                              CheckNames[static_cast<int>(TCheck::PlaysToTheEnd)]);
+        const TRealTimeOutcome toTheEnd = HoldsInRealTime(
+            [&] {
+                playback.reset();
+                playback = std::make_unique<TPlayback>();
+                return PlayFileToTheEnd(*playback, AFile, AContent, screen);
+            },
+            departs ? 1 : 5);
+        if (toTheEnd.EveryRunStarved && !departs)
+            ExpectHeldInRealTime(toTheEnd);
+        else
+            ExpectCheck(AFile.File, TCheck::PlaysToTheEnd, toTheEnd.Held);
         if (!playback->Ended)
             return;
         try {
             ExpectCheck(AFile.File, TCheck::PlaysAgain,
-                        PlaysAgainFromTheStart(playback->Player, playback->Log, AContent));
+                        PlaysAgainFromTheStart(playback->Player, playback->Log, AContent,
+                                               playback->SoundFile));
         } catch (const std::exception& e) {
             ADD_FAILURE() << e.what();
         }
