@@ -22,16 +22,20 @@ inline constexpr int AVERROR_MIDI_FILE = FFERRTAG('M', 'I', 'D', 'I');
 // The kinds of the engine's other failures, carried beside their messages:
 // an output that is an input (AVErrorMessage knows it), an input whose
 // streams could not be described (it knows that too), an output that got
-// no stream, an encoder or a decoder that did not open, an input stream
-// an output needs that gave no frame at all (its output would be empty), and
-// a stream encrypted with a key the file does not hold (AVErrorMessage knows
-// it).
+// no stream, an encoder or a decoder that did not open, an input stream an
+// output needs that gave no frame at all (its output would lack it), an
+// output that would hold no picture and no sound, whatever the input held,
+// a scaler that cannot be made from the pictures' size and format to the
+// encoder's, and a stream encrypted with a key the file does not hold
+// (AVErrorMessage knows it).
 inline constexpr int AVERROR_OUTPUT_IS_INPUT = FFERRTAG('O', 'U', 'I', 'N');
 inline constexpr int AVERROR_NO_STREAM_PARAMETERS = FFERRTAG('N', 'P', 'A', 'R');
 inline constexpr int AVERROR_NO_OUTPUT_STREAM = FFERRTAG('N', 'O', 'S', 'T');
 inline constexpr int AVERROR_ENCODER_NOT_OPENED = FFERRTAG('E', 'N', 'C', 'O');
 inline constexpr int AVERROR_DECODER_NOT_OPENED = FFERRTAG('D', 'E', 'C', 'O');
 inline constexpr int AVERROR_NO_DECODED_FRAME = FFERRTAG('N', 'D', 'E', 'C');
+inline constexpr int AVERROR_NOTHING_TO_CONVERT = FFERRTAG('N', 'O', 'C', 'V');
+inline constexpr int AVERROR_PICTURE_NOT_SCALED = FFERRTAG('S', 'C', 'A', 'L');
 inline constexpr int AVERROR_ENCRYPTED_STREAM = FFERRTAG('E', 'N', 'C', 'R');
 
 // The kind a caught failure carries: an FFmpegException's error code,

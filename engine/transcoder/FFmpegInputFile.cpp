@@ -294,7 +294,7 @@ void TCustomFFmpeg::DiscardDisabledKind(AVStream* AStream) const
 {
     switch (AStream->codecpar->codec_type) {
     case AVMEDIA_TYPE_VIDEO:
-        if (Fvideo_disable)
+        if (Fvideo_disable || AStream->codecpar->width <= 0 || AStream->codecpar->height <= 0)
             AStream->discard = AVDISCARD_ALL;
         else if (Fvideo_discard != 0)
             AStream->discard = static_cast<AVDiscard>(Fvideo_discard);
@@ -392,6 +392,8 @@ void TCustomFFmpeg::check_audio_video_sub_inputs(bool& AHasVideo, bool& AHasAudi
         if (!ctx)
             continue;
         for (unsigned j = 0; j < ctx->nb_streams; ++j) {
+            if (ctx->streams[j]->discard == AVDISCARD_ALL)
+                continue;
             switch (ctx->streams[j]->codecpar->codec_type) {
             case AVMEDIA_TYPE_VIDEO:
                 AHasVideo = true;

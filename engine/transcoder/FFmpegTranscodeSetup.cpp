@@ -591,7 +591,7 @@ void TCustomFFmpeg::SetupVideoScaler(TAVOutputStream& AOst, const TPictureGeomet
             codec->width, codec->height, codec->pix_fmt, static_cast<int>(Fsws_flags), nullptr,
             nullptr, nullptr));
         if (!AOst.img_resample_ctx)
-            throw FFmpegException("Cannot get resampling context");
+            throw FFmpegException("Cannot get resampling context", AVERROR_PICTURE_NOT_SCALED);
         codec->bits_per_raw_sample = 0;
     }
     if (AOst.video_crop)

@@ -2,6 +2,7 @@
 // the encoder's size and format, stamped from the input clock and encoded;
 // a decoded subtitle is re-stamped and encoded.
 
+#include "engine/common/ErrorCodes.h"
 #include "engine/transcoder/FFmpeg.h"
 #include "engine/transcoder/TranscodeTables.h"
 
@@ -144,7 +145,7 @@ void TCustomFFmpeg::DoVideoOut(TAVOutputStream& AOst, TAVInputStream& AIst, AVFr
                 static_cast<AVPixelFormat>(AFrame->format), enc->width, enc->height, enc->pix_fmt,
                 static_cast<int>(Fsws_flags), nullptr, nullptr, nullptr));
             if (!AOst.img_resample_ctx)
-                throw FFmpegException("Cannot get resampling context");
+                throw FFmpegException("Cannot get resampling context", AVERROR_PICTURE_NOT_SCALED);
         }
         if (AOst.video_crop) {
             // A view of the decoded picture: other outputs still take it whole.

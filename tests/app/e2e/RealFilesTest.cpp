@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -76,12 +77,16 @@ struct TFileCase {
 };
 
 const TFileCase FileCases[] = {
-    {"mp4/sample.mp4"},
+    // Its sound starts 44 ms after the pictures and lasts 1.024 s, to
+    // 1.068 s, where a video entry's output ends: it carries the sound from
+    // the output's start.
+    {.File = "mp4/sample.mp4", .Length = 1.068},
     {"mp4/sample_fragmented.mp4"},
     // The main track's 53 pictures all decode (the second track's 2 are not
     // converted); GStreamer counts 52.
     {.File = "mp4/mv_with_2_top_shots.mp4", .End = TEnd::SoundEntryFails, .Pictures = 53},
-    {"mp4/sample_rotate_and_reflect.mp4"},
+    // The same streams as mp4/sample.mp4.
+    {.File = "mp4/sample_rotate_and_reflect.mp4", .Length = 1.068},
     // The first track's 30 pictures all decode; GStreamer counts 29.
     {.File = "mp4/sample_empty_track.mp4", .Pictures = 30},
     // The edit starts at a picture 0.333 s after a key frame: of the 68
@@ -173,17 +178,8 @@ std::string Through(int AKey)
     return "through " + std::to_string(AKey);
 }
 
-// Cells where the conversion is known to depart from the cases above.
-const TKnownDeparture KnownDepartures[] = {
-    // The library reads its MPEG-2 video stream as 0x0: no encoder opens for
-    // it, nor a scaler to the entry's size, and the row fails.
-    {"ts/sample_with_sdt.ts", "through 104", "a video stream of 0x0 pictures"},
-    {"ts/sample_with_sdt.ts", "through 101", "a video stream of 0x0 pictures"},
-    {"ts/sample_with_sdt.ts", "through 105", "a video stream of 0x0 pictures"},
-    {"ts/sample_with_sdt.ts", "through 107", "a video stream of 0x0 pictures"},
-    {"ts/sample_with_sdt.ts", "through 108", "a video stream of 0x0 pictures"},
-    {"ts/sample_with_sdt.ts", "through 114", "a video stream of 0x0 pictures"},
-};
+// Cells where the conversion is known to depart from the cases above: none.
+constexpr std::span<const TKnownDeparture> KnownDepartures;
 
 const TFileCase& CaseOf(const std::string& AFile)
 {
