@@ -5,18 +5,6 @@
 #include <filesystem>
 #include <system_error>
 
-namespace {
-
-std::string JoinFolder(std::string_view folder, std::string_view name)
-{
-    std::string path;
-    path.reserve(folder.size() + 1 + name.size());
-    path.append(folder).append("/").append(name);
-    return path;
-}
-
-}  // namespace
-
 bool FileExistsOnDisk(const std::string& path)
 {
     std::error_code ec;
@@ -27,7 +15,7 @@ bool FileExistsOnDisk(const std::string& path)
 std::string OutputFileName(std::string_view folder, std::string_view inputPath,
                            std::string_view ext)
 {
-    return JoinFolder(folder, ChangeFileExt(ExtractFileName(inputPath), ext));
+    return JoinPath(folder, ChangeFileExt(ExtractFileName(inputPath), ext));
 }
 
 std::string UniqueOutputFileName(std::string_view folder, std::string_view outputName,
@@ -35,7 +23,7 @@ std::string UniqueOutputFileName(std::string_view folder, std::string_view outpu
 {
     const std::string name = ExtractFileName(outputName);
     const std::string ext = ExtractFileExt(name);
-    const std::string base = JoinFolder(folder, ChangeFileExt(name, ""));
+    const std::string base = JoinPath(folder, ChangeFileExt(name, ""));
     std::string candidate = base + ext;
     if (overwrite || !exists(candidate))
         return candidate;

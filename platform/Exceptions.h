@@ -13,7 +13,7 @@ public:
 
 // A failure inside the transcoder, with the converter's message text and
 // its kind: the error code it came from (an AVERROR code, or one of the
-// engine's own in engine/common/FFUtils.h), 0 when none is known.
+// engine's own in engine/common/ErrorCodes.h), 0 when none is known.
 class FFmpegException : public Exception {
 public:
     explicit FFmpegException(const std::string& message, int errorCode = 0)

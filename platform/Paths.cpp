@@ -59,6 +59,14 @@ std::string ProgramFolder()
     }
 }
 
+std::string JoinPath(std::string_view folder, std::string_view name)
+{
+    std::string path;
+    path.reserve(folder.size() + 1 + name.size());
+    path.append(folder).append("/").append(name);
+    return path;
+}
+
 std::string IncludeTrailingPathDelimiter(std::string_view path)
 {
     std::string result(path);

@@ -12,6 +12,9 @@ std::string ProgramFolder();
 // Set it before any other thread asks for the folder.
 void SetProgramFolderForTests(const std::string& folder);
 
+// The folder, "/" and the name (a folder that ends in "/" gives "//", which
+// the system reads as one).
+std::string JoinPath(std::string_view folder, std::string_view name);
 // Appends "/" unless the text already ends with it.
 std::string IncludeTrailingPathDelimiter(std::string_view path);
 // Folder part of a path including the trailing "/" ("" when there is none).

@@ -64,10 +64,10 @@ bool TMutex::try_lock()
     return Enter();
 }
 
-bool TMutex::TryLockUntil(std::chrono::steady_clock::time_point ADeadline)
+bool TMutex::TryLockUntil(std::chrono::steady_clock::time_point deadline)
 {
     std::unique_lock<std::mutex> lock(FLock);
-    return FReleased.wait_until(lock, ADeadline, [this] { return Enter(); });
+    return FReleased.wait_until(lock, deadline, [this] { return Enter(); });
 }
 
 void TMutex::unlock()

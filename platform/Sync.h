@@ -22,14 +22,14 @@ public:
     void lock();
     bool try_lock();
     template <class Rep, class Period>
-    bool try_lock_for(const std::chrono::duration<Rep, Period>& ATimeout)
+    bool try_lock_for(const std::chrono::duration<Rep, Period>& timeout)
     {
-        return TryLockUntil(std::chrono::steady_clock::now() + ATimeout);
+        return TryLockUntil(std::chrono::steady_clock::now() + timeout);
     }
     void unlock();
 
 private:
-    bool TryLockUntil(std::chrono::steady_clock::time_point ADeadline);
+    bool TryLockUntil(std::chrono::steady_clock::time_point deadline);
     // True when the calling thread may enter now; the caller holds FLock.
     bool Enter();
 

@@ -11,9 +11,9 @@ extern "C" {
 #include <libavutil/avutil.h>
 }
 
-#include "engine/common/FFBaseComponent.h"
 #include "engine/common/FFUtils.h"
 #include "engine/probe/AVProbe.h"
+#include "engine/runtime/FFBaseComponent.h"
 #include "player/PlayerTypes.h"
 
 // An X11 window id; 0 = SDL's own window.

@@ -145,6 +145,9 @@ struct TVideoState {
     // Seconds of stream time: the end of the last block handed out (sound or
     // silence); NaN after a flush, until the first block.
     double audio_handed_end = 0.0;
+    // Seconds of stream time: the stamp of the last packet taken; NaN after a
+    // flush, until the first stamped packet.
+    double audio_last_stamp = 0.0;
     // Converter to signed 16-bit at SDL's layout and rate; null while the
     // decoder yields that already. audio_src_* say what it reads.
     TSwrContextPtr reformat_ctx;

@@ -6,11 +6,9 @@
 #include <system_error>
 
 #include "app/adding/OpenDialogFilter.h"
-#include "app/adding/OutputFolderRoom.h"
 #include "app/options_dialog/OptionsDialog.h"
 #include "app/rows/AddedRow.h"
 #include "catalogue/OutputFromParameters.h"
-#include "engine/common/FFUtils.h"
 #include "engine/component/ConversionMemory.h"
 #include "engine/component/ConvertRecords.h"
 #include "platform/InputFileCheck.h"
@@ -42,7 +40,7 @@ bool TForm1::StartAddCommand()
     }
     // Said once here, rather than as the reason of every file refused.
     const QString folder = OutputFolderText();
-    if (OutputFolderTooLong(folder.toStdString())) {
+    if (!DURUR.FolderCanHoldFile(folder.toStdString())) {
         ShowMessage(QStringLiteral("输出文件夹的路径过长，其中无法保存任何文件：\n%1\n\n"
                                    "请在“常规设置”页上点击“浏览”，另选一个输出文件夹。")
                         .arg(folder),
@@ -82,15 +80,15 @@ std::optional<TForm1::TAddOutcome> TForm1::CheckAddedPath(const QString& AFileNa
         return TAddOutcome::aoSkipped;
     }
     if (AEndIfVanished && !PathPresent(path)) {
-        RefuseFile({AFileName, QStringLiteral("文件已不存在")}, QString(), ASkipped);
+        RefuseFile({AFileName, Utf8Text(AVErrorMessage(path, AVERROR(ENOENT))), AVERROR(ENOENT)},
+                   QString(), ASkipped);
         return TAddOutcome::aoEndCommand;
     }
     // A FIFO or a device would block the probe; a broken link leads nowhere.
     if (!IsRegularFile(path)) {
-        RefuseFile({AFileName, QStringLiteral("不是普通文件")},
-                   QStringLiteral("***File load error: ") + AFileName +
-                       QStringLiteral(": not a regular file"),
-                   ASkipped);
+        const QString reason = Utf8Text(AVErrorMessage(path, AVERROR_NOT_REGULAR_FILE));
+        RefuseFile({AFileName, reason, AVERROR_NOT_REGULAR_FILE},
+                   QStringLiteral("***File load error: ") + reason, ASkipped);
         return TAddOutcome::aoSkipped;
     }
     return std::nullopt;

@@ -15,7 +15,7 @@
 enum class TRowOutcome {
     roRunning,   // no end reported yet
     roWritten,   // finished, and its output file was written
-    roNoOutput,  // finished with nothing to write: the engine removes an empty output
+    roNoOutput,  // finished, yet no new file stands at its output name
     roFailed,    // the engine reported an error
     roStopped,   // ended by a stop before its end
 };

@@ -156,7 +156,7 @@ void TForm1::edtExit(QObject* Sender)
     row->SubItems().Set(siOutputName, *name);
     SetOutputNameBase(*row, *name);
     OptionSlots.OO1(row->Index()).FileName =
-        (OutputFolderText() + QLatin1Char('/') + *name).toStdString();
+        JoinPath(OutputFolderText().toStdString(), name->toStdString());
 }
 
 void TForm1::CancelNameEditor()

@@ -3,7 +3,7 @@
 #include <array>
 #include <cerrno>
 
-#include "engine/common/FFUtils.h"
+#include "engine/component/ConvertRecords.h"
 
 namespace {
 
@@ -29,6 +29,8 @@ constexpr std::array KindSentences{
     TKindSentence{AVERROR_DECODER_NOT_OPENED, "无法打开文件中音视频流的解码器"},
     TKindSentence{AVERROR_DECODER_NOT_FOUND, "不支持文件中的编码格式"},
     TKindSentence{AVERROR_NO_DECODED_FRAME, "文件中所需的音频或视频无法解码，没有可转换的内容"},
+    TKindSentence{AVERROR_NOTHING_TO_CONVERT, "没有可转换的内容"},
+    TKindSentence{AVERROR_PICTURE_NOT_SCALED, "无法把画面转换成所选的尺寸和格式"},
     TKindSentence{AVERROR_INVALIDDATA, UnreadableSentence},
     TKindSentence{AVERROR(EINVAL), UnreadableSentence},
     TKindSentence{AVERROR_DEMUXER_NOT_FOUND, UnknownFormatSentence},

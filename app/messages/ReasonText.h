@@ -6,5 +6,5 @@
 #include <QString>
 
 // kind: the code the failure came from (an AVERROR code or one of the
-// engine's own, engine/common/FFUtils.h); 0 when none is known.
+// engine's own, engine/common/ErrorCodes.h); 0 when none is known.
 QString ReasonText(const QString& reason, int kind);

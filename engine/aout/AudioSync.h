@@ -27,6 +27,11 @@ struct TAudioSyncInput {
     // a drift below the threshold.
     bool IsStart = false;
     double DriftThreshold = 0.1;  // seconds
+    // The output's sound is carried from the output's start, as beside
+    // pictures: a first block that belongs later gets silence before it,
+    // which keeps its place also where the container times the sound by
+    // its samples from the start (AVI, RealMedia).
+    bool FromOutputStart = false;
 };
 
 struct TAudioSyncDecision {

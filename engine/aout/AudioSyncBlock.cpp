@@ -1,6 +1,7 @@
 #include "engine/aout/AudioSyncBlock.h"
 
 #include <algorithm>
+#include <utility>
 
 TSyncedBlock WriteSyncedBlock(TAudioFrameQueue& AQueue, TAudioSyncInput AInput,
                               const uint8_t* const* AData, int ASamples, TAudioFrameSink& ASink,
@@ -24,7 +25,14 @@ TSyncedBlock WriteSyncedBlock(TAudioFrameQueue& AQueue, TAudioSyncInput AInput,
             skip = static_cast<int>(early);
             ASyncOpts = std::min<int64_t>(ASyncOpts + early * AInput.OutRate / AInput.InRate, 0);
         }
-        AQueue.SetNextPts(std::max<int64_t>(ASyncOpts, 0));
+        if (AInput.FromOutputStart && ASyncOpts > 0 && d.Action == TAudioSyncAction::None) {
+            // The sink counts the silence back into ASyncOpts.
+            const int64_t late = std::exchange(ASyncOpts, 0);
+            AQueue.SetNextPts(0);
+            AQueue.WriteSilence(late, ASink);
+        } else {
+            AQueue.SetNextPts(std::max<int64_t>(ASyncOpts, 0));
+        }
     }
     switch (d.Action) {
     case TAudioSyncAction::Drop:

@@ -17,7 +17,9 @@ struct TSyncedBlock {
 // frames it encodes into ASyncOpts counts on from the decision. Silence goes
 // in before the block, a dropped front is skipped, a compensation is handed
 // to the resampler. The first samples of a queue set where its count starts:
-// the output time they belong to, samples before the output's start left out.
+// the output time they belong to, samples before the output's start left
+// out; with AInput.FromOutputStart the count starts at the output's start,
+// silence up to them.
 TSyncedBlock WriteSyncedBlock(TAudioFrameQueue& AQueue, TAudioSyncInput AInput,
                               const uint8_t* const* AData, int ASamples, TAudioFrameSink& ASink,
                               int64_t& ASyncOpts, bool& AIsStart);

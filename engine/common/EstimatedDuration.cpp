@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "engine/common/MediaOwners.h"
@@ -19,6 +20,9 @@ constexpr int64_t StampedTailSize = int64_t(256) << 10;
 struct TStreamSpan {
     int64_t First = AV_NOPTS_VALUE;  // stream time base
     int64_t End = AV_NOPTS_VALUE;
+    // The lengths of the packets without any stamp added up: all a raw
+    // H.264 stream's packets carry.
+    int64_t Unstamped = 0;
 };
 
 // The time span of every stream, from the time stamps of all its packets
@@ -44,9 +48,11 @@ std::vector<TStreamSpan> ReadSpans(const std::string& avName, const AVInputForma
     while (ffapi::av_read_frame(raw, packet.get()) >= 0) {
         const AVPacket& p = *packet;
         const int64_t start = p.pts != AV_NOPTS_VALUE ? p.pts : p.dts;
+        if (p.stream_index >= 0 && static_cast<size_t>(p.stream_index) >= spans.size())
+            spans.resize(p.stream_index + 1);
+        if (p.stream_index >= 0 && start == AV_NOPTS_VALUE)
+            spans[p.stream_index].Unstamped += std::max<int64_t>(p.duration, 0);
         if (p.stream_index >= 0 && start != AV_NOPTS_VALUE) {
-            if (static_cast<size_t>(p.stream_index) >= spans.size())
-                spans.resize(p.stream_index + 1);
             TStreamSpan& span = spans[p.stream_index];
             const int64_t end = start + std::max<int64_t>(p.duration, 0);
             span.First = span.First == AV_NOPTS_VALUE ? start : std::min(span.First, start);
@@ -71,12 +77,29 @@ bool HasSound(const AVFormatContext* ic)
     return false;
 }
 
+// Pictures that go on (not a cover, not a still picture, which the
+// library's picture readers read): a raw video stream, which tells no length.
+bool HasMovingPictures(const AVFormatContext* ic)
+{
+    const std::string_view format = ic->iformat->name;
+    if (format.starts_with("image2") || format.ends_with("_pipe"))
+        return false;
+    for (unsigned i = 0; i < ic->nb_streams; ++i) {
+        const AVStream* st = ic->streams[i];
+        if (st->codecpar->codec_type == AVMEDIA_TYPE_VIDEO &&
+            !(st->disposition & AV_DISPOSITION_ATTACHED_PIC))
+            return true;
+    }
+    return false;
+}
+
 // A duration the header leaves open, or one the library guessed. A file
-// without sound and without a duration is left so: a still picture has none.
+// without sound or moving pictures and without a duration is left so: a
+// still picture has none.
 bool IsDurationOpen(const AVFormatContext* ic)
 {
     if (ic->duration == AV_NOPTS_VALUE)
-        return HasSound(ic);
+        return HasSound(ic) || HasMovingPictures(ic);
     if (ic->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE)
         return true;
     for (unsigned i = 0; i < ic->nb_streams; ++i)
@@ -135,7 +158,9 @@ void MeasureEstimatedDuration(AVFormatContext* ic, const std::string& avName,
     int64_t longest = AV_NOPTS_VALUE;
     for (unsigned i = 0; i < ic->nb_streams; ++i) {
         AVStream* st = ic->streams[i];
-        const TStreamSpan span = i < spans.size() ? spans[i] : TStreamSpan{};
+        TStreamSpan span = i < spans.size() ? spans[i] : TStreamSpan{};
+        if (span.First == AV_NOPTS_VALUE && span.Unstamped > 0)
+            span = {0, span.Unstamped};
         if (span.First == AV_NOPTS_VALUE || span.End <= span.First) {
             st->duration = AV_NOPTS_VALUE;
             continue;

@@ -16,8 +16,9 @@
 
 // For an input opened from avName (a name from ToAVFileName) whose duration
 // is an estimate from the bit rate, all ones in one of its streams, or
-// unknown in a file with sound (a still picture has none): the file's and
-// its streams' durations from the time stamps of its packets, read on a
+// unknown in a file with sound or moving pictures (a still picture has
+// none): the file's and its streams' durations from the time stamps of its
+// packets (from their lengths where none is stamped: raw H.264), read on a
 // second opening of the file (files up to 1 GiB) up to its end or to a run
 // of zeros as long as an opening may read (an unfinished download), else
 // unknown. Any other input is left as it is. The interrupt, when given, ends

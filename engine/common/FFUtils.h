@@ -1,10 +1,9 @@
 #pragma once
-// Media helpers of the engine: seek flags, text forms of times, error codes,
-// codecs and media types, metadata, whole-file reads, and the conversion of
-// decoded pictures into bitmaps.
+// Media helpers of the engine: seek flags, text forms of times, codecs and
+// media types, metadata, whole-file reads, and the conversion of decoded
+// pictures into bitmaps.
 
 #include <cstdint>
-#include <exception>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -53,41 +52,10 @@ std::string DurationToText(int64_t microseconds);
 // One frame of the rate in microseconds; 40000 when num or den is 0.
 int64_t FrameDuration(AVRational frameRate);
 
-// The engine's own refusals of an input, as error codes that AVErrorMessage
-// knows: anything but a regular file, a format that reads other files by
-// name, a picture larger than the decoders accept, and a MIDI file (notes,
-// no sound: the library has no reader for it).
-inline constexpr int AVERROR_NOT_REGULAR_FILE = FFERRTAG('N', 'R', 'E', 'G');
-inline constexpr int AVERROR_READS_OTHER_FILES = FFERRTAG('O', 'T', 'H', 'F');
-inline constexpr int AVERROR_PICTURE_TOO_LARGE = FFERRTAG('P', 'I', 'C', 'L');
-inline constexpr int AVERROR_MIDI_FILE = FFERRTAG('M', 'I', 'D', 'I');
-// The kinds of the engine's other failures, carried beside their messages:
-// an output that is an input (AVErrorMessage knows it), an input whose
-// streams could not be described (it knows that too), an output that got
-// no stream, an encoder or a decoder that did not open, and an input stream
-// an output needs that gave no frame at all (its output would be empty).
-inline constexpr int AVERROR_OUTPUT_IS_INPUT = FFERRTAG('O', 'U', 'I', 'N');
-inline constexpr int AVERROR_NO_STREAM_PARAMETERS = FFERRTAG('N', 'P', 'A', 'R');
-inline constexpr int AVERROR_NO_OUTPUT_STREAM = FFERRTAG('N', 'O', 'S', 'T');
-inline constexpr int AVERROR_ENCODER_NOT_OPENED = FFERRTAG('E', 'N', 'C', 'O');
-inline constexpr int AVERROR_DECODER_NOT_OPENED = FFERRTAG('D', 'E', 'C', 'O');
-inline constexpr int AVERROR_NO_DECODED_FRAME = FFERRTAG('N', 'D', 'E', 'C');
-
-// The kind a caught failure carries: an FFmpegException's error code,
-// AVERROR(ENOMEM) for memory that ran out, else 0.
-int FailureCode(const std::exception& failure);
-
 // How late, in timeBase units, the stamps of a file that keeps decoding
 // stamps only (AVI numbers its packets from 0 in decoding order) are behind
 // a decoder that reorders hasBFrames pictures; 0 without a frame rate.
 int64_t DecodingStampDelay(int hasBFrames, AVRational frameRate, AVRational timeBase);
-
-// "<file name>: <text of the error code>".
-std::string AVErrorMessage(const std::string& fileName, int errorCode);
-// The same for a failed write of an output, where a system error the table
-// does not name gives the system's own English text ("No space left on
-// device", "File too large") rather than its number.
-std::string WriteErrorMessage(const std::string& name, int errorCode);
 
 // The value of a metadata tag, or fallback when there is none.
 std::string GetMetadataValue(const AVDictionary* metadata, const char* key,

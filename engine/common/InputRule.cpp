@@ -5,7 +5,7 @@
 #include <string_view>
 #include <sys/stat.h>
 
-#include "engine/common/FFUtils.h"
+#include "engine/common/ErrorCodes.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 
 #include <string>
 
+#include "engine/common/ErrorCodes.h"
 #include "engine/runtime/FFmpegApi.h"
 
 // 0 for an open descriptor of a regular file, else AVERROR_NOT_REGULAR_FILE

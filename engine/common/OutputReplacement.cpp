@@ -10,7 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "engine/common/FFUtils.h"
+#include "engine/common/ErrorCodes.h"
 #include "engine/common/HiddenTemporaries.h"
 #include "engine/common/UnicodeProtocol.h"
 #include "platform/Paths.h"

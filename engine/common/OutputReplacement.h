@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/common/ErrorCodes.h"
 #include "engine/common/MediaOwners.h"
 #include "engine/runtime/FFmpegApi.h"
 

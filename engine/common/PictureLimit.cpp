@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/common/FFUtils.h"
+#include "engine/common/ErrorCodes.h"
 #include "engine/common/MediaOwners.h"
 
 bool PictureTooLarge(int width, int height)

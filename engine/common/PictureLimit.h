@@ -3,6 +3,7 @@
 // few bytes; decoding such a picture costs seconds and gigabytes, so every
 // decoder of the prober, the transcoder and the player refuses larger ones.
 
+#include "engine/common/ErrorCodes.h"
 #include "engine/runtime/FFmpegApi.h"
 
 // Pictures up to 8192 pixels wide and high are decoded.

@@ -1,6 +1,7 @@
 #pragma once
 // The option and event records through which the conversion component talks
-// to its users, with their defaults and the option text format.
+// to its users, with their defaults and the option text format, and the
+// error codes its failures carry.
 
 #include <cstdint>
 #include <functional>
@@ -8,6 +9,8 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "engine/common/ErrorCodes.h"
 
 class TBitmap;
 class TCustomFFmpegVCL;
@@ -137,7 +140,7 @@ struct TTerminateInfo {
     bool Exception = false;
     std::string ExceptionMsg;
     // The kind of the error: the code it came from (an AVERROR code or one
-    // of the engine's own, engine/common/FFUtils.h); 0 when none is known.
+    // of the engine's own, engine/common/ErrorCodes.h); 0 when none is known.
     int ExceptionCode = 0;
 };
 

@@ -19,11 +19,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/common/FFBaseComponent.h"
 #include "engine/common/UnicodeProtocol.h"
 #include "engine/component/ConvertRecords.h"
 #include "engine/component/OptionRecords.h"
 #include "engine/probe/AVProbe.h"
+#include "engine/runtime/FFBaseComponent.h"
 #include "engine/transcoder/FFmpeg.h"
 #include "platform/HandlerSlot.h"
 #include "platform/Sync.h"
@@ -177,7 +177,7 @@ private:
 struct TPreparedFile;
 
 // Why a task or its output could not be made: the text and its kind, the
-// code it came from (engine/common/FFUtils.h), 0 when none is known.
+// code it came from (engine/common/ErrorCodes.h), 0 when none is known.
 struct TTaskFailure {
     std::string Message;
     int Code = 0;
@@ -218,6 +218,9 @@ public:
     // record; otherwise, or without one, it sets the output itself.
     bool SetOutputFile(int ATaskIndex, const std::string& AFileName, POutputOptions AOptions,
                        TPreparedFile* APrepared);
+    // Whether a folder can hold an output at all: the system and the engine
+    // take its path with even a one-byte name in it.
+    static bool FolderCanHoldFile(const std::string& AFolder);
     // The same on a stream of the caller's, named "stream:<id>:<APrivateData>"
     // (the private data gives the format its extension). The stream must
     // outlive the task.
@@ -243,7 +246,7 @@ public:
     std::string Version() const { return "3.3"; }
     TAVProbe& AVProbe() { return FAVProbe; }
     std::string LastErrMsg() const;
-    // The kind of LastErrMsg: the code it came from (engine/common/FFUtils.h),
+    // The kind of LastErrMsg: the code it came from (engine/common/ErrorCodes.h),
     // 0 when none is known.
     int LastErrCode() const;
     int CustomMaxFiles() const { return FCustomMaxFiles; }

@@ -5,8 +5,11 @@
 
 #include <optional>
 
+#include "engine/common/ErrorCodes.h"
 #include "engine/component/TaskPreparation.h"
 #include "platform/Format.h"
+#include "platform/InputFileCheck.h"
+#include "platform/Paths.h"
 
 TPostHooks TCustomFFmpegVCL::TaskPostHooks() const
 {
@@ -186,6 +189,12 @@ bool TCustomFFmpegVCL::SetOutputFile(int ATaskIndex, const std::string& AFileNam
         return false;
     }
     return true;
+}
+
+bool TCustomFFmpegVCL::FolderCanHoldFile(const std::string& AFolder)
+{
+    const std::string shortest = JoinPath(AFolder, "x");
+    return !PathTooLong(AFolder) && !PathTooLong(shortest) && ToAVFileName(shortest).has_value();
 }
 
 bool TCustomFFmpegVCL::MakeTaskOutput(TFFmpeg& ATask, const std::string& AFileName,

@@ -12,9 +12,9 @@ namespace {
 // round the matrix to 16.16 fixed point.
 constexpr double QuarterTolerance = 1.0;
 
-int32_t Negated(int32_t AValue)
+int32_t Negated(int32_t value)
 {
-    return AValue == INT32_MIN ? INT32_MAX : -AValue;
+    return value == INT32_MIN ? INT32_MAX : -value;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "engine/hooks/VideoFilterGraph.h"
 
+#include "engine/common/ErrorCodes.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 
@@ -46,13 +47,10 @@ std::vector<TFilterStep> BuiltInFilterSteps(const TVideoFilterParams& params)
     return steps;
 }
 
-int TVideoFilterGraph::Fail(int error)
+int TVideoFilterGraph::Fail(const char* step, int error)
 {
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    if (ffapi::av_strerror(error, text, sizeof(text)) < 0)
-        FLastErrMsg = Format("Error number %d occurred", error);
-    else
-        FLastErrMsg = text;
+    FLastErrMsg = AVErrorMessage(step, error);
+    FLastErrCode = error;
     FSink = nullptr;
     return -1;
 }
@@ -61,32 +59,33 @@ int TVideoFilterGraph::ConfigureFilters(const TVideoFilterParams& params)
 {
     Free();
     FLastErrMsg.clear();
+    FLastErrCode = 0;
     FParams = params;
     FGraph.reset(ffapi::avfilter_graph_alloc());
     if (!FGraph)
-        return Fail(AVERROR(ENOMEM));
+        return Fail("avfilter_graph_alloc()", AVERROR(ENOMEM));
     AVFilterGraph* graph = FGraph.get();
 
     int ret =
         ffapi::avfilter_graph_create_filter(&FSource, ffapi::avfilter_get_by_name("buffer"), "src",
                                             BufferSourceArgs(params).c_str(), nullptr, graph);
     if (ret < 0)
-        return Fail(ret);
+        return Fail("avfilter_graph_create_filter()", ret);
 
     AVFilterContext* sink =
         ffapi::avfilter_graph_alloc_filter(graph, ffapi::avfilter_get_by_name("buffersink"), "out");
     if (!sink)
-        return Fail(AVERROR(ENOMEM));
+        return Fail("avfilter_graph_alloc_filter()", AVERROR(ENOMEM));
     if (params.OutPixFmt != AV_PIX_FMT_NONE) {
         const AVPixelFormat only = static_cast<AVPixelFormat>(params.OutPixFmt);
         ret = ffapi::av_opt_set_bin(sink, "pix_fmts", reinterpret_cast<const uint8_t*>(&only),
                                     sizeof(only), AV_OPT_SEARCH_CHILDREN);
         if (ret < 0)
-            return Fail(ret);
+            return Fail("av_opt_set_bin()", ret);
     }
     ret = ffapi::avfilter_init_str(sink, nullptr);
     if (ret < 0)
-        return Fail(ret);
+        return Fail("avfilter_init_str()", ret);
 
     AVFilterContext* last = FSource;
     for (const TFilterStep& step : BuiltInFilterSteps(params)) {
@@ -95,10 +94,10 @@ int TVideoFilterGraph::ConfigureFilters(const TVideoFilterParams& params)
                                                   ffapi::avfilter_get_by_name(step.Name.c_str()),
                                                   nullptr, step.Args.c_str(), nullptr, graph);
         if (ret < 0)
-            return Fail(ret);
+            return Fail("avfilter_graph_create_filter()", ret);
         ret = ffapi::avfilter_link(last, 0, filter, 0);
         if (ret < 0)
-            return Fail(ret);
+            return Fail("avfilter_link()", ret);
         last = filter;
     }
 
@@ -106,29 +105,29 @@ int TVideoFilterGraph::ConfigureFilters(const TVideoFilterParams& params)
         ffapi::av_opt_set(graph, "scale_sws_opts",
                           Format("flags=0x%X", static_cast<unsigned>(params.SwsFlags)).c_str(), 0);
     if (ret < 0)
-        return Fail(ret);
+        return Fail("av_opt_set()", ret);
 
     if (!params.Filters.empty()) {
         TFilterInOutPtr outputs = MakeInOut("in", last);
         TFilterInOutPtr inputs = MakeInOut("out", sink);
         if (!outputs || !inputs)
-            return Fail(AVERROR(ENOMEM));
+            return Fail("avfilter_inout_alloc()", AVERROR(ENOMEM));
         AVFilterInOut* in = inputs.release();
         AVFilterInOut* out = outputs.release();
         ret = ffapi::avfilter_graph_parse_ptr(graph, params.Filters.c_str(), &in, &out, nullptr);
         inputs.reset(in);
         outputs.reset(out);
         if (ret < 0)
-            return Fail(ret);
+            return Fail("avfilter_graph_parse_ptr()", ret);
     } else {
         ret = ffapi::avfilter_link(last, 0, sink, 0);
         if (ret < 0)
-            return Fail(ret);
+            return Fail("avfilter_link()", ret);
     }
 
     ret = ffapi::avfilter_graph_config(graph, nullptr);
     if (ret < 0)
-        return Fail(ret);
+        return Fail("avfilter_graph_config()", ret);
     FSink = sink;
     return 0;
 }
@@ -138,8 +137,8 @@ void TVideoFilterGraph::Open(const TVideoFilterParams& params)
     if (ConfigureFilters(params) == 0)
         return;
     if (FLastErrMsg.empty())
-        throw FFmpegException("Error opening filters!");
-    throw FFmpegException("Error opening filters: " + FLastErrMsg);
+        throw FFmpegException("Error opening filters!", FLastErrCode);
+    throw FFmpegException("Error opening filters: " + FLastErrMsg, FLastErrCode);
 }
 
 int TVideoFilterGraph::OutputWidth() const

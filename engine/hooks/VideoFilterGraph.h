@@ -57,11 +57,12 @@ public:
     TVideoFilterGraph& operator=(const TVideoFilterGraph&) = delete;
 
     // Builds the graph anew (a graph built before is freed); 0 on success, -1
-    // on any failure, with the library's text of the failing step in
-    // LastErrMsg. The library logs its own complaints through the logger.
+    // on any failure, with the failing step and the words of the library's
+    // code (AVErrorMessage) in LastErrMsg and the code in LastErrCode. The
+    // library logs its own complaints through the logger.
     int ConfigureFilters(const TVideoFilterParams& params);
     // The same, raising FFmpegException "Error opening filters: " with the
-    // reason, or "Error opening filters!" when there is none.
+    // reason, or "Error opening filters!" when there is none, and the code.
     void Open(const TVideoFilterParams& params);
 
     bool Configured() const { return FSink != nullptr; }
@@ -74,6 +75,7 @@ public:
                frame->format == FParams.InPixFmt;
     }
     const std::string& LastErrMsg() const { return FLastErrMsg; }
+    int LastErrCode() const { return FLastErrCode; }
     // The picture size the filters produce (what the encoder is opened with).
     int OutputWidth() const;
     int OutputHeight() const;
@@ -89,11 +91,12 @@ public:
     void Free();
 
 private:
-    int Fail(int error);
+    int Fail(const char* step, int error);
 
     TVideoFilterParams FParams;
     TFilterGraphPtr FGraph;
     AVFilterContext* FSource = nullptr;  // owned by FGraph
     AVFilterContext* FSink = nullptr;    // owned by FGraph; null until configured
     std::string FLastErrMsg;
+    int FLastErrCode = 0;
 };

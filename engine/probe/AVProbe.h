@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/common/FFBaseComponent.h"
 #include "engine/common/FFUtils.h"
 #include "engine/common/UnicodeProtocol.h"
+#include "engine/runtime/FFBaseComponent.h"
 #include "engine/runtime/FFmpegApi.h"
 
 class TBitmap;
@@ -132,7 +132,7 @@ public:
     int FirstVideoStreamIndex() const { return FFirstVideoStreamIndex; }
     int FirstSubtitleStreamIndex() const { return FFirstSubtitleStreamIndex; }
     std::string LastErrMsg() const { return FLastErrMsg; }
-    // The kind of LastErrMsg: the code it came from (engine/common/FFUtils.h),
+    // The kind of LastErrMsg: the code it came from (engine/common/ErrorCodes.h),
     // 0 when none is known.
     int LastErrCode() const { return FLastErrCode; }
 

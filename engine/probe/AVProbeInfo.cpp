@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "engine/common/ErrorCodes.h"
 #include "engine/common/EstimatedDuration.h"
 #include "engine/common/MyUtils.h"
 #include "engine/common/PictureLimit.h"

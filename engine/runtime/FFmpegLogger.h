@@ -18,7 +18,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "engine/common/FFBaseComponent.h"
+#include "engine/runtime/FFBaseComponent.h"
 #include "platform/HandlerSlot.h"
 #include "platform/Sync.h"
 

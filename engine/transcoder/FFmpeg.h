@@ -327,7 +327,7 @@ public:
     bool Finished() const { return FFinished; }
     bool FatalException() const { return FFatalException; }
     std::string FatalMessage() const;
-    // The kind of the fatal error: the code it came from (FFUtils.h), 0 when
+    // The kind of the fatal error: the code it came from (ErrorCodes.h), 0 when
     // none is known.
     int FatalCode() const;
     std::string LastErrMsg() const { return FLastErrMsg; }
@@ -502,7 +502,8 @@ protected:
     // once a stop was asked for (or the opening's stop is set), so that a
     // waiting demuxer gives up.
     static int StopRequested(void* AOpaque);
-    // Which media kinds the open inputs (or only the first) contain.
+    // Which media kinds the open inputs (or only the first) contain; a
+    // stream discarded whole is none.
     void check_audio_video_sub_inputs(bool& AHasVideo, bool& AHasAudio, bool AFirstFileOnly,
                                       bool& AHasSubtitle) const;
     // The stream records of an open file (the shared ones for a join entry).
@@ -534,7 +535,10 @@ private:
     // The decoder named for AType takes the next decoder position (data
     // streams take none).
     void NoteNamedDecoder(AVMediaType AType);
-    // A kind the options disable is discarded.
+    // A kind the options disable is discarded, and so is a picture stream
+    // of no picture size: the library decoded none of its pictures (a
+    // stream that holds none, a cover that does not decode), and it gives
+    // an output nothing, as an empty track.
     void DiscardDisabledKind(AVStream* AStream) const;
     // The pending frame and sample parameters take those of the streams the
     // outputs take from the file (ConvertedStream); a still picture (a cover)

@@ -29,6 +29,15 @@ private:
     const std::atomic<bool>& FStopped;
 };
 
+// Whether an output file carries pictures beside its sound.
+bool CarriesPictures(const AVFormatContext& AContext)
+{
+    for (unsigned i = 0; i < AContext.nb_streams; ++i)
+        if (AContext.streams[i]->codecpar->codec_type == AVMEDIA_TYPE_VIDEO)
+            return true;
+    return false;
+}
+
 }  // namespace
 
 void TCustomFFmpeg::EncodeAudioFrame(TAVOutputStream& AOst, AVFrame& AFrame)
@@ -63,6 +72,10 @@ void TCustomFFmpeg::do_audio_out(TAVOutputStream& AOst, TAVInputStream& AIst, AV
     sync.OutRate = enc->sample_rate;
     sync.InRate = AFrame->sample_rate;
     sync.DriftThreshold = Faudio_drift_threshold;
+    // Beside pictures a sound that starts later keeps its place in every
+    // container; a joined block goes on from the one before.
+    sync.FromOutputStart = !FJoinMode && !AOst.audio.Started() &&
+                           CarriesPictures(*Foutput_files[AOst.file_index].Context);
     TFrameSinkOf sink([&](AVFrame& AOut) { EncodeAudioFrame(AOst, AOut); }, FBroken);
     const TSyncedBlock block =
         WriteSyncedBlock(AOst.audio, sync, AFrame->extended_data, AFrame->nb_samples, sink,

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <utility>
 
+#include "engine/common/ErrorCodes.h"
 #include "engine/common/EstimatedDuration.h"
 #include "engine/common/PictureLimit.h"
 #include "engine/common/UnicodeProtocol.h"
@@ -175,7 +176,7 @@ int TCustomFFmpeg::OpenDemuxer(const TInputOpening& AOpening, AVFormatContext*& 
 {
     AContext = NewInputContext(AOpening);
     if (!AContext)
-        throw FFmpegException("avformat_alloc_context failed");
+        throw FFmpegException("avformat_alloc_context failed", AVERROR(ENOMEM));
     // The opener frees the context when it fails, and takes what it used
     // from the options: it is given a copy.
     TAVDictionaryOwner given;
@@ -242,7 +243,7 @@ std::unique_ptr<TStreamCodec> TCustomFFmpeg::NewInputStream(AVStream* AStream)
     // waits: the decoder is chosen and its options applied when it opens.
     item->codec.reset(ffapi::avcodec_alloc_context3(nullptr));
     if (!item->codec || ffapi::avcodec_parameters_to_context(item->codec.get(), par) < 0)
-        throw FFmpegException("avcodec_alloc_context failed");
+        throw FFmpegException("avcodec_alloc_context failed", AVERROR(ENOMEM));
     AVCodecContext* codec = item->codec.get();
     codec->thread_count = Fthread_count;
     codec->pkt_timebase = AStream->time_base;
@@ -293,7 +294,7 @@ void TCustomFFmpeg::DiscardDisabledKind(AVStream* AStream) const
 {
     switch (AStream->codecpar->codec_type) {
     case AVMEDIA_TYPE_VIDEO:
-        if (Fvideo_disable)
+        if (Fvideo_disable || AStream->codecpar->width <= 0 || AStream->codecpar->height <= 0)
             AStream->discard = AVDISCARD_ALL;
         else if (Fvideo_discard != 0)
             AStream->discard = static_cast<AVDiscard>(Fvideo_discard);
@@ -391,6 +392,8 @@ void TCustomFFmpeg::check_audio_video_sub_inputs(bool& AHasVideo, bool& AHasAudi
         if (!ctx)
             continue;
         for (unsigned j = 0; j < ctx->nb_streams; ++j) {
+            if (ctx->streams[j]->discard == AVDISCARD_ALL)
+                continue;
             switch (ctx->streams[j]->codecpar->codec_type) {
             case AVMEDIA_TYPE_VIDEO:
                 AHasVideo = true;

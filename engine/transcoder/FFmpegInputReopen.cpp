@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include "engine/common/ErrorCodes.h"
 #include "engine/common/PictureLimit.h"
 #include "engine/common/UnicodeProtocol.h"
 #include "engine/runtime/FFmpegApi.h"

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/common/ErrorCodes.h"
 #include "engine/common/UnicodeProtocol.h"
 #include "engine/runtime/FFmpegApi.h"
 #include "engine/runtime/LibrarySet.h"
@@ -106,7 +107,7 @@ void TCustomFFmpeg::Reset()
     FTotalOutputDuration = -1;
     FPauseGate.SetEvent();
     if (!AllocFFOptions(FOptions, static_cast<int>(Fsws_flags)))
-        throw FFmpegException("AllocFFOptions failed");
+        throw FFmpegException("AllocFFOptions failed", AVERROR(ENOMEM));
 }
 
 std::string TCustomFFmpeg::FatalMessage() const

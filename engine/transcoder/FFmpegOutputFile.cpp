@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <ctime>
 
+#include "engine/common/ErrorCodes.h"
 #include "engine/common/MyUtils.h"
 #include "engine/common/UnicodeProtocol.h"
 #include "engine/runtime/FFmpegApi.h"
@@ -49,7 +50,7 @@ int TCustomFFmpeg::OpenOutputFile(const std::string& AFileName, bool AJoin)
     // exist on the context.
     AVFormatContext* raw = nullptr;
     if (ffapi::avformat_alloc_output_context2(&raw, format, nullptr, avName->c_str()) < 0 || !raw)
-        throw FFmpegException("avformat_alloc_context failed");
+        throw FFmpegException("avformat_alloc_context failed", AVERROR(ENOMEM));
     TFormatContextPtr ctx(raw);
     Flast_asked_format.clear();
     auto streams = std::make_shared<TFileStreams>();

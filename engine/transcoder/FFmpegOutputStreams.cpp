@@ -76,7 +76,7 @@ void ParseRcOverride(const std::string& AText, AVCodecContext* AContext)
     }
     auto* table = static_cast<RcOverride*>(ffapi::av_malloc(list.size() * sizeof(RcOverride)));
     if (!table)
-        throw FFmpegException("av_malloc fail");
+        throw FFmpegException("av_malloc fail", AVERROR(ENOMEM));
     std::memcpy(table, list.data(), list.size() * sizeof(RcOverride));
     ffapi::av_freep(&AContext->rc_override);
     AContext->rc_override = table;
@@ -88,7 +88,7 @@ uint16_t* CopyMatrix(const std::vector<uint16_t>& AMatrix)
 {
     auto* table = static_cast<uint16_t*>(ffapi::av_mallocz(64 * sizeof(uint16_t)));
     if (!table)
-        throw FFmpegException("av_malloc fail");
+        throw FFmpegException("av_malloc fail", AVERROR(ENOMEM));
     std::memcpy(table, AMatrix.data(), std::min<size_t>(AMatrix.size(), 64) * sizeof(uint16_t));
     return table;
 }
@@ -123,13 +123,13 @@ TStreamCodec& AddStream(AVFormatContext* AContext, TFileStreams& AStreams, int A
 {
     AVStream* st = ffapi::avformat_new_stream(AContext, nullptr);
     if (!st)
-        throw FFmpegException("Could not alloc stream");
+        throw FFmpegException("Could not alloc stream", AVERROR(ENOMEM));
     st->id = AId;
     auto item = std::make_unique<TStreamCodec>();
     item->st = st;
     item->codec.reset(ffapi::avcodec_alloc_context3(ACodec));
     if (!item->codec)
-        throw FFmpegException("Could not alloc stream");
+        throw FFmpegException("Could not alloc stream", AVERROR(ENOMEM));
     item->codec->codec_type = AType;
     item->codec->thread_count = AThreads;
     AStreams.Items.push_back(std::move(item));

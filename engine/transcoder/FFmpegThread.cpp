@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include "engine/common/ErrorCodes.h"
 #include "engine/runtime/EngineStartup.h"
 #include "engine/runtime/FFmpegLogger.h"
 #include "platform/MainThread.h"

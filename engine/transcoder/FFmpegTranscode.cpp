@@ -2,6 +2,7 @@
 // input, keeps time stamps continuous and honours the limits, join mode, and
 // the end that drains the codecs and writes the trailers.
 
+#include "engine/common/ErrorCodes.h"
 #include "engine/transcoder/FFmpeg.h"
 #include "engine/transcoder/TranscodeTables.h"
 
@@ -77,6 +78,30 @@ std::string NothingFromStream(const TTranscodeTables& ATables)
             return stream + ": none of its packets could be read";
         return Format("%s: the decoder gave none of its %lld packets", stream.c_str(),
                       static_cast<long long>(ist.packets_read));
+    }
+    return {};
+}
+
+// Why an output of pictures or sound would hold nothing to play: none of
+// those streams took a frame of the input (a file of stream headers, a
+// sound too short for the resampler to give a sample); what an encoder
+// makes of no frame at its end (a frame of silence) is no content. AFiles
+// outputs; a join makes one of every block. Empty when each holds some.
+std::string OutputWithoutContent(const TTranscodeTables& ATables, int AFiles, bool AJoin)
+{
+    for (int k = 0; k < AFiles; ++k) {
+        bool carries = false;
+        bool content = false;
+        for (const auto& ost : ATables.ost) {
+            const AVMediaType type = ost->st->codecpar->codec_type;
+            if ((AJoin || ost->file_index == k) &&
+                (type == AVMEDIA_TYPE_AUDIO || type == AVMEDIA_TYPE_VIDEO)) {
+                carries = true;
+                content = content || ost->frame_number > 0;
+            }
+        }
+        if (carries && !content)
+            return Format("Output file #%d would hold no picture and no sound", k);
     }
     return {};
 }
@@ -437,14 +462,20 @@ void TCustomFFmpeg::TranscodeEnd(TTranscodeTables& ATables)
         if (ist.decoding_needed && !ist.decoder_flushed)
             OutputPacket(ATables, ist, static_cast<int>(i), nullptr);
     }
-    // An output that would stay empty fails the job, so that no file is left.
-    if (!FBroken)
+    const int files = FJoinMode ? std::min(Fnb_output_files, 1) : Fnb_output_files;
+    // Nothing to convert: an output that would lack what a stream it takes
+    // held, or hold no picture and no sound at all, fails the job, so that
+    // no file is left.
+    if (!FBroken) {
         if (const std::string nothing = NothingFromStream(ATables); !nothing.empty())
             throw FFmpegException(nothing, AVERROR_NO_DECODED_FRAME);
+        if (const std::string empty = OutputWithoutContent(ATables, files, FJoinMode);
+            !empty.empty())
+            throw FFmpegException(empty, AVERROR_NOTHING_TO_CONVERT);
+    }
     DrainBitstreamFilters(ATables);
     // Trailers: the index of many formats is written here, and what the
     // output's buffer still holds. A failure fails the job.
-    const int files = FJoinMode ? std::min(Fnb_output_files, 1) : Fnb_output_files;
     for (int k = 0; k < files; ++k)
         if (const int ret = ffapi::av_write_trailer(Foutput_files[k].Context); ret < 0)
             throw FFmpegException(WriteErrorMessage("av_write_trailer()", ret), ret);

@@ -385,7 +385,7 @@ void TCustomFFmpeg::DispatchCopy(TTranscodeTables& ATables, TAVInputStream& AIst
         }
         AVPacket* out = ATables.copy.get();
         if (ffapi::av_packet_ref(out, &APacket) < 0)
-            throw FFmpegException("av_mallocz fail");
+            throw FFmpegException("av_mallocz fail", AVERROR(ENOMEM));
         out->stream_index = ost.index;
         out->pts = APacket.pts == AV_NOPTS_VALUE
                        ? AV_NOPTS_VALUE

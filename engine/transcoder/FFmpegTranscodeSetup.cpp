@@ -2,6 +2,7 @@
 // stream that feeds each output stream, encoder and stream-copy parameters,
 // two-pass logs, opening the codecs, metadata, chapters and the headers.
 
+#include "engine/common/ErrorCodes.h"
 #include "engine/transcoder/FFmpeg.h"
 #include "engine/transcoder/TranscodeTables.h"
 
@@ -33,7 +34,7 @@ TAVFramePtr NewFrame()
 {
     TAVFramePtr frame(ffapi::av_frame_alloc());
     if (!frame)
-        throw FFmpegException("av_mallocz fail");
+        throw FFmpegException("av_mallocz fail", AVERROR(ENOMEM));
     return frame;
 }
 
@@ -41,7 +42,7 @@ TAVPacketPtr NewPacket()
 {
     TAVPacketPtr pkt(ffapi::av_packet_alloc());
     if (!pkt)
-        throw FFmpegException("av_mallocz fail");
+        throw FFmpegException("av_mallocz fail", AVERROR(ENOMEM));
     return pkt;
 }
 
@@ -52,7 +53,7 @@ uint16_t* CopyMatrix(const uint16_t* AMatrix)
         return nullptr;
     auto* copy = static_cast<uint16_t*>(ffapi::av_malloc(64 * sizeof(uint16_t)));
     if (!copy)
-        throw FFmpegException("av_mallocz fail");
+        throw FFmpegException("av_mallocz fail", AVERROR(ENOMEM));
     std::memcpy(copy, AMatrix, 64 * sizeof(uint16_t));
     return copy;
 }
@@ -63,11 +64,11 @@ uint16_t* CopyMatrix(const uint16_t* AMatrix)
 void CopyEncoderConfiguration(AVCodecContext* ADest, const AVCodecContext* ASource)
 {
     if (ffapi::av_opt_copy(ADest, ASource) < 0)
-        throw FFmpegException("av_mallocz fail");
+        throw FFmpegException("av_mallocz fail", AVERROR(ENOMEM));
     TCodecParametersPtr par(ffapi::avcodec_parameters_alloc());
     if (!par || ffapi::avcodec_parameters_from_context(par.get(), ASource) < 0 ||
         ffapi::avcodec_parameters_to_context(ADest, par.get()) < 0)
-        throw FFmpegException("av_mallocz fail");
+        throw FFmpegException("av_mallocz fail", AVERROR(ENOMEM));
     ADest->time_base = ASource->time_base;
     ADest->framerate = ASource->framerate;
     ADest->pix_fmt = ASource->pix_fmt;
@@ -82,7 +83,7 @@ void CopyEncoderConfiguration(AVCodecContext* ADest, const AVCodecContext* ASour
         const size_t size = sizeof(RcOverride) * static_cast<size_t>(ASource->rc_override_count);
         ADest->rc_override = static_cast<RcOverride*>(ffapi::av_malloc(size));
         if (!ADest->rc_override)
-            throw FFmpegException("av_mallocz fail");
+            throw FFmpegException("av_mallocz fail", AVERROR(ENOMEM));
         std::memcpy(ADest->rc_override, ASource->rc_override, size);
         ADest->rc_override_count = ASource->rc_override_count;
     }
@@ -96,7 +97,7 @@ void CopyCodedSideData(AVStream* AStream, const AVCodecContext* AEncoder)
         const AVPacketSideData& data = AEncoder->coded_side_data[i];
         uint8_t* copy = ffapi::av_stream_new_side_data(AStream, data.type, data.size);
         if (!copy)
-            throw FFmpegException("av_mallocz fail");
+            throw FFmpegException("av_mallocz fail", AVERROR(ENOMEM));
         std::memcpy(copy, data.data, data.size);
     }
 }
@@ -283,7 +284,8 @@ void TCustomFFmpeg::SetupOutputStreams(TTranscodeTables& ATables)
     try {
         Fbit_buffer.assign(static_cast<size_t>(Fbit_buffer_size), 0);
     } catch (const std::bad_alloc&) {
-        throw FFmpegException(Format("Cannot allocate %d bytes output buffer", Fbit_buffer_size));
+        throw FFmpegException(Format("Cannot allocate %d bytes output buffer", Fbit_buffer_size),
+                              AVERROR(ENOMEM));
     }
 }
 
@@ -462,7 +464,7 @@ void TCustomFFmpeg::SetupStreamCopy(const TTranscodeTables& ATables, TAVOutputSt
         throw FFmpegException("invalid codec_type of output stream");
     }
     if (ffapi::avcodec_parameters_copy(out, in) < 0)
-        throw FFmpegException("av_mallocz fail");
+        throw FFmpegException("av_mallocz fail", AVERROR(ENOMEM));
     const AVOutputFormat* format = Foutput_files[AOst.file_index].Context->oformat;
     if (tag != 0)
         out->codec_tag = tag;
@@ -583,13 +585,13 @@ void TCustomFFmpeg::SetupVideoScaler(TAVOutputStream& AOst, const TPictureGeomet
     if (AOst.video_resample) {
         AOst.pict_tmp = NewScaledPicture(codec->pix_fmt, codec->width, codec->height);
         if (!AOst.pict_tmp)
-            throw FFmpegException("Cannot allocate temp picture, check pix fmt");
+            throw FFmpegException("Cannot allocate temp picture, check pix fmt", AVERROR(ENOMEM));
         AOst.img_resample_ctx.reset(ffapi::sws_getContext(
             AOst.resample_width, AOst.resample_height, static_cast<AVPixelFormat>(APicture.PixFmt),
             codec->width, codec->height, codec->pix_fmt, static_cast<int>(Fsws_flags), nullptr,
             nullptr, nullptr));
         if (!AOst.img_resample_ctx)
-            throw FFmpegException("Cannot get resampling context");
+            throw FFmpegException("Cannot get resampling context", AVERROR_PICTURE_NOT_SCALED);
         codec->bits_per_raw_sample = 0;
     }
     if (AOst.video_crop)
@@ -638,9 +640,11 @@ void TCustomFFmpeg::OpenPassLog(TAVOutputStream& AOst, int AIndex)
     int size = 0;
     const int ret = fd >= 0 ? ReadWholeFile(name, buffer, size) : -1;
     if (ret == AVERROR(ENOMEM))
-        throw FFmpegException(Format(
-            "Could not allocate file buffer: Error reading log file \"%s\" for pass-2 encoding",
-            name.c_str()));
+        throw FFmpegException(
+            Format(
+                "Could not allocate file buffer: Error reading log file \"%s\" for pass-2 encoding",
+                name.c_str()),
+            ret);
     if (ret < 0)
         throw FFmpegException(Format(
             "Cannot read file: Error reading log file \"%s\" for pass-2 encoding", name.c_str()));
@@ -675,7 +679,7 @@ void TCustomFFmpeg::OpenEncoder(TTranscodeTables& ATables, TAVOutputStream& AOst
     std::shared_ptr<AVCodecContext> ctx(ffapi::avcodec_alloc_context3(codec),
                                         TFreeByAddress<ffapi::avcodec_free_context>());
     if (!ctx)
-        throw FFmpegException("av_mallocz fail");
+        throw FFmpegException("av_mallocz fail", AVERROR(ENOMEM));
     CopyEncoderConfiguration(ctx.get(), config);
     ctx->codec_id = codec->id;
     // The pass-2 statistics belong to the configuration, which outlives every
@@ -779,7 +783,7 @@ void TCustomFFmpeg::CopyChapters()
                     break;
                 auto* out = static_cast<AVChapter*>(ffapi::av_mallocz(sizeof(AVChapter)));
                 if (!out)
-                    throw FFmpegException("av_mallocz fail");
+                    throw FFmpegException("av_mallocz fail", AVERROR(ENOMEM));
                 out->id = in->id;
                 out->time_base = in->time_base;
                 out->start = std::max<int64_t>(0, in->start - ts_off);
@@ -790,7 +794,7 @@ void TCustomFFmpeg::CopyChapters()
                 if (!grown) {
                     ffapi::av_dict_free(&out->metadata);
                     ffapi::av_free(out);
-                    throw FFmpegException("av_realloc fail");
+                    throw FFmpegException("av_realloc fail", AVERROR(ENOMEM));
                 }
                 os->chapters = static_cast<AVChapter**>(grown);
                 os->chapters[os->nb_chapters++] = out;

@@ -2,6 +2,7 @@
 // the encoder's size and format, stamped from the input clock and encoded;
 // a decoded subtitle is re-stamped and encoded.
 
+#include "engine/common/ErrorCodes.h"
 #include "engine/transcoder/FFmpeg.h"
 #include "engine/transcoder/TranscodeTables.h"
 
@@ -133,7 +134,8 @@ void TCustomFFmpeg::DoVideoOut(TAVOutputStream& AOst, TAVInputStream& AIst, AVFr
                 // from now on (joined recordings, broadcasts).
                 AOst.pict_tmp = NewScaledPicture(enc->pix_fmt, enc->width, enc->height);
                 if (!AOst.pict_tmp)
-                    throw FFmpegException("Cannot allocate temp picture, check pix fmt");
+                    throw FFmpegException("Cannot allocate temp picture, check pix fmt",
+                                          AVERROR(ENOMEM));
                 AOst.video_resample = true;
             }
             AdoptInputGeometry(geometry, AFrame->width, AFrame->height, AFrame->format);
@@ -143,7 +145,7 @@ void TCustomFFmpeg::DoVideoOut(TAVOutputStream& AOst, TAVInputStream& AIst, AVFr
                 static_cast<AVPixelFormat>(AFrame->format), enc->width, enc->height, enc->pix_fmt,
                 static_cast<int>(Fsws_flags), nullptr, nullptr, nullptr));
             if (!AOst.img_resample_ctx)
-                throw FFmpegException("Cannot get resampling context");
+                throw FFmpegException("Cannot get resampling context", AVERROR_PICTURE_NOT_SCALED);
         }
         if (AOst.video_crop) {
             // A view of the decoded picture: other outputs still take it whole.
@@ -161,9 +163,10 @@ void TCustomFFmpeg::DoVideoOut(TAVOutputStream& AOst, TAVInputStream& AIst, AVFr
         }
         if (AOst.video_resample) {
             AVFrame* scaled = AOst.pict_tmp.get();
-            if (ScaleIntoPicture(AOst.img_resample_ctx.get(), picture, AOst.resample_height,
-                                 scaled) < 0)
-                throw FFmpegException("Cannot allocate temp picture, check pix fmt");
+            if (const int ret = ScaleIntoPicture(AOst.img_resample_ctx.get(), picture,
+                                                 AOst.resample_height, scaled);
+                ret < 0)
+                throw FFmpegException("Cannot allocate temp picture, check pix fmt", ret);
             picture = scaled;
         }
     }

@@ -109,7 +109,7 @@ void TakeProbedDescription(AVFormatContext* reopened, const AVFormatContext* sta
         AVStream* st = reopened->streams[i];
         const AVStream* probed = standIn->streams[i];
         if (ffapi::avcodec_parameters_copy(st->codecpar, probed->codecpar) < 0)
-            throw FFmpegException("av_mallocz fail");
+            throw FFmpegException("av_mallocz fail", AVERROR(ENOMEM));
         CopyTiming(st, probed);
     }
 }

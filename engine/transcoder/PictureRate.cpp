@@ -122,16 +122,15 @@ AVRational StreamPictureRate(AVFormatContext* AContext, AVStream* AStream,
     const AVRational tb = AStream->time_base;
     AVRational rate = AStream->avg_frame_rate;
     const bool average = PictureRate(rate, tb);
-    // An average that the library's base rate contradicts (a track's length
-    // that an edit list or its header makes other than its pictures') is
-    // checked against the pictures' own spacing, which holds where the two
-    // differ.
-    if (!average || Disagree(rate, AStream->r_frame_rate)) {
-        const AVRational spacing =
-            RateOfStamps(FirstStamps(AContext, AStream->index, AAVName, AInterrupt), tb);
-        if (!average || Disagree(rate, spacing))
-            rate = spacing;
-    }
+    // The pictures' own spacing holds where the average differs from it: a
+    // track's length that an edit list or its header makes other than its
+    // pictures', a header's rate that the library takes for its base rate
+    // too (a Matroska default duration of 60 a second over pictures 33 ms
+    // apart).
+    const AVRational spacing =
+        RateOfStamps(FirstStamps(AContext, AStream->index, AAVName, AInterrupt), tb);
+    if (!average || Disagree(rate, spacing))
+        rate = spacing;
     if (!PictureRate(rate, tb))
         rate = ffapi::av_guess_frame_rate(AContext, AStream, nullptr);
     return PictureRate(rate, tb) ? TidyPictureRate(rate) : AVRational{0, 0};

@@ -1,12 +1,12 @@
 #pragma once
 // The rate at which a stream's pictures come, for an output that keeps it:
-// the container's average rate where it is one and agrees with the library's
-// base rate or with the spacing of the pictures, else the rate of the time
-// stamps of the stream's first shown pictures, else the library's guess. A rate
-// that is only a fine time base turned over (the thousand a second of
-// Matroska, FLV and ASF) is no picture rate. The rate is one an encoder
-// takes: a common rate within a hundredth of it, else a fraction of numbers
-// up to 65535.
+// the container's average rate where it is one and agrees with the spacing
+// of the pictures (or their stamps cannot be read), else the rate of the
+// time stamps of the stream's first shown pictures, else the library's
+// guess. A rate that is only a fine time base turned over (the thousand a
+// second of Matroska, FLV and ASF) is no picture rate. The rate is one an
+// encoder takes: a common rate within a hundredth of it, else a fraction of
+// numbers up to 65535.
 
 extern "C" {
 #include <libavformat/avformat.h>

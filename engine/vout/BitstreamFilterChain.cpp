@@ -1,6 +1,6 @@
 #include "engine/vout/BitstreamFilterChain.h"
 
-#include "engine/common/FFUtils.h"
+#include "engine/common/ErrorCodes.h"
 #include "engine/runtime/FFmpegApi.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"

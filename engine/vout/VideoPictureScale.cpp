@@ -22,14 +22,14 @@ int ScaleIntoPicture(SwsContext* AContext, const AVFrame* ASource, int ASourceHe
                             ATarget->data, ATarget->linesize);
 }
 
-TAVFramePtr NewScaledPicture(int pixFmt, int width, int height)
+TAVFramePtr NewScaledPicture(int APixFmt, int AWidth, int AHeight)
 {
     TAVFramePtr picture(ffapi::av_frame_alloc());
     if (!picture)
         return picture;
-    picture->format = pixFmt;
-    picture->width = width;
-    picture->height = height;
+    picture->format = APixFmt;
+    picture->width = AWidth;
+    picture->height = AHeight;
     if (ffapi::av_frame_get_buffer(picture.get(), 0) < 0)
         picture.reset();
     return picture;

@@ -23,4 +23,4 @@ int ScaleIntoPicture(SwsContext* AContext, const AVFrame* ASource, int ASourceHe
 
 // The picture rescaled pictures go into, of the encoder's size and format;
 // null when it cannot be had.
-TAVFramePtr NewScaledPicture(int pixFmt, int width, int height);
+TAVFramePtr NewScaledPicture(int APixFmt, int AWidth, int AHeight);

@@ -125,6 +125,7 @@ void FlushAudio(PVideoState AState, AVCodecContext* AContext)
     ffapi::av_frame_unref(AState->audio_frame.get());
     AState->audio_frame_held = false;
     AState->audio_handed_end = std::nan("");
+    AState->audio_last_stamp = std::nan("");
     AState->audio_ended = 0;
     AState->audio_flushed = true;
     // Without pictures the sound starts the external clock: anew with the
@@ -133,14 +134,30 @@ void FlushAudio(PVideoState AState, AVCodecContext* AContext)
         AState->external_clock_time = 0;
 }
 
-// The clock takes the time of the packet about to be decoded. The first
-// packet after a flush ends a seek's hold on the clock; without a time of
-// its own it starts at the seek's place.
+// Stamps that rise slower than the sound their packets hold (MP3 in AVI
+// stamped 0.26 ms apart, 1,152 samples each): a stamp that lies before the
+// end of the sound handed out, and not before the stamp of the packet
+// before it (that would be a break), is passed over. The sound plays for as
+// long as its samples last, and the clock follows what was handed out.
+bool StampBehindSound(PVideoState AState, double AStamp)
+{
+    const double handed = AState->audio_handed_end;
+    const double last = AState->audio_last_stamp;
+    return !std::isnan(handed) && !std::isnan(last) && AStamp >= last && AStamp < handed;
+}
+
+// The clock takes the time of the packet about to be decoded, unless the
+// sound handed out has run past it. The first packet after a flush ends a
+// seek's hold on the clock; without a time of its own it starts at the
+// seek's place.
 void TakePacketTime(PVideoState AState, const AVPacket* APacket)
 {
     if (APacket->pts != AV_NOPTS_VALUE) {
         const AVRational tb = AState->audio_st.load()->time_base;
-        AState->audio_clock = static_cast<double>(APacket->pts) * tb.num / tb.den;
+        const double stamp = static_cast<double>(APacket->pts) * tb.num / tb.den;
+        if (!StampBehindSound(AState, stamp))
+            AState->audio_clock = stamp;
+        AState->audio_last_stamp = stamp;
     }
     if (!AState->audio_flushed)
         return;

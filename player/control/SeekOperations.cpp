@@ -16,7 +16,10 @@ void TCustomPlayer::Seek(int64_t APTS, TSeekFlags ASeekFlags, bool AWaitForSeekE
     const AVFormatContext* ic = is->ic;
     if (!ic)
         return;  // the input is closing
-    const TSeekTarget target = AbsoluteSeekTarget(APTS, ASeekFlags, ic->duration, ic->start_time);
+    // On the playback's time line, which may start after the file and end
+    // before the library's duration (streams stamped far apart).
+    const TSeekTarget target = AbsoluteSeekTarget(
+        APTS, ASeekFlags, is->Duration >= 0 ? is->Duration : AV_NOPTS_VALUE, is->StartTime);
     RequestSeek(is, target.Pos, target.Rel, ASeekFlags, AWaitForSeekEnd);
 }
 

@@ -12,10 +12,10 @@ struct TSeekTarget {
     int64_t Rel = 0;
 };
 
-// To APTS, microseconds from the start of the file (a byte position with
-// sfByte). ADuration and AStartTime are the container's, AV_NOPTS_VALUE when
-// it gives none: the target is limited to the duration and moved by the start
-// time. Rel is 1 for APTS <= 0 and 0 otherwise.
+// To APTS, microseconds from the start of the playback's time line (a byte
+// position with sfByte). ADuration and AStartTime are the time line's,
+// AV_NOPTS_VALUE when unknown: the target is limited to the duration and
+// moved by the start time. Rel is 1 for APTS <= 0 and 0 otherwise.
 TSeekTarget AbsoluteSeekTarget(int64_t APTS, TSeekFlags AFlags, int64_t ADuration,
                                int64_t AStartTime);
 

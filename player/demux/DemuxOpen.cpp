@@ -1,7 +1,9 @@
 #include "player/demux/DemuxOpen.h"
 
+#include <algorithm>
 #include <string>
 
+#include "engine/common/ErrorCodes.h"
 #include "engine/common/EstimatedDuration.h"
 #include "engine/common/FFUtils.h"
 #include "engine/common/MediaOwners.h"
@@ -10,7 +12,9 @@
 #include "engine/runtime/FFmpegApi.h"
 #include "platform/Format.h"
 #include "player/PlayerCore.h"
+#include "player/demux/EncryptedStreams.h"
 #include "player/demux/StreamDecoder.h"
+#include "player/demux/StreamStart.h"
 #include "player/demux/StreamTimeLines.h"
 
 namespace {
@@ -46,9 +50,7 @@ void SeekToStartTime(PVideoState AState, TPlayerCore* APlayer, const std::string
         return;
     ClearReadAhead(AReadAhead);
     AVFormatContext* ic = AState->ic;
-    int64_t target = start;
-    if (ic->start_time != AV_NOPTS_VALUE)
-        target += ic->start_time;
+    const int64_t target = start + AState->StartTime;
     int err = SeekApartStreams(AState, target, INT64_MIN, INT64_MAX, 0);
     if (err < 0)
         err = ffapi::avformat_seek_file(ic, -1, INT64_MIN, target, INT64_MAX, 0);
@@ -123,9 +125,13 @@ void TakeInputFacts(PVideoState AState)
                        (format.size() > 5 && format.compare(format.size() - 5, 5, "_pipe") == 0);
     // No capture devices are opened here.
     AState->IsDevice = 0;
-    AState->StartTime = ic->start_time != AV_NOPTS_VALUE ? ic->start_time : 0;
-    AState->Duration = ic->duration != AV_NOPTS_VALUE ? ic->duration : -1;
-    // Until the first picture or sound, the clocks stand at the file's start.
+    AState->StartTime = PlayedStreamsStart(ic);
+    // The file's end stays where it was.
+    const int64_t fileStart = ic->start_time != AV_NOPTS_VALUE ? ic->start_time : 0;
+    AState->Duration = ic->duration != AV_NOPTS_VALUE
+                           ? std::max<int64_t>(0, ic->duration - (AState->StartTime - fileStart))
+                           : -1;
+    // Until the first picture or sound, the clocks stand at the time line's start.
     AState->video_current_pts = AState->StartTime / 1000000.0;
     AState->audio_clock = AState->StartTime / 1000000.0;
 }
@@ -183,6 +189,10 @@ int OpenInput(PVideoState AState, TPlayerCore* APlayer, const std::string& AName
     TakeInputFacts(AState);
     if (OpenChosenStreams(AState, APlayer, AName) < 0)
         return -1;
+    if (PlayedStreamEncrypted(AState, AReadAhead)) {
+        APlayer->ReportError(AVErrorMessage(AName, AVERROR_ENCRYPTED_STREAM), true);
+        return -1;
+    }
     // Sound and pictures stamped far apart share one time line from here.
     JoinStreamTimeLines(AState, AReadAhead);
     SeekToStartTime(AState, APlayer, AName, AReadAhead);

@@ -8,6 +8,7 @@
 #include "player/PlayerCore.h"
 #include "player/control/PauseWake.h"
 #include "player/demux/PacketQueue.h"
+#include "player/demux/SeekLanding.h"
 #include "player/demux/StreamTimeLines.h"
 #include "player/display/Clocks.h"
 #include "player/video/SeekPictureEvent.h"
@@ -105,6 +106,16 @@ int SeekBeforeTarget(PVideoState AState, const TSeekPlan& APlan)
     return err;
 }
 
+// Pictures that carry no stamps (raw H.264) are timed from the stream's
+// start, one after another: the demuxer finds no other place in time but by
+// reading the stream to its end, and then none. A seek to the start reads
+// from the first packet; any other is refused.
+int SeekUnstamped(PVideoState AState, TSeekPlan& APlan)
+{
+    APlan.Exact = true;
+    return APlan.Target <= AState->StartTime && SeekToFirstPacket(AState->ic) ? 0 : -1;
+}
+
 // After a seek that succeeded, each open stream's queue starts afresh with
 // the flush packet.
 void RestartQueues(PVideoState AState, const TSeekPlan& APlan, TSeekLanding& ALanding,
@@ -167,11 +178,16 @@ void CarryOutSeek(PVideoState AState, TPlayerCore* APlayer, const std::string& A
                   TSeekLanding& ALanding)
 {
     TSeekPlan plan = PlanSeek(AState);
-    int err = SeekInput(AState, plan);
-    if (err < 0 && !plan.ByBytes && InsideDuration(AState, plan.Target)) {
-        err = SeekBeforeTarget(AState, plan);
-        // Read on from there to the target.
-        plan.Exact = err >= 0;
+    int err = -1;
+    if (!plan.ByBytes && plan.Pictures && VideoUnstamped(ALanding)) {
+        err = SeekUnstamped(AState, plan);
+    } else {
+        err = SeekInput(AState, plan);
+        if (err < 0 && !plan.ByBytes && InsideDuration(AState, plan.Target)) {
+            err = SeekBeforeTarget(AState, plan);
+            // Read on from there to the target.
+            plan.Exact = err >= 0;
+        }
     }
     ClearReadAhead(ALanding);
     ALanding.AudioSkipUntil = AV_NOPTS_VALUE;

@@ -32,6 +32,8 @@ namespace {
 constexpr int32_t MaxQueueSize = 15 * 1024 * 1024;
 constexpr int32_t MinAudioQueueSize = 20 * 16 * 1024;
 constexpr int32_t MinFrames = 5;
+// The read loop's wait for room while playing.
+constexpr int PlayingWaitMs = 10;
 
 void Sleep(int AMilliseconds)
 {
@@ -39,14 +41,12 @@ void Sleep(int AMilliseconds)
 }
 
 // Nothing to read for now (full queues, or the end of the input): a short
-// sleep while playing; paused, until something changes (ASeen: the wake
-// count read at the top of the pass).
+// wait while playing; paused, until something changes (ASeen: the wake count
+// read at the top of the pass). A wake ends either: a decoder that passes
+// over pictures has taken every packet.
 void WaitForRoom(PVideoState AState, uint64_t ASeen)
 {
-    if (AState->paused != 0)
-        WaitForPauseWake(AState, ASeen);
-    else
-        Sleep(10);
+    WaitForPauseWake(AState, ASeen, AState->paused != 0 ? PausedWaitMs : PlayingWaitMs);
 }
 
 void SendPacket(PVideoState AState, AVPacket* APacket)
@@ -95,13 +95,16 @@ bool QueuesFull(const TVideoState& AState)
 
 // A pass at the end of the input. One empty packet at a time: more would pile
 // up while paused. The video decoder hands out what it still holds and then
-// says that no more pictures come.
+// says that no more pictures come. The input has played out once the sound
+// and the pictures have: subtitles show only on pictures, and those still
+// queued after the last picture (a subtitle track that outlasts the
+// pictures, whose queue no longer drains) are never shown.
 void WaitAtEnd(PVideoState AState, uint64_t ASeen, AVPacket* APacket)
 {
     if (AState->video_stream >= 0 && AState->videoq.nb_packets == 0)
         PutEndOfInput(AState, AState->videoq, AState->video_stream, APacket);
     WaitForRoom(AState, ASeen);
-    if (AState->audioq.size + AState->videoq.size + AState->subtitleq.size == 0)
+    if (AState->audioq.size + AState->videoq.size == 0)
         AState->ReachEOF = 1;
 }
 

@@ -93,6 +93,40 @@ long ReadToKeyFrame(PVideoState AState, TSeekLanding& ALanding)
     return -1;
 }
 
+// The packet at AIndex of the read-ahead, reading on to it; null when the
+// input ended or failed before it, or the playback is being closed.
+const AVPacket* PacketAt(PVideoState AState, TSeekLanding& ALanding, size_t AIndex)
+{
+    while (ALanding.Count <= AIndex)
+        if (!ReadAhead(AState, ALanding))
+            return nullptr;
+    return ALanding.Packets[AIndex].get();
+}
+
+// The time of the key frame at AKey of the read-ahead (microseconds). A raw
+// MPEG video stream gives its B-pictures their decoding stamps as time
+// stamps, a picture late, and its reference pictures none: a key frame
+// decoded before B-pictures is shown after them, at the latest of their
+// stamps, not at its decoding stamp. Reads on as far as that takes.
+int64_t KeyFrameTime(PVideoState AState, TSeekLanding& ALanding, size_t AKey)
+{
+    const AVFormatContext* ic = AState->ic;
+    int64_t time = PacketTime(ic, *ALanding.Packets[AKey]);
+    if (ALanding.Packets[AKey]->pts != AV_NOPTS_VALUE || time == AV_NOPTS_VALUE)
+        return time;
+    for (size_t i = AKey + 1; i < LandingPacketLimit; ++i) {
+        const AVPacket* packet = PacketAt(AState, ALanding, i);
+        if (!packet)
+            break;
+        if (packet->stream_index != AState->video_stream)
+            continue;
+        if (packet->pts == AV_NOPTS_VALUE || packet->pts != packet->dts)
+            break;
+        time = std::max(time, PacketTime(ic, *packet));
+    }
+    return time;
+}
+
 // From the key frame at AKey, at or before ATarget, reads on while the
 // pictures' decoding stamps reach no further than the target: a demuxer may
 // land a key frame or more early. The index of the last key frame at or
@@ -101,8 +135,9 @@ long ReadToLastKeyFrame(PVideoState AState, TSeekLanding& ALanding, long AKey, i
 {
     const AVFormatContext* ic = AState->ic;
     size_t pictures = 0;
-    while (pictures < LandingPictureLimit && ALanding.Count < LandingPacketLimit) {
-        const AVPacket* packet = ReadAhead(AState, ALanding);
+    for (size_t i = static_cast<size_t>(AKey) + 1;
+         pictures < LandingPictureLimit && i < LandingPacketLimit; ++i) {
+        const AVPacket* packet = PacketAt(AState, ALanding, i);
         if (!packet)
             break;
         if (packet->stream_index != AState->video_stream)
@@ -111,10 +146,11 @@ long ReadToLastKeyFrame(PVideoState AState, TSeekLanding& ALanding, long AKey, i
         if (decoding != INT64_MAX && decoding > ATarget)
             break;
         ++pictures;
-        const int64_t time = PacketTime(ic, *packet);
-        if ((packet->flags & AV_PKT_FLAG_KEY) && time != AV_NOPTS_VALUE && time <= ATarget &&
-            !Unstamped(ic, packet))
-            AKey = static_cast<long>(ALanding.Count - 1);
+        if (!(packet->flags & AV_PKT_FLAG_KEY) || Unstamped(ic, packet))
+            continue;
+        const int64_t time = KeyFrameTime(AState, ALanding, i);
+        if (time != AV_NOPTS_VALUE && time <= ATarget)
+            AKey = static_cast<long>(i);
     }
     return AKey;
 }
@@ -172,10 +208,24 @@ const AVPacket* ReadAhead(PVideoState AState, TSeekLanding& ALanding)
     return nullptr;
 }
 
+namespace {
+
+void NoteVideoStamps(PVideoState AState, TSeekLanding& ALanding, const AVPacket& APacket)
+{
+    if (APacket.stream_index != AState->video_stream)
+        return;
+    ALanding.VideoRead = true;
+    if (APacket.pts != AV_NOPTS_VALUE || APacket.dts != AV_NOPTS_VALUE)
+        ALanding.VideoStamped = true;
+}
+
+}  // namespace
+
 int ReadNextPacket(PVideoState AState, TSeekLanding& ALanding, AVPacket* APacket)
 {
     if (ALanding.Next < ALanding.Count) {
         ffapi::av_packet_move_ref(APacket, ALanding.Packets[ALanding.Next++].get());
+        NoteVideoStamps(AState, ALanding, *APacket);
         return 0;
     }
     ALanding.Next = ALanding.Count = 0;
@@ -186,7 +236,23 @@ int ReadNextPacket(PVideoState AState, TSeekLanding& ALanding, AVPacket* APacket
     AState->Reading = 1;
     const int err = ffapi::av_read_frame(AState->ic, APacket);
     AState->Reading = 0;
+    if (err >= 0)
+        NoteVideoStamps(AState, ALanding, *APacket);
     return err;
+}
+
+bool VideoUnstamped(const TSeekLanding& ALanding)
+{
+    return ALanding.VideoRead && !ALanding.VideoStamped;
+}
+
+// A demuxer may refuse every place before the first entry of its index,
+// which may lie past the first key frame (an FLV that repeats its decoder
+// set-up after it): the first packet is found by bytes.
+bool SeekToFirstPacket(AVFormatContext* AContext)
+{
+    return !(AContext->iformat->flags & AVFMT_NO_BYTE_SEEK) &&
+           ffapi::avformat_seek_file(AContext, -1, INT64_MIN, 0, 0, AVSEEK_FLAG_BYTE) >= 0;
 }
 
 void ClearReadAhead(TSeekLanding& ALanding)
@@ -214,13 +280,15 @@ int64_t SettleOnKeyFrame(PVideoState AState, TSeekLanding& ALanding, int64_t ATa
         if (key < 0 && !pastLastKey)
             return AV_NOPTS_VALUE;
         const AVPacket* keyPacket = pastLastKey ? nullptr : ALanding.Packets[key].get();
-        const int64_t time = pastLastKey ? INT64_MAX : PacketTime(ic, *keyPacket);
+        const int64_t time =
+            pastLastKey ? INT64_MAX : KeyFrameTime(AState, ALanding, static_cast<size_t>(key));
         // A key frame without its time stamp is read again from further
         // back, where it has its stamp.
         const bool unstamped = Unstamped(ic, keyPacket);
         if (time != AV_NOPTS_VALUE && time <= ATarget && !unstamped) {
             const long last = ReadToLastKeyFrame(AState, ALanding, key, ATarget);
-            return SettleOn(AState, ALanding, last, PacketTime(ic, *ALanding.Packets[last]));
+            return SettleOn(AState, ALanding, last,
+                            KeyFrameTime(AState, ALanding, static_cast<size_t>(last)));
         }
         // Read from the video stream's first picture, the key frame found is
         // its first. A seek before the file's start may still land past that
@@ -246,7 +314,8 @@ int64_t SettleOnKeyFrame(PVideoState AState, TSeekLanding& ALanding, int64_t ATa
             step *= 2;
             ++reseeks;
             moved = ffapi::avformat_seek_file(ic, -1, ALowest, from, from, AFlags) >= 0 ||
-                    ffapi::av_seek_frame(ic, -1, from, AFlags | AVSEEK_FLAG_BACKWARD) >= 0;
+                    ffapi::av_seek_frame(ic, -1, from, AFlags | AVSEEK_FLAG_BACKWARD) >= 0 ||
+                    (start != AV_NOPTS_VALUE && from < start && SeekToFirstPacket(ic));
         }
         // Else the read position is past the packets read ahead: they stay.
         if (!moved)

@@ -27,6 +27,11 @@ struct TSeekLanding {
     // An exact seek: audio packets that end at or before this time
     // (microseconds of stream time) are dropped; AV_NOPTS_VALUE when none.
     int64_t AudioSkipUntil = AV_NOPTS_VALUE;
+    // Whether the read loop has been given video packets, and whether any
+    // carried a stamp: a raw H.264 stream's carry none, and the demuxer
+    // finds no time in it but by reading it to its end.
+    bool VideoRead = false;
+    bool VideoStamped = false;
 };
 
 // Reads the next packet onto the end of the read-ahead and returns it; null
@@ -38,11 +43,19 @@ const AVPacket* ReadAhead(PVideoState AState, TSeekLanding& ALanding);
 // av_read_frame.
 int ReadNextPacket(PVideoState AState, TSeekLanding& ALanding, AVPacket* APacket);
 
+// True when video packets have been read and none carried a stamp.
+bool VideoUnstamped(const TSeekLanding& ALanding);
+
+// Puts the read position at the file's first packet, by bytes. False when
+// the demuxer cannot seek by bytes.
+bool SeekToFirstPacket(AVFormatContext* AContext);
+
 // After a seek to ATarget (microseconds of stream time) with a video stream
 // open: reads ahead to the first video key frame, seeks again further back
 // (never before ALowest) while that frame lies after the target or, in an
 // MPEG program or transport stream, lacks its time stamp, and drops the
-// video packets before it, which nothing could decode. From a key frame at
+// video packets before it, which nothing could decode. A place before the
+// file's start that the demuxer refuses is read from its first packet. From a key frame at
 // or before the target it reads on to the last one there. A target at the
 // file's start is reached from before it: the first key frame's decoding
 // stamp may lie before the start, and a demuxer may seek by decoding stamps.

@@ -75,39 +75,74 @@ bool ReadPacket(PVideoState AState, AVPacket* APacket)
     return false;
 }
 
-// Each stream's start (microseconds): the time of its first packet, read on
-// from where the open left the input (its start) until the sound and the
-// pictures have each given one, at most LateEndPackets packets; else the
-// library's start. The library gives a stream whose first packet lies beyond
-// what it read at the open the file's start. The packets read stay in
+// The end (time plus length, microseconds) of the packet; AV_NOPTS_VALUE
+// without a time.
+int64_t PacketEnd(const AVStream* AStream, const AVPacket& APacket)
+{
+    const int64_t start = PacketTime(AStream, APacket);
+    const int64_t length = InMicroseconds(AStream, std::max<int64_t>(0, APacket.duration));
+    return start != AV_NOPTS_VALUE && Sane(length) ? start + length : AV_NOPTS_VALUE;
+}
+
+// The later of two ends, either of which may be AV_NOPTS_VALUE.
+int64_t LaterEnd(int64_t AEnd, int64_t AOther)
+{
+    if (AEnd == AV_NOPTS_VALUE)
+        return AOther;
+    return AOther == AV_NOPTS_VALUE ? AEnd : std::max(AEnd, AOther);
+}
+
+// What the packets read from the start tell of each stream (microseconds).
+struct TFirstPackets {
+    std::vector<int64_t> Starts;  // the first packet's time, else the library's start
+    std::vector<int64_t> Ends;    // the latest end of the packets read; AV_NOPTS_VALUE for none
+};
+
+// Each stream's start: the time of its first packet, read on from where the
+// open left the input (its start) until the sound and the pictures have each
+// given one, at most LateEndPackets packets; else the library's start. The
+// library gives a stream whose first packet lies beyond what it read at the
+// open the file's start. Where one stream's packets all come before the
+// other's first (a muxer that writes them one after the other), the ends
+// read are where the first one's content ends. The packets read stay in
 // AReadAhead for the read loop, up to FirstStampPackets packets and
 // FirstStampBytes; past either they go, and ARewind says that the input is
 // to be put back at its start.
-std::vector<int64_t> FirstStamps(PVideoState AState, TSeekLanding& AReadAhead, bool& ARewind)
+TFirstPackets ReadFirstPackets(PVideoState AState, TSeekLanding& AReadAhead, bool& ARewind)
 {
     AVFormatContext* ic = AState->ic;
-    std::vector<int64_t> starts(ic->nb_streams, AV_NOPTS_VALUE);
+    TFirstPackets read{std::vector<int64_t>(ic->nb_streams, AV_NOPTS_VALUE),
+                       std::vector<int64_t>(ic->nb_streams, AV_NOPTS_VALUE)};
+    std::vector<int64_t>& starts = read.Starts;
     const auto seen = [&starts](int AStream) { return starts[AStream] != AV_NOPTS_VALUE; };
     int64_t bytes = 0;
+    // The packets read ahead before are looked at first.
+    size_t looked = 0;
     for (int i = 0;
          i < LateEndPackets && !(seen(AState->audio_stream) && seen(AState->video_stream)); ++i) {
-        if (AReadAhead.Count >= FirstStampPackets || bytes > FirstStampBytes) {
-            ClearReadAhead(AReadAhead);
-            ARewind = true;
+        if (looked == AReadAhead.Count) {
+            if (AReadAhead.Count >= FirstStampPackets || bytes > FirstStampBytes) {
+                ClearReadAhead(AReadAhead);
+                ARewind = true;
+                looked = 0;
+            }
+            if (!ReadAhead(AState, AReadAhead))
+                break;
         }
-        const AVPacket* packet = ReadAhead(AState, AReadAhead);
-        if (!packet)
-            break;
+        const AVPacket* packet = AReadAhead.Packets[looked++].get();
         bytes += packet->size;
         // Streams may appear while the input is read.
-        if (const auto stream = static_cast<size_t>(packet->stream_index);
-            stream < starts.size() && !seen(packet->stream_index))
+        const auto stream = static_cast<size_t>(packet->stream_index);
+        if (stream >= starts.size())
+            continue;
+        if (!seen(packet->stream_index))
             starts[stream] = PacketTime(ic->streams[stream], *packet);
+        read.Ends[stream] = LaterEnd(read.Ends[stream], PacketEnd(ic->streams[stream], *packet));
     }
     for (unsigned i = 0; i < ic->nb_streams; ++i)
         if (starts[i] == AV_NOPTS_VALUE)
             starts[i] = StreamStart(ic->streams[i]);
-    return starts;
+    return read;
 }
 
 // Seeks AStream to at or before AFrom (microseconds) and reads on, to the end
@@ -128,9 +163,8 @@ int64_t PacketsEnd(PVideoState AState, int AStream, int64_t AFrom, int64_t ABefo
     for (int i = 0; i < ALimit && ReadPacket(AState, packet.get()); ++i) {
         if (packet->stream_index == AStream) {
             const int64_t start = PacketTime(st, *packet);
-            const int64_t length = InMicroseconds(st, std::max<int64_t>(0, packet->duration));
-            if (start != AV_NOPTS_VALUE && Sane(length) && start <= ABefore)
-                end = std::max(end == AV_NOPTS_VALUE ? INT64_MIN : end, start + length);
+            if (start != AV_NOPTS_VALUE && start <= ABefore)
+                end = LaterEnd(end, PacketEnd(st, *packet));
         }
         ffapi::av_packet_unref(packet.get());
     }
@@ -159,7 +193,8 @@ void JoinStreamTimeLines(PVideoState AState, TSeekLanding& AReadAhead)
     if (audio < 0 || video < 0)
         return;
     bool rewind = false;
-    const std::vector<int64_t> starts = FirstStamps(AState, AReadAhead, rewind);
+    const TFirstPackets read = ReadFirstPackets(AState, AReadAhead, rewind);
+    const std::vector<int64_t>& starts = read.Starts;
     const int64_t audioStart = starts[audio];
     const int64_t videoStart = starts[video];
     const auto noSync = static_cast<int64_t>(NoSyncThreshold * AV_TIME_BASE);
@@ -176,7 +211,11 @@ void JoinStreamTimeLines(PVideoState AState, TSeekLanding& AReadAhead)
     const int64_t firstStart = std::min(audioStart, videoStart);
     const int64_t lateStart = std::max(audioStart, videoStart);
 
-    const int64_t firstEnd = PacketsEnd(AState, first, lateStart, lateStart, FirstEndPackets);
+    // The library's seek to the late start may land anywhere past the first
+    // stream's last packet (among the late stream's last packets after a
+    // long read): the ends read from the start count too.
+    const int64_t firstEnd = LaterEnd(
+        read.Ends[first], PacketsEnd(AState, first, lateStart, lateStart, FirstEndPackets));
     const bool apart = firstEnd != AV_NOPTS_VALUE && lateStart - firstEnd > noSync &&
                        lateStart - firstEnd > firstEnd - firstStart;
     if (apart) {

@@ -46,9 +46,13 @@ bool TakeReport(std::atomic<int64_t>& ALastPTS, int64_t APosition, bool AAtEnd, 
 
 int64_t CurrentPosition(const TPositionInput& AInput, bool AEnded)
 {
+    if (AInput.Duration <= 0)
+        return ClockPosition(AInput);
     // Once the end is raised the playback is at its end, wherever the clock
-    // stood when the last sound went to the device or runs on after it.
-    return AEnded && AInput.Duration > 0 ? AInput.Duration : ClockPosition(AInput);
+    // stood when the last sound went to the device. Before it the clock may
+    // run past the duration (past the last picture, while a stream that does
+    // not play outlasts it): the position never does.
+    return AEnded ? AInput.Duration : std::min(ClockPosition(AInput), AInput.Duration);
 }
 
 TPositionOutcome CheckPosition(const TPositionInput& AInput, std::atomic<int64_t>& ALastPTS,

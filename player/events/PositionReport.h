@@ -58,7 +58,8 @@ struct TPositionOutcome {
 };
 
 // The clock's position in microseconds from the start of the file, never
-// before it; once the playback has ended (AEnded), the duration, when known.
+// before it nor past the duration, when known; once the playback has ended
+// (AEnded), the duration.
 int64_t CurrentPosition(const TPositionInput& AInput, bool AEnded);
 
 // ALastPTS: the position last reported, AV_NOPTS_VALUE before the first.

@@ -2,6 +2,7 @@
 // upright (mirrored and turned) as their display matrix asks and passes them
 // through the playback's filter graph into the picture queue.
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "engine/common/FFUtils.h"
@@ -143,17 +144,13 @@ void ResetAfterFlush(PVideoState AState)
 // is left blank) until the next comes. The first that starts after the place
 // ends the passing over: the held picture, which covers the place, goes out
 // first (in AFrame, APts its time) and that one after it. APts in the
-// stream's time base, as the picture is timed.
+// stream's time base: the picture's time, by which it is shown too.
 bool PassOverBeforeExactPlace(PVideoState AState, AVFrame* AFrame, int64_t& APts)
 {
-    // Judged by the picture's own presentation stamp where the decoder
-    // carried one: a picture timed by a decoding stamp may be timed a
-    // picture or two early.
-    const int64_t own = AFrame->pts != AV_NOPTS_VALUE ? AFrame->pts : APts;
-    if (AState->video_skip_until == AV_NOPTS_VALUE || own == AV_NOPTS_VALUE)
+    if (AState->video_skip_until == AV_NOPTS_VALUE || APts == AV_NOPTS_VALUE)
         return false;
     const int64_t start =
-        ffapi::av_rescale_q(own, AState->video_st.load()->time_base, AV_TIME_BASE_Q);
+        ffapi::av_rescale_q(APts, AState->video_st.load()->time_base, AV_TIME_BASE_Q);
     AVFrame* held = AState->video_skip_held.get();
     if (start >= AState->video_skip_until) {
         const bool covers = start == AState->video_skip_until;
@@ -200,6 +197,17 @@ bool PassOverUnrebuilt(PVideoState AState, AVFrame* AFrame)
     }
     ffapi::av_frame_unref(AFrame);
     return true;
+}
+
+// The read loop waits once the queues hold a few packets: paused, for a
+// wake, else a few milliseconds. A seek that passes over pictures before its
+// place takes them faster than that lets more come: the read loop is woken
+// when the queue runs dry then (the passing over ends before the end of
+// input, where the read loop goes on putting empty packets).
+void WakeReadLoopWhenDrained(PVideoState AState)
+{
+    if (AState->video_skip_until != AV_NOPTS_VALUE && AState->videoq.nb_packets == 0)
+        WakePausedThreads(AState);
 }
 
 // The picture that came after the one a seek showed, waiting to go
@@ -305,6 +313,10 @@ void TakeFlushPacket(PVideoState AState, AVCodecContext* AContext, AVPacket* APa
     }
     AState->video_skip_held_pts = AV_NOPTS_VALUE;
     AState->video_latest_pts = AV_NOPTS_VALUE;
+    // A picture without a time goes on from the seek's place, not from the
+    // pictures before it.
+    if (AState->seek_exact_target != AV_NOPTS_VALUE)
+        AState->video_clock = static_cast<double>(AState->seek_exact_target) / AV_TIME_BASE;
     // The flush packet's data is never released.
     *APacket = AVPacket{};
     ffapi::av_packet_unref(APacket);
@@ -344,9 +356,22 @@ void NoteLastPictureGiven(PVideoState AState)
     AState->Owner->UpdatePosition();
 }
 
-// The picture's time in the stream's time base. The decoder carries each
-// packet's presentation stamp through its reordering (pts) and gives the
-// decoding stamp of the packet that completed the picture (pkt_dts).
+// The time (stream time base) of a picture that comes without any stamp (the
+// pictures a decoder still holds at the end of input): a picture after the
+// latest one; AV_NOPTS_VALUE before any picture since the flush.
+int64_t FollowingPictureTime(PVideoState AState)
+{
+    const int64_t latest = AState->video_latest_pts;
+    if (latest == AV_NOPTS_VALUE)
+        return AV_NOPTS_VALUE;
+    return latest +
+           std::llround(AState->video_frame_duration / av_q2d(AState->video_st.load()->time_base));
+}
+
+// The picture's time in the stream's time base: the one time by which it is
+// passed over, shown and reported. The decoder carries each packet's
+// presentation stamp through its reordering (pts) and gives the decoding
+// stamp of the packet that completed the picture (pkt_dts).
 int64_t PictureTime(PVideoState AState, const AVCodecContext* AContext, const AVFrame* AFrame)
 {
     PVideoState is = AState;
@@ -356,6 +381,8 @@ int64_t PictureTime(PVideoState AState, const AVCodecContext* AContext, const AV
     CountTimeStampFault(reordered, is->last_pts_for_fault_detection, is->faulty_pts);
     int64_t pts = ChooseVideoTimeStamp(is->Owner->Fdecoder_reorder_pts, reordered, dts,
                                        is->faulty_pts, is->faulty_dts);
+    if (pts == AV_NOPTS_VALUE)
+        return FollowingPictureTime(is);
     // A picture timed by a decoding stamp has that of the packet that made
     // the decoder hand it out: behind a decoder that holds has_b_frames
     // pictures back, that many pictures late, less the lead the stamps were
@@ -399,6 +426,7 @@ int DecodeVideoPacket(PVideoState AState, AVFrame* AFrame, int64_t& APts, AVPack
     bool got = is->video_output_pending && ReceivePicture(is, ctx, AFrame);
     if (!got) {
         ffapi::av_packet_unref(APacket);
+        WakeReadLoopWhenDrained(is);
         if (PacketQueueGet(is->videoq, APacket, 1) < 0)
             return -1;
         if (APacket->data == is->Owner->Fflush_pkt.data) {

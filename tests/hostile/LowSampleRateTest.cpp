@@ -42,7 +42,7 @@ TEST(LowSampleRate, AOneHertzFileIsConvertedInPiecesAndStopsAtOnce)
     TOutputOptions options;
     options.AudioCodec = "mp2";
     options.AudioSampleRate = 44100;
-    EXPECT_TRUE(HoldsInRealTime([&] {
+    ExpectHoldsInRealTime([&] {
         std::filesystem::remove(output);
         TConversionRun run;
         if (!run.Add(ClipPath("rate_1hz.wav"), output, options))
@@ -60,7 +60,7 @@ TEST(LowSampleRate, AOneHertzFileIsConvertedInPiecesAndStopsAtOnce)
         EXPECT_FALSE(info.Exception) << info.ExceptionMsg;
         EXPECT_LT(PeakResidentKiB() - before, 256 * 1024) << "KiB more at the peak";
         return stop;
-    }));
+    });
 
     TAVProbe probe;
     ASSERT_TRUE(probe.LoadFile(output)) << probe.LastErrMsg();

@@ -82,7 +82,7 @@ TEST(OutputKinds, APipeInTheOutputsPlaceWhenItsTaskStartsFailsTheTask)
         SCOPED_TRACE(stopAtOnce ? "stopped at once" : "run to its end");
         const std::string output = HomeFile(stopAtOnce ? "later_stopped.avi" : "later.avi");
         TTerminateInfo info;
-        EXPECT_TRUE(HoldsInRealTime([&] {
+        ExpectHoldsInRealTime([&] {
             std::filesystem::remove(output);
             TConversionRun run;
             if (!run.Add(ClipPath("mpeg4_mp2.avi"), output, AviOptions()))
@@ -95,7 +95,7 @@ TEST(OutputKinds, APipeInTheOutputsPlaceWhenItsTaskStartsFailsTheTask)
                 stop = StopWithinGoal([&] { run.Component.Stop(true); });
             info = run.End();
             return stop;
-        }));
+        });
         EXPECT_FALSE(info.Finished);
         if (stopAtOnce) {
             EXPECT_TRUE(!info.Exception || info.ExceptionMsg == RefusedOutputText(output))

@@ -113,4 +113,19 @@ inline int64_t BytesReadByProcess()
 // A bound against a search of the zeros, not a measure of speed: far above
 // the moments an open of such a file takes, far below the minutes a search
 // of the zeros takes, so a busy machine passes and the search never does.
+// Held under the starvation watch (StopGoal.h).
 inline constexpr double ZeroTailBoundSeconds = 20;
+
+// The same in bytes read, where nothing else reads meanwhile: far above what
+// an opening reads (it stops after 64 MiB, or after 4 MiB of zeros in a
+// row), far below the 64 GiB a search of the zeros reads.
+inline constexpr int64_t ZeroTailReadBound = int64_t(1) << 30;
+
+// Bytes this process read during ACall.
+template <class TCall>
+int64_t BytesReadDuring(TCall&& ACall)
+{
+    const int64_t before = BytesReadByProcess();
+    ACall();
+    return BytesReadByProcess() - before;
+}

@@ -16,7 +16,7 @@ TEST(ZeroTail, StopReachesAPlaybackSearchingTheZeros)
     TFFPlayer player;
     for (const TZeroTailCase& c : ZeroTailCases) {
         SCOPED_TRACE(c.Name);
-        EXPECT_TRUE(HoldsInRealTime([&] {
+        ExpectHoldsInRealTime([&] {
             const TZeroTailFile input = ZeroTailFile(c.Clip, 0.5, c.Name);
             if (!player.Open(U16(input.Path), screen.Handle(), false))
                 return NoStop(player.LastErrMsg());
@@ -26,7 +26,7 @@ TEST(ZeroTail, StopReachesAPlaybackSearchingTheZeros)
             const TRealTimeRun stop = StopWithinGoal([&] { EXPECT_TRUE(player.Stop(true)); });
             EXPECT_EQ(ReadPosition(input.Path), -1) << "the file is closed";
             return stop;
-        }));
+        });
     }
     ASSERT_TRUE(screen.Open(player, "mpeg4_mp2.avi", false));
     EXPECT_TRUE(player.Stop(true));
@@ -41,12 +41,18 @@ TEST(ZeroTail, APlaybackOpensInMoments)
     for (const TZeroTailCase& c : ZeroTailShapes) {
         SCOPED_TRACE(c.Name);
         const TZeroTailFile input = ZeroTailFile(c.Clip, 0.1, c.Name);
-        bool opened = false;
-        const double seconds =
-            SecondsOf([&] { opened = player.Open(U16(input.Path), screen.Handle(), true); });
-        EXPECT_LT(seconds, ZeroTailBoundSeconds);
-        if (!opened)
-            EXPECT_FALSE(player.LastErrMsg().empty());
-        EXPECT_TRUE(player.Stop(true));
+        // The demux thread reads on after the open, so the open is timed, on
+        // a machine that keeps time.
+        ExpectHoldsInRealTime([&] {
+            bool opened = false;
+            const TRealTimeRun open =
+                WithinSeconds([&] { opened = player.Open(U16(input.Path), screen.Handle(), true); },
+                              ZeroTailBoundSeconds, "the open");
+            if (!opened) {
+                EXPECT_FALSE(player.LastErrMsg().empty());
+            }
+            EXPECT_TRUE(player.Stop(true));
+            return open;
+        });
     }
 }

@@ -1,7 +1,8 @@
 // An unfinished download (a real head, then GiBs of zeros) is described by
-// its head in moments, by the prober and by a task of the conversion
-// component: their readers stop in the zeros while they open the file,
-// rather than search them to the end; so do the prober's seeks.
+// its head, by the prober and by a task of the conversion component: their
+// readers stop in the zeros while they open the file, rather than search
+// them to the end; so do the prober's seeks. What they read is measured, not
+// how long it takes.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -62,11 +63,11 @@ TEST(ZeroTail, ADownloadIsDescribedByItsHeadInMoments)
             const TZeroTailFile input = ZeroTailFile(c.Clip, share, c.Name);
             TAVProbe probe;
             bool loaded = false;
-            EXPECT_LT(SecondsOf([&] { loaded = probe.LoadFile(input.Path); }),
-                      ZeroTailBoundSeconds);
+            EXPECT_LT(BytesReadDuring([&] { loaded = probe.LoadFile(input.Path); }),
+                      ZeroTailReadBound);
             int task = -1;
-            EXPECT_LT(SecondsOf([&] { task = component.AddTask(input.Path); }),
-                      ZeroTailBoundSeconds);
+            EXPECT_LT(BytesReadDuring([&] { task = component.AddTask(input.Path); }),
+                      ZeroTailReadBound);
             EXPECT_EQ(task >= 0, loaded) << component.LastErrMsg();
             if (!loaded) {
                 // Refused with the reason: too little of the head is there.
@@ -139,10 +140,7 @@ TEST(ZeroTail, SeeksInADownloadReadAPartOfTheZerosAndStop)
             stop = stopped;
             for (const auto& [what, call] : calls) {
                 SCOPED_TRACE(std::string(what) + (stopped ? ", stopped" : ""));
-                const int64_t before = BytesReadByProcess();
-                EXPECT_LT(SecondsOf(call), ZeroTailBoundSeconds);
-                const int64_t read = BytesReadByProcess() - before;
-                EXPECT_LT(read, stopped ? 65536 : Size / 4);
+                EXPECT_LT(BytesReadDuring(call), stopped ? 65536 : Size / 4);
             }
         }
     }

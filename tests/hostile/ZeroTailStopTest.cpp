@@ -18,7 +18,7 @@ TEST(ZeroTail, StopReachesAConversionSearchingTheZeros)
     for (const TZeroTailCase& c : ZeroTailCases) {
         SCOPED_TRACE(c.Name);
         const std::string output = HomeFile(std::string("stopped_") + c.Name + ".avi");
-        EXPECT_TRUE(HoldsInRealTime([&] {
+        ExpectHoldsInRealTime([&] {
             std::filesystem::remove(output);
             const TZeroTailFile input = ZeroTailFile(c.Clip, 0.5, c.Name);
             TOutputOptions options;
@@ -36,7 +36,7 @@ TEST(ZeroTail, StopReachesAConversionSearchingTheZeros)
             EXPECT_FALSE(info.Finished);
             EXPECT_FALSE(info.Exception) << info.ExceptionMsg;
             return stop;
-        }));
+        });
 
         TAVProbe probe;
         ASSERT_TRUE(probe.LoadFile(output)) << probe.LastErrMsg();

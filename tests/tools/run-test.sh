@@ -27,6 +27,7 @@ unset LANG LANGUAGE
 
 if [ "$xvfb" = 1 ]; then
   fdfile=$home/xvfb.display
+  : > "$fdfile"
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
     3>"$fdfile" >"$home/xvfb.log" 2>&1 </dev/null &
   xpid=$!

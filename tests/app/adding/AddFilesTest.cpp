@@ -6,7 +6,7 @@
 
 #include "app/adding/OpenDialogFilter.h"
 #include "app/messages/ReasonText.h"
-#include "engine/common/FFUtils.h"
+#include "engine/common/ErrorCodes.h"
 #include "engine/probe/AVProbe.h"
 #include "tests/fixtures/RealMedia.h"
 #include "vcl/services/DialogFilter.h"
@@ -137,9 +137,10 @@ TEST_F(AddFiles, AVanishedFileEndsTheCommandAndTheMessageSaysWhatWasNotAdded)
     EXPECT_EQ(Captions(), QStringList{b});
     EXPECT_EQ(Window->lvFiles->Selected(), nullptr);
     ASSERT_EQ(Dialogs.Messages().size(), 1u);
-    EXPECT_EQ(Dialogs.Messages()[0].Text, QStringLiteral("以下文件没有添加：\n\n") + vanished +
-                                              QStringLiteral("\n文件已不存在\n\n") + a +
-                                              QStringLiteral("\n添加已中止"));
+    EXPECT_EQ(Dialogs.Messages()[0].Text,
+              QStringLiteral("以下文件没有添加：\n\n") + vanished +
+                  QStringLiteral("\n文件或文件夹不存在（No such file or directory）\n\n") + a +
+                  QStringLiteral("\n添加已中止"));
 }
 
 TEST_F(AddFiles, FilesThatAreNotAddedAreListedInOneMessageWithTheirReasons)
@@ -177,9 +178,10 @@ TEST_F(AddFiles, FilesThatAreNotAddedAreListedInOneMessageWithTheirReasons)
         EXPECT_NE(ReasonText(logged, probe.LastErrCode()), logged) << logged.toStdString();
         return ReasonText(logged, probe.LastErrCode());
     };
-    const QStringList expected = {empty, reason(logged[0], empty),
-                                  fifo,  QStringLiteral("不是普通文件"),
-                                  text,  reason(logged[2], text)};
+    const QStringList expected = {
+        empty, reason(logged[0], empty),
+        fifo,  QStringLiteral("不是普通文件（例如管道、设备或文件夹）（Not a regular file）"),
+        text,  reason(logged[2], text)};
     QStringList listed;
     for (const QString& line : lines.mid(1))
         if (!line.isEmpty())

@@ -191,7 +191,7 @@ TEST_F(AddSideBySide, ADownloadsZerosDoNotHoldTheAdd)
         const QString path = QString::fromStdString(file.Path);
         // An add past the bound counts only on a machine that did not starve
         // the program's threads meanwhile; each try adds the file again.
-        EXPECT_TRUE(HoldsInRealTime([&] {
+        ExpectHoldsInRealTime([&] {
             const int rows = RowCount();
             const size_t boxes = Dialogs.Messages().size();
             AnswerFiles({path});
@@ -203,7 +203,7 @@ TEST_F(AddSideBySide, ADownloadsZerosDoNotHoldTheAdd)
                 EXPECT_EQ(Row(rows)->Caption(), path);
             }
             return add;
-        }));
+        });
     }
 }
 

@@ -2,8 +2,8 @@
 // a failed task's row says "失败" with the engine's message as its hint, and
 // its file heads the error box, the failures of one run gathered into few
 // boxes; a run that wrote no file does no after-done action; a task with
-// nothing to write says so; a missing time shows "N/A"; a row's percent
-// never steps back within a run.
+// nothing to convert fails with that reason; a row's percent never steps
+// back within a run.
 
 #include <QFile>
 #include <QtEndian>
@@ -138,11 +138,12 @@ TEST_F(RowOutcome, FailuresNameTheirFileAboveTheEngineTextAndGatherIntoFewBoxes)
     EXPECT_TRUE(Actions.Calls.empty());
 }
 
-TEST_F(RowOutcome, NothingToWriteAndAMissingTimeAreShownAsSuch)
+TEST_F(RowOutcome, NothingToConvertFailsWithItsReasonAndLeavesNoFile)
 {
-    // The MP2 entry writes no header: with no samples nothing is written,
-    // and the engine removes the empty output.
-    Add(HeaderOnlyWav("empty.wav"), 209);
+    // A WAV of a header alone: the MP2 entry writes no header, others one
+    // alone; the task fails as in any entry, and no file is left.
+    const QString input = HeaderOnlyWav("empty.wav");
+    Add(input, 209);
     AddClip("a.avi");
     ASSERT_EQ(SubItem(0, siOutputName), "empty.mp2");
     Window->btnStartClick();
@@ -150,12 +151,14 @@ TEST_F(RowOutcome, NothingToWriteAndAMissingTimeAreShownAsSuch)
     HandleEventsFor(100);
 
     EXPECT_FALSE(QFile::exists(QString::fromStdString(OutFile("empty.mp2"))));
-    EXPECT_EQ(SubItem(0, siProgress), "未生成文件");
-    EXPECT_FALSE(Hint(0).isEmpty());
-    EXPECT_EQ(SubItem(0, siCurrentTime), "N/A");
+    EXPECT_EQ(SubItem(0, siProgress), "失败");
+    EXPECT_TRUE(Hint(0).startsWith(QStringLiteral("没有可转换的内容（"))) << Hint(0).toStdString();
     EXPECT_EQ(SubItem(1, siProgress), "100%");
-    EXPECT_TRUE(BatchDialogs.Messages().empty());
-    // The other row was written.
+    const auto messages = BatchDialogs.Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].Text.contains(input)) << messages[0].Text.toStdString();
+    // The other row was written: the end's action follows the box.
+    EXPECT_TRUE(WaitUntil([this] { return !Actions.Calls.empty(); }));
     EXPECT_EQ(Actions.Calls, (std::vector<TCall>{{TKind::Open, OutputFolder()}}));
 }
 

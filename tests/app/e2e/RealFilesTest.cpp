@@ -10,11 +10,15 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <span>
+#include <string>
+#include <string_view>
 
 #include "app/rows/RowExtras.h"
 #include "tests/app/support/BatchWindow.h"
 #include "tests/engine/support/SoundLevels.h"
 #include "tests/engine/support/WrittenVideo.h"
+#include "tests/fixtures/KnownDepartures.h"
 #include "tests/fixtures/RealMedia.h"
 
 namespace {
@@ -73,12 +77,16 @@ struct TFileCase {
 };
 
 const TFileCase FileCases[] = {
-    {"mp4/sample.mp4"},
+    // Its sound starts 44 ms after the pictures and lasts 1.024 s, to
+    // 1.068 s, where a video entry's output ends: it carries the sound from
+    // the output's start.
+    {.File = "mp4/sample.mp4", .Length = 1.068},
     {"mp4/sample_fragmented.mp4"},
     // The main track's 53 pictures all decode (the second track's 2 are not
     // converted); GStreamer counts 52.
     {.File = "mp4/mv_with_2_top_shots.mp4", .End = TEnd::SoundEntryFails, .Pictures = 53},
-    {"mp4/sample_rotate_and_reflect.mp4"},
+    // The same streams as mp4/sample.mp4.
+    {.File = "mp4/sample_rotate_and_reflect.mp4", .Length = 1.068},
     // The first track's 30 pictures all decode; GStreamer counts 29.
     {.File = "mp4/sample_empty_track.mp4", .Pictures = 30},
     // The edit starts at a picture 0.333 s after a key frame: of the 68
@@ -149,7 +157,29 @@ const TFileCase FileCases[] = {
     {"aac/sine.aac"},
     // The library has no MIDI reader.
     {.File = "midi/Twinkle.mid", .End = TEnd::Fails, .Refusal = "MIDI"},
+    // Its MP3 packets are stamped a fraction of a millisecond apart.
+    {"avi/sample-with-large-length.avi"},
+    // Its MPEG-2 video stream holds no picture: the AC-3 sound is all there is.
+    {"ts/sample_with_sdt.ts"},
+    // Its 30 pictures are stamped 1.7 ms apart, from 0 to 0.048 s; the sound
+    // lasts 1.01 s; the PGS subtitles (to 1.24 s) are not converted.
+    {.File = "mkv/sample_with_pgs_subtitles.mkv", .Length = 1.01},
+    // Pictures stamped 1,000 hours after its 195 s of sound: the library
+    // reads 316 of them from its 322 payloads.
+    {.File = "wmv/asf_video_stamped_1000h.wmv", .Pictures = 316},
 };
+
+// The checks of the table: the add, and the row's end through an entry
+// ("through 104").
+constexpr std::string_view AddedLength = "the added length";
+
+std::string Through(int AKey)
+{
+    return "through " + std::to_string(AKey);
+}
+
+// Cells where the conversion is known to depart from the cases above: none.
+constexpr std::span<const TKnownDeparture> KnownDepartures;
 
 const TFileCase& CaseOf(const std::string& AFile)
 {
@@ -263,7 +293,10 @@ TEST_F(RealFiles, EachFileIsAddedWithItsLengthOrRefusedWithItsReason)
         const double seconds = probe->FileStreamInfo().Duration / 1e6;
         const double expected =
             file.Case->AddedLength ? file.Case->AddedLength : *file.Facts.Duration;
-        EXPECT_TRUE(Near(seconds, expected)) << seconds << " s, expected " << expected;
+        ExpectCell(KnownDepartures, file.Facts.File, AddedLength,
+                   Near(seconds, expected)
+                       ? testing::AssertionSuccess()
+                       : testing::AssertionFailure() << seconds << " s, expected " << expected);
     }
     const auto messages = BatchDialogs.Messages();
     ASSERT_EQ(messages.size(), refused.isEmpty() ? 0u : 1u);
@@ -316,8 +349,13 @@ TEST_P(RealFilesThroughEntry, EachFileConvertsAsItsCaseSays)
         const bool sound = channels > 0;
         const bool fails = c.End == TEnd::Fails || (c.End == TEnd::SoundEntryFails && !entry.Video);
         const std::string end = SubItem(row, siProgress).toStdString();
-        EXPECT_EQ(end, fails ? "失败" : "100%") << RowHint(*Row(row)).toStdString();
-        if (end != "100%")
+        const bool endHeld =
+            ExpectCell(KnownDepartures, facts.File, Through(entry.Key),
+                       end == (fails ? "失败" : "100%") ? testing::AssertionSuccess()
+                                                        : testing::AssertionFailure()
+                                                              << "the row ends " << end << ": "
+                                                              << RowHint(*Row(row)).toStdString());
+        if (!endHeld || end != "100%")
             continue;
         written << SubItem(row, siOutputName);
         const std::string path = OutFile(SubItem(row, siOutputName));

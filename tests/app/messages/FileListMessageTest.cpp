@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/common/FFUtils.h"
+#include "engine/common/ErrorCodes.h"
 
 TEST(FileListMessage, FilesAboveTheirReasonsTenAtMost)
 {
@@ -57,6 +57,10 @@ TEST(FileListMessage, CommonKindsComeInChineseBeforeTheEnginesWords)
         {"No frame could be decoded from input stream #0.0 (Audio, flac): none of its packets "
          "could be read",
          AVERROR_NO_DECODED_FRAME, "文件中所需的音频或视频无法解码"},
+        {"Output file #0 would hold no picture and no sound", AVERROR_NOTHING_TO_CONVERT,
+         "没有可转换的内容"},
+        {"Cannot get resampling context", AVERROR_PICTURE_NOT_SCALED,
+         "无法把画面转换成所选的尺寸和格式"},
         {"/in/a.mid: The file is MIDI (notes, not sound), which the library cannot read",
          AVERROR_MIDI_FILE, "MIDI文件"},
         {"不是普通文件", 0, nullptr},

@@ -64,7 +64,8 @@ TEST_F(AudioConvert, OutputsHoldTheInputSamples)
 
 TEST_F(AudioConvert, LateStartIsPaddedWithSyncMethod)
 {
-    // late_audio.mkv: video from 0 s, audio from 2 s to 4 s
+    // late_audio.mkv: video from 0 s, audio from 2 s to 4 s; its sound alone
+    // (beside pictures the sound is carried from the start in any method).
     struct TCase {
         int Method;
         double Start;
@@ -73,8 +74,10 @@ TEST_F(AudioConvert, LateStartIsPaddedWithSyncMethod)
         SCOPED_TRACE(c.Method);
         TTestTranscoder ffmpeg;
         const std::string out = InFolder("late" + std::to_string(c.Method) + ".mkv");
-        RunConversion(ffmpeg, {"late_audio.mkv"}, out,
-                      [&](TTestTranscoder& f) { f.State().Faudio_sync_method = c.Method; });
+        RunConversion(ffmpeg, {"late_audio.mkv"}, out, [&](TTestTranscoder& f) {
+            f.State().Faudio_sync_method = c.Method;
+            f.State().Fvideo_disable = true;
+        });
         ASSERT_TRUE(ffmpeg.Finished()) << ffmpeg.FatalMessage();
         const auto scan = ScanFile(out);
         const TStreamScan* audio = FindStream(scan, AVMEDIA_TYPE_AUDIO);

@@ -40,7 +40,7 @@ protected:
         Queue.Open(s);
     }
     // A block of 1152 samples of value 1000 stamped ASeconds after the start.
-    TSyncedBlock Write(int AMethod, double ASeconds)
+    TSyncedBlock Write(int AMethod, double ASeconds, bool AFromOutputStart = false)
     {
         std::vector<int16_t> block(2 * 1152, 1000);
         const uint8_t* planes[1] = {reinterpret_cast<const uint8_t*>(block.data())};
@@ -49,6 +49,7 @@ protected:
         in.SyncSeconds = ASeconds;
         in.InRate = in.OutRate = 44100;
         in.DriftThreshold = 0.1f;
+        in.FromOutputStart = AFromOutputStart;
         return WriteSyncedBlock(Queue, in, planes, 1152, Sink, SyncOpts, IsStart);
     }
     int64_t Handled() const { return SyncOpts + Queue.QueuedSamples(); }
@@ -106,6 +107,29 @@ TEST_F(AudioSyncBlock, WithoutMethodSyncOptsFollowsTheClock)
     Write(0, 1.0);
     EXPECT_EQ(Handled(), 44100 + 1152);
     EXPECT_EQ(Queue.NextPts(), 88200 + 2304);
+}
+
+// Beside pictures, a sound 2051 samples (46.5 ms) late starts with as much
+// silence from the output's start, whatever the method; later blocks only
+// follow the clock.
+TEST_F(AudioSyncBlock, ALateFirstBlockFromTheOutputsStartGetsSilenceBeforeIt)
+{
+    for (const int method : {0, 1}) {
+        SCOPED_TRACE(method);
+        Open(false);
+        SyncOpts = 0;
+        IsStart = true;
+        Sink.Left.clear();
+        Write(method, 2051 / 44100.0, true);
+        EXPECT_EQ(Handled(), 2051 + 1152);
+        // Two whole frames left, stamped from 0.
+        ASSERT_EQ(Sink.Left.size(), 2304u);
+        EXPECT_EQ(Sink.Left[2050], 0);
+        EXPECT_EQ(Sink.Left[2051], 1000);
+        EXPECT_EQ(Queue.NextPts(), 2304);
+        Write(method, (2051 + 1152) / 44100.0, true);
+        EXPECT_EQ(Handled(), 2051 + 2304);
+    }
 }
 
 TEST_F(AudioSyncBlock, SamplesBeforeTheStartAreLeftOut)

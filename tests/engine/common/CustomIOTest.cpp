@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/common/FFUtils.h"
+#include "engine/common/ErrorCodes.h"
 #include "engine/common/UnicodeProtocol.h"
 #include "tests/engine/common/FFmpegTestSupport.h"
 #include "tests/engine/common/ScopedLocale.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/common/FFUtils.h"
+#include "engine/common/ErrorCodes.h"
 
 TEST(AVErrorMessage, TextsOfTheLibraryCodes)
 {

@@ -7,6 +7,7 @@
 #include "platform/Bitmap.h"
 
 #include "tests/engine/convert/TranscodeTestSupport.h"
+#include "tests/engine/support/SoundLevels.h"
 
 namespace {
 
@@ -159,6 +160,8 @@ TEST_F(Convert, TimestampJumpInTransportStreamIsAbsorbed)
     }
 }
 
+// Sound 2 s after the pictures: carried from the start beside them, silent
+// up to its place.
 TEST_F(Convert, AudioThatStartsLateStaysInPlace)
 {
     TTestTranscoder ffmpeg;
@@ -169,8 +172,12 @@ TEST_F(Convert, AudioThatStartsLateStaysInPlace)
     const TStreamScan* audio = FindStream(scan, AVMEDIA_TYPE_AUDIO);
     const TStreamScan* video = FindStream(scan, AVMEDIA_TYPE_VIDEO);
     ASSERT_TRUE(audio && video);
-    EXPECT_NEAR(audio->Start, 2.0, 0.1);
+    EXPECT_NEAR(audio->Start, 0.0, 0.1);
     EXPECT_NEAR(video->Start, 0.0, 0.1);
+    const TSoundSamples sound = DecodeSound(out);
+    ASSERT_FALSE(sound.Channels.empty()) << sound.Error;
+    EXPECT_LT(ToneAmplitude(sound.Channels[0], sound.Rate, 440, 0.2, 1.8), 0.01);
+    EXPECT_GT(ToneAmplitude(sound.Channels[0], sound.Rate, 440, 2.2, 3.8), 0.3);
 }
 
 TEST_F(Convert, SubtitlesKeepTheirTimes)

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/common/FFUtils.h"
+#include "engine/common/ErrorCodes.h"
 #include "engine/probe/AVProbe.h"
 #include "tests/engine/support/EngineTestEnvironment.h"
 #include "tests/fixtures/RealMedia.h"

@@ -29,6 +29,7 @@ struct TEntryJob {
 struct TEntryEnd {
     bool Finished = false;
     std::string Error;  // the task's message when it failed
+    int Code = 0;       // and its kind
 };
 
 // The output record the window makes for a file added with entry AKey at its
@@ -37,6 +38,16 @@ inline TOutputOptions EntryOutputOptions(int AKey, const std::string& AInput)
 {
     return OutputOptionsFromParameters(EntryParameters(
         AKey, DefaultOptionTexts(AKey), AInput, std::filesystem::path(AInput).parent_path()));
+}
+
+// The key of every entry of the main window, in the combos' order.
+inline std::vector<int> MainEntryKeys()
+{
+    std::vector<int> keys;
+    for (const TCategoryItem& category : MainCatalogue().Categories())
+        for (size_t i = 0; i < category.Entries.size(); ++i)
+            keys.push_back(CatalogueKey(category.CategoryNumber, static_cast<int>(i)));
+    return keys;
 }
 
 // The extension entry AKey gives its outputs (".avi").
@@ -78,7 +89,7 @@ inline std::vector<TEntryEnd> ConvertThroughEntries(const std::vector<TEntryJob>
     }
     for (const TTerminateInfo& info : log.Take())
         if (info.TaskIndex >= 0 && info.TaskIndex < static_cast<int>(ends.size()))
-            ends[info.TaskIndex] = {info.Finished, info.ExceptionMsg};
+            ends[info.TaskIndex] = {info.Finished, info.ExceptionMsg, info.ExceptionCode};
     component.ClearTasks();
     return ends;
 }

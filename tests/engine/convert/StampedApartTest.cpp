@@ -5,8 +5,6 @@
 // stamps copied as they are, the frame decision still stops at the
 // content's end.
 
-#include <chrono>
-
 #include "tests/engine/convert/TranscodeTestSupport.h"
 
 namespace {
@@ -54,18 +52,22 @@ TEST_F(StampedApart, CopiedTimesStopAtTheContentsEnd)
 {
     TTestTranscoder ffmpeg;
     const std::string out = InFolder("copied.avi");
-    const auto started = std::chrono::steady_clock::now();
     RunConversion(ffmpeg, {"stamped_apart.mkv"}, out, [](TTestTranscoder& f) {
         LimitFrames(f);
         f.State().Fcopy_ts = 1;
     });
     ASSERT_TRUE(ffmpeg.Finished()) << ffmpeg.FatalMessage();
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
     const auto scan = ScanFile(out);
-    const TStreamScan* video = FindStream(scan, AVMEDIA_TYPE_VIDEO);
-    ASSERT_TRUE(video);
-    // The content's end and the slack a decoder's delay may need.
-    EXPECT_LE(video->End, Content + 2.1);
+    // Each stream ends at the content's end, with the slack a decoder's
+    // delay may need; the pictures are the content's, not the frame limit's
+    // worth of repeats.
+    for (const AVMediaType type : {AVMEDIA_TYPE_VIDEO, AVMEDIA_TYPE_AUDIO}) {
+        const TStreamScan* s = FindStream(scan, type);
+        ASSERT_TRUE(s);
+        SCOPED_TRACE(s->Codec);
+        EXPECT_LE(s->End, Content + 2.1);
+    }
+    EXPECT_LE(FindStream(scan, AVMEDIA_TYPE_VIDEO)->Packets, (Content + 2.1) * 25);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/common/ErrorCodes.h"
 #include "engine/hooks/VideoFilterGraph.h"
 #include "platform/Exceptions.h"
 #include "tests/engine/support/EngineTestEnvironment.h"
@@ -136,6 +137,24 @@ TEST_F(VideoFilterGraph, ABadFilterTextFailsWithTheOpeningMessage)
             EXPECT_GT(message.size(), std::string("Error opening filters: ").size()) << message;
         }
     }
+}
+
+// The kind of the failure goes with it, so the window can say what it was.
+TEST_F(VideoFilterGraph, AFailureCarriesTheLibrarysCodeInWordsAndInTheException)
+{
+    TVideoFilterGraph graph;
+    ASSERT_EQ(graph.ConfigureFilters(Params(320, 240, 320, 240, "nosuchfilter")), -1);
+    const int code = graph.LastErrCode();
+    EXPECT_LT(code, 0);
+    EXPECT_EQ(graph.LastErrMsg(), AVErrorMessage("avfilter_graph_parse_ptr()", code));
+    try {
+        graph.Open(Params(320, 240, 320, 240, "nosuchfilter"));
+        ADD_FAILURE() << "opened";
+    } catch (const FFmpegException& e) {
+        EXPECT_EQ(e.ErrorCode(), code);
+    }
+    ASSERT_EQ(graph.ConfigureFilters(Params(320, 240, 320, 240)), 0);
+    EXPECT_EQ(graph.LastErrCode(), 0);
 }
 
 TEST_F(VideoFilterGraph, EachPairOfStreamsHasAGraphOfItsOwn)

@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "engine/common/FFUtils.h"
+#include "engine/common/ErrorCodes.h"
 #include "tests/engine/probe/ProberTestSupport.h"
 #include "tests/fixtures/RealMedia.h"
 

@@ -5,7 +5,8 @@
 // no picture converts, and an entry that keeps the source's rate keeps the
 // rate of its pictures, also where an edit list skews the library's average;
 // each picture shows from its own time, the last for its own length; a
-// Theora stream stamped back goes on from where it had got.
+// picture stream that gives no picture is left out; a Theora stream stamped
+// back goes on from where it had got.
 
 #include <string>
 #include <utility>
@@ -100,6 +101,38 @@ TEST_F(RealFiles, EachPictureShowsFromItsOwnTimeForItsLength)
     TEntryCase variable = Real(file, Matroska, 13, 0, 0, {704, 576});
     variable.Length = 12.0;
     ExpectEntryOutputs({constant, variable}, InFolder(""));
+}
+
+// A picture stream that gives no picture, whose size the library leaves at
+// 0x0 (an MPEG-2 stream beside AC-3 in a transport stream; an ID3 cover
+// that does not decode beside ADTS sound), is left out: every video entry
+// writes the sound alone, as for a file of sound, where the encoder did not
+// open at 0x0 or no scaler could be made from it.
+TEST_F(RealFiles, APictureStreamWithNoPictureIsLeftOut)
+{
+    const struct {
+        std::string Input;
+        double Seconds;  // of its sound
+    } inputs[] = {{RealMediaPath("ts/sample_with_sdt.ts"), 0.064},
+                  {ClipPath("undecodable_cover.aac"), 1.0}};
+    // The source's size (MP4 and AVI), and a set one (iPod, 320x240).
+    const int keys[] = {Mp4H264, Avi25, 400};
+    std::vector<TEntryJob> jobs;
+    for (const auto& input : inputs)
+        for (const int key : keys)
+            jobs.push_back(
+                {input.Input, key, InFolder(std::to_string(jobs.size()) + EntryExtension(key))});
+    const std::vector<TEntryEnd> ends = ConvertThroughEntries(jobs);
+    for (size_t i = 0; i < jobs.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << jobs[i].Input << " through " << jobs[i].Key);
+        ASSERT_TRUE(ends[i].Finished) << ends[i].Error;
+        TAVProbe probe;
+        ASSERT_TRUE(probe.LoadFile(jobs[i].Output)) << probe.LastErrMsg();
+        EXPECT_EQ(probe.VideoStreamCount(), 0);
+        EXPECT_EQ(probe.AudioStreamCount(), 1);
+        EXPECT_NEAR(probe.FileStreamInfo().Duration / 1e6, inputs[i / std::size(keys)].Seconds,
+                    0.1);
+    }
 }
 
 // Theora in Ogg whose granules stamp 36 of its pictures 2.56 s back, as an

@@ -123,10 +123,10 @@ TEST(PlayerAudioOutput, SoundAloneFollowingTheExternalClockKeepsItsLength)
     // device takes blocks at about real time, so hardly anything needs
     // correcting). A device that the machine held back falls behind the
     // clock, and the player rightly cuts sound away to catch up.
-    EXPECT_TRUE(HoldsInRealTime([&ref] {
+    ExpectHoldsInRealTime([&ref] {
         const PlayedClip played = Play("pcm16_stereo.wav", 128, false, AV_SYNC_EXTERNAL_CLOCK);
         return TRealTimeRun{KeepsItsLength(played.sound, ref), played.starvation};
-    }));
+    });
     EXPECT_TRUE(TakeLoggedErrors().empty());
 }
 

@@ -41,6 +41,11 @@ TEST(PlayerOpenErrors, EachFailureReportsItsMessageAndTheNextOpenWorks)
              return f + ": Invalid data found when processing input";
          },
          false},
+        {"encrypted streams", ClipPath("encrypted.mp4"), live,
+         [](const std::string& f, HWND) {
+             return f + ": The stream is encrypted, and the file holds no key to decrypt it";
+         },
+         false},
         {"name longer than the record holds", "/" + std::string(1024, 'a'), live,
          [](const std::string&, HWND) { return "The file name is longer than 1024 characters."; },
          false},

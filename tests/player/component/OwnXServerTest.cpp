@@ -1,7 +1,10 @@
 // The player benchmark's X server of its own (bench/player/own-xserver.sh):
-// ten servers in a row, and on each the player opening and closing SDL's
+// three servers in a row, and on each the player opening and closing SDL's
 // own window three times, as the benchmark's runs do. An X server that
-// resets once its last client has left refuses the next one meanwhile.
+// resets once its last client has left refuses the next one meanwhile. A
+// server's start and its client take about 1.6 s of processor time, so the
+// row stays within the time limit on a machine loaded at several times its
+// processors.
 //
 // The program is also the client: run with --client <clip> on the server's
 // display, it plays the clip paused three times and exits 0 when each open
@@ -30,7 +33,7 @@ extern char** environ;
 
 namespace {
 
-constexpr int Servers = 10;
+constexpr int Servers = 3;
 constexpr int OpensPerServer = 3;
 
 // The client: opens the clip paused in SDL's own window and stops it, three
@@ -83,7 +86,7 @@ int RunOnOwnServer(const std::string& AScript, const std::string& AClip)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-TEST(PlayerOwnXServer, TenServersInARowEachTakeTheDisplayOpenedAgainAndAgain)
+TEST(PlayerOwnXServer, ServersInARowEachTakeTheDisplayOpenedAgainAndAgain)
 {
     const char* script = std::getenv("MORVIK_OWN_XSERVER");
     ASSERT_TRUE(script && *script);

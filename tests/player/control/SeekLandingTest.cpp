@@ -1,14 +1,19 @@
 // A seek lands at or before its target: on the key frame before it, or,
 // asked for any frame, on the picture that holds the target. Clips whose
 // demuxers like to land after the target: VP8 WebM with a key frame every
-// 4 s, read ahead past the targets, and an MPEG program stream, which seeks
-// by the time stamps it finds.
+// 4 s, read ahead past the targets, an MPEG program stream, which seeks by
+// the time stamps it finds, and raw MPEG-1 video, with and without
+// B-pictures, whose reference pictures come without time stamps and whose
+// B-pictures are stamped a picture late, and with 8 s between key frames and
+// no sound: a seek for any frame passes over up to 200 pictures, as many
+// packets as the read loop holds back at a time, paused as well.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "player/FFPlay.h"
 #include "tests/fixtures/Clips.h"
+#include "tests/fixtures/FrameNumberPattern.h"
 #include "tests/player/support/LandingClip.h"
 #include "tests/player/support/PlayerScreen.h"
 #include "tests/player/support/PlayerTestSupport.h"
@@ -21,6 +26,9 @@ namespace {
 const TLandingClip LandingClips[] = {
     {"vp8_sparse_keys.webm", 3000, 100, 200},
     {"mpeg1_mp2.mpg", 10911, 12, 50},
+    {"vbr_raw.m1v", 0, 12, 100},
+    {"bframes_raw.m1v", 0, 12, 100},
+    {"sparse_keys_raw.m1v", 0, 200, 600},
 };
 
 // Back and forth over the clip, into stretches already read and not.
@@ -35,7 +43,7 @@ void ExpectShown(TCustomPlayer& APlayer, const TLandingClip& AClip, int AExpecte
 {
     int64_t pts = -1;
     const int frame = FrameNumberOf(*APlayer.CurrentFrame(pts));
-    EXPECT_EQ(frame, AExpected);
+    EXPECT_EQ(frame, AExpected % (frame_pattern::MaxNumber + 1));
     EXPECT_EQ(pts, TimeOf(AClip, AExpected));
 }
 

@@ -1,6 +1,8 @@
 // The end of the input: reached through the demuxer's own end of file,
 // logged once however long the playback stays there; a seek back to the
-// start reads and plays the whole clip again.
+// start reads and plays the whole clip again, also a raw H.264 stream,
+// whose packets carry no stamps at all. Subtitles left after the last
+// picture hold no end.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,7 +15,10 @@
 #include "tests/fixtures/Clips.h"
 #include "tests/player/support/PlayerScreen.h"
 #include "tests/player/support/PlayerTestSupport.h"
+#include "tests/player/support/PositionLog.h"
+#include "tests/player/support/ScreenPictures.h"
 #include "tests/player/support/SoundCapture.h"
+#include "tests/player/support/StateLog.h"
 
 namespace {
 
@@ -64,6 +69,31 @@ TEST(PlayerEndOfInput, LoggedOnceAndASeekToTheStartPlaysTheClipAgain)
     EXPECT_TRUE(TakeLoggedErrors().empty());
 }
 
+TEST(PlayerEndOfInput, ARawH264StreamLastsItsPicturesAndTheRewindAfterItsEndPlaysItAgain)
+{
+    TPlayerScreen screen;
+    TFFPlayer player;
+    TStateLog states(player);
+    int64_t duration = -1;
+    KeepOpenedDuration(player, duration);
+    ASSERT_TRUE(screen.Open(player, "bframes_raw.264", false));
+    EXPECT_EQ(duration, 4000000) << "100 pictures at 25 a second";
+    ASSERT_TRUE(WaitUntil([&] { return states.Has(psEnd); }));
+    // As the window does at the end.
+    player.Seek(int64_t{0}, TSeekFlags{TSeekFlag::sfAny}, false);
+    player.Pause();
+    int64_t pts = -1;
+    EXPECT_TRUE(WaitUntil([&] { return player.CurrentFrame(pts), pts == 0; })) << pts;
+    EXPECT_EQ(FrameNumberOf(*player.CurrentFrame()), 0);
+    // It plays again from there, each picture at its time.
+    player.Resume();
+    ASSERT_TRUE(WaitUntil([&] { return player.CurrentFrame(pts), pts >= 1000000; }));
+    EXPECT_LT(pts, duration);
+    EXPECT_EQ(FrameNumberOf(*player.CurrentFrame(pts)), FrameAt(pts));
+    EXPECT_TRUE(player.Stop(true));
+    EXPECT_TRUE(TakeLoggedErrors().empty());
+}
+
 TEST(PlayerEndOfInput, EmptyPicturePacketsDoNotPileUpAtTheEnd)
 {
     TPlayerScreen screen;
@@ -75,6 +105,39 @@ TEST(PlayerEndOfInput, EmptyPicturePacketsDoNotPileUpAtTheEnd)
     // The demux thread passes the end every 10 ms meanwhile.
     RunCallsFor(300);
     EXPECT_LE(is->videoq.nb_packets, std::max(atEnd, 1));
+    EXPECT_TRUE(player.Stop(true));
+}
+
+// A second of pictures and sound, a subtitle every quarter second for three:
+// those after the last picture are never shown, and the subtitle thread
+// waits with its queue full. The end comes once the sound and the pictures
+// have played; the clock, which runs on after the last picture, never takes
+// the position past the duration (the subtitles' end).
+TEST(PlayerEndOfInput, SubtitlesOutlastingThePicturesHoldNoEndNorThePositionPastTheDuration)
+{
+    TPlayerScreen screen;
+    TFFPlayer player;
+    TStateLog states(player);
+    TPositionLog positions(player);
+    int64_t duration = -1;
+    KeepOpenedDuration(player, duration);
+    ASSERT_TRUE(screen.Open(player, "subtitles_outlast.mkv", true));
+    EXPECT_NEAR(duration, 2960000, 50000);
+    TVideoState* is = PlayerCoreOf(player).FVideoState;
+    player.Resume();
+    int64_t highest = 0;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            highest = std::max(highest, player.CurrentPTS());
+            return states.Has(psEnd);
+        },
+        10000));
+    EXPECT_LE(highest, duration);
+    EXPECT_GT(is->subtitleq.nb_packets, 0) << "subtitles are left unplayed";
+    const std::vector<int64_t> reported = positions.Positions();
+    ASSERT_FALSE(reported.empty());
+    EXPECT_LE(*std::max_element(reported.begin(), reported.end()), duration);
+    EXPECT_EQ(player.CurrentPTS(), duration);
     EXPECT_TRUE(player.Stop(true));
 }
 

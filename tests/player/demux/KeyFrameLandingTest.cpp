@@ -5,11 +5,15 @@
 // 5 s and two sound tracks, or every second with a Vorbis, an Opus and a
 // subtitle track, or with three sound tracks and 5 s between key frames
 // after I pictures the index lists but the library takes for none (more
-// packets between them than a picture-less look-ahead would read). Targets
-// before the second key frame show the first; a seek for any frame shows the
-// picture that holds its target.
+// packets between them than a picture-less look-ahead would read); and an
+// FLV whose index leads every place before its second key frame to the
+// picture after the first, where no place before is accepted. Targets before
+// the second key frame show the first; a seek for any frame shows the picture
+// that holds its target.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -78,6 +82,67 @@ TEST(PlayerKeyFrameLanding, SeeksShowTheKeyFrameOrThePictureAtOrBeforeTheirTarge
     // seek into a program or transport stream.
     for (const std::string& line : TakeLoggedErrors())
         EXPECT_EQ(line.rfind('[', 0), 0u) << line;
+}
+
+// setup_repeated.flv: 24 pictures a second, stamped in milliseconds, key
+// frames at pictures 0, 98, 154 and 200 of 269.
+constexpr int RepeatedSetUpKeys[] = {0, 98, 154, 200};
+constexpr int RepeatedSetUpPictures = 269;
+
+int64_t RepeatedSetUpTime(int APicture)
+{
+    return (APicture * 1000 + 12) / 24 * 1000;
+}
+
+// The picture that holds ATarget, and the key frame at or before it.
+int RepeatedSetUpPictureAt(int64_t ATarget)
+{
+    int picture = 0;
+    while (picture + 1 < RepeatedSetUpPictures && RepeatedSetUpTime(picture + 1) <= ATarget)
+        ++picture;
+    return picture;
+}
+int RepeatedSetUpKeyAt(int64_t ATarget)
+{
+    const int picture = RepeatedSetUpPictureAt(ATarget);
+    return *std::prev(
+        std::upper_bound(std::begin(RepeatedSetUpKeys), std::end(RepeatedSetUpKeys), picture));
+}
+
+void ExpectRepeatedSetUpPicture(TCustomPlayer& APlayer, int AExpected)
+{
+    int64_t pts = -1;
+    const int frame = FrameNumberOf(*APlayer.CurrentFrame(pts));
+    EXPECT_EQ(frame, AExpected % NumberedFrames);
+    EXPECT_EQ(pts, RepeatedSetUpTime(AExpected));
+}
+
+TEST(PlayerKeyFrameLanding, AnFlvIndexedPastItsFirstKeyFrameShowsItAndRewindsToItAfterTheEnd)
+{
+    TPlayerScreen screen;
+    TFFPlayer player;
+    TStateLog states(player);
+    ASSERT_TRUE(screen.Open(player, "setup_repeated.flv", true));
+    int64_t pts = -1;
+    ASSERT_TRUE(WaitUntil([&] { return player.CurrentFrame(pts), pts >= 0; }));
+    for (const int64_t target : {int64_t{0}, int64_t{1120000}, int64_t{3700000}, int64_t{5000000},
+                                 int64_t{4070000}, int64_t{40000}, int64_t{9000000}, int64_t{0}})
+        for (const bool any : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "seek to " << target << (any ? ", any" : ""));
+            player.Seek(target, any ? TSeekFlags{TSeekFlag::sfAny} : TSeekFlags{}, true);
+            ExpectRepeatedSetUpPicture(player, any ? RepeatedSetUpPictureAt(target)
+                                                   : RepeatedSetUpKeyAt(target));
+        }
+    // Played from the last key frame to the end, then rewound as the window
+    // does: the first picture again.
+    player.Seek(int64_t{10000000}, TSeekFlags{}, true);
+    player.Resume();
+    ASSERT_TRUE(WaitUntil([&] { return states.Has(psEnd); }));
+    player.Seek(int64_t{0}, TSeekFlags{TSeekFlag::sfAny}, false);
+    player.Pause();
+    EXPECT_TRUE(WaitUntil([&] { return player.CurrentFrame(pts), pts == 0; })) << pts;
+    ExpectRepeatedSetUpPicture(player, 0);
+    EXPECT_TRUE(player.Stop(true));
 }
 
 }  // namespace

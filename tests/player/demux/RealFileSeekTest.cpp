@@ -6,9 +6,12 @@
 // Matroska file whose average rate reads 1000 fps), an edit list that starts
 // on a picture that is not a key frame, and one picture a second with
 // B-pictures behind an edit list, whose key frames are not IDR pictures (the
-// decoder keeps back the last pictures it decodes from one), and FLAC whose
-// reader refuses places in the last frame. After the end, the window's
-// Seek(0) shows the first picture again and the file plays once more.
+// decoder keeps back the last pictures it decodes from one), pictures
+// stamped a thousand hours after the sound and stored after all of it
+// (ASF), and FLAC whose reader refuses places in the last frame. After the
+// end, the window's Seek(0) and pause show the first picture again (or one
+// the sound handed to the device meanwhile reached) and the file plays once
+// more.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,6 +25,7 @@
 #include "tests/player/support/PlayerTestSupport.h"
 #include "tests/player/support/SoundCapture.h"
 #include "tests/player/support/StateLog.h"
+#include "tests/player/support/WindowRewind.h"
 
 namespace {
 
@@ -71,6 +75,14 @@ const TRealSeeks RealSeeks[] = {
       {1000000, 0, 1000000},
       {10500000, 8000000, 10000000},
       {11500000, 11000000, 11000000}}},
+    // 195 s of sound, then 21 s of pictures stamped from 3,600,000 s, a key
+    // frame every 0.8 s: the pictures play from the start, beside the sound,
+    // and streams stamped apart play from the target on, whatever the seek.
+    {"wmv/asf_video_stamped_1000h.wmv",
+     {{5000000, 5000000, 5000000},
+      {12300000, 12266000, 12266000},
+      {0, 0, 0},
+      {21000000, 21000000, 21000000}}},
 };
 
 TEST(PlayerRealFileSeeks, ASeekShowsTheKeyFrameOrThePictureThatCoversItsTarget)
@@ -150,19 +162,25 @@ TEST(PlayerRealFileSeeks, AfterTheEndTheWindowsRewindShowsTheFirstPictureAndPlay
             SCOPED_TRACE(testing::Message() << name << (paused ? ", opened paused" : ""));
             TFFPlayer player;
             TStateLog states(player);
+            const std::string sound = DirectSoundTo("rewind.raw");
             ASSERT_TRUE(screen.OpenReal(player, name, true));
-            int64_t pts = -1;
-            ASSERT_TRUE(WaitUntil([&] { return player.CurrentFrame(pts), pts != -1; }));
-            const std::vector<uint8_t> first = Pixels(*player.CurrentFrame());
+            int64_t first = -1;
+            ASSERT_TRUE(WaitUntil([&] { return player.CurrentFrame(first), first != -1; }));
+            const std::vector<uint8_t> firstPixels = Pixels(*player.CurrentFrame());
             if (!paused) {
                 player.Resume();
                 ShownUntilEnd(player, states, 0);
             }
             // As the window does at the end; opened paused, the same rewind
             // before anything has played.
-            player.Seek(int64_t{0}, TSeekFlags{TSeekFlag::sfAny}, false);
-            player.Pause();
-            EXPECT_TRUE(WaitUntil([&] { return Pixels(*player.CurrentFrame()) == first; }));
+            const TRewind rewind(player, sound);
+            int64_t paused = -1;
+            EXPECT_TRUE(ShowsTheStart(player, rewind, first, true, paused));
+            int64_t pts = -1;
+            player.CurrentFrame(pts);
+            if (pts == first) {
+                EXPECT_TRUE(Pixels(*player.CurrentFrame()) == firstPixels);
+            }
             const size_t ends = states.Count(psEnd);
             const auto resumed = std::chrono::steady_clock::now();
             player.Resume();

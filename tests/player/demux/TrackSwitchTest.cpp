@@ -93,7 +93,7 @@ TEST(PlayerTrackSwitch, TheNewTrackSoundsAtOnceWhereThePlaybackStands)
     TPlayerScreen screen;
     for (const int64_t from : {2000000, 22000000}) {
         SCOPED_TRACE(from);
-        EXPECT_TRUE(HoldsInRealTime([&] { return SwitchWhilePlaying(screen, from); }));
+        ExpectHoldsInRealTime([&] { return SwitchWhilePlaying(screen, from); });
     }
     setenv("SDL_DISKAUDIODELAY", DiskAudioDelayMs, 1);
 }

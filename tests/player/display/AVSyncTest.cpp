@@ -165,7 +165,7 @@ TEST(PlayerAVSync, PictureFollowsSoundWithinATenthOfASecond)
     for (const char* clip : {"mpeg4_mp2.avi", "h264_aac.mp4"}) {
         SCOPED_TRACE(clip);
         TPlayerScreen window;
-        EXPECT_TRUE(HoldsInRealTime([&] { return PlayAndMeasure(clip, window); }));
+        ExpectHoldsInRealTime([&] { return PlayAndMeasure(clip, window); });
     }
 }
 

@@ -1,6 +1,7 @@
 // Durations the library only guessed from a bit rate: an MP3 with a cover
 // picture and tags and no frame count, and a raw MPEG-1 video stream marked
-// variable-rate (which claims 0.039 s for 4 s); and real files whose header
+// variable-rate (which claims 0.039 s for 4 s); a raw MPEG-2 video stream,
+// which tells none; and real files whose header
 // leaves the duration open: a fragmented MP4 (all ones, read as 39.8 hours)
 // and a FLAC without a sample count. The player reports the prober's
 // measured duration, its positions rise to the real end, a seek lands where
@@ -35,6 +36,7 @@ struct TGuessedClip {
 const TGuessedClip GuessedClips[] = {
     {"cover.mp3", false, "cover.mp3.raw", 3000000, 0, false},
     {"vbr_raw.m1v", false, "vbr_raw.m1v.raw", 4000000, 40000, true},
+    {"bframes_raw.m2v", false, "bframes_raw.m2v.raw", 4000000, 40000, true},
     {"mp4/sample_fragmented.mp4", true, "sample_fragmented.raw", 1068000, 33367, false},
     // The recording of bear_with_picture.flac, whose header counts 2.741 s.
     {"flac/bear_no_num_samples.flac", true, "bear_no_num_samples.raw", 2741000, 0, false},
@@ -116,7 +118,7 @@ TEST(PlayerEstimatedDuration, TheDurationIsTheProbersAndSeeksAndPositionsReachTh
             << probe.LastErrMsg();
         const int64_t probed = probe.FileStreamInfo().Duration;
         EXPECT_NEAR(probed, clip.Length, LastBlock);
-        EXPECT_TRUE(HoldsInRealTime([&] { return PlayToTheEnd(clip, screen, probed); }));
+        ExpectHoldsInRealTime([&] { return PlayToTheEnd(clip, screen, probed); });
     }
 }
 

@@ -32,10 +32,11 @@ TCodecContextPtr OpenDecoder(const AVStream& AStream)
 struct TStreamReading {
     int Index = -1;
     TCodecContextPtr Decoder;
-    std::vector<int64_t> Keys;     // stamps of the key packets
-    std::vector<int64_t> Decoded;  // stamps of the decoded frames
-    int64_t End = AV_NOPTS_VALUE;  // where the last decoded frame ends
-    int LongestFrame = 0;          // samples of the longest frame of sound
+    std::vector<int64_t> Keys;             // stamps of the key packets
+    std::vector<int64_t> Decoded;          // stamps of the decoded frames
+    int64_t FirstPacket = AV_NOPTS_VALUE;  // the lowest stamp of its packets
+    int64_t End = AV_NOPTS_VALUE;          // where the last decoded frame ends
+    int LongestFrame = 0;                  // samples of the longest frame of sound
 };
 
 void TakeFrames(TStreamReading& AReading, AVFrame* AFrame)
@@ -68,6 +69,10 @@ void ReadStreams(AVFormatContext& AInput, std::vector<TStreamReading*> AReadings
                 const int64_t stamp = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
                 if ((packet->flags & AV_PKT_FLAG_KEY) && stamp != AV_NOPTS_VALUE)
                     reading->Keys.push_back(stamp);
+                if (stamp != AV_NOPTS_VALUE)
+                    reading->FirstPacket = reading->FirstPacket == AV_NOPTS_VALUE
+                                               ? stamp
+                                               : std::min(reading->FirstPacket, stamp);
                 ffapi::avcodec_send_packet(reading->Decoder.get(), packet.get());
                 TakeFrames(*reading, frame.get());
             }
@@ -93,10 +98,41 @@ std::vector<int64_t> FileTimes(std::vector<int64_t> AStamps, AVRational ABase, i
     return AStamps;
 }
 
+// Sound and pictures lie apart when the later of the two starts more than
+// this after the earlier one has ended, and after a gap longer than that one
+// lasts.
+constexpr int64_t StampedApartGap = 10000000;
+
+// Streams stamped apart (pictures a thousand hours after their sound) each
+// count from their own start: the later one is moved back onto the earlier
+// one's start. ASoundStart: where the sound starts, from the file's start.
+void CountFromOwnStarts(TFileContent& AContent, int64_t ASoundStart)
+{
+    if (!AContent.Pictures)
+        return;
+    TFilePictures& pictures = *AContent.Pictures;
+    TFileSound& sound = *AContent.Sound;
+    const int64_t picturesStart = pictures.Times.front();
+    const auto apart = [](int64_t AStart, int64_t AEnd, int64_t ALateStart) {
+        return ALateStart - AEnd > std::max(StampedApartGap, AEnd - AStart);
+    };
+    if (apart(ASoundStart, sound.End, picturesStart)) {
+        for (std::vector<int64_t>* times : {&pictures.Times, &pictures.KeyFrames})
+            for (int64_t& time : *times)
+                time -= picturesStart - ASoundStart;
+        pictures.StampedApart = true;
+    } else if (apart(picturesStart, pictures.Times.back(), ASoundStart)) {
+        sound.End -= ASoundStart - picturesStart;
+        pictures.StampedApart = true;
+    }
+}
+
 }  // namespace
 
 int64_t TFilePictures::KeyLanding(int64_t ATarget) const
 {
+    if (StampedApart)
+        return ExactLanding(ATarget);
     const auto after = std::upper_bound(KeyFrames.begin(), KeyFrames.end(), ATarget);
     if (after == KeyFrames.begin())
         return Times.front();
@@ -132,10 +168,14 @@ std::optional<TFileContent> ReadFileContent(const std::string& APath, std::strin
     for (auto [reading, type] :
          {std::pair{&video, AVMEDIA_TYPE_VIDEO}, {&sound, AVMEDIA_TYPE_AUDIO}}) {
         reading->Index = ffapi::av_find_best_stream(input.get(), type, -1, -1, nullptr, 0);
-        // A cover is a still picture, not pictures that play.
-        if (reading->Index >= 0 &&
-            (input->streams[reading->Index]->disposition & AV_DISPOSITION_ATTACHED_PIC))
-            reading->Index = -1;
+        // A cover is a still picture, not pictures that play, and a stream
+        // the library reads as 0x0 holds no picture at all.
+        if (reading->Index >= 0 && type == AVMEDIA_TYPE_VIDEO) {
+            const AVStream& stream = *input->streams[reading->Index];
+            if ((stream.disposition & AV_DISPOSITION_ATTACHED_PIC) || stream.codecpar->width <= 0 ||
+                stream.codecpar->height <= 0)
+                reading->Index = -1;
+        }
         if (reading->Index < 0)
             continue;
         reading->Decoder = OpenDecoder(*input->streams[reading->Index]);
@@ -173,9 +213,11 @@ std::optional<TFileContent> ReadFileContent(const std::string& APath, std::strin
             return std::nullopt;
         }
         const int rate = sound.Decoder->sample_rate;
-        content.Sound =
-            TFileSound{rate, FileTime(sound.End, input->streams[sound.Index]->time_base, start),
-                       rate > 0 ? sound.LongestFrame * int64_t{1000000} / rate : 0};
+        const AVRational base = input->streams[sound.Index]->time_base;
+        content.Sound = TFileSound{rate, FileTime(sound.End, base, start),
+                                   rate > 0 ? sound.LongestFrame * int64_t{1000000} / rate : 0};
+        if (sound.FirstPacket != AV_NOPTS_VALUE)
+            CountFromOwnStarts(content, FileTime(sound.FirstPacket, base, start));
     }
     return content;
 }

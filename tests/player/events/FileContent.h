@@ -17,9 +17,14 @@ struct TFilePictures {
     // The packets marked key, in display order; one before the first
     // picture stands where an edit list starts after it.
     std::vector<int64_t> KeyFrames;
+    // Stamped far apart from the sound (StampedApart): the pictures count
+    // from their own start, as the sound does from its own, and a seek
+    // plays from its target on, whatever frame it asks for.
+    bool StampedApart = false;
 
     // The picture a seek to ATarget shows: the first from the key frame at
-    // or before the target on, or the first picture when none lies before it.
+    // or before the target on, or the first picture when none lies before it
+    // (stamped apart, the picture that covers the target).
     int64_t KeyLanding(int64_t ATarget) const;
     // The picture that covers ATarget: the last that starts at or before it,
     // or the first when the target lies before every picture.

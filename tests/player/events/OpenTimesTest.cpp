@@ -1,5 +1,7 @@
 // Times right after an open: the first picture has the time a seek to the
-// start gives it, and positions count from the file's start, never below it.
+// start gives it, and positions count from the file's start, never below it;
+// the time line starts with the pictures and the sound, not with cue
+// packets before them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -55,6 +57,34 @@ TEST(PlayerOpenTimes, TheFirstPictureHasTheTimeASeekToTheStartGivesIt)
         EXPECT_EQ(later.Frame, FrameAt(later.Pts)) << later.Pts;
         EXPECT_TRUE(player.Stop(true));
     }
+}
+
+// The library starts the file with its cue packets, 0.72 s before the
+// pictures (0.4 s of them): the slider would stand at 64 % at the open.
+TEST(PlayerOpenTimes, CuesThatStartTheFileBeforeThePicturesLeaveTheTimeLineToThem)
+{
+    TPlayerScreen screen;
+    TFFPlayer player;
+    TStateLog states(player);
+    TPositionLog positions(player);
+    int64_t duration = -1;
+    KeepOpenedDuration(player, duration);
+    ASSERT_TRUE(screen.Open(player, "late_picture_cues.ts", true));
+    ASSERT_TRUE(WaitUntil([&] { return states.Has(psPause); }));
+    EXPECT_NEAR(duration, 400000, 40000);
+    const TShown opened = ShownPicture(player);
+    EXPECT_EQ(opened.Frame, 0);
+    EXPECT_EQ(opened.Pts, 0);
+    ASSERT_TRUE(WaitUntil([&] { return !positions.Positions().empty(); }));
+    EXPECT_EQ(positions.Positions().front(), 0);
+    player.Seek(int64_t{200000}, TSeekFlags{TSeekFlag::sfAny}, true);
+    const TShown seeked = ShownPicture(player);
+    EXPECT_EQ(seeked.Pts, 200000);
+    EXPECT_EQ(seeked.Frame, FrameAt(seeked.Pts));
+    player.Resume();
+    ASSERT_TRUE(WaitUntil([&] { return states.Has(psEnd); }, 5000));
+    EXPECT_EQ(player.CurrentPTS(), duration);
+    EXPECT_TRUE(player.Stop(true));
 }
 
 TEST(PlayerOpenTimes, PositionsCountFromTheFilesStartAndAreNeverNegative)

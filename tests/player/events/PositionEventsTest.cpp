@@ -67,7 +67,7 @@ TEST(PlayerPositionEvents, PlaybackReportsRisingPositionsUpToTheDurationAndEnds)
     TPlayerScreen screen;
     for (const char* clip : {"pcm16_stereo.wav", "mpeg4_mp2.avi"}) {
         SCOPED_TRACE(clip);
-        EXPECT_TRUE(HoldsInRealTime([&] { return PlayToTheEnd(clip, screen); }));
+        ExpectHoldsInRealTime([&] { return PlayToTheEnd(clip, screen); });
     }
 }
 

@@ -52,9 +52,9 @@ TEST(PositionReport, ReportsOnlyChangesAboveTheThresholdAndTheExactEndOnce)
         {"the end is clamped and reported once, right after a near report",
          60000000,
          {{59.995, 59995000, true, 59995000},
-          {60.004, 60004000, true, 60000000},
-          {60.030, 60030000, false, 60000000},
-          {61.0, 61000000, false, 60000000}}},
+          {60.004, 60000000, true, 60000000},
+          {60.030, 60000000, false, 60000000},
+          {61.0, 60000000, false, 60000000}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -177,7 +177,7 @@ TEST(PositionReport, TheEndIsRaisedOncePerStretchOfTheInputAndNeverForADevice)
     }
 }
 
-TEST(PositionReport, TheClockStandsAtTheDurationOnceTheEndIsRaised)
+TEST(PositionReport, TheClockNeverPassesTheDurationAndStandsThereOnceTheEndIsRaised)
 {
     struct Check {
         double clock;
@@ -186,14 +186,14 @@ TEST(PositionReport, TheClockStandsAtTheDurationOnceTheEndIsRaised)
         int64_t current;
     };
     // A clock short of the duration when the end is raised (the last sound
-    // handed to the device) reads the duration too. Before the end a
-    // duration the library only estimated does not hold the clock; after a
-    // seek it runs again.
-    const Check checks[] = {{1.98, true, 0, 2000000},
-                            {2.5, false, 1, 2500000},
-                            {2.6, true, 1, 2000000},
-                            {3.0, true, 1, 2000000},
-                            {2.7, false, 2, 2700000}};
+    // handed to the device) reads the duration too; after a seek it runs
+    // again. A clock that runs past the duration before the end (past the
+    // last picture, while a subtitle track outlasts the pictures) stands at
+    // the duration.
+    const Check checks[] = {{1.98, true, 0, 2000000},  {1.5, false, 1, 1500000},
+                            {2.5, false, 1, 2000000},  {2.6, true, 1, 2000000},
+                            {3.0, true, 1, 2000000},   {1.7, false, 2, 1700000},
+                            {9.036, false, 2, 2000000}};
     std::atomic<int64_t> last{AV_NOPTS_VALUE};
     std::atomic<int32_t> eventEOF{-1};
     for (const Check& check : checks) {

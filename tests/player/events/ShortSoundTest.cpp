@@ -24,8 +24,8 @@ TEST(PlayerShortSound, PicturesOutlastingTheSoundKeepTheirPaceToTheEnd)
           TShortSoundClip{"stamped_back.mkv", 6.0}}) {
         SCOPED_TRACE(clip.Name);
         TPlayedToTheEnd played;
-        EXPECT_TRUE(HoldsInRealTime(
-            [&] { return PlayToTheEnd(screen, clip.Name, clip.Pictures, played); }));
+        ExpectHoldsInRealTime(
+            [&] { return PlayToTheEnd(screen, clip.Name, clip.Pictures, played); });
         EXPECT_TRUE(std::is_sorted(played.Positions.begin(), played.Positions.end()));
         // The last picture stays on the screen: the clock stops at the end.
         EXPECT_GT(played.Duration, 0);

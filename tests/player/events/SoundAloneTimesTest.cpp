@@ -64,7 +64,7 @@ TRealTimeRun SeeksWhilePlaying(TPlayerScreen& AScreen)
 TEST(PlayerSoundAloneTimes, CurrentPTSTellsASeeksPlaceAtOnceWhilePlaying)
 {
     TPlayerScreen screen;
-    EXPECT_TRUE(HoldsInRealTime([&] { return SeeksWhilePlaying(screen); }));
+    ExpectHoldsInRealTime([&] { return SeeksWhilePlaying(screen); });
 }
 
 TEST(PlayerSoundAloneTimes, CurrentPTSTellsASeeksPlaceAtOnceWhilePausedAndStaysWithinTheDuration)

@@ -1,13 +1,11 @@
 #include "tests/player/support/RealTimeWatch.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <chrono>
 #include <limits>
 #include <utility>
 
-#include "player/PlayerCore.h"
+#include "tests/player/support/SoundCapture.h"
 
 namespace {
 
@@ -20,8 +18,7 @@ constexpr int WaitLooks = 10;
 TRealTimeWatch::TRealTimeWatch(TCustomPlayer& APlayer, std::string ASoundFile)
     : FSoundFile(std::move(ASoundFile))
 {
-    if (const TVideoState* is = PlayerCoreOf(APlayer).FVideoState; is && is->audio_st.load())
-        FBytesPerSecond = 2.0 * is->audio_channels * is->audio_sample_rate;
+    FBytesPerSecond = SoundDeviceOf(APlayer).BytesPerSecond;
     FWaits.LongestSinceLast();
     FThread = std::jthread([this](const std::stop_token& AStop) { Watch(AStop); });
 }
@@ -46,11 +43,11 @@ void TRealTimeWatch::Watch(const std::stop_token& AStop)
     // running a little fast); the most it rose in any stretch is how far the
     // device fell behind.
     double leastLag = std::numeric_limits<double>::infinity();
-    off_t size = -1;
+    int64_t size = -1;
     for (int look = 0; !AStop.stop_requested(); ++look) {
-        struct stat file;
-        if (FBytesPerSecond > 0 && stat(FSoundFile.c_str(), &file) == 0 && file.st_size != size) {
-            size = file.st_size;
+        if (const int64_t written = SoundBytesWritten(FSoundFile);
+            FBytesPerSecond > 0 && written > 0 && written != size) {
+            size = written;
             const double lag = now() - size / FBytesPerSecond;
             leastLag = std::min(leastLag, lag);
             FSeen.SoundBehind = std::max(FSeen.SoundBehind, lag - leastLag);

@@ -1,5 +1,7 @@
 #include "tests/player/support/SoundCapture.h"
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -50,6 +52,20 @@ std::vector<int16_t> ReadSound(const std::string& APath)
     std::vector<int16_t> samples(bytes.size() / 2);
     std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
     return samples;
+}
+
+int64_t SoundBytesWritten(const std::string& APath)
+{
+    struct stat file;
+    return stat(APath.c_str(), &file) == 0 ? file.st_size : 0;
+}
+
+TSoundDevice SoundDeviceOf(TCustomPlayer& APlayer)
+{
+    const TVideoState* is = PlayerCoreOf(APlayer).FVideoState;
+    if (!is || !is->audio_st.load())
+        return {};
+    return {2.0 * is->audio_channels * is->audio_sample_rate, is->audio_hw_buf_size};
 }
 
 std::vector<int16_t> WavAs16Bit(const std::string& APath, TWavSamples AKind)

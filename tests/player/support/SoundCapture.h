@@ -19,6 +19,18 @@ std::string DirectSoundTo(const std::string& AName);
 // The test environment paces it for 44.1 kHz.
 void PaceSoundFor(int ARate);
 std::vector<int16_t> ReadSound(const std::string& APath);
+// Bytes of sound SDL's disk driver has written to APath so far; 0 before the
+// file is made.
+int64_t SoundBytesWritten(const std::string& APath);
+
+// The sound device of the open playback: bytes a second it takes (16-bit
+// samples, its channels) and bytes of the block it fills at a time; 0 without
+// sound.
+struct TSoundDevice {
+    double BytesPerSecond = 0.0;
+    int BlockBytes = 0;
+};
+TSoundDevice SoundDeviceOf(TCustomPlayer& APlayer);
 
 // Sample formats of the WAV clips.
 enum class TWavSamples { S16, U8, F32 };

@@ -1,0 +1,9 @@
+#include "engine/common/EncryptedPackets.h"
+
+#include "engine/runtime/FFmpegApi.h"
+
+bool PacketEncrypted(const AVPacket& APacket)
+{
+    return ffapi::av_packet_get_side_data(&APacket, AV_PKT_DATA_ENCRYPTION_INFO, nullptr) !=
+           nullptr;
+}
