@@ -153,8 +153,8 @@ int main(int argc, char** argv)
 
     std::printf("\nStarting the %d rows so added (%d runs each, in turn)\n", settings.Files,
                 settings.Repeat);
-    TStartRuns starts[] = {{"made on workers", TStartKind::skSideBySide, {}, {}, {}},
-                           {"made one by one", TStartKind::skOnMainThread, {}, {}, {}}};
+    TStartRuns starts[] = {{"made on workers", TStartKind::skSideBySide, {}, {}, {}, {}, {}, {}},
+                           {"made one by one", TStartKind::skOnMainThread, {}, {}, {}, {}, {}, {}}};
     for (int r = 0; r < settings.Repeat; ++r)
         for (TStartRuns& start : starts) {
             TAddFigures figures;

@@ -35,7 +35,7 @@ void WriteSilentWav(const std::string& APath, uint32_t ASilence)
     std::string header = "RIFF";
     PutLittleEndian(header, 36 + ASilence + RampBytes, 4);
     header += "WAVEfmt ";
-    for (const auto [value, size] :
+    for (const auto& [value, size] :
          {std::pair{16u, 4}, {1u, 2}, {2u, 2}, {44100u, 4}, {44100u * 4, 4}, {4u, 2}, {16u, 2}})
         PutLittleEndian(header, value, size);
     header += "data";

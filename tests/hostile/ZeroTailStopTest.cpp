@@ -71,7 +71,7 @@ TEST(ZeroTail, AnMp3DownloadConvertsItsHeadAndAStopInItsZerosEndsAtOnce)
         EXPECT_NEAR(converted.FileStreamInfo().Duration, original.FileStreamInfo().Duration,
                     100000);
 
-        EXPECT_TRUE(HoldsInRealTime([&] {
+        ExpectHoldsInRealTime([&] {
             std::filesystem::remove(output);
             TConversionRun run;
             if (!run.Add(input.Path, output, options))
@@ -84,6 +84,6 @@ TEST(ZeroTail, AnMp3DownloadConvertsItsHeadAndAStopInItsZerosEndsAtOnce)
                 WithinSeconds([&] { run.Component.Stop(true); }, 0.5, "the stop");
             EXPECT_FALSE(run.End().Exception);
             return stop;
-        }));
+        });
     }
 }

@@ -165,7 +165,7 @@ TEST_F(Stop, TheWindowAnswersWhileStopWaitsAndTheTasksEndWithinASecond)
     const TZeroTailFile download = ZeroTailFile("tagged.mp3", 0.5, "download.mp3");
     for (const bool zeros : {false, true}) {
         SCOPED_TRACE(zeros ? "a download's zeros" : "a slow conversion");
-        EXPECT_TRUE(HoldsInRealTime([&] {
+        ExpectHoldsInRealTime([&] {
             RemoveAllRows();
             FilesAtOnce(1);
             if (zeros) {
@@ -198,7 +198,7 @@ TEST_F(Stop, TheWindowAnswersWhileStopWaitsAndTheTasksEndWithinASecond)
                 EXPECT_TRUE(WaitUntil([this] { return SubItem(0, siProgress) == "已停止"; }));
             }
             return stop;
-        }));
+        });
     }
 }
 

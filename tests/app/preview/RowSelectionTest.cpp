@@ -76,13 +76,13 @@ TEST_F(PreviewRowSelection, AFileThatOpensLongOpensWhileTheWindowAnswers)
     for (const char* real : {"mkv/sample.mkv", "mp3/bear-vbr-xing-header.mp3"}) {
         SCOPED_TRACE(real);
         const QString file = RandomTailFile(real, "noise" + std::string(std::strrchr(real, '.')));
-        EXPECT_TRUE(HoldsInRealTime([&] {
+        ExpectHoldsInRealTime([&] {
             const int rows = form.lvFiles->Items().Count();
             w.Scripted().AnswerOpenFile({true, {file}});
             return AnswersWithin(
                 0.1, "the add", [&] { form.btnAddClick(); },
                 [&] { return form.lvFiles->Items().Count() > rows && form.PreviewIdle(); });
-        }));
+        });
         EXPECT_EQ(form.lvFiles->ItemIndex(), form.lvFiles->Items().Count() - 1);
         EXPECT_EQ(form.T_Movie_PLayer_FileName, file);
         EXPECT_TRUE(form.Panel6->SdlActive()) << form.mmoLog->Text().toStdString();
