@@ -190,7 +190,20 @@ struct TIOBinding {
     AVIOInterruptCB Interrupt{};
     // Set and read on the thread that reads the input.
     TReadAllowance Allowance;
+    // Where this opening of a registered stream reads next, or -1 where the
+    // stream cannot tell. A stream opened twice (an input read again to
+    // measure it) is sought back to each opening's own place before a read.
+    int64_t Position = -1;
 };
+
+// Puts the binding's stream where the binding last left it; false when the
+// stream cannot go there.
+bool ResumeAtOwnPlace(TIOBinding& binding)
+{
+    if (binding.Position < 0 || binding.Stream->Seek(0, SEEK_CUR) == binding.Position)
+        return true;
+    return binding.Stream->Seek(binding.Position, SEEK_SET) == binding.Position;
+}
 
 int IORead(void* opaque, uint8_t* buffer, int size)
 {
@@ -201,9 +214,14 @@ int IORead(void* opaque, uint8_t* buffer, int size)
     const int allowed = binding->Allowance.Allowed(size);
     if (allowed == 0)
         return AVERROR_EOF;
+    if (!ResumeAtOwnPlace(*binding))
+        return AVERROR(EIO);
     const int n = binding->Stream->Read(buffer, allowed);
-    if (n > 0)
+    if (n > 0) {
         binding->Allowance.Count(buffer, n);
+        if (binding->Position >= 0)
+            binding->Position += n;
+    }
     return n == 0 ? AVERROR_EOF : n;
 }
 
@@ -219,7 +237,12 @@ int64_t IOSeek(void* opaque, int64_t offset, int whence)
         return binding->Stream->Size();
     // Zeros elsewhere in the file are no reason to stop reading here.
     binding->Allowance.ZeroRun = 0;
-    return binding->Stream->Seek(offset, whence & ~AVSEEK_FORCE);
+    if ((whence & ~AVSEEK_FORCE) == SEEK_CUR && !ResumeAtOwnPlace(*binding))
+        return AVERROR(EIO);
+    const int64_t position = binding->Stream->Seek(offset, whence & ~AVSEEK_FORCE);
+    if (binding->Position >= 0)
+        binding->Position = position >= 0 ? position : -1;
+    return position;
 }
 
 // Guards Streams and OurIO.
@@ -314,6 +337,10 @@ int OpenOurIO(AVIOContext** pb, const std::string& avName, int avioFlags,
         binding->Stream = FindStream(avName);
         if (!binding->Stream)
             return AVERROR(ENOENT);
+        // The library takes a new input to start at byte 0; a stream that
+        // cannot seek is read from where it stands.
+        if (!(avioFlags & AVIO_FLAG_WRITE) && binding->Stream->Seek(0, SEEK_SET) == 0)
+            binding->Position = 0;
     }
     return BindOurIO(pb, std::move(binding), (avioFlags & AVIO_FLAG_WRITE) != 0);
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/common/ErrorCodes.h"
+#include "engine/common/MediaOwners.h"
 #include "engine/common/UnicodeProtocol.h"
 #include "tests/engine/common/FFmpegTestSupport.h"
 #include "tests/engine/common/ScopedLocale.h"
@@ -165,6 +166,38 @@ TEST_F(CustomIO, RegisteredStreamsOpenByName)
     UnregisterAVStream(stream);
     EXPECT_EQ(StreamCount(name), -1);
     EXPECT_EQ(StreamCount("stream:12345:clip"), -1);
+}
+
+// A stream opened twice at once (an input read again to measure it while
+// it converts) reads the same packets in each opening, turn by turn, from
+// its start wherever the caller left it.
+TEST_F(CustomIO, EachOpeningOfAStreamReadsFromItsOwnPlace)
+{
+    MemoryStream stream(ReadAll(ClipPath("mpeg4_mp2.avi")));
+    stream.Seek(1000, SEEK_SET);
+    TAVStreamRegistration registration(stream);
+    const std::string name = StreamURL(stream, "clip.avi");
+    std::unique_ptr<AVFormatContext, TAVInputCloser> inputs[2];
+    for (auto& input : inputs) {
+        AVFormatContext* context = nullptr;
+        ASSERT_EQ(OpenAVInput(&context, name, nullptr, nullptr), 0);
+        input.reset(context);
+    }
+    TAVPacketPtr packets[2] = {TAVPacketPtr(ffapi::av_packet_alloc()),
+                               TAVPacketPtr(ffapi::av_packet_alloc())};
+    int count = 0;
+    for (;; ++count) {
+        const int first = ffapi::av_read_frame(inputs[0].get(), packets[0].get());
+        const int second = ffapi::av_read_frame(inputs[1].get(), packets[1].get());
+        ASSERT_EQ(first, second) << "packet " << count;
+        if (first < 0)
+            break;
+        ASSERT_EQ(packets[0]->pos, packets[1]->pos) << "packet " << count;
+        ASSERT_EQ(packets[0]->size, packets[1]->size) << "packet " << count;
+        ffapi::av_packet_unref(packets[0].get());
+        ffapi::av_packet_unref(packets[1].get());
+    }
+    EXPECT_GT(count, 50);
 }
 
 // While an input opens, its reads end after a run of zeros as an unfinished
