@@ -35,9 +35,6 @@ void TForm1::showEvent(QShowEvent* event)
 
 void TForm1::FormCloseQuery(QObject* Sender, bool& CanClose)
 {
-    // A Stop under way ends its wait for the workers here; its later steps
-    // do not run.
-    FStopCalls.Finish();
     // An add under way ends at the file it is at, without a message; a
     // Start still making its tasks ends with them.
     if (FAdding)
@@ -46,7 +43,10 @@ void TForm1::FormCloseQuery(QObject* Sender, bool& CanClose)
         FStarting.reset();
         DURUR.ClearTasks();
     }
-    // The player's calls under way end here; nothing follows them any more.
+    // A Stop under way ends its wait for the workers here, and the player's
+    // calls under way end; no later step follows them. After the Start
+    // above has gone: the waits run what the workers queued for it.
+    FStopCalls.Finish();
     FPreviewCalls.Finish();
     FFPlayer.SetOnPosition(nullptr);
     FFPlayer.SetOnState(nullptr);
