@@ -82,18 +82,6 @@ const TKnownDeparture KnownDepartures[] = {
      .To = 1},
     {"avi/sample-with-large-length.avi", "playing again from the start",
      "pictures timed by decoding stamps: the first at 33 ms, not 100 ms"},
-    // Its MPEG-2 video stream holds no picture (the library reads it as
-    // 0x0); the position stays at 0 while its 64 ms of AC-3 play.
-    {.File = "ts/sample_with_sdt.ts",
-     .Check = "a key seek",
-     .Cause = "a video stream of 0x0 pictures: the position stays 0",
-     .From = 50000},
-    {.File = "ts/sample_with_sdt.ts",
-     .Check = "an exact seek",
-     .Cause = "a video stream of 0x0 pictures: the position stays 0",
-     .From = 50000},
-    {"ts/sample_with_sdt.ts", "playing again from the start",
-     "a video stream of 0x0 pictures: no position"},
 };
 
 // Expects AResult of AFile's check (at ATarget, for a seek), unless it is a
