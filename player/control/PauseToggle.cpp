@@ -6,6 +6,7 @@
 #include "player/PlayerCore.h"
 #include "player/control/PauseWake.h"
 #include "player/display/Clocks.h"
+#include "player/display/DueTime.h"
 
 namespace {
 
@@ -28,13 +29,8 @@ void ResumeClocks(PVideoState AState, const std::function<int64_t()>& ANow)
     const double passed =
         shown ? seconds() + AState->video_current_pts_drift - AState->video_current_pts
               : seconds() - AState->pause_time;
-    {
-        // The pictures the pause held are due as long after it as before.
-        std::lock_guard lock(AState->pictq_mutex);
-        AState->frame_timer += passed;
-        for (int32_t i = 0; i < AState->pictq_size; ++i)
-            AState->pictq[(AState->pictq_rindex + i) % VideoPictureQueueSize].due_time += passed;
-    }
+    // The pictures the pause held are due as long after it as before.
+    ShiftDueTimes(AState, passed);
     if (shown) {
         // A demuxer that cannot pause went on reading: the picture keeps its time.
         if (AState->read_pause_return != AVERROR(ENOSYS))

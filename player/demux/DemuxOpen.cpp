@@ -25,18 +25,34 @@ int DemuxInterruptCallback(void* AOpaque)
     return static_cast<PVideoState>(AOpaque)->abort_request == 1 ? 1 : 0;
 }
 
+// A picture stream whose size the library left at 0x0 gave it no picture
+// (an MPEG-2 stream that holds none, a cover that does not decode): it has
+// nothing to show, and the file plays as sound alone.
+bool Playable(const AVStream& AStream)
+{
+    const AVCodecParameters& par = *AStream.codecpar;
+    return par.codec_type != AVMEDIA_TYPE_VIDEO || (par.width > 0 && par.height > 0);
+}
+
 // Chooses at most one stream per type: the wanted one of its type, else the
-// one FFmpeg rates best. Returns the index or -1.
+// one FFmpeg rates best, passing over a picture stream with nothing to show
+// for the next that has. Returns the index or -1.
 int ChooseStream(AVFormatContext* AContext, AVMediaType AType, int AWanted)
 {
     if (AWanted < 0) {
         const int best = ffapi::av_find_best_stream(AContext, AType, -1, -1, nullptr, 0);
-        return best >= 0 ? best : -1;
+        if (best < 0 || Playable(*AContext->streams[best]))
+            return best >= 0 ? best : -1;
+        for (unsigned i = 0; i < AContext->nb_streams; ++i)
+            if (AContext->streams[i]->codecpar->codec_type == AType &&
+                Playable(*AContext->streams[i]))
+                return static_cast<int>(i);
+        return -1;
     }
     int seen = 0;
     for (unsigned i = 0; i < AContext->nb_streams; ++i)
         if (AContext->streams[i]->codecpar->codec_type == AType && seen++ == AWanted)
-            return static_cast<int>(i);
+            return Playable(*AContext->streams[i]) ? static_cast<int>(i) : -1;
     return -1;
 }
 

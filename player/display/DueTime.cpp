@@ -1,6 +1,7 @@
 #include "player/display/DueTime.h"
 
 #include <cmath>
+#include <mutex>
 
 #include "player/display/Clocks.h"
 
@@ -31,7 +32,7 @@ double AdvanceDueTime(PVideoState AState, double APts, double AClockDiff, double
     }
     AState->frame_timer += delay;
     // A video behind the master keeps its past due times to catch up.
-    if (delay > 0.0 && ANow - AState->frame_timer > LateTimerRestart)
+    if (delay > 0.0 && AState->paused == 0 && ANow - AState->frame_timer > LateTimerRestart)
         AState->frame_timer = ANow;
     return AState->frame_timer;
 }
@@ -41,4 +42,12 @@ double ComputeDueTime(PVideoState AState, double APts, double ANow)
     const double diff =
         VideoFollowsMaster(AState) ? GetVideoClock(AState) - GetMasterClock(AState) : 0.0;
     return AdvanceDueTime(AState, APts, diff, ANow);
+}
+
+void ShiftDueTimes(PVideoState AState, double ASeconds)
+{
+    std::lock_guard lock(AState->pictq_mutex);
+    AState->frame_timer += ASeconds;
+    for (int32_t i = 0; i < AState->pictq_size; ++i)
+        AState->pictq[(AState->pictq_rindex + i) % VideoPictureQueueSize].due_time += ASeconds;
 }

@@ -13,7 +13,8 @@ inline constexpr double SyncThreshold = 0.01;
 // A picture due this far before the moment it is queued came late (a slow
 // start, a decoder or a display held up): the timing starts again from that
 // moment, or every later picture would be due at once and run ahead of the
-// master clock.
+// master clock. Not while paused: the resume moves the timing on by the
+// pause.
 inline constexpr double LateTimerRestart = 0.1;
 
 // True when the pictures follow another clock than their own.
@@ -27,3 +28,7 @@ double AdvanceDueTime(PVideoState AState, double APts, double AClockDiff, double
 // The due time, in wall-clock seconds, of a picture of time APts queued at
 // ANow. Called by the video decode thread with the picture queue's lock held.
 double ComputeDueTime(PVideoState AState, double APts, double ANow);
+
+// Moves the picture timing and the due times of the queued pictures on by
+// ASeconds; takes the picture queue's lock.
+void ShiftDueTimes(PVideoState AState, double ASeconds);

@@ -2,6 +2,7 @@
 // ones, and draws; play thread only.
 #include <SDL/SDL.h>
 
+#include <mutex>
 #include <optional>
 
 #include "engine/runtime/FFmpegApi.h"
@@ -10,6 +11,7 @@
 #include "player/display/Clocks.h"
 #include "player/display/Display.h"
 #include "player/display/DisplayArea.h"
+#include "player/display/DueTime.h"
 #include "player/display/PictureRect.h"
 #include "player/display/RefreshDecision.h"
 #include "player/subtitle/SubtitleDisplay.h"
@@ -89,6 +91,18 @@ void RefreshSoundOnly(PVideoState AState)
 bool ShowWhilePaused(PVideoState AState, double ANow, bool AConsume)
 {
     if (AState->show_while_paused > 0) {
+        // Shown now, whatever its due time (the first picture of an open or
+        // a seek may be due from the flush, long before it was decoded): the
+        // pictures after it are due from here, and a resume counts the
+        // pause from here. A picture a flush made due at once (0) keeps the
+        // timing as it is.
+        double due = 0.0;
+        {
+            std::lock_guard lock(AState->pictq_mutex);
+            due = AState->pictq[AState->pictq_rindex].due_time;
+        }
+        if (due > 0.0)
+            ShiftDueTimes(AState, ANow - due);
         ShowHead(AState, ANow, AConsume);
         return true;
     }

@@ -88,7 +88,7 @@ TEST(PlayerDueTime, VideoFollowsTheMasterClockWithinTheThreshold)
     }
 }
 
-TEST(PlayerDueTime, TimingLateByMoreThanATenthStartsAgainUnlessCatchingUp)
+TEST(PlayerDueTime, TimingLateByMoreThanATenthStartsAgainUnlessCatchingUpOrPaused)
 {
     // The last picture was due at 100 s; the next one (40 ms on) is queued
     // at ANow.
@@ -109,6 +109,11 @@ TEST(PlayerDueTime, TimingLateByMoreThanATenthStartsAgainUnlessCatchingUp)
         EXPECT_NEAR(AdvanceDueTime(is.get(), 1.04, c.diff, c.now), c.due, 1e-9);
         EXPECT_NEAR(is->frame_timer, c.due, 1e-9);
     }
+    // Queued while paused, the timing is kept: the resume moves it on by
+    // the pause.
+    auto paused = Record(AV_SYNC_AUDIO_MASTER, true);
+    paused->paused = 1;
+    EXPECT_NEAR(AdvanceDueTime(paused.get(), 1.04, 0.0, 100.5), 100.04, 1e-9);
 }
 
 TEST(PlayerDueTime, ComputeDueTimeTakesVideoClockLessMasterClock)

@@ -4,6 +4,7 @@
 #include <functional>
 #include <mutex>
 
+#include "engine/common/FFUtils.h"
 #include "engine/common/MediaOwners.h"
 #include "engine/runtime/EngineStartup.h"
 #include "engine/runtime/FFmpegApi.h"
@@ -37,12 +38,31 @@ struct TStreamReading {
     int64_t FirstPacket = AV_NOPTS_VALUE;  // the lowest stamp of its packets
     int64_t End = AV_NOPTS_VALUE;          // where the last decoded frame ends
     int LongestFrame = 0;                  // samples of the longest frame of sound
+    // Its packets carry decoding stamps only (AVI), judged on the first.
+    std::optional<bool> DecodingStampsOnly;
+    AVRational FrameRate{0, 1};
 };
+
+// A decoded frame's time in the stream's time base: the library's best
+// effort, which for a stream of decoding stamps only is the stamp of the
+// packet that made the decoder hand the picture out. Behind a decoder that
+// holds has_b_frames pictures back that is as many pictures late (frame 0 of
+// mpeg4_bframes.avi comes with the stamp of frame 1): each picture is timed
+// by its place in display order, as the player and the prober time it.
+int64_t FrameTime(const TStreamReading& AReading, const AVFrame& AFrame)
+{
+    const int64_t stamp = AFrame.best_effort_timestamp;
+    if (stamp == AV_NOPTS_VALUE || AFrame.pts != AV_NOPTS_VALUE || AFrame.sample_rate > 0 ||
+        !AReading.DecodingStampsOnly.value_or(false))
+        return stamp;
+    return stamp - DecodingStampDelay(AReading.Decoder->has_b_frames, AReading.FrameRate,
+                                      AReading.Decoder->pkt_timebase);
+}
 
 void TakeFrames(TStreamReading& AReading, AVFrame* AFrame)
 {
     while (ffapi::avcodec_receive_frame(AReading.Decoder.get(), AFrame) == 0) {
-        const int64_t stamp = AFrame->best_effort_timestamp;
+        const int64_t stamp = FrameTime(AReading, *AFrame);
         if (stamp != AV_NOPTS_VALUE) {
             AReading.Decoded.push_back(stamp);
             if (AFrame->sample_rate > 0) {
@@ -69,6 +89,8 @@ void ReadStreams(AVFormatContext& AInput, std::vector<TStreamReading*> AReadings
                 const int64_t stamp = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
                 if ((packet->flags & AV_PKT_FLAG_KEY) && stamp != AV_NOPTS_VALUE)
                     reading->Keys.push_back(stamp);
+                if (!reading->DecodingStampsOnly)
+                    reading->DecodingStampsOnly = packet->pts == AV_NOPTS_VALUE;
                 if (stamp != AV_NOPTS_VALUE)
                     reading->FirstPacket = reading->FirstPacket == AV_NOPTS_VALUE
                                                ? stamp
@@ -179,6 +201,7 @@ std::optional<TFileContent> ReadFileContent(const std::string& APath, std::strin
         if (reading->Index < 0)
             continue;
         reading->Decoder = OpenDecoder(*input->streams[reading->Index]);
+        reading->FrameRate = input->streams[reading->Index]->r_frame_rate;
         if (!reading->Decoder) {
             AError = "no decoder for one of its streams";
             return std::nullopt;

@@ -70,31 +70,7 @@ const char* const CheckNames[] = {"the duration", "a key seek", "an exact seek",
                                   "playing again from the start"};
 
 // Cells where the player is known to depart from the table, with the cause.
-const TKnownDeparture KnownDepartures[] = {
-    // H.264 with B-pictures, stamped with decoding stamps only: the player
-    // times its first picture 33 ms, the library's reading 100 ms.
-    {"avi/sample-with-large-length.avi", "a key seek",
-     "pictures timed by decoding stamps: the first at 33 ms, not 100 ms"},
-    {.File = "avi/sample-with-large-length.avi",
-     .Check = "an exact seek",
-     .Cause = "pictures timed by decoding stamps: the first at 33 ms, not 100 ms",
-     .From = 0,
-     .To = 1},
-    {"avi/sample-with-large-length.avi", "playing again from the start",
-     "pictures timed by decoding stamps: the first at 33 ms, not 100 ms"},
-    // Its MPEG-2 video stream holds no picture (the library reads it as
-    // 0x0); the position stays at 0 while its 64 ms of AC-3 play.
-    {.File = "ts/sample_with_sdt.ts",
-     .Check = "a key seek",
-     .Cause = "a video stream of 0x0 pictures: the position stays 0",
-     .From = 50000},
-    {.File = "ts/sample_with_sdt.ts",
-     .Check = "an exact seek",
-     .Cause = "a video stream of 0x0 pictures: the position stays 0",
-     .From = 50000},
-    {"ts/sample_with_sdt.ts", "playing again from the start",
-     "a video stream of 0x0 pictures: no position"},
-};
+const std::vector<TKnownDeparture> KnownDepartures;
 
 // Expects AResult of AFile's check (at ATarget, for a seek), unless it is a
 // known departure; whether it held.
