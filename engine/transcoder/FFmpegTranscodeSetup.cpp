@@ -30,22 +30,6 @@
 
 namespace {
 
-TAVFramePtr NewFrame()
-{
-    TAVFramePtr frame(ffapi::av_frame_alloc());
-    if (!frame)
-        throw FFmpegException("av_mallocz fail", AVERROR(ENOMEM));
-    return frame;
-}
-
-TAVPacketPtr NewPacket()
-{
-    TAVPacketPtr pkt(ffapi::av_packet_alloc());
-    if (!pkt)
-        throw FFmpegException("av_mallocz fail", AVERROR(ENOMEM));
-    return pkt;
-}
-
 // A copy of a quantiser matrix in memory the codec context frees.
 uint16_t* CopyMatrix(const uint16_t* AMatrix)
 {
