@@ -2,12 +2,10 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <memory>
 #include <string_view>
 #include <vector>
 
-#include "engine/common/MediaOwners.h"
-#include "engine/common/UnicodeProtocol.h"
+#include "engine/common/InputReadAgain.h"
 
 namespace {
 
@@ -30,37 +28,31 @@ struct TStreamSpan {
 std::vector<TStreamSpan> ReadSpans(const std::string& avName, const AVInputFormat* format,
                                    const AVIOInterruptCB* interrupt, int64_t fromByte = 0)
 {
-    AVFormatContext* raw = ffapi::avformat_alloc_context();
-    if (!raw || OpenAVInput(&raw, avName, format, nullptr, interrupt) < 0)
-        return {};
-    std::unique_ptr<AVFormatContext, TAVInputCloser> ic(raw);
-    if (ffapi::avformat_find_stream_info(raw, nullptr) < 0)
-        return {};
+    TInputReadAgain how;
+    how.DescribeStreams = true;
+    how.FromByte = fromByte;
     // The packets that follow are read to the end, not through the zeros
     // of an unfinished download, where a parser finds no packet.
-    LimitInputReads(raw, {-1, OpeningReadLimits.ZeroRun});
-    if (fromByte > 0 && ffapi::av_seek_frame(raw, -1, fromByte, AVSEEK_FLAG_BYTE) < 0)
-        return {};
-    TAVPacketPtr packet(ffapi::av_packet_alloc());
-    if (!packet)
-        return {};
-    std::vector<TStreamSpan> spans(raw->nb_streams);
-    while (ffapi::av_read_frame(raw, packet.get()) >= 0) {
-        const AVPacket& p = *packet;
-        const int64_t start = p.pts != AV_NOPTS_VALUE ? p.pts : p.dts;
-        if (p.stream_index >= 0 && static_cast<size_t>(p.stream_index) >= spans.size())
-            spans.resize(p.stream_index + 1);
-        if (p.stream_index >= 0 && start == AV_NOPTS_VALUE)
-            spans[p.stream_index].Unstamped += std::max<int64_t>(p.duration, 0);
-        if (p.stream_index >= 0 && start != AV_NOPTS_VALUE) {
-            TStreamSpan& span = spans[p.stream_index];
-            const int64_t end = start + std::max<int64_t>(p.duration, 0);
-            span.First = span.First == AV_NOPTS_VALUE ? start : std::min(span.First, start);
-            span.End = span.End == AV_NOPTS_VALUE ? end : std::max(span.End, end);
-        }
-        ffapi::av_packet_unref(packet.get());
-    }
-    return spans;
+    how.PacketLimits = TInputReadLimits{-1, OpeningReadLimits.ZeroRun};
+    std::vector<TStreamSpan> spans;
+    const bool read = ReadInputAgain(
+        avName, format, interrupt, how, [&](const AVFormatContext& again, const AVPacket& p) {
+            if (spans.size() < again.nb_streams)
+                spans.resize(again.nb_streams);
+            const int64_t start = p.pts != AV_NOPTS_VALUE ? p.pts : p.dts;
+            if (p.stream_index >= 0 && static_cast<size_t>(p.stream_index) >= spans.size())
+                spans.resize(p.stream_index + 1);
+            if (p.stream_index >= 0 && start == AV_NOPTS_VALUE)
+                spans[p.stream_index].Unstamped += std::max<int64_t>(p.duration, 0);
+            if (p.stream_index >= 0 && start != AV_NOPTS_VALUE) {
+                TStreamSpan& span = spans[p.stream_index];
+                const int64_t end = start + std::max<int64_t>(p.duration, 0);
+                span.First = span.First == AV_NOPTS_VALUE ? start : std::min(span.First, start);
+                span.End = span.End == AV_NOPTS_VALUE ? end : std::max(span.End, end);
+            }
+            return true;
+        });
+    return read ? spans : std::vector<TStreamSpan>{};
 }
 
 // All ones in 32 or 64 bits: a header's "unknown" (fragmented MP4).

@@ -2,9 +2,27 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <mutex>
 
 #include "engine/runtime/EngineStartup.h"
+#include "platform/Exceptions.h"
+
+TAVFramePtr NewFrame()
+{
+    TAVFramePtr frame(ffapi::av_frame_alloc());
+    if (!frame)
+        throw FFmpegException("av_mallocz fail", AVERROR(ENOMEM));
+    return frame;
+}
+
+TAVPacketPtr NewPacket()
+{
+    TAVPacketPtr pkt(ffapi::av_packet_alloc());
+    if (!pkt)
+        throw FFmpegException("av_mallocz fail", AVERROR(ENOMEM));
+    return pkt;
+}
 
 void TFreeInsideCodecLock::operator()(AVCodecContext* context) const
 {

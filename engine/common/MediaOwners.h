@@ -41,6 +41,10 @@ using TOwnedByValue = std::unique_ptr<T, TFreeByValue<Free>>;
 // FFmpeg objects, freed through the loaded libraries.
 using TAVFramePtr = TOwnedByAddress<AVFrame, ffapi::av_frame_free>;
 using TAVPacketPtr = TOwnedByAddress<AVPacket, ffapi::av_packet_free>;
+// A new frame and a new packet; FFmpegException "av_mallocz fail" when the
+// memory is short.
+TAVFramePtr NewFrame();
+TAVPacketPtr NewPacket();
 using TCodecContextPtr = TOwnedByAddress<AVCodecContext, ffapi::avcodec_free_context>;
 using TCodecParametersPtr = TOwnedByAddress<AVCodecParameters, ffapi::avcodec_parameters_free>;
 using TAVDictionaryPtr = TOwnedByAddress<AVDictionary, ffapi::av_dict_free>;

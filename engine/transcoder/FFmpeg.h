@@ -714,9 +714,6 @@ protected:
     // The video encoder takes the pictures AIst hands on: cropped, then
     // through the filters or the scaler to the encoder's size and format.
     void SetupVideoEncoder(TAVOutputStream& AOst, const TAVInputStream& AIst);
-    void SetCropBands(TAVOutputStream& AOst, const TPictureGeometry& APicture);
-    void OpenVideoFilters(TAVOutputStream& AOst, const TPictureGeometry& APicture);
-    void SetupVideoScaler(TAVOutputStream& AOst, const TPictureGeometry& APicture);
     void OpenPassLog(TAVOutputStream& AOst, int AIndex);
     // Makes the encoder of AOst afresh from its configuration and opens it
     // inside the codec lock; AOpenFailure is the message on failure.
@@ -822,14 +819,13 @@ protected:
     void LogInputSizeChange(const TAVInputStream& AIst, const AVFrame& AFrame);
 
 private:
+    // The video stage's way back into the transcoder, for one output and
+    // its input stream: the counters, the encoder, the log.
+    class TVideoOutputSink;
     // ACopies copies of APicture (its interlacing from ASource) encoded and
     // written, each on the output's next tick; the bytes encoded.
     int WriteCopies(TAVOutputStream& AOst, const TAVInputStream& AIst, AVFrame* APicture,
                     const AVFrame* ASource, int ACopies);
-    // The picture held for AOst, null when none is.
-    static AVFrame* HeldPicture(TAVOutputStream& AOst);
-    // APicture, just written, becomes the held picture of AOst.
-    void HoldPicture(TAVOutputStream& AOst, const TAVInputStream& AIst, AVFrame* APicture);
 
     // --- FFmpegWriteFrame.cpp: encoding and the way to the muxer ---
 protected:

@@ -15,7 +15,7 @@
 #include "engine/hooks/DisplayTurn.h"
 #include "engine/runtime/FFmpegApi.h"
 #include "engine/runtime/FFmpegLogger.h"
-#include "engine/vout/VideoOutputGeometry.h"
+#include "engine/vout/VideoOutputStage.h"
 #include "platform/Format.h"
 
 namespace {
@@ -310,14 +310,15 @@ void TCustomFFmpeg::DispatchFrame(TTranscodeTables& ATables, TAVInputStream& AIs
 
 void TCustomFFmpeg::FeedVideoOutput(TAVOutputStream& AOst, TAVInputStream& AIst, AVFrame* AFrame)
 {
-    if (!AOst.filter) {
+    TVideoOutputStage& stage = *AOst.video;
+    if (!stage.Filtering()) {
         OutputVideoPicture(AOst, AIst, AFrame);
         return;
     }
-    if (!AOst.filter->TakesPicture(AFrame))
+    if (!stage.FiltersTake(*AFrame))
         RebuildFilters(AOst, AIst, *AFrame);
     AFrame->pts = AIst.pts;
-    if (AOst.filter->SendPicture(AFrame) >= 0)
+    if (stage.SendToFilters(AFrame) >= 0)
         OutputFilteredPictures(AOst, AIst);
 }
 
@@ -332,8 +333,7 @@ void TCustomFFmpeg::OutputVideoPicture(TAVOutputStream& AOst, TAVInputStream& AI
 void TCustomFFmpeg::OutputFilteredPictures(TAVOutputStream& AOst, TAVInputStream& AIst)
 {
     int64_t pts = 0;
-    AVFrame* filtered = AOst.filtered.get();
-    while (AOst.filter->GetFilteredVideoPicture(filtered, pts) > 0) {
+    while (AVFrame* filtered = AOst.video->TakeFiltered(pts)) {
         AIst.pts = pts;
         if (filtered->sample_aspect_ratio.num != 0)
             AOst.enc->ctx->sample_aspect_ratio = filtered->sample_aspect_ratio;
@@ -349,18 +349,10 @@ void TCustomFFmpeg::RebuildFilters(TAVOutputStream& AOst, TAVInputStream& AIst,
     LogInputSizeChange(AIst, AFrame);
     // What the graph holds leaves first, as it was built for it.
     const int64_t pts = AIst.pts;
-    if (AOst.filter->SendPicture(nullptr) >= 0)
+    if (AOst.video->SendToFilters(nullptr) >= 0)
         OutputFilteredPictures(AOst, AIst);
     AIst.pts = pts;
-    // The bands follow the new size in proportion; the built-in scaler brings
-    // the pictures to the size the filter text was set up for, so it needs
-    // no change and the encoder keeps its size.
-    TVideoOutputGeometry geometry = AOst.Geometry();
-    AdoptInputGeometry(geometry, AFrame.width, AFrame.height, AFrame.format);
-    AOst.TakeGeometry(geometry);
-    TVideoFilterParams params = AOst.filter->Params();
-    AOst.FilterInput(params, AFrame.width, AFrame.height, AFrame.format);
-    AOst.filter->Open(params);
+    AOst.video->RefitFilters(AFrame);
 }
 
 void TCustomFFmpeg::DispatchCopy(TTranscodeTables& ATables, TAVInputStream& AIst, int AIstIndex,
@@ -414,7 +406,7 @@ void TCustomFFmpeg::DrainEncoders(TTranscodeTables& ATables, int AIstIndex)
             break;
         case AVMEDIA_TYPE_VIDEO:
             // Pictures the filters still hold.
-            if (ost.filter && ost.filter->SendPicture(nullptr) >= 0)
+            if (ost.video->Filtering() && ost.video->SendToFilters(nullptr) >= 0)
                 OutputFilteredPictures(ost, *ATables.ist[AIstIndex]);
             WriteHeldTail(ost, *ATables.ist[AIstIndex]);
             EncodeAndWrite(ost, nullptr);

@@ -25,26 +25,10 @@
 #include "engine/runtime/EngineStartup.h"
 #include "engine/runtime/FFmpegApi.h"
 #include "engine/runtime/FFmpegLogger.h"
-#include "engine/vout/VideoPictureScale.h"
+#include "engine/vout/VideoOutputStage.h"
 #include "platform/Format.h"
 
 namespace {
-
-TAVFramePtr NewFrame()
-{
-    TAVFramePtr frame(ffapi::av_frame_alloc());
-    if (!frame)
-        throw FFmpegException("av_mallocz fail", AVERROR(ENOMEM));
-    return frame;
-}
-
-TAVPacketPtr NewPacket()
-{
-    TAVPacketPtr pkt(ffapi::av_packet_alloc());
-    if (!pkt)
-        throw FFmpegException("av_mallocz fail", AVERROR(ENOMEM));
-    return pkt;
-}
 
 // A copy of a quantiser matrix in memory the codec context frees.
 uint16_t* CopyMatrix(const uint16_t* AMatrix)
@@ -531,71 +515,18 @@ void TCustomFFmpeg::SetupVideoEncoder(TAVOutputStream& AOst, const TAVInputStrea
     // Pictures reach the output upright, as the input stream hands them on;
     // nothing in the output turns them again.
     ffapi::av_dict_set(&AOst.st->metadata, "rotate", nullptr, 0);
-    SetCropBands(AOst, AIst.picture);
     int64_t flags = Fsws_flags;
     GetFFOptionInt(FOptions, ocScaler, "sws_flags", flags);
     Fsws_flags = static_cast<uint32_t>(flags);
+    TVideoStageOptions options;
+    options.Bands = {Fframe_topBand, Fframe_bottomBand, Fframe_leftBand, Fframe_rightBand};
+    options.UseFilters = FEnableFilter;
+    options.Filters = Fvfilters;
+    options.SwsFlags = static_cast<int>(Fsws_flags);
     if (FEnableFilter)
-        OpenVideoFilters(AOst, AIst.picture);
-    else
-        SetupVideoScaler(AOst, AIst.picture);
-    AOst.held = NewFrame();
-}
-
-void TCustomFFmpeg::SetCropBands(TAVOutputStream& AOst, const TPictureGeometry& APicture)
-{
-    AOst.video_crop = Fframe_topBand || Fframe_bottomBand || Fframe_leftBand || Fframe_rightBand;
-    AOst.topBand = AOst.original_topBand = Fframe_topBand;
-    AOst.bottomBand = AOst.original_bottomBand = Fframe_bottomBand;
-    AOst.leftBand = AOst.original_leftBand = Fframe_leftBand;
-    AOst.rightBand = AOst.original_rightBand = Fframe_rightBand;
-    AOst.resample_width = APicture.Width - AOst.leftBand - AOst.rightBand;
-    AOst.resample_height = APicture.Height - AOst.topBand - AOst.bottomBand;
-    AOst.resample_pix_fmt = APicture.PixFmt;
-    // The size the bands were set for, whichever way a new size goes.
-    AOst.original_width = APicture.Width;
-    AOst.original_height = APicture.Height;
-}
-
-void TCustomFFmpeg::OpenVideoFilters(TAVOutputStream& AOst, const TPictureGeometry& APicture)
-{
-    AVCodecContext* codec = AOst.rec->codec.get();
-    TVideoFilterParams params;
-    AOst.FilterInput(params, APicture.Width, APicture.Height, APicture.PixFmt);
-    params.InSampleAspect = APicture.SampleAspect;
-    params.OutWidth = codec->width;
-    params.OutHeight = codec->height;
-    params.OutPixFmt = codec->pix_fmt;
-    params.SwsFlags = static_cast<int>(Fsws_flags);
-    params.Filters = Fvfilters;
-    SetLastErr({});
-    AOst.filter = std::make_unique<TVideoFilterGraph>();
-    AOst.filter->Open(params);
-    codec->width = AOst.filter->OutputWidth();
-    codec->height = AOst.filter->OutputHeight();
-    AOst.filtered = NewFrame();
-}
-
-void TCustomFFmpeg::SetupVideoScaler(TAVOutputStream& AOst, const TPictureGeometry& APicture)
-{
-    AVCodecContext* codec = AOst.rec->codec.get();
-    AOst.video_resample = AOst.resample_width != codec->width ||
-                          AOst.resample_height != codec->height ||
-                          APicture.PixFmt != codec->pix_fmt;
-    if (AOst.video_resample) {
-        AOst.pict_tmp = NewScaledPicture(codec->pix_fmt, codec->width, codec->height);
-        if (!AOst.pict_tmp)
-            throw FFmpegException("Cannot allocate temp picture, check pix fmt", AVERROR(ENOMEM));
-        AOst.img_resample_ctx.reset(ffapi::sws_getContext(
-            AOst.resample_width, AOst.resample_height, static_cast<AVPixelFormat>(APicture.PixFmt),
-            codec->width, codec->height, codec->pix_fmt, static_cast<int>(Fsws_flags), nullptr,
-            nullptr, nullptr));
-        if (!AOst.img_resample_ctx)
-            throw FFmpegException("Cannot get resampling context", AVERROR_PICTURE_NOT_SCALED);
-        codec->bits_per_raw_sample = 0;
-    }
-    if (AOst.video_crop)
-        AOst.cropped = NewFrame();
+        SetLastErr({});
+    AOst.video = std::make_unique<TVideoOutputStage>();
+    AOst.video->Open(AIst.picture, *AOst.rec->codec, options);
 }
 
 void TCustomFFmpeg::OpenPassLog(TAVOutputStream& AOst, int AIndex)

@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 
-#include "engine/common/MediaOwners.h"
-#include "engine/common/UnicodeProtocol.h"
+#include "engine/common/InputReadAgain.h"
 #include "engine/runtime/FFmpegApi.h"
 
 namespace {
@@ -49,30 +47,24 @@ bool Disagree(AVRational A, AVRational B)
 std::vector<int64_t> FirstStamps(const AVFormatContext* AContext, int AIndex,
                                  const std::string& AAVName, const AVIOInterruptCB* AInterrupt)
 {
-    AVFormatContext* raw = ffapi::avformat_alloc_context();
-    if (!raw || OpenAVInput(&raw, AAVName, AContext->iformat, nullptr, AInterrupt) < 0)
-        return {};
-    std::unique_ptr<AVFormatContext, TAVInputCloser> ic(raw);
-    TAVPacketPtr packet(ffapi::av_packet_alloc());
-    if (!packet)
-        return {};
-    // Some formats make their streams as their packets come.
-    const auto sameStream = [&](int AStream) {
-        return AStream == AIndex && static_cast<unsigned>(AStream) < raw->nb_streams &&
-               raw->streams[AStream]->codecpar->codec_id ==
-                   AContext->streams[AIndex]->codecpar->codec_id;
-    };
     const int64_t start = AContext->streams[AIndex]->start_time;
     std::vector<int64_t> stamps;
-    while (stamps.size() < StampedPictures && ffapi::av_read_frame(raw, packet.get()) >= 0) {
-        const AVPacket& p = *packet;
-        const int64_t stamp = p.pts != AV_NOPTS_VALUE ? p.pts : p.dts;
-        if (sameStream(p.stream_index) && stamp != AV_NOPTS_VALUE &&
-            (start == AV_NOPTS_VALUE || stamp >= start))
-            stamps.push_back(stamp);
-        ffapi::av_packet_unref(packet.get());
-    }
-    return stamps;
+    const bool read = ReadInputAgain(
+        AAVName, AContext->iformat, AInterrupt, {},
+        [&](const AVFormatContext& AAgain, const AVPacket& APacket) {
+            // Some formats make their streams as their packets come.
+            const int stream = APacket.stream_index;
+            const bool sameStream = stream == AIndex &&
+                                    static_cast<unsigned>(stream) < AAgain.nb_streams &&
+                                    AAgain.streams[stream]->codecpar->codec_id ==
+                                        AContext->streams[AIndex]->codecpar->codec_id;
+            const int64_t stamp = APacket.pts != AV_NOPTS_VALUE ? APacket.pts : APacket.dts;
+            if (sameStream && stamp != AV_NOPTS_VALUE &&
+                (start == AV_NOPTS_VALUE || stamp >= start))
+                stamps.push_back(stamp);
+            return stamps.size() < StampedPictures;
+        });
+    return read ? stamps : std::vector<int64_t>{};
 }
 
 }  // namespace

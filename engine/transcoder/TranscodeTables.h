@@ -20,12 +20,11 @@ extern "C" {
 #include "engine/hooks/DisplayTurn.h"
 #include "engine/hooks/PictureGeometry.h"
 #include "engine/hooks/UprightPicture.h"
-#include "engine/hooks/VideoFilterGraph.h"
 #include "engine/transcoder/ContentClock.h"
 #include "engine/transcoder/FFmpeg.h"
 #include "engine/vout/BitstreamFilterChain.h"
 #include "engine/vout/CodedFrameInfo.h"
-#include "engine/vout/VideoOutputGeometry.h"
+#include "engine/vout/VideoOutputStage.h"
 
 struct TAVInputFile {
     bool eof_reached = false;
@@ -105,61 +104,9 @@ struct TAVOutputStream {
     int64_t sync_opts = 0;
     std::shared_ptr<TEncoder> enc;  // encoding streams
     AVCodecID codec_id = AV_CODEC_ID_NONE;
-    // Video: cropping and rescaling of decoded pictures.
-    bool video_crop = false;
-    bool video_resample = false;
-    int topBand = 0, bottomBand = 0, leftBand = 0, rightBand = 0;
-    int resample_width = 0, resample_height = 0, resample_pix_fmt = -1;
-    // The first input size and the bands asked for it: the bands follow a
-    // change of picture size in proportion (size 0: not known).
-    int original_width = 0, original_height = 0;
-    int original_topBand = 0, original_bottomBand = 0, original_leftBand = 0,
-        original_rightBand = 0;
-    // The bands and scaler input as one geometry, and back.
-    TVideoOutputGeometry Geometry() const
-    {
-        return {{topBand, bottomBand, leftBand, rightBand},
-                {original_topBand, original_bottomBand, original_leftBand, original_rightBand},
-                original_width,
-                original_height,
-                resample_width,
-                resample_height,
-                resample_pix_fmt};
-    }
-    void TakeGeometry(const TVideoOutputGeometry& AGeometry)
-    {
-        topBand = AGeometry.Bands.Top;
-        bottomBand = AGeometry.Bands.Bottom;
-        leftBand = AGeometry.Bands.Left;
-        rightBand = AGeometry.Bands.Right;
-        resample_width = AGeometry.ResampleWidth;
-        resample_height = AGeometry.ResampleHeight;
-        resample_pix_fmt = AGeometry.ResamplePixFmt;
-    }
-    // The filter graph's input: pictures of AWidth x AHeight in APixFmt, the
-    // bands cut off.
-    void FilterInput(TVideoFilterParams& AParams, int AWidth, int AHeight, int APixFmt) const
-    {
-        AParams.InWidth = AWidth;
-        AParams.InHeight = AHeight;
-        AParams.InPixFmt = APixFmt;
-        AParams.CropTop = topBand;
-        AParams.CropBottom = bottomBand;
-        AParams.CropLeft = leftBand;
-        AParams.CropRight = rightBand;
-    }
-    TSwsContextPtr img_resample_ctx;
-    TAVFramePtr pict_tmp;  // the rescaled picture
-    TAVFramePtr cropped;   // a view of the decoded picture without the bands
-    std::unique_ptr<class TVideoFilterGraph> filter;
-    TAVFramePtr filtered;  // pictures taken from the filter graph
-    // The last picture written, shown over a gap after it and for its own
-    // length at the end (pict_tmp itself when it was the rescaled one), and
-    // where its own time ends (microseconds; AV_NOPTS_VALUE: not known).
-    TAVFramePtr held;
-    bool holding = false;
-    bool held_scaled = false;
-    int64_t held_end = AV_NOPTS_VALUE;
+    // Video: the way from the decoded picture to the encoder (null for
+    // other streams).
+    std::unique_ptr<TVideoOutputStage> video;
     // Audio: one resampler into the encoder's format, whole frames from a
     // FIFO; a joined block's queue is its own, opened with its first samples.
     TAudioFrameQueue audio;

@@ -1,0 +1,221 @@
+#include "engine/vout/VideoOutputStage.h"
+
+#include <algorithm>
+#include <cerrno>
+
+#include "engine/common/ErrorCodes.h"
+#include "engine/hooks/VideoFilterGraph.h"
+#include "engine/runtime/FFmpegApi.h"
+#include "engine/vout/VideoPictureScale.h"
+#include "platform/Exceptions.h"
+
+TVideoOutputStage::TVideoOutputStage() = default;
+TVideoOutputStage::~TVideoOutputStage() = default;
+
+void TVideoOutputStage::Open(const TPictureGeometry& APicture, AVCodecContext& AEncoder,
+                             const TVideoStageOptions& AOptions)
+{
+    FOptions = AOptions;
+    SetCropBands(APicture, AOptions.Bands);
+    if (FOptions.UseFilters)
+        OpenFilters(APicture, AEncoder);
+    else
+        SetupScaler(APicture, AEncoder);
+    FHeld = NewFrame();
+}
+
+void TVideoOutputStage::SetCropBands(const TPictureGeometry& APicture, const TCropBands& ABands)
+{
+    video_crop = ABands.Top || ABands.Bottom || ABands.Left || ABands.Right;
+    FGeometry.Bands = FGeometry.OriginalBands = ABands;
+    FGeometry.ResampleWidth = APicture.Width - ABands.Left - ABands.Right;
+    FGeometry.ResampleHeight = APicture.Height - ABands.Top - ABands.Bottom;
+    FGeometry.ResamplePixFmt = APicture.PixFmt;
+    // The size the bands were set for, whichever way a new size goes.
+    FGeometry.OriginalWidth = APicture.Width;
+    FGeometry.OriginalHeight = APicture.Height;
+}
+
+void TVideoOutputStage::OpenFilters(const TPictureGeometry& APicture, AVCodecContext& AEncoder)
+{
+    TVideoFilterParams params;
+    FilterInput(params, APicture.Width, APicture.Height, APicture.PixFmt);
+    params.InSampleAspect = APicture.SampleAspect;
+    params.OutWidth = AEncoder.width;
+    params.OutHeight = AEncoder.height;
+    params.OutPixFmt = AEncoder.pix_fmt;
+    params.SwsFlags = FOptions.SwsFlags;
+    params.Filters = FOptions.Filters;
+    FFilter = std::make_unique<TVideoFilterGraph>();
+    FFilter->Open(params);
+    AEncoder.width = FFilter->OutputWidth();
+    AEncoder.height = FFilter->OutputHeight();
+    FFiltered = NewFrame();
+}
+
+void TVideoOutputStage::SetupScaler(const TPictureGeometry& APicture, AVCodecContext& AEncoder)
+{
+    video_resample = FGeometry.ResampleWidth != AEncoder.width ||
+                     FGeometry.ResampleHeight != AEncoder.height ||
+                     APicture.PixFmt != AEncoder.pix_fmt;
+    if (video_resample) {
+        pict_tmp = NewScaledPicture(AEncoder.pix_fmt, AEncoder.width, AEncoder.height);
+        if (!pict_tmp)
+            throw FFmpegException("Cannot allocate temp picture, check pix fmt", AVERROR(ENOMEM));
+        MakeScaler(AEncoder);
+        AEncoder.bits_per_raw_sample = 0;
+    }
+    if (video_crop)
+        FCropped = NewFrame();
+}
+
+void TVideoOutputStage::MakeScaler(const AVCodecContext& AEncoder)
+{
+    img_resample_ctx.reset(ffapi::sws_getContext(
+        FGeometry.ResampleWidth, FGeometry.ResampleHeight,
+        static_cast<AVPixelFormat>(FGeometry.ResamplePixFmt), AEncoder.width, AEncoder.height,
+        AEncoder.pix_fmt, FOptions.SwsFlags, nullptr, nullptr, nullptr));
+    if (!img_resample_ctx)
+        throw FFmpegException("Cannot get resampling context", AVERROR_PICTURE_NOT_SCALED);
+}
+
+void TVideoOutputStage::FilterInput(TVideoFilterParams& AParams, int AWidth, int AHeight,
+                                    int APixFmt) const
+{
+    AParams.InWidth = AWidth;
+    AParams.InHeight = AHeight;
+    AParams.InPixFmt = APixFmt;
+    AParams.CropTop = FGeometry.Bands.Top;
+    AParams.CropBottom = FGeometry.Bands.Bottom;
+    AParams.CropLeft = FGeometry.Bands.Left;
+    AParams.CropRight = FGeometry.Bands.Right;
+}
+
+bool TVideoOutputStage::FiltersTake(const AVFrame& AFrame) const
+{
+    return FFilter && FFilter->TakesPicture(&AFrame);
+}
+
+int TVideoOutputStage::SendToFilters(AVFrame* AFrame)
+{
+    return FFilter ? FFilter->SendPicture(AFrame) : AVERROR(EINVAL);
+}
+
+AVFrame* TVideoOutputStage::TakeFiltered(int64_t& APts)
+{
+    if (!FFilter || FFilter->GetFilteredVideoPicture(FFiltered.get(), APts) <= 0)
+        return nullptr;
+    return FFiltered.get();
+}
+
+void TVideoOutputStage::RefitFilters(const AVFrame& AFrame)
+{
+    // The bands follow the new size in proportion; the built-in scaler brings
+    // the pictures to the size the filter text was set up for, so it needs
+    // no change and the encoder keeps its size.
+    AdoptInputGeometry(FGeometry, AFrame.width, AFrame.height, AFrame.format);
+    TVideoFilterParams params = FFilter->Params();
+    FilterInput(params, AFrame.width, AFrame.height, AFrame.format);
+    FFilter->Open(params);
+}
+
+int TVideoOutputStage::Push(AVFrame* AFrame, const TVideoPictureTime& ATime, TVideoSyncInput ASync,
+                            const AVCodecContext& AEncoder, TVideoStageSink& ASink)
+{
+    ASync.Holding = FHolding;
+    const TVideoSyncDecision decision = DecideVideoSync(ASync);
+    ASink.Decided(decision, false);
+    AVFrame* held = HeldPicture();
+    int bytes = ASink.WriteCopies(held, held, decision.Held);
+    if (decision.Frames <= 0) {
+        // The held picture stands for a dropped one, up to its end.
+        if (FHolding && ATime.Length > 0)
+            FHeldEnd = std::max(FHeldEnd, ATime.Pts + ATime.Length);
+        return bytes;
+    }
+    AVFrame* picture = FFilter ? AFrame : FitToEncoder(AFrame, AEncoder, ASink);
+    if (!picture)
+        return bytes;
+    bytes += ASink.WriteCopies(picture, AFrame, decision.Frames);
+    HoldPicture(ATime, picture, ASync.Method == 0);
+    return bytes;
+}
+
+AVFrame* TVideoOutputStage::FitToEncoder(AVFrame* AFrame, const AVCodecContext& AEncoder,
+                                         TVideoStageSink& ASink)
+{
+    // A new picture size moves the bands first, so that the crop stays
+    // inside the picture.
+    if (InputGeometryChanged(FGeometry, AFrame->width, AFrame->height, AFrame->format)) {
+        ASink.SizeChanged(*AFrame);
+        if (!video_resample) {
+            // Pictures that had the encoder's size so far are scaled to it
+            // from now on (joined recordings, broadcasts).
+            pict_tmp = NewScaledPicture(AEncoder.pix_fmt, AEncoder.width, AEncoder.height);
+            if (!pict_tmp)
+                throw FFmpegException("Cannot allocate temp picture, check pix fmt",
+                                      AVERROR(ENOMEM));
+            video_resample = true;
+        }
+        AdoptInputGeometry(FGeometry, AFrame->width, AFrame->height, AFrame->format);
+        MakeScaler(AEncoder);
+    }
+    AVFrame* picture = AFrame;
+    if (video_crop) {
+        // A view of the decoded picture: other outputs still take it whole.
+        AVFrame* cropped = FCropped.get();
+        ffapi::av_frame_unref(cropped);
+        if (ffapi::av_frame_ref(cropped, AFrame) < 0 || !CropPicture(cropped, FGeometry.Bands)) {
+            ASink.CropFailed();
+            return nullptr;
+        }
+        picture = cropped;
+    }
+    if (video_resample) {
+        AVFrame* scaled = pict_tmp.get();
+        if (const int ret =
+                ScaleIntoPicture(img_resample_ctx.get(), picture, FGeometry.ResampleHeight, scaled);
+            ret < 0)
+            throw FFmpegException("Cannot allocate temp picture, check pix fmt", ret);
+        picture = scaled;
+    }
+    return picture;
+}
+
+int TVideoOutputStage::WriteTail(TVideoSyncInput ASync, int64_t ALimit, TVideoStageSink& ASink)
+{
+    if (!FHolding || FHeldEnd == AV_NOPTS_VALUE)
+        return 0;
+    ASync.Holding = FHolding;
+    ASync.Pts = std::min(FHeldEnd, ALimit);
+    const TVideoSyncDecision decision = DecideHeldTail(ASync);
+    ASink.Decided(decision, true);
+    AVFrame* held = HeldPicture();
+    const int bytes = ASink.WriteCopies(held, held, decision.Held);
+    FHolding = false;
+    ffapi::av_frame_unref(FHeld.get());
+    return bytes;
+}
+
+AVFrame* TVideoOutputStage::HeldPicture()
+{
+    if (!FHolding)
+        return nullptr;
+    return FHeldScaled ? pict_tmp.get() : FHeld.get();
+}
+
+void TVideoOutputStage::HoldPicture(const TVideoPictureTime& ATime, AVFrame* APicture,
+                                    bool APassThrough)
+{
+    // Pass-through keeps every picture's own time, and a still is offered
+    // again as the content goes on.
+    if (APassThrough || ATime.Still || !FHeld)
+        return;
+    AVFrame* held = FHeld.get();
+    ffapi::av_frame_unref(held);
+    // The rescaled picture stays in pict_tmp until the next one is scaled,
+    // after the held copies; a reference to it would make the scaler copy.
+    FHeldScaled = APicture == pict_tmp.get();
+    FHolding = FHeldScaled || ffapi::av_frame_ref(held, APicture) >= 0;
+    FHeldEnd = ATime.Length > 0 ? ATime.Pts + ATime.Length : AV_NOPTS_VALUE;
+}
