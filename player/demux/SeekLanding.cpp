@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "engine/runtime/FFmpegApi.h"
+#include "player/demux/SeekBackOff.h"
 
 namespace {
 
@@ -268,10 +269,9 @@ int64_t SettleOnKeyFrame(PVideoState AState, TSeekLanding& ALanding, int64_t ATa
 {
     AVFormatContext* ic = AState->ic;
     const int64_t start = ic->start_time;
-    int64_t step = LandingFirstStep;
-    int64_t from = ATarget;
+    TSeekBackOff backOff(LandingFirstStep, LandingMaxReseeks, ALowest, ATarget);
     int64_t reference = ATarget;  // where the next step back is taken from
-    for (int reseeks = 0;;) {
+    for (;;) {
         const long key = ReadToKeyFrame(AState, ALanding);
         // The input ended before any key frame: the last one lies before.
         // A demuxer may also put the read position at the end on a seek it
@@ -294,10 +294,9 @@ int64_t SettleOnKeyFrame(PVideoState AState, TSeekLanding& ALanding, int64_t ATa
         // its first. A seek before the file's start may still land past that
         // picture, where the demuxer seeks by decoding stamps.
         const bool fromTheFirstPicture =
-            start != AV_NOPTS_VALUE && from < start && keyPacket &&
+            start != AV_NOPTS_VALUE && backOff.Place() < start && keyPacket &&
             FirstPictureTime(AState, ALanding) <= VideoStartTime(AState);
-        if (time == AV_NOPTS_VALUE || fromTheFirstPicture || reseeks == LandingMaxReseeks ||
-            from <= ALowest)
+        if (time == AV_NOPTS_VALUE || fromTheFirstPicture || !backOff.CanStepBack())
             return SettleOn(AState, ALanding, key, time);
         // Landed after the target, or on a guess: further back, also before
         // the key frame's decoding stamp, by which some demuxers seek (the
@@ -308,15 +307,11 @@ int64_t SettleOnKeyFrame(PVideoState AState, TSeekLanding& ALanding, int64_t ATa
         // may list pictures the library takes for no key frames).
         if (time > ATarget)
             reference = std::min(reference, FirstPictureTime(AState, ALanding));
-        bool moved = false;
-        while (!moved && reseeks < LandingMaxReseeks && from > ALowest) {
-            from = std::max(ALowest, reference - step);
-            step *= 2;
-            ++reseeks;
-            moved = ffapi::avformat_seek_file(ic, -1, ALowest, from, from, AFlags) >= 0 ||
-                    ffapi::av_seek_frame(ic, -1, from, AFlags | AVSEEK_FLAG_BACKWARD) >= 0 ||
-                    (start != AV_NOPTS_VALUE && from < start && SeekToFirstPacket(ic));
-        }
+        const bool moved = backOff.StepBack(reference, [&](int64_t AFrom) {
+            return ffapi::avformat_seek_file(ic, -1, ALowest, AFrom, AFrom, AFlags) >= 0 ||
+                   ffapi::av_seek_frame(ic, -1, AFrom, AFlags | AVSEEK_FLAG_BACKWARD) >= 0 ||
+                   (start != AV_NOPTS_VALUE && AFrom < start && SeekToFirstPacket(ic));
+        });
         // Else the read position is past the packets read ahead: they stay.
         if (!moved)
             return SettleOn(AState, ALanding, key, time);
