@@ -8,6 +8,7 @@
 #include "player/PlayerCore.h"
 #include "player/control/PauseWake.h"
 #include "player/demux/PacketQueue.h"
+#include "player/demux/SeekBackOff.h"
 #include "player/demux/SeekLanding.h"
 #include "player/demux/StreamTimeLines.h"
 #include "player/display/Clocks.h"
@@ -96,13 +97,11 @@ int SeekBeforeTarget(PVideoState AState, const TSeekPlan& APlan)
     AVFormatContext* ic = AState->ic;
     const int flags = APlan.Flags & ~AVSEEK_FLAG_ANY;
     int err = -1;
-    int64_t step = BackOffFirstStep;
-    for (int i = 0; i < BackOffSteps && err < 0; ++i, step *= 2) {
-        const int64_t place = std::max(AState->StartTime, APlan.Target - step);
-        err = ffapi::avformat_seek_file(ic, -1, INT64_MIN, place, place, flags);
-        if (place == AState->StartTime)
-            break;
-    }
+    TSeekBackOff backOff(BackOffFirstStep, BackOffSteps, AState->StartTime, APlan.Target);
+    backOff.StepBack(APlan.Target, [&](int64_t APlace) {
+        err = ffapi::avformat_seek_file(ic, -1, INT64_MIN, APlace, APlace, flags);
+        return err >= 0;
+    });
     return err;
 }
 

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <thread>
 
 #include "engine/runtime/FFmpegApi.h"
+#include "player/demux/SeekBackOff.h"
 
 namespace {
 
@@ -263,63 +265,115 @@ void ClearReadAhead(TSeekLanding& ALanding)
     ALanding.PendingError = 0;
 }
 
-int64_t SettleOnKeyFrame(PVideoState AState, TSeekLanding& ALanding, int64_t ATarget,
-                         int64_t ALowest, int AFlags)
+namespace {
+
+// The first video key frame read ahead after a seek.
+struct TLandedKey {
+    // Its index in the read-ahead; -1 when the input ended before any key
+    // frame: the last one lies before.
+    long Index = -1;
+    const AVPacket* Packet = nullptr;  // null with Index -1
+    int64_t Time = INT64_MAX;          // microseconds; INT64_MAX with Index -1
+};
+
+// Reads ahead to the first video key frame; none when the input failed or
+// gave none within the limit. A demuxer may also put the read position at
+// the end on a seek it cannot carry out (before the first key frame an edit
+// list uses): that lands past the last key frame.
+std::optional<TLandedKey> LandOnKeyFrame(PVideoState AState, TSeekLanding& ALanding)
+{
+    const long key = ReadToKeyFrame(AState, ALanding);
+    if (key >= 0)
+        return TLandedKey{key, ALanding.Packets[key].get(),
+                          KeyFrameTime(AState, ALanding, static_cast<size_t>(key))};
+    if (ALanding.PendingError == AVERROR_EOF)
+        return TLandedKey{};
+    return std::nullopt;
+}
+
+// Whether the key frame lies at or before the target. One without its time
+// stamp does not: it is read again from further back, where it has its stamp.
+bool AtOrBeforeTarget(PVideoState AState, const TLandedKey& AKey, int64_t ATarget)
+{
+    return AKey.Time != AV_NOPTS_VALUE && AKey.Time <= ATarget &&
+           !Unstamped(AState->ic, AKey.Packet);
+}
+
+// From a key frame at or before the target: settles on the last one there.
+int64_t SettleOnLastKeyFrame(PVideoState AState, TSeekLanding& ALanding, const TLandedKey& AKey,
+                             int64_t ATarget)
+{
+    const long last = ReadToLastKeyFrame(AState, ALanding, AKey.Index, ATarget);
+    return SettleOn(AState, ALanding, last,
+                    KeyFrameTime(AState, ALanding, static_cast<size_t>(last)));
+}
+
+// Whether a step further back may find a better key frame. Not from a key
+// frame without a time, nor once the steps have run out; nor when read from
+// the video stream's first picture, the key frame found is its first (a seek
+// before the file's start may still land past that picture, where the
+// demuxer seeks by decoding stamps).
+bool WorthSteppingBack(PVideoState AState, const TSeekLanding& ALanding, const TLandedKey& AKey,
+                       const TSeekBackOff& ABackOff)
+{
+    const int64_t start = AState->ic.load()->start_time;
+    const bool fromTheFirstPicture = start != AV_NOPTS_VALUE && ABackOff.Place() < start &&
+                                     AKey.Packet &&
+                                     FirstPictureTime(AState, ALanding) <= VideoStartTime(AState);
+    return AKey.Time != AV_NOPTS_VALUE && !fromTheFirstPicture && ABackOff.CanStepBack();
+}
+
+// Where the next step back is taken from, given the one before
+// (AReference): landed after the target, or on a guess, further back, also
+// before the key frame's decoding stamp, by which some demuxers seek (the
+// pictures that lead a key frame in time depend on the one before). With no
+// key frame from the first picture read to past the target, the one before
+// the target lies before that picture (a demuxer's index may list pictures
+// the library takes for no key frames).
+int64_t StepBackReference(PVideoState AState, const TSeekLanding& ALanding, const TLandedKey& AKey,
+                          int64_t ATarget, int64_t AReference)
+{
+    int64_t reference = std::min({AReference, AKey.Time, DecodingTime(AState->ic, AKey.Packet)});
+    if (AKey.Time > ATarget)
+        reference = std::min(reference, FirstPictureTime(AState, ALanding));
+    return reference;
+}
+
+// Seeks again by the back-off from AReference, never before ALowest; a
+// place before the file's start that the demuxer refuses is read from its
+// first packet. False when no place was accepted.
+bool SeekFurtherBack(PVideoState AState, TSeekBackOff& ABackOff, int64_t AReference,
+                     int64_t ALowest, int AFlags)
 {
     AVFormatContext* ic = AState->ic;
     const int64_t start = ic->start_time;
-    int64_t step = LandingFirstStep;
-    int64_t from = ATarget;
-    int64_t reference = ATarget;  // where the next step back is taken from
-    for (int reseeks = 0;;) {
-        const long key = ReadToKeyFrame(AState, ALanding);
-        // The input ended before any key frame: the last one lies before.
-        // A demuxer may also put the read position at the end on a seek it
-        // cannot carry out (before the first key frame an edit list uses).
-        const bool pastLastKey = key < 0 && ALanding.PendingError == AVERROR_EOF;
-        if (key < 0 && !pastLastKey)
+    return ABackOff.StepBack(AReference, [&](int64_t AFrom) {
+        return ffapi::avformat_seek_file(ic, -1, ALowest, AFrom, AFrom, AFlags) >= 0 ||
+               ffapi::av_seek_frame(ic, -1, AFrom, AFlags | AVSEEK_FLAG_BACKWARD) >= 0 ||
+               (start != AV_NOPTS_VALUE && AFrom < start && SeekToFirstPacket(ic));
+    });
+}
+
+}  // namespace
+
+int64_t SettleOnKeyFrame(PVideoState AState, TSeekLanding& ALanding, int64_t ATarget,
+                         int64_t ALowest, int AFlags)
+{
+    TSeekBackOff backOff(LandingFirstStep, LandingMaxReseeks, ALowest, ATarget);
+    int64_t reference = ATarget;
+    for (;;) {
+        const std::optional<TLandedKey> key = LandOnKeyFrame(AState, ALanding);
+        if (!key)
             return AV_NOPTS_VALUE;
-        const AVPacket* keyPacket = pastLastKey ? nullptr : ALanding.Packets[key].get();
-        const int64_t time =
-            pastLastKey ? INT64_MAX : KeyFrameTime(AState, ALanding, static_cast<size_t>(key));
-        // A key frame without its time stamp is read again from further
-        // back, where it has its stamp.
-        const bool unstamped = Unstamped(ic, keyPacket);
-        if (time != AV_NOPTS_VALUE && time <= ATarget && !unstamped) {
-            const long last = ReadToLastKeyFrame(AState, ALanding, key, ATarget);
-            return SettleOn(AState, ALanding, last,
-                            KeyFrameTime(AState, ALanding, static_cast<size_t>(last)));
-        }
-        // Read from the video stream's first picture, the key frame found is
-        // its first. A seek before the file's start may still land past that
-        // picture, where the demuxer seeks by decoding stamps.
-        const bool fromTheFirstPicture =
-            start != AV_NOPTS_VALUE && from < start && keyPacket &&
-            FirstPictureTime(AState, ALanding) <= VideoStartTime(AState);
-        if (time == AV_NOPTS_VALUE || fromTheFirstPicture || reseeks == LandingMaxReseeks ||
-            from <= ALowest)
-            return SettleOn(AState, ALanding, key, time);
-        // Landed after the target, or on a guess: further back, also before
-        // the key frame's decoding stamp, by which some demuxers seek (the
-        // pictures that lead a key frame in time depend on the one before).
-        reference = std::min({reference, time, DecodingTime(ic, keyPacket)});
-        // No key frame from the first picture read to past the target: the
-        // one before the target lies before that picture (a demuxer's index
-        // may list pictures the library takes for no key frames).
-        if (time > ATarget)
-            reference = std::min(reference, FirstPictureTime(AState, ALanding));
-        bool moved = false;
-        while (!moved && reseeks < LandingMaxReseeks && from > ALowest) {
-            from = std::max(ALowest, reference - step);
-            step *= 2;
-            ++reseeks;
-            moved = ffapi::avformat_seek_file(ic, -1, ALowest, from, from, AFlags) >= 0 ||
-                    ffapi::av_seek_frame(ic, -1, from, AFlags | AVSEEK_FLAG_BACKWARD) >= 0 ||
-                    (start != AV_NOPTS_VALUE && from < start && SeekToFirstPacket(ic));
-        }
-        // Else the read position is past the packets read ahead: they stay.
-        if (!moved)
-            return SettleOn(AState, ALanding, key, time);
+        if (AtOrBeforeTarget(AState, *key, ATarget))
+            return SettleOnLastKeyFrame(AState, ALanding, *key, ATarget);
+        if (!WorthSteppingBack(AState, ALanding, *key, backOff))
+            return SettleOn(AState, ALanding, key->Index, key->Time);
+        reference = StepBackReference(AState, ALanding, *key, ATarget, reference);
+        // No place accepted: the read position is past the packets read
+        // ahead, and they stay.
+        if (!SeekFurtherBack(AState, backOff, reference, ALowest, AFlags))
+            return SettleOn(AState, ALanding, key->Index, key->Time);
         ClearReadAhead(ALanding);
     }
 }

@@ -13,7 +13,7 @@
 #include "player/PlayerCore.h"
 #include "player/control/PauseToggle.h"
 #include "player/control/PauseWake.h"
-#include "player/display/DueTime.h"
+#include "player/video/AfterSeekPictures.h"
 #include "player/video/SeekPictureEvent.h"
 #include "player/video/VideoDecoder.h"
 
@@ -138,67 +138,6 @@ void ResetAfterFlush(PVideoState AState)
     WakePausedThreads(AState);
 }
 
-// A seek: pictures before the place it shows from are passed over. Only
-// the next picture's start tells whether one covers the place (pictures may
-// be spaced unevenly), so each picture that starts before it is held (AFrame
-// is left blank) until the next comes. The first that starts after the place
-// ends the passing over: the held picture, which covers the place, goes out
-// first (in AFrame, APts its time) and that one after it. APts in the
-// stream's time base: the picture's time, by which it is shown too.
-bool PassOverBeforeExactPlace(PVideoState AState, AVFrame* AFrame, int64_t& APts)
-{
-    if (AState->video_skip_until == AV_NOPTS_VALUE || APts == AV_NOPTS_VALUE)
-        return false;
-    const int64_t start =
-        ffapi::av_rescale_q(APts, AState->video_st.load()->time_base, AV_TIME_BASE_Q);
-    AVFrame* held = AState->video_skip_held.get();
-    if (start >= AState->video_skip_until) {
-        const bool covers = start == AState->video_skip_until;
-        AState->video_skip_until = AV_NOPTS_VALUE;
-        if (!held || !held->buf[0] || covers) {
-            if (held)
-                ffapi::av_frame_unref(held);
-            return false;
-        }
-        AVFrame* next = AState->video_skip_next.get();
-        ffapi::av_frame_move_ref(next, AFrame);
-        AState->video_skip_next_pts = APts;
-        ffapi::av_frame_move_ref(AFrame, held);
-        APts = AState->video_skip_held_pts;
-        return false;
-    }
-    if (!held) {
-        AState->video_skip_held.reset(ffapi::av_frame_alloc());
-        AState->video_skip_next.reset(ffapi::av_frame_alloc());
-        held = AState->video_skip_held.get();
-    }
-    if (!held || !AState->video_skip_next) {
-        AState->video_skip_held.reset();
-        ffapi::av_frame_unref(AFrame);
-        return true;
-    }
-    ffapi::av_frame_unref(held);
-    ffapi::av_frame_move_ref(held, AFrame);
-    AState->video_skip_held_pts = APts;
-    return true;
-}
-
-// After a flush, a picture the decoder flags as not rebuilt (its references
-// lie before the key frame it started from) is passed over until the first
-// whole one. Only where the decoder was asked to hand such pictures out.
-bool PassOverUnrebuilt(PVideoState AState, AVFrame* AFrame)
-{
-    if (AState->video_recovered ||
-        !(AState->video_ctx.load()->flags & AV_CODEC_FLAG_OUTPUT_CORRUPT))
-        return false;
-    if (!(AFrame->flags & AV_FRAME_FLAG_CORRUPT)) {
-        AState->video_recovered = true;
-        return false;
-    }
-    ffapi::av_frame_unref(AFrame);
-    return true;
-}
-
 // The read loop waits once the queues hold a few packets: paused, for a
 // wake, else a few milliseconds. A seek that passes over pictures before its
 // place takes them faster than that lets more come: the read loop is woken
@@ -208,47 +147,6 @@ void WakeReadLoopWhenDrained(PVideoState AState)
 {
     if (AState->video_skip_until != AV_NOPTS_VALUE && AState->videoq.nb_packets == 0)
         WakePausedThreads(AState);
-}
-
-// The picture that came after the one a seek showed, waiting to go
-// out. False when none waits.
-bool TakeNextPicture(PVideoState AState, AVFrame* AFrame, int64_t& APts)
-{
-    AVFrame* next = AState->video_skip_next.get();
-    if (!next || !next->buf[0])
-        return false;
-    ffapi::av_frame_move_ref(AFrame, next);
-    APts = AState->video_skip_next_pts;
-    return true;
-}
-
-// A picture stamped before the latest one since the flush, by less than a
-// break in the stamps (NoSyncThreshold), is dropped: shown, it would take the
-// position back, and the picture after it would wait until the clock has
-// made up the step. APts in the stream's time base.
-bool StampedBehind(PVideoState AState, int64_t APts)
-{
-    if (APts == AV_NOPTS_VALUE)
-        return false;
-    const int64_t latest = AState->video_latest_pts;
-    if (latest != AV_NOPTS_VALUE && APts < latest &&
-        static_cast<double>(latest - APts) * av_q2d(AState->video_st.load()->time_base) <
-            NoSyncThreshold)
-        return true;
-    AState->video_latest_pts = APts;
-    return false;
-}
-
-// The input ended before the place a seek shows from: the last
-// picture passed over is the one to show. False when none is held.
-bool TakeHeldPicture(PVideoState AState, AVFrame* AFrame, int64_t& APts)
-{
-    AState->video_skip_until = AV_NOPTS_VALUE;
-    if (!AState->video_skip_held || !AState->video_skip_held->buf[0])
-        return false;
-    ffapi::av_frame_move_ref(AFrame, AState->video_skip_held.get());
-    APts = AState->video_skip_held_pts;
-    return true;
 }
 
 // The decoder's next picture, if it has one ready.
