@@ -62,12 +62,7 @@ protected:
     // and right) pixels are black around a grey middle.
     static TestFramePtr Framed(int AWidth, int AHeight, int ABorder)
     {
-        TestFramePtr f(ffapi::av_frame_alloc());
-        f->width = AWidth;
-        f->height = AHeight;
-        f->format = AV_PIX_FMT_YUV420P;
-        if (ffapi::av_frame_get_buffer(f.get(), 0) < 0)
-            throw std::runtime_error("av_frame_get_buffer");
+        TestFramePtr f = NewYuvPicture(AWidth, AHeight);
         for (int y = 0; y < AHeight; ++y)
             for (int x = 0; x < AWidth; ++x) {
                 const bool border = y < ABorder || y >= AHeight - ABorder || x < 2 * ABorder ||

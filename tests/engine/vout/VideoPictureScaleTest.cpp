@@ -16,12 +16,7 @@ protected:
 
     static TestFramePtr Picture(int AWidth, int AHeight, int ALuma)
     {
-        TestFramePtr f(ffapi::av_frame_alloc());
-        f->width = AWidth;
-        f->height = AHeight;
-        f->format = AV_PIX_FMT_YUV420P;
-        if (ffapi::av_frame_get_buffer(f.get(), 0) < 0)
-            throw std::runtime_error("av_frame_get_buffer");
+        TestFramePtr f = NewYuvPicture(AWidth, AHeight);
         for (int p = 0; p < 3; ++p)
             for (int y = 0; y < (p ? AHeight / 2 : AHeight); ++y)
                 std::memset(f->data[p] + y * f->linesize[p], p ? 128 : ALuma,

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,20 @@ inline std::vector<uint8_t> PacketBytes(const AVPacket* APacket)
     return std::vector<uint8_t>(APacket->data, APacket->data + APacket->size);
 }
 
+// A YUV 4:2:0 picture of AWidth x AHeight with its planes allocated.
+inline TestFramePtr NewYuvPicture(int AWidth, int AHeight)
+{
+    TestFramePtr f(ffapi::av_frame_alloc());
+    if (!f)
+        throw std::runtime_error("av_frame_alloc");
+    f->width = AWidth;
+    f->height = AHeight;
+    f->format = AV_PIX_FMT_YUV420P;
+    if (ffapi::av_frame_get_buffer(f.get(), 0) < 0)
+        throw std::runtime_error("av_frame_get_buffer");
+    return f;
+}
+
 // ACount pictures of AWidth x AHeight.
 struct TPictureRun {
     int Width, Height, Count;
@@ -66,11 +81,7 @@ inline void WritePictureRuns(const std::string& APath, std::initializer_list<TPi
         enc->framerate = {25, 1};
         enc->max_b_frames = 0;
         ASSERT_EQ(ffapi::avcodec_open2(enc.get(), codec, nullptr), 0);
-        TestFramePtr frame(ffapi::av_frame_alloc());
-        frame->width = run.Width;
-        frame->height = run.Height;
-        frame->format = AV_PIX_FMT_YUV420P;
-        ASSERT_EQ(ffapi::av_frame_get_buffer(frame.get(), 0), 0);
+        TestFramePtr frame = NewYuvPicture(run.Width, run.Height);
         for (int plane = 1; plane < 3; ++plane)
             std::memset(frame->data[plane], 128,
                         static_cast<size_t>(frame->linesize[plane]) * run.Height / 2);
