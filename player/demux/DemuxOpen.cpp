@@ -65,12 +65,8 @@ void SeekToStartTime(PVideoState AState, TPlayerCore* APlayer, const std::string
     if (start == AV_NOPTS_VALUE)
         return;
     ClearReadAhead(AReadAhead);
-    AVFormatContext* ic = AState->ic;
     const int64_t target = start + AState->StartTime;
-    int err = SeekApartStreams(AState, target, INT64_MIN, INT64_MAX, 0);
-    if (err < 0)
-        err = ffapi::avformat_seek_file(ic, -1, INT64_MIN, target, INT64_MAX, 0);
-    if (err < 0)
+    if (SeekOnTimeLine(AState, target, INT64_MIN, INT64_MAX, 0) < 0)
         APlayer->ReportError(Format("%s: could not seek to position %0.3f", AName.c_str(),
                                     static_cast<double>(target) / 1000000),
                              false);

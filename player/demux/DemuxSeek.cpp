@@ -23,8 +23,8 @@ struct TSeekPlan {
     // Pictures that go on through the file: not a cover picture, which
     // comes once, at the start.
     bool Pictures = false;
-    // Streams stamped apart are played from the target on: the pictures of
-    // the late stream lie wherever the first stream positions the input.
+    // Streams stamped apart: by the first stream, exact
+    // (player/demux/StreamTimeLines.h).
     bool Apart = false;
     // With pictures, an exact place (any frame) is reached from the key
     // frame before it: the decoder cannot start anywhere else.

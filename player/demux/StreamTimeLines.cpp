@@ -174,13 +174,8 @@ int64_t PacketsEnd(PVideoState AState, int AStream, int64_t AFrom, int64_t ABefo
 // Back to the start of the input, after looking at its packets.
 void RewindToStart(PVideoState AState)
 {
-    AVFormatContext* ic = AState->ic;
-    const int64_t start = ic->start_time != AV_NOPTS_VALUE ? ic->start_time : 0;
-    int err = SeekApartStreams(AState, start, INT64_MIN, start, 0);
-    if (err < 0)
-        err = ffapi::avformat_seek_file(ic, -1, INT64_MIN, start, start, 0);
-    if (err < 0)
-        ffapi::av_seek_frame(ic, -1, start, AVSEEK_FLAG_BACKWARD);
+    const AVFormatContext* ic = AState->ic;
+    SeekAtOrBefore(AState, ic->start_time != AV_NOPTS_VALUE ? ic->start_time : 0);
 }
 
 }  // namespace
@@ -279,4 +274,21 @@ int SeekApartStreams(PVideoState AState, int64_t ATarget, int64_t ALowest, int64
     if (err < 0)
         err = ffapi::av_seek_frame(ic, stream, target, AFlags | AVSEEK_FLAG_BACKWARD);
     return err;
+}
+
+int SeekOnTimeLine(PVideoState AState, int64_t ATarget, int64_t ALowest, int64_t AHighest,
+                   int AFlags)
+{
+    const int err = SeekApartStreams(AState, ATarget, ALowest, AHighest, AFlags);
+    if (err >= 0)
+        return err;
+    return ffapi::avformat_seek_file(AState->ic, -1, ALowest, ATarget, AHighest, AFlags);
+}
+
+int SeekAtOrBefore(PVideoState AState, int64_t APlace)
+{
+    const int err = SeekOnTimeLine(AState, APlace, INT64_MIN, APlace, 0);
+    if (err >= 0)
+        return err;
+    return ffapi::av_seek_frame(AState->ic, -1, APlace, AVSEEK_FLAG_BACKWARD);
 }

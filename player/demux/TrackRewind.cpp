@@ -1,6 +1,5 @@
 #include "player/demux/TrackRewind.h"
 
-#include "engine/runtime/FFmpegApi.h"
 #include "player/demux/StreamTimeLines.h"
 
 namespace {
@@ -32,14 +31,8 @@ void NoteReadPacket(TTrackRewind& ARewind, const AVPacket& APacket)
 bool RewindForTrack(PVideoState AState, TSeekLanding& ALanding, TTrackRewind& ARewind,
                     int32_t ATrack, double APlace)
 {
-    AVFormatContext* ic = AState->ic;
     const int64_t place = static_cast<int64_t>(APlace * AV_TIME_BASE);
-    int err = SeekApartStreams(AState, place, INT64_MIN, place, 0);
-    if (err < 0)
-        err = ffapi::avformat_seek_file(ic, -1, INT64_MIN, place, place, 0);
-    if (err < 0)
-        err = ffapi::av_seek_frame(ic, -1, place, AVSEEK_FLAG_BACKWARD);
-    if (err < 0)
+    if (SeekAtOrBefore(AState, place) < 0)
         return false;
     // What was read ahead and not handed on yet comes again.
     ClearReadAhead(ALanding);

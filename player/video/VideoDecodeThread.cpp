@@ -14,6 +14,7 @@
 #include "player/control/PauseToggle.h"
 #include "player/control/PauseWake.h"
 #include "player/video/AfterSeekPictures.h"
+#include "player/video/PictureTiming.h"
 #include "player/video/SeekPictureEvent.h"
 #include "player/video/VideoDecoder.h"
 
@@ -266,49 +267,29 @@ int64_t FollowingPictureTime(PVideoState AState)
            std::llround(AState->video_frame_duration / av_q2d(AState->video_st.load()->time_base));
 }
 
-// The picture's time in the stream's time base: the one time by which it is
-// passed over, shown and reported. The decoder carries each packet's
-// presentation stamp through its reordering (pts) and gives the decoding
-// stamp of the packet that completed the picture (pkt_dts).
+// The picture's time in the stream's time base (TimePicture). The decoder
+// carries each packet's presentation stamp through its reordering (pts) and
+// gives the decoding stamp of the packet that completed the picture
+// (pkt_dts); each counts its faults here.
 int64_t PictureTime(PVideoState AState, const AVCodecContext* AContext, const AVFrame* AFrame)
 {
     PVideoState is = AState;
-    const int64_t dts = AFrame->pkt_dts;
-    const int64_t reordered = AFrame->pts;
-    CountTimeStampFault(dts, is->last_dts_for_fault_detection, is->faulty_dts);
-    CountTimeStampFault(reordered, is->last_pts_for_fault_detection, is->faulty_pts);
-    int64_t pts = ChooseVideoTimeStamp(is->Owner->Fdecoder_reorder_pts, reordered, dts,
-                                       is->faulty_pts, is->faulty_dts);
-    if (pts == AV_NOPTS_VALUE)
-        return FollowingPictureTime(is);
-    // A picture timed by a decoding stamp has that of the packet that made
-    // the decoder hand it out: behind a decoder that holds has_b_frames
-    // pictures back, that many pictures late, less the lead the stamps were
-    // given (a raw MPEG stream numbers its packets from the first picture's
-    // time on, a program stream leads by the delay). A file that keeps
-    // decoding stamps only (AVI) numbers every packet in decoding order. In
-    // a stream stamped without a lead whose reference pictures come without a
-    // time stamp (raw MPEG video), a picture shown as soon as it is decoded
-    // (a B-picture) carries its decoding stamp as its time stamp, as late as
-    // one.
-    const bool copiedStamp =
-        is->video_stamp_lead == 0 && is->video_stamps_partial && reordered == dts;
-    if (pts != AV_NOPTS_VALUE &&
-        (is->video_decoding_stamps_only || pts != reordered || copiedStamp)) {
-        const AVStream* stream = is->video_st.load();
-        const int64_t delay =
-            DecodingStampDelay(AContext->has_b_frames, stream->r_frame_rate, stream->time_base);
-        // Stamps that lead by more than the decoder holds back (an edit list
-        // that starts within a group of pictures, a key frame shown after
-        // the B-pictures that follow it) give no way back from a decoding
-        // stamp to the picture's time: with the choice left to the fault
-        // counts, its own stamp, as faultless as the decoding stamps, is taken.
-        if (pts != reordered && reordered != AV_NOPTS_VALUE && is->video_stamp_lead > delay &&
-            is->Owner->Fdecoder_reorder_pts != 0 && is->faulty_pts <= is->faulty_dts)
-            return reordered;
-        pts -= std::max<int64_t>(0, delay - is->video_stamp_lead);
-    }
-    return pts;
+    TPictureStamps stamps;
+    stamps.Reordered = AFrame->pts;
+    stamps.Dts = AFrame->pkt_dts;
+    CountTimeStampFault(stamps.Dts, is->last_dts_for_fault_detection, is->faulty_dts);
+    CountTimeStampFault(stamps.Reordered, is->last_pts_for_fault_detection, is->faulty_pts);
+    stamps.DecoderReorderPts = is->Owner->Fdecoder_reorder_pts;
+    stamps.FaultyPts = is->faulty_pts;
+    stamps.FaultyDts = is->faulty_dts;
+    stamps.DecodingStampsOnly = is->video_decoding_stamps_only;
+    stamps.StampsPartial = is->video_stamps_partial;
+    stamps.StampLead = is->video_stamp_lead;
+    const AVStream* stream = is->video_st.load();
+    stamps.Delay =
+        DecodingStampDelay(AContext->has_b_frames, stream->r_frame_rate, stream->time_base);
+    const TPictureTime time = TimePicture(stamps);
+    return time.Step == TPictureTimeStep::AfterLatest ? FollowingPictureTime(is) : time.Time;
 }
 
 }  // namespace
