@@ -56,9 +56,9 @@ std::vector<TStreamSpan> ReadSpans(const std::string& avName, const AVInputForma
 }
 
 // All ones in 32 or 64 bits: a header's "unknown" (fragmented MP4).
-bool IsAllOnes(int64_t ADuration)
+bool IsAllOnes(int64_t duration)
 {
-    return ADuration == int64_t(UINT32_MAX) || ADuration == -1;
+    return duration == int64_t(UINT32_MAX) || duration == -1;
 }
 
 bool HasSound(const AVFormatContext* ic)
