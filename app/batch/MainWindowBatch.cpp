@@ -5,8 +5,6 @@
 
 #include <QFileInfo>
 #include <QLocale>
-#include <QTimer>
-#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -266,7 +264,7 @@ void TForm1::btnStartClick(QObject* Sender)
 {
     // The toolbar and the menu run it anyway: not before a Stop has cleared
     // the tasks.
-    if (FStopping)
+    if (FBatchStop.UnderWay())
         return;
     if (Form5)
         if (const auto priority = Form5->ChosenThreadPriority())
@@ -378,7 +376,7 @@ void TForm1::Button23Click(QObject* Sender)
 
 void TForm1::btnPauseClick(QObject* Sender)
 {
-    if (FStopping)
+    if (FBatchStop.UnderWay())
         return;
     EnableGroup(TCommandGroup::cgPause, false);
     EnableGroup(TCommandGroup::cgResume, true);
@@ -387,7 +385,7 @@ void TForm1::btnPauseClick(QObject* Sender)
 
 void TForm1::btnResumeClick(QObject* Sender)
 {
-    if (FStopping)
+    if (FBatchStop.UnderWay())
         return;
     EnableGroup(TCommandGroup::cgPause, true);
     EnableGroup(TCommandGroup::cgResume, false);
@@ -401,16 +399,30 @@ void TForm1::btnStopClick(QObject* Sender)
         FAddStop = TAddStop::asStopped;
         return;
     }
-    if (FStopping)
-        return;
-    FStopping = true;
-    // The stopped run's notifications wait until the tasks are cleared
-    // (EndStop).
-    FStopHold.emplace(FTerminationHandover);
+    FBatchStop.Begin();
+}
+
+TBatchStop::TSteps TForm1::StopSteps()
+{
+    return {.AtOnce = [this] { return StopAtOnce(); },
+            .StopComponent = [this] { DURUR.Stop(true); },
+            .StopPlayer = [this](std::function<void()> AThen) { StopPreview(std::move(AThen)); },
+            .ClearTasks =
+                [this] {
+                    DURUR.ClearTasks();
+                    EnableStartCommands(*this);
+                    EnableGroup(TCommandGroup::cgAdd, true);
+                },
+            .Report = [this](const TTerminateInfo& AInfo) { HandleTermination(AInfo); }};
+}
+
+std::optional<int> TForm1::StopAtOnce()
+{
     // A Start still making its tasks ends at once, as a run whose every task
     // was stopped before it began.
+    std::optional<int> unstarted;
     if (FStarting) {
-        FStopUnstarted = static_cast<int>(FStarting->Targets.size());
+        unstarted = static_cast<int>(FStarting->Targets.size());
         FStarting.reset();
         DURUR.ClearTasks();
         FTerminationHandover.EndUnstartedRun(false);
@@ -421,31 +433,7 @@ void TForm1::btnStopClick(QObject* Sender)
          {TCommandGroup::cgStop, TCommandGroup::cgPause, TCommandGroup::cgResume})
         EnableGroup(group, false);
     Button23Click(this);
-    // The waits run off the window's thread, one step after the other.
-    FStopCalls.Run([this] { DURUR.Stop(true); },
-                   [this] {
-                       StopPreview([this] {
-                           QTimer::singleShot(std::chrono::milliseconds(1000), this,
-                                              [this] { GuardUserEvent([this] { EndStop(); }); });
-                       });
-                   });
-}
-
-void TForm1::EndStop()
-{
-    // The window closed meanwhile.
-    if (!FStopping)
-        return;
-    DURUR.ClearTasks();
-    EnableStartCommands(*this);
-    EnableGroup(TCommandGroup::cgAdd, true);
-    FStopping = false;
-    if (const std::optional<int> unstarted = std::exchange(FStopUnstarted, std::nullopt)) {
-        for (int i = 0; i < *unstarted; ++i)
-            HandleTermination({i, false, false, {}});
-        HandleTermination({-1, true, false, {}});
-    }
-    FStopHold.reset();
+    return unstarted;
 }
 
 void TForm1::DURURProgress(TCustomFFmpegVCL* Sender, PProgressInfo AProgressInfo)

@@ -40,7 +40,7 @@ private:
 bool TForm1::ListBusy() const
 {
     // A run: from Start until its end clears the tasks.
-    return DURUR.Working() || FStarting || FStopping || FAdding;
+    return DURUR.Working() || FStarting || FBatchStop.UnderWay() || FAdding;
 }
 
 void TForm1::btnClearClick(QObject* Sender)
