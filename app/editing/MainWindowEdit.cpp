@@ -15,7 +15,7 @@ namespace {
 // updates suspended; it goes and the updates come back however the move ends.
 class TScratchRow {
 public:
-    explicit TScratchRow(TbsSkinListView& list) : FItems(list.Items())
+    explicit TScratchRow(TbsSkinListView& AList) : FItems(AList.Items())
     {
         FItems.BeginUpdate();
         FRow = FItems.Add();

@@ -407,7 +407,7 @@ public:
     // Gone once the window starts closing: no notification is handled then.
     std::optional<TTerminationHandover::TReceiver> FTerminationReceiver{
         std::in_place, FTerminationHandover,
-        [this](const TTerminateInfo& info) { HandleTermination(info); }};
+        [this](const TTerminateInfo& AInfo) { HandleTermination(AInfo); }};
 
     // Preview panel (preview/MainWindowPreview.cpp).
     void Button31Click(QObject* Sender = nullptr);
@@ -467,9 +467,9 @@ public:
 
 protected:
     // The player's screen follows the window.
-    void moveEvent(QMoveEvent* event) override;
+    void moveEvent(QMoveEvent* AEvent) override;
     // The first showing shows what the start-up's settings have to tell.
-    void showEvent(QShowEvent* event) override;
+    void showEvent(QShowEvent* AEvent) override;
 
 private:
     // mainwindow/MainWindowLife.cpp

@@ -24,9 +24,9 @@ void TForm1::FormCreate(QObject* Sender)
     bsSkinSlider1_down_UP = QStringLiteral("UP");
 }
 
-void TForm1::showEvent(QShowEvent* event)
+void TForm1::showEvent(QShowEvent* AEvent)
 {
-    TForm::showEvent(event);
+    TForm::showEvent(AEvent);
     if (FShown)
         return;
     FShown = true;
