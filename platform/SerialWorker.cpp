@@ -9,26 +9,26 @@ TSerialWorker::~TSerialWorker()
     Finish();
 }
 
-void TSerialWorker::Run(std::function<void()> AWork, std::function<void()> AThen)
+void TSerialWorker::Run(std::function<void()> work, std::function<void()> then)
 {
     {
         std::lock_guard lock(FLock);
         if (FFinished)
             return;
-        FCalls.push_back({std::move(AWork), std::move(AThen)});
+        FCalls.push_back({std::move(work), std::move(then)});
         if (!FThread.joinable())
             FThread = std::thread([this] { Loop(); });
     }
     FWake.notify_one();
 }
 
-void TSerialWorker::Then(std::function<void()> AThen)
+void TSerialWorker::Then(std::function<void()> then)
 {
     if (Idle()) {
-        AThen();
+        then();
         return;
     }
-    Run({}, std::move(AThen));
+    Run({}, std::move(then));
 }
 
 bool TSerialWorker::Idle() const

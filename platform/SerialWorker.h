@@ -24,11 +24,12 @@ public:
     TSerialWorker& operator=(const TSerialWorker&) = delete;
     ~TSerialWorker();
 
-    // AWork on the worker in its turn, then AThen (when given) on the main thread.
-    void Run(std::function<void()> AWork, std::function<void()> AThen = {});
-    // AThen on the main thread: now when nothing is under way or waiting,
+    // Runs work on the worker in its turn, then the continuation (when given)
+    // on the main thread.
+    void Run(std::function<void()> work, std::function<void()> then = {});
+    // The continuation on the main thread: now when nothing is under way or waiting,
     // else after what is.
-    void Then(std::function<void()> AThen);
+    void Then(std::function<void()> then);
     // Nothing is under way or waiting.
     bool Idle() const;
     void Finish();

@@ -84,9 +84,9 @@ struct TPlayerCore {
     void ReportPauseOfSoundOpenedPaused();
     void EventLoop();
     // One event of the play thread's loop; false when the playback closed.
-    bool HandlePlayEvent(TVideoState* is, const SDL_Event& AEvent);
+    bool HandlePlayEvent(TVideoState* AState, const SDL_Event& AEvent);
     // The window's new size: a new surface, the bands painted again.
-    void ResizeScreen(TVideoState* is, int AWidth, int AHeight);
+    void ResizeScreen(TVideoState* AState, int AWidth, int AHeight);
 
     // --- events/PlayEvents.cpp: state and position reports ---
 

@@ -22,10 +22,17 @@ if ! command -v clang++ >/dev/null; then
   echo "fuzz: needs clang and libclang-rt-14-dev (apt-get install clang libclang-rt-14-dev)" >&2
   exit 1
 fi
-cmake -S . -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DMORVIK_SANITIZE=ON -DMORVIK_FUZZ=ON
-cmake --build "$build" --target "${target}_fuzzer" generate_clips
-"$build"/tests/fixtures/generate_clips "$build"/fixtures/media
+# Runs started side by side from one clone (prober and convert) configure,
+# build and make the clips one after the other: they share the build and
+# its clips.
+mkdir -p "$build"
+{
+  flock 9
+  cmake -S . -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DMORVIK_SANITIZE=ON -DMORVIK_FUZZ=ON
+  cmake --build "$build" --target "${target}_fuzzer" generate_clips
+  "$build"/tests/fixtures/generate_clips "$build"/fixtures/media
+} 9>"$build/fuzz-setup.lock"
 work="$build/fuzz/$target"
 mkdir -p "$work"/corpus "$work"/crashes
 

@@ -25,7 +25,7 @@ void TFailureBox::Add(const TFileReason& failure)
     }
 }
 
-void TFailureBox::Show(const TOpen& open, std::function<void()> AClosed)
+void TFailureBox::Show(const TOpen& open, std::function<void()> closed)
 {
     if (FOpenText || FWaiting.empty())
         return;
@@ -33,14 +33,14 @@ void TFailureBox::Show(const TOpen& open, std::function<void()> AClosed)
     FOpenText = std::make_shared<TMessageText>(Text(FShown));
     FShownThisRun = true;
     open(FOpenText,
-         [this, shown = std::weak_ptr<TMessageText>(FOpenText), AClosed = std::move(AClosed)] {
+         [this, shown = std::weak_ptr<TMessageText>(FOpenText), closed = std::move(closed)] {
              // A box the window has forgotten changes nothing.
              if (shown.expired() || shown.lock() != FOpenText)
                  return;
              FOpenText.reset();
              FShown.clear();
-             if (AClosed)
-                 AClosed();
+             if (closed)
+                 closed();
          });
 }
 

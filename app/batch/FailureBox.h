@@ -15,10 +15,10 @@
 
 class TFailureBox {
 public:
-    // Shows the box's text without blocking; AClosed runs once its user
-    // has closed it.
+    // Shows the box's text without blocking; runs closed once its user has
+    // closed it.
     using TOpen =
-        std::function<void(std::shared_ptr<TMessageText> AText, std::function<void()> AClosed)>;
+        std::function<void(std::shared_ptr<TMessageText> text, std::function<void()> closed)>;
 
     // A new run: its failures go into a box of their own.
     void BeginRun();
@@ -28,10 +28,10 @@ public:
     bool Waiting() const { return !FWaiting.empty(); }
     // The run's box is open.
     bool Open() const { return FOpenText != nullptr; }
-    // Opens the run's box on the failures waiting, through open; AClosed
-    // runs after the box is closed. Nothing when none waits or the box is
+    // Opens the run's box on the failures waiting, through open; runs
+    // closed after the box is closed. Nothing when none waits or the box is
     // open.
-    void Show(const TOpen& open, std::function<void()> AClosed);
+    void Show(const TOpen& open, std::function<void()> closed);
     // Nothing waits any more, and the open box takes no more.
     void Forget();
 

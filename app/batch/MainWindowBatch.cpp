@@ -5,8 +5,6 @@
 
 #include <QFileInfo>
 #include <QLocale>
-#include <QTimer>
-#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -31,50 +29,50 @@ namespace {
 
 // A refused Start runs nothing: what the component still reports of the
 // run before it waits until the box is closed.
-void RefuseStart(TForm1& form, const QString& text)
+void RefuseStart(TForm1& AForm, const QString& AText)
 {
-    const auto hold = form.FTerminationHandover.Hold();
-    form.OpenMessageBox(text, QStringLiteral("提示"), TMsgDlgType::mtWarning);
+    const auto hold = AForm.FTerminationHandover.Hold();
+    AForm.OpenMessageBox(AText, QStringLiteral("提示"), TMsgDlgType::mtWarning);
 }
 
-QString CannotStartText(const std::string& file, const QString& reason)
+QString CannotStartText(const std::string& AFile, const QString& AReason)
 {
-    return QStringLiteral("无法开始转换：\n%1\n%2").arg(Utf8Text(file), reason);
+    return QStringLiteral("无法开始转换：\n%1\n%2").arg(Utf8Text(AFile), AReason);
 }
 
-QString ConflictText(const TOutputConflict& conflict)
+QString ConflictText(const TOutputConflict& AConflict)
 {
-    if (conflict.Kind == TOutputConflict::TKind::SameTarget)
+    if (AConflict.Kind == TOutputConflict::TKind::SameTarget)
         return QStringLiteral("无法开始转换，两个文件的输出文件相同：\n%1\n%2\n输出文件：%3")
-            .arg(Utf8Text(conflict.Input), Utf8Text(conflict.OtherInput),
-                 Utf8Text(conflict.Target));
+            .arg(Utf8Text(AConflict.Input), Utf8Text(AConflict.OtherInput),
+                 Utf8Text(AConflict.Target));
     return QStringLiteral("无法开始转换，输出文件会覆盖输入文件：\n%1\n输出文件：%2")
-        .arg(Utf8Text(conflict.Input), Utf8Text(conflict.Target));
+        .arg(Utf8Text(AConflict.Input), Utf8Text(AConflict.Target));
 }
 
 // Why a row's input cannot be converted any more, or nullopt. Opening a FIFO
 // or a device to probe it could block the window.
-std::optional<std::string> InputFileProblem(const std::string& path)
+std::optional<std::string> InputFileProblem(const std::string& APath)
 {
     std::error_code error;
-    if (std::filesystem::is_regular_file(std::filesystem::status(path, error)))
+    if (std::filesystem::is_regular_file(std::filesystem::status(APath, error)))
         return std::nullopt;
     return error ? error.message() : std::string("not a regular file");
 }
 
 // The row at a task index, or null: rows and tasks may disagree.
-TListItem* RowAt(const TForm1& form, int index)
+TListItem* RowAt(const TForm1& AForm, int AIndex)
 {
-    if (index < 0 || index >= form.lvFiles->Items().Count())
+    if (AIndex < 0 || AIndex >= AForm.lvFiles->Items().Count())
         return nullptr;
-    return form.lvFiles->Items()[index];
+    return AForm.lvFiles->Items()[AIndex];
 }
 
-TRowSettings RowSettingsOf(const TListItem& row)
+TRowSettings RowSettingsOf(const TListItem& ARow)
 {
     TRowSettings settings;
     for (int item = TRowSettings::First; item < SubItemCount; ++item)
-        settings[static_cast<TSubItem>(item)] = row.SubItems()[item].toStdString();
+        settings[static_cast<TSubItem>(item)] = ARow.SubItems()[item].toStdString();
     return settings;
 }
 
@@ -89,33 +87,33 @@ struct TStartPlan {
 // row's slot records filled for its task (row i on slot i). None, after a
 // message naming the file, when a row cannot be converted: then nothing is
 // locked and no task is built.
-std::optional<TStartPlan> PlanStart(TForm1& form, TOptionSlots& optionSlots)
+std::optional<TStartPlan> PlanStart(TForm1& AForm, TOptionSlots& AOptionSlots)
 {
-    TbsSkinListView::TListItems& rows = form.lvFiles->Items();
+    TbsSkinListView::TListItems& rows = AForm.lvFiles->Items();
     std::vector<TRowFiles> files;
     for (int i = 0; i < rows.Count(); ++i) {
         const std::string input = rows[i]->Caption().toStdString();
         if (const auto problem = InputFileProblem(input)) {
-            RefuseStart(form, CannotStartText(input, Utf8Text(*problem)));
+            RefuseStart(AForm, CannotStartText(input, Utf8Text(*problem)));
             return std::nullopt;
         }
         // Numbered afresh at every Start, so names do not grow from run to run.
         files.push_back({input, OutputNameBase(*rows[i]).toStdString()});
     }
     TOutputPlan outputs =
-        PlanOutputs(files, form.FileOutPutPath.toStdString(), form.OverwriteOutputFile());
+        PlanOutputs(files, AForm.FileOutPutPath.toStdString(), AForm.OverwriteOutputFile());
     if (outputs.Conflict) {
-        RefuseStart(form, ConflictText(*outputs.Conflict));
+        RefuseStart(AForm, ConflictText(*outputs.Conflict));
         return std::nullopt;
     }
     TStartPlan plan;
     for (int i = 0; i < rows.Count(); ++i) {
         rows[i]->SubItems().Set(siOutputName, Utf8Text(ExtractFileName(outputs.Targets[i])));
         try {
-            optionSlots.IO1(i).FileName = files[i].Input;
-            ApplyRowSettings(RowSettingsOf(*rows[i]), optionSlots.OO1(i));
+            AOptionSlots.IO1(i).FileName = files[i].Input;
+            ApplyRowSettings(RowSettingsOf(*rows[i]), AOptionSlots.OO1(i));
         } catch (const std::exception& error) {
-            RefuseStart(form, CannotStartText(files[i].Input, Utf8Text(error.what())));
+            RefuseStart(AForm, CannotStartText(files[i].Input, Utf8Text(error.what())));
             return std::nullopt;
         }
         plan.Inputs.push_back(files[i].Input);
@@ -124,16 +122,17 @@ std::optional<TStartPlan> PlanStart(TForm1& form, TOptionSlots& optionSlots)
     return plan;
 }
 
-// Row i's task with its output, from its slot records; APrepared: made
+// Row ARow's task with its output, from its slot records; APrepared: made
 // ahead on a worker. The reason when it cannot be made.
-std::optional<QString> AddRowTask(TForm1& form, TOptionSlots& optionSlots, int i,
-                                  const std::string& target, TPreparedFile* prepared)
+std::optional<QString> AddRowTask(TForm1& AForm, TOptionSlots& AOptionSlots, int ARow,
+                                  const std::string& ATarget, TPreparedFile* APrepared)
 {
     try {
-        TInputOptions& input = optionSlots.IO1(i);
-        const int task = form.DURUR.AddTask(input.FileName, &input, prepared);
-        if (task < 0 || !form.DURUR.SetOutputFile(task, target, &optionSlots.OO1(i), prepared))
-            return Utf8Text(form.DURUR.LastErrMsg());
+        TInputOptions& input = AOptionSlots.IO1(ARow);
+        const int task = AForm.DURUR.AddTask(input.FileName, &input, APrepared);
+        if (task < 0 ||
+            !AForm.DURUR.SetOutputFile(task, ATarget, &AOptionSlots.OO1(ARow), APrepared))
+            return Utf8Text(AForm.DURUR.LastErrMsg());
         return std::nullopt;
     } catch (const std::exception& error) {
         return Utf8Text(error.what());
@@ -142,26 +141,26 @@ std::optional<QString> AddRowTask(TForm1& form, TOptionSlots& optionSlots, int i
 
 // One task per row, made here one after the other. When a row cannot be
 // converted, a message names the file and no task is left half built.
-void RebuildTasks(TForm1& form, TOptionSlots& optionSlots)
+void RebuildTasks(TForm1& AForm, TOptionSlots& AOptionSlots)
 {
-    const std::optional<TStartPlan> plan = PlanStart(form, optionSlots);
+    const std::optional<TStartPlan> plan = PlanStart(AForm, AOptionSlots);
     if (!plan)
         return;
-    form.DURUR.ClearTasks();
+    AForm.DURUR.ClearTasks();
     for (size_t i = 0; i < plan->Inputs.size(); ++i)
         if (const auto failure =
-                AddRowTask(form, optionSlots, static_cast<int>(i), plan->Targets[i], nullptr)) {
-            form.DURUR.ClearTasks();
-            RefuseStart(form, CannotStartText(plan->Inputs[i], *failure));
+                AddRowTask(AForm, AOptionSlots, static_cast<int>(i), plan->Targets[i], nullptr)) {
+            AForm.DURUR.ClearTasks();
+            RefuseStart(AForm, CannotStartText(plan->Inputs[i], *failure));
             return;
         }
 }
 
 // A run begins: no row shows what an earlier run made of it, and the run
 // notes each target as it is.
-void BeginRunRecords(TForm1& form, const std::vector<std::string>& targets)
+void BeginRunRecords(TForm1& AForm, const std::vector<std::string>& ATargets)
 {
-    TbsSkinListView::TListItems& rows = form.lvFiles->Items();
+    TbsSkinListView::TListItems& rows = AForm.lvFiles->Items();
     // A change redraws the row: only what shows something is changed.
     for (int i = 0; i < rows.Count(); ++i) {
         for (TSubItem item : {siProgress, siFPS, siCurrentTime, siCurrentSize})
@@ -170,21 +169,21 @@ void BeginRunRecords(TForm1& form, const std::vector<std::string>& targets)
         if (!RowHint(*rows[i]).isEmpty())
             SetRowHint(*rows[i], QString());
     }
-    form.FBatchRun.Begin(targets);
-    form.FFailureBox.BeginRun();
+    AForm.FBatchRun.Begin(ATargets);
+    AForm.FFailureBox.BeginRun();
     // An ended run whose end still waited for a box ends with the new one.
-    form.FRunEnded = false;
+    AForm.FRunEnded = false;
 }
 
 // A task's end in its row at once, whatever box is open; a failure joins
 // the run's box.
-void EndOfTask(TForm1& form, const TTerminateInfo& info)
+void EndOfTask(TForm1& AForm, const TTerminateInfo& AInfo)
 {
-    TListItem* row = RowAt(form, info.TaskIndex);
-    const TRowOutcome outcome = form.FBatchRun.End(info.TaskIndex, info);
+    TListItem* row = RowAt(AForm, AInfo.TaskIndex);
+    const TRowOutcome outcome = AForm.FBatchRun.End(AInfo.TaskIndex, AInfo);
     if (row) {
-        const std::optional<TOnDisk> onDisk = form.FBatchRun.OnDisk(info.TaskIndex);
-        const TOutcomeTexts texts = OutcomeTexts(outcome, info, onDisk);
+        const std::optional<TOnDisk> onDisk = AForm.FBatchRun.OnDisk(AInfo.TaskIndex);
+        const TOutcomeTexts texts = OutcomeTexts(outcome, AInfo, onDisk);
         row->SubItems().Set(siProgress, Utf8Text(texts.Progress));
         SetRowHint(*row, ReasonText(Utf8Text(texts.Hint), texts.HintKind));
         // What the output's name holds now, not what the task last wrote:
@@ -195,49 +194,49 @@ void EndOfTask(TForm1& form, const TTerminateInfo& info)
                                                     QLocale::system().decimalPoint().toStdString()))
                                 : QString());
     }
-    if (info.Exception) {
-        form.FFailureBox.Add(
-            {row ? row->Caption() : QString(), Utf8Text(info.ExceptionMsg), info.ExceptionCode});
-        if (form.FFailureBox.Waiting())
-            form.QueueShowWhatWaits();
+    if (AInfo.Exception) {
+        AForm.FFailureBox.Add(
+            {row ? row->Caption() : QString(), Utf8Text(AInfo.ExceptionMsg), AInfo.ExceptionCode});
+        if (AForm.FFailureBox.Waiting())
+            AForm.QueueShowWhatWaits();
     }
 }
 
-void SetChoiceControls(TForm1& form, bool enabled)
+void SetChoiceControls(TForm1& AForm, bool AEnabled)
 {
-    form.SetOptionListsEnabled(enabled);
+    AForm.SetOptionListsEnabled(AEnabled);
     for (QWidget* control : std::initializer_list<QWidget*>{
-             form.bsSkinOfficeComboBox2, form.bsSkinOfficeComboBox1, form.bsSkinButton5})
-        control->setEnabled(enabled);
-    form.bsSkinOfficeComboBox2->update();
-    form.bsSkinOfficeComboBox2->repaint();
+             AForm.bsSkinOfficeComboBox2, AForm.bsSkinOfficeComboBox1, AForm.bsSkinButton5})
+        control->setEnabled(AEnabled);
+    AForm.bsSkinOfficeComboBox2->update();
+    AForm.bsSkinOfficeComboBox2->repaint();
 }
 
 // The toolbar's "开始" and the menu's "开始转换"; the hidden button stays as
 // it is, they run it anyway.
-void EnableStartCommands(TForm1& form)
+void EnableStartCommands(TForm1& AForm)
 {
-    form.bsSkinButton2->setEnabled(true);
-    form.N7->SetEnabled(true);
+    AForm.bsSkinButton2->setEnabled(true);
+    AForm.N7->SetEnabled(true);
 }
 
-void RunAfterDoneAction(TForm1& form)
+void RunAfterDoneAction(TForm1& AForm)
 {
     // Before the options dialog exists its default holds: open the folder.
     const std::optional<TAfterDone> action =
-        AfterDoneAction(form.Form5 ? form.Form5->AfterDoneChoice() : TAfterDone::adOpenFolder,
-                        form.FBatchRun.Stopped(), form.FBatchRun.WroteAny());
+        AfterDoneAction(AForm.Form5 ? AForm.Form5->AfterDoneChoice() : TAfterDone::adOpenFolder,
+                        AForm.FBatchRun.Stopped(), AForm.FBatchRun.WroteAny());
     if (!action)
         return;
     switch (*action) {
     case TAfterDone::adOpenFolder:
-        form.Button20Click(&form);
+        AForm.Button20Click(&AForm);
         break;
     case TAfterDone::adPowerOff:
-        form.Button25Click(&form);
+        AForm.Button25Click(&AForm);
         break;
     case TAfterDone::adPlaySound:
-        form.Button29Click(&form);
+        AForm.Button29Click(&AForm);
         break;
     case TAfterDone::adNothing:
         break;
@@ -247,17 +246,17 @@ void RunAfterDoneAction(TForm1& form)
 // The commands as the end of the queue leaves them, at once; the rows can
 // be edited again. Clearing the tasks and the after-done action wait for
 // the boxes (ShowWhatWaits).
-void EndOfQueue(TForm1& form)
+void EndOfQueue(TForm1& AForm)
 {
-    form.EnableRowCommands(form.lvFiles->Items().Count() > 0);
-    form.EnableGroup(TCommandGroup::cgStop, false);
-    form.EnableGroup(TCommandGroup::cgPause, false);
-    form.EnableGroup(TCommandGroup::cgResume, false);
-    form.Button23Click(&form);
-    form.EnableGroup(TCommandGroup::cgAdd, true);
-    EnableStartCommands(form);
-    form.FRunEnded = true;
-    form.QueueShowWhatWaits();
+    AForm.EnableRowCommands(AForm.lvFiles->Items().Count() > 0);
+    AForm.EnableGroup(TCommandGroup::cgStop, false);
+    AForm.EnableGroup(TCommandGroup::cgPause, false);
+    AForm.EnableGroup(TCommandGroup::cgResume, false);
+    AForm.Button23Click(&AForm);
+    AForm.EnableGroup(TCommandGroup::cgAdd, true);
+    EnableStartCommands(AForm);
+    AForm.FRunEnded = true;
+    AForm.QueueShowWhatWaits();
 }
 
 }  // namespace
@@ -266,7 +265,7 @@ void TForm1::btnStartClick(QObject* Sender)
 {
     // The toolbar and the menu run it anyway: not before a Stop has cleared
     // the tasks.
-    if (FStopping)
+    if (FBatchStop.UnderWay())
         return;
     if (Form5)
         if (const auto priority = Form5->ChosenThreadPriority())
@@ -378,7 +377,7 @@ void TForm1::Button23Click(QObject* Sender)
 
 void TForm1::btnPauseClick(QObject* Sender)
 {
-    if (FStopping)
+    if (FBatchStop.UnderWay())
         return;
     EnableGroup(TCommandGroup::cgPause, false);
     EnableGroup(TCommandGroup::cgResume, true);
@@ -387,7 +386,7 @@ void TForm1::btnPauseClick(QObject* Sender)
 
 void TForm1::btnResumeClick(QObject* Sender)
 {
-    if (FStopping)
+    if (FBatchStop.UnderWay())
         return;
     EnableGroup(TCommandGroup::cgPause, true);
     EnableGroup(TCommandGroup::cgResume, false);
@@ -401,16 +400,30 @@ void TForm1::btnStopClick(QObject* Sender)
         FAddStop = TAddStop::asStopped;
         return;
     }
-    if (FStopping)
-        return;
-    FStopping = true;
-    // The stopped run's notifications wait until the tasks are cleared
-    // (EndStop).
-    FStopHold.emplace(FTerminationHandover);
+    FBatchStop.Begin();
+}
+
+TBatchStop::TSteps TForm1::StopSteps()
+{
+    return {.AtOnce = [this] { return StopAtOnce(); },
+            .StopComponent = [this] { DURUR.Stop(true); },
+            .StopPlayer = [this](std::function<void()> AThen) { StopPreview(std::move(AThen)); },
+            .ClearTasks =
+                [this] {
+                    DURUR.ClearTasks();
+                    EnableStartCommands(*this);
+                    EnableGroup(TCommandGroup::cgAdd, true);
+                },
+            .Report = [this](const TTerminateInfo& AInfo) { HandleTermination(AInfo); }};
+}
+
+std::optional<int> TForm1::StopAtOnce()
+{
     // A Start still making its tasks ends at once, as a run whose every task
     // was stopped before it began.
+    std::optional<int> unstarted;
     if (FStarting) {
-        FStopUnstarted = static_cast<int>(FStarting->Targets.size());
+        unstarted = static_cast<int>(FStarting->Targets.size());
         FStarting.reset();
         DURUR.ClearTasks();
         FTerminationHandover.EndUnstartedRun(false);
@@ -421,31 +434,7 @@ void TForm1::btnStopClick(QObject* Sender)
          {TCommandGroup::cgStop, TCommandGroup::cgPause, TCommandGroup::cgResume})
         EnableGroup(group, false);
     Button23Click(this);
-    // The waits run off the window's thread, one step after the other.
-    FStopCalls.Run([this] { DURUR.Stop(true); },
-                   [this] {
-                       StopPreview([this] {
-                           QTimer::singleShot(std::chrono::milliseconds(1000), this,
-                                              [this] { GuardUserEvent([this] { EndStop(); }); });
-                       });
-                   });
-}
-
-void TForm1::EndStop()
-{
-    // The window closed meanwhile.
-    if (!FStopping)
-        return;
-    DURUR.ClearTasks();
-    EnableStartCommands(*this);
-    EnableGroup(TCommandGroup::cgAdd, true);
-    FStopping = false;
-    if (const std::optional<int> unstarted = std::exchange(FStopUnstarted, std::nullopt)) {
-        for (int i = 0; i < *unstarted; ++i)
-            HandleTermination({i, false, false, {}});
-        HandleTermination({-1, true, false, {}});
-    }
-    FStopHold.reset();
+    return unstarted;
 }
 
 void TForm1::DURURProgress(TCustomFFmpegVCL* Sender, PProgressInfo AProgressInfo)
@@ -498,9 +487,9 @@ void TForm1::ShowWhatWaits()
         return;
     // The failure box does not block the window: its closing comes back here.
     FFailureBox.Show(
-        [this](std::shared_ptr<TMessageText> text, std::function<void()> closed) {
-            Dialogs().ShowMessageBox(this, std::move(text), ApplicationTitle(),
-                                     TMsgDlgType::mtWarning, std::move(closed));
+        [this](std::shared_ptr<TMessageText> AText, std::function<void()> AClosed) {
+            Dialogs().ShowMessageBox(this, std::move(AText), ApplicationTitle(),
+                                     TMsgDlgType::mtWarning, std::move(AClosed));
         },
         [this] { QueueShowWhatWaits(); });
     if (!FRunEnded || MessageBoxOpen() || FFailureBox.Open() || FFailureBox.Waiting())

@@ -16,21 +16,21 @@ bool TimeKnown(int64_t microseconds)
 
 }  // namespace
 
-TProgressTexts ProgressTexts(const TProgressInfo& AInfo, std::string_view decimalSeparator)
+TProgressTexts ProgressTexts(const TProgressInfo& info, std::string_view decimalSeparator)
 {
     TProgressTexts texts;
-    const bool timeKnown = TimeKnown(AInfo.CurrentDuration);
-    if (timeKnown && AInfo.TotalDuration > 0) {
+    const bool timeKnown = TimeKnown(info.CurrentDuration);
+    if (timeKnown && info.TotalDuration > 0) {
         // Some files misstate their duration, and a running task has not
         // ended: the count stops at 99, "100%" is the end's. A known time is
         // far too small for the product to overflow.
         texts.Percent = static_cast<int>(
-            std::min<int64_t>(AInfo.CurrentDuration * 100 / AInfo.TotalDuration, 99));
+            std::min<int64_t>(info.CurrentDuration * 100 / info.TotalDuration, 99));
     }
-    if (AInfo.FPS > 0)
-        texts.FPS = std::to_string(AInfo.FPS);
-    texts.Time = timeKnown ? SecToDate(AInfo.CurrentDuration / 1000000) : "N/A";
-    texts.Size = SizeText(AInfo.CurrentSize, decimalSeparator);
+    if (info.FPS > 0)
+        texts.FPS = std::to_string(info.FPS);
+    texts.Time = timeKnown ? SecToDate(info.CurrentDuration / 1000000) : "N/A";
+    texts.Size = SizeText(info.CurrentSize, decimalSeparator);
     return texts;
 }
 

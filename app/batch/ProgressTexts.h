@@ -17,7 +17,7 @@ struct TProgressTexts {
     std::string Size;                // size text of the bytes written, or "N/A"
 };
 
-TProgressTexts ProgressTexts(const TProgressInfo& AInfo, std::string_view decimalSeparator);
+TProgressTexts ProgressTexts(const TProgressInfo& info, std::string_view decimalSeparator);
 
 // "<n>%", or "N/A" for none.
 std::string PercentText(std::optional<int> percent);

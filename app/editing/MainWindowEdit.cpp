@@ -15,7 +15,7 @@ namespace {
 // updates suspended; it goes and the updates come back however the move ends.
 class TScratchRow {
 public:
-    explicit TScratchRow(TbsSkinListView& list) : FItems(list.Items())
+    explicit TScratchRow(TbsSkinListView& AList) : FItems(AList.Items())
     {
         FItems.BeginUpdate();
         FRow = FItems.Add();
@@ -40,7 +40,7 @@ private:
 bool TForm1::ListBusy() const
 {
     // A run: from Start until its end clears the tasks.
-    return DURUR.Working() || FStarting || FStopping || FAdding;
+    return DURUR.Working() || FStarting || FBatchStop.UnderWay() || FAdding;
 }
 
 void TForm1::btnClearClick(QObject* Sender)

@@ -22,10 +22,10 @@ namespace {
 // Gives the lists back their enabled states when it goes, however the fill ends.
 class TEnabledStates {
 public:
-    explicit TEnabledStates(const TOptionCombos& lists) : FLists(lists)
+    explicit TEnabledStates(const TOptionCombos& ALists) : FLists(ALists)
     {
         for (int kind = 0; kind < OptionKindCount; ++kind)
-            FEnabled[kind] = lists[kind]->isEnabled();
+            FEnabled[kind] = ALists[kind]->isEnabled();
     }
     TEnabledStates(const TEnabledStates&) = delete;
     TEnabledStates& operator=(const TEnabledStates&) = delete;
@@ -40,9 +40,9 @@ private:
     std::array<bool, OptionKindCount> FEnabled{};
 };
 
-int SelectedKey(const TbsSkinOfficeComboBox& category, const TbsSkinOfficeComboBox& format)
+int SelectedKey(const TbsSkinOfficeComboBox& ACategory, const TbsSkinOfficeComboBox& AFormat)
 {
-    return MainCatalogue().Key(category.ItemIndex(), format.ItemIndex());
+    return MainCatalogue().Key(ACategory.ItemIndex(), AFormat.ItemIndex());
 }
 
 }  // namespace

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "app/batch/BatchRun.h"
+#include "app/batch/BatchStop.h"
 #include "app/batch/FailureBox.h"
 #include "app/batch/TerminationHandover.h"
 #include "app/messages/FileListMessage.h"
@@ -387,7 +388,7 @@ public:
     bool StartPrepares() const { return FStarting.has_value(); }
     // Stop is under way: its waits run off the window's thread, and the
     // tasks are cleared once they are through.
-    bool StopUnderWay() const { return FStopping; }
+    bool StopUnderWay() const { return FBatchStop.UnderWay(); }
     // What the current (or last) run made of each row.
     TBatchRun FBatchRun;
     // The run's failures not shown yet in one box, each file above its
@@ -406,7 +407,7 @@ public:
     // Gone once the window starts closing: no notification is handled then.
     std::optional<TTerminationHandover::TReceiver> FTerminationReceiver{
         std::in_place, FTerminationHandover,
-        [this](const TTerminateInfo& info) { HandleTermination(info); }};
+        [this](const TTerminateInfo& AInfo) { HandleTermination(AInfo); }};
 
     // Preview panel (preview/MainWindowPreview.cpp).
     void Button31Click(QObject* Sender = nullptr);
@@ -466,9 +467,9 @@ public:
 
 protected:
     // The player's screen follows the window.
-    void moveEvent(QMoveEvent* event) override;
+    void moveEvent(QMoveEvent* AEvent) override;
     // The first showing shows what the start-up's settings have to tell.
-    void showEvent(QShowEvent* event) override;
+    void showEvent(QShowEvent* AEvent) override;
 
 private:
     // mainwindow/MainWindowLife.cpp
@@ -554,14 +555,10 @@ private:
     // Takes the tasks made so far onto DURUR's list in row order; starts
     // the queue after the last, or refuses the Start when one cannot be made.
     void TakeStartTasks();
-    // A Stop under way: the hold on the stopped run's notifications, and
-    // the rows of a Start it ended before the queue started.
-    bool FStopping = false;
-    std::optional<TTerminationHandover::THold> FStopHold;
-    std::optional<int> FStopUnstarted;
-    // The last of Stop's steps once its waits are through: the tasks
-    // cleared, the commands back, the run's end let through.
-    void EndStop();
+    // Stop's steps that are the window's: what stops at once (a Start still
+    // making its tasks, the commands) and the tasks cleared at the end.
+    TBatchStop::TSteps StopSteps();
+    std::optional<int> StopAtOnce();
 
     // editing/MainWindowEdit.cpp
     // Whether a batch runs or files are being added: no moves and no
@@ -592,8 +589,8 @@ private:
     void BindHandlers();
 
     // Last, so that they go first, before what their calls use: the
-    // player's calls that wait (preview/MainWindowPreview.cpp) and Stop's
-    // wait for the component (batch/MainWindowBatch.cpp).
+    // player's calls that wait (preview/MainWindowPreview.cpp) and Stop,
+    // which waits for the component and then for the player.
     TSerialWorker FPreviewCalls;
-    TSerialWorker FStopCalls;
+    TBatchStop FBatchStop{FTerminationHandover, StopSteps()};
 };

@@ -24,9 +24,9 @@ void TForm1::FormCreate(QObject* Sender)
     bsSkinSlider1_down_UP = QStringLiteral("UP");
 }
 
-void TForm1::showEvent(QShowEvent* event)
+void TForm1::showEvent(QShowEvent* AEvent)
 {
-    TForm::showEvent(event);
+    TForm::showEvent(AEvent);
     if (FShown)
         return;
     FShown = true;
@@ -46,7 +46,7 @@ void TForm1::FormCloseQuery(QObject* Sender, bool& CanClose)
     // A Stop under way ends its wait for the workers here, and the player's
     // calls under way end; no later step follows them. After the Start
     // above has gone: the waits run what the workers queued for it.
-    FStopCalls.Finish();
+    FBatchStop.Finish();
     FPreviewCalls.Finish();
     FFPlayer.SetOnPosition(nullptr);
     FFPlayer.SetOnState(nullptr);
@@ -57,9 +57,7 @@ void TForm1::FormCloseQuery(QObject* Sender, bool& CanClose)
     // Notifications already handed over are dropped, not handled while Stop
     // waits or after it: closing runs no after-done action.
     FTerminationReceiver.reset();
-    FStopping = false;
-    FStopHold.reset();
-    FStopUnstarted.reset();
+    FBatchStop.Forget();
     FFailureBox.Forget();
     FRunEnded = false;
     DURUR.Stop(true);

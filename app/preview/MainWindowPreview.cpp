@@ -117,13 +117,13 @@ QWidget* TForm1::FindScreenControl(const QString& AName) const
 
 void TForm1::bsSkinButton13Click(QObject* Sender)
 {
-    CallPreview([](TFFPlayer& player) { player.Resume(); });
+    CallPreview([](TFFPlayer& APlayer) { APlayer.Resume(); });
     lvFiles->setFocus();
 }
 
 void TForm1::bsSkinButton14Click(QObject* Sender)
 {
-    CallPreview([](TFFPlayer& player) { player.Pause(); });
+    CallPreview([](TFFPlayer& APlayer) { APlayer.Pause(); });
     lvFiles->setFocus();
 }
 
@@ -137,14 +137,14 @@ void TForm1::bsSkinButton15Click(QObject* Sender)
 
 void TForm1::bsSkinButton16Click(QObject* Sender)
 {
-    CallPreview([](TFFPlayer& player) { player.SetMute(true); });
+    CallPreview([](TFFPlayer& APlayer) { APlayer.SetMute(true); });
     bsSkinButton20->setVisible(true);
     bsSkinButton16->setVisible(false);
 }
 
 void TForm1::bsSkinButton20Click(QObject* Sender)
 {
-    CallPreview([](TFFPlayer& player) { player.SetMute(false); });
+    CallPreview([](TFFPlayer& APlayer) { APlayer.SetMute(false); });
     bsSkinButton16->setVisible(true);
     bsSkinButton20->setVisible(false);
 }
@@ -153,7 +153,7 @@ void TForm1::bsSkinSlider1MouseDown(QObject* Sender, TMouseButton Button, TShift
                                     int Y)
 {
     bsSkinSlider1_down_UP = QStringLiteral("Down");
-    CallPreview([](TFFPlayer& player) { player.Pause(); });
+    CallPreview([](TFFPlayer& APlayer) { APlayer.Pause(); });
 }
 
 void TForm1::bsSkinSlider1MouseUp(QObject* Sender, TMouseButton Button, TShiftState Shift, int X,
@@ -161,10 +161,10 @@ void TForm1::bsSkinSlider1MouseUp(QObject* Sender, TMouseButton Button, TShiftSt
 {
     const int64_t target =
         SeekTargetOf(FDuration, bsSkinSlider1->Value(), bsSkinSlider1->MaxValue());
-    CallPreview([target](TFFPlayer& player) {
-        player.Pause();
-        player.Seek(target, TSeekFlags{}, false);
-        player.Resume();
+    CallPreview([target](TFFPlayer& APlayer) {
+        APlayer.Pause();
+        APlayer.Seek(target, TSeekFlags{}, false);
+        APlayer.Resume();
     });
     bsSkinSlider1_down_UP = SliderUp;
 }
@@ -172,7 +172,7 @@ void TForm1::bsSkinSlider1MouseUp(QObject* Sender, TMouseButton Button, TShiftSt
 void TForm1::TrackBar2Change(QObject* Sender)
 {
     const int volume = TrackBar2->Position();
-    CallPreview([volume](TFFPlayer& player) { player.SetAudioVolume(volume); });
+    CallPreview([volume](TFFPlayer& APlayer) { APlayer.SetAudioVolume(volume); });
 }
 
 void TForm1::lvFilesClick(QObject* Sender)
@@ -237,9 +237,9 @@ void TForm1::FFPlayerPosition(TCustomPlayer* Sender, int64_t APTS)
 void TForm1::FFPlayerState(TCustomPlayer* Sender, TPlayState AState)
 {
     Log(PlayStateName(AState));
-    const auto setStyle = [this](TFormStyle style) {
-        if (FormStyle() != style)
-            SetFormStyle(style);
+    const auto setStyle = [this](TFormStyle AStyle) {
+        if (FormStyle() != AStyle)
+            SetFormStyle(AStyle);
     };
     switch (AState) {
     case psPlay:

@@ -9,9 +9,9 @@
 
 namespace {
 
-int TaskNumber(const TListItem& item)
+int TaskNumber(const TListItem& AItem)
 {
-    return StrToInt(item.SubItems()[siTaskNumber].toStdString());
+    return StrToInt(AItem.SubItems()[siTaskNumber].toStdString());
 }
 
 }  // namespace

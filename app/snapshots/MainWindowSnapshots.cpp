@@ -9,34 +9,34 @@
 
 namespace {
 
-TMenuItem* TypeItem(TForm1& form, TSnapshotType type)
+TMenuItem* TypeItem(TForm1& AForm, TSnapshotType AType)
 {
-    switch (type) {
+    switch (AType) {
     case TSnapshotType::stJPG:
-        return form.JPG1;
+        return AForm.JPG1;
     case TSnapshotType::stGIF:
-        return form.GIF1;
+        return AForm.GIF1;
     case TSnapshotType::stPNG:
-        return form.PNG1;
+        return AForm.PNG1;
     case TSnapshotType::stBMP:
         break;
     }
-    return form.BMP1;
+    return AForm.BMP1;
 }
 
 // Reads "Picture" ("BMP" written back when missing or unknown) and checks its item.
-TSnapshotType ReadPictureType(TForm1& form)
+TSnapshotType ReadPictureType(TForm1& AForm)
 {
-    const TSnapshotType type = SnapshotTypeOf(form.Settings.ReadOrRepair(SettingKeys::Picture))
+    const TSnapshotType type = SnapshotTypeOf(AForm.Settings.ReadOrRepair(SettingKeys::Picture))
                                    .value_or(TSnapshotType::stBMP);
-    TypeItem(form, type)->SetChecked(true);
+    TypeItem(AForm, type)->SetChecked(true);
     return type;
 }
 
-void ChoosePictureType(TForm1& form, TSnapshotType type)
+void ChoosePictureType(TForm1& AForm, TSnapshotType AType)
 {
-    form.Settings.Write(SettingKeys::Picture, SnapshotTypeName(type));
-    TypeItem(form, type)->SetChecked(true);
+    AForm.Settings.Write(SettingKeys::Picture, SnapshotTypeName(AType));
+    TypeItem(AForm, AType)->SetChecked(true);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "engine/aout/AudioFrameQueue.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 
 #include "engine/runtime/FFmpegApi.h"
@@ -112,14 +113,14 @@ void TAudioFrameQueue::Open(const TAudioQueueSetup& ASetup)
     FFifo.reset(ffapi::av_audio_fifo_alloc(FOutFormat, FOutChannels, 2 * PieceSize()));
     FFrame.reset(ffapi::av_frame_alloc());
     if (!FFifo || !FFrame)
-        throw FFmpegException("Out of memory in do_audio_out");
+        throw FFmpegException("Out of memory in do_audio_out", AVERROR(ENOMEM));
     FFrame->format = FOutFormat;
     FFrame->nb_samples = PieceSize();
     FFrame->sample_rate = ASetup.OutRate;
     TLayoutCopy out(ASetup.OutLayout, FOutChannels);
     ffapi::av_channel_layout_copy(&FFrame->ch_layout, &out.Layout);
     if (ffapi::av_frame_get_buffer(FFrame.get(), 0) < 0)
-        throw FFmpegException("Out of memory in do_audio_out");
+        throw FFmpegException("Out of memory in do_audio_out", AVERROR(ENOMEM));
 }
 
 int64_t TAudioFrameQueue::QueuedSamples() const
@@ -143,7 +144,7 @@ void TAudioFrameQueue::EnsureWorkCapacity(int64_t ASamples)
     try {
         FWork.resize(static_cast<size_t>(planeBytes * planes));
     } catch (const std::bad_alloc&) {
-        throw FFmpegException("Out of memory in do_audio_out");
+        throw FFmpegException("Out of memory in do_audio_out", AVERROR(ENOMEM));
     }
     FWorkPlanes.resize(static_cast<size_t>(planes));
     for (int p = 0; p < planes; ++p)
@@ -158,7 +159,7 @@ void TAudioFrameQueue::PushToFifo(uint8_t* const* AData, int ASamples)
     if (ffapi::av_audio_fifo_write(FFifo.get(),
                                    reinterpret_cast<void**>(const_cast<uint8_t**>(AData)),
                                    ASamples) < ASamples)
-        throw FFmpegException("av_fifo_realloc2() failed");
+        throw FFmpegException("av_fifo_realloc2() failed", AVERROR(ENOMEM));
 }
 
 int TAudioFrameQueue::InputPieceSamples() const
@@ -284,11 +285,11 @@ void TAudioFrameQueue::EmitFrame(int ASamples, int AFrameSamples, TAudioFrameSin
     // The encoder may still hold the last frame's buffer: then take a new one.
     frame->nb_samples = PieceSize();
     if (ffapi::av_frame_make_writable(frame) < 0)
-        throw FFmpegException("Out of memory in do_audio_out");
+        throw FFmpegException("Out of memory in do_audio_out", AVERROR(ENOMEM));
     const int read = ffapi::av_audio_fifo_read(
         FFifo.get(), reinterpret_cast<void**>(frame->extended_data), ASamples);
     if (read < 0)
-        throw FFmpegException("Out of memory in do_audio_out");
+        throw FFmpegException("Out of memory in do_audio_out", AVERROR(ENOMEM));
     if (AFrameSamples > read)
         ffapi::av_samples_set_silence(frame->extended_data, read, AFrameSamples - read,
                                       FOutChannels, FOutFormat);

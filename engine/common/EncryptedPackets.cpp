@@ -2,8 +2,7 @@
 
 #include "engine/runtime/FFmpegApi.h"
 
-bool PacketEncrypted(const AVPacket& APacket)
+bool PacketEncrypted(const AVPacket& packet)
 {
-    return ffapi::av_packet_get_side_data(&APacket, AV_PKT_DATA_ENCRYPTION_INFO, nullptr) !=
-           nullptr;
+    return ffapi::av_packet_get_side_data(&packet, AV_PKT_DATA_ENCRYPTION_INFO, nullptr) != nullptr;
 }

@@ -5,5 +5,5 @@
 
 struct AVPacket;
 
-// True when the demuxer marked APacket as encrypted.
-bool PacketEncrypted(const AVPacket& APacket);
+// True when the demuxer marked the packet as encrypted.
+bool PacketEncrypted(const AVPacket& packet);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/common/InputReadAgain.h"
+#include "engine/common/StreamKinds.h"
 
 namespace {
 
@@ -56,17 +57,9 @@ std::vector<TStreamSpan> ReadSpans(const std::string& avName, const AVInputForma
 }
 
 // All ones in 32 or 64 bits: a header's "unknown" (fragmented MP4).
-bool IsAllOnes(int64_t ADuration)
+bool IsAllOnes(int64_t duration)
 {
-    return ADuration == int64_t(UINT32_MAX) || ADuration == -1;
-}
-
-bool HasSound(const AVFormatContext* ic)
-{
-    for (unsigned i = 0; i < ic->nb_streams; ++i)
-        if (ic->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_AUDIO)
-            return true;
-    return false;
+    return duration == int64_t(UINT32_MAX) || duration == -1;
 }
 
 // Pictures that go on (not a cover, not a still picture, which the
@@ -76,13 +69,7 @@ bool HasMovingPictures(const AVFormatContext* ic)
     const std::string_view format = ic->iformat->name;
     if (format.starts_with("image2") || format.ends_with("_pipe"))
         return false;
-    for (unsigned i = 0; i < ic->nb_streams; ++i) {
-        const AVStream* st = ic->streams[i];
-        if (st->codecpar->codec_type == AVMEDIA_TYPE_VIDEO &&
-            !(st->disposition & AV_DISPOSITION_ATTACHED_PIC))
-            return true;
-    }
-    return false;
+    return FirstStreamOf(*ic, AVMEDIA_TYPE_VIDEO, TCovers::Skip) >= 0;
 }
 
 // A duration the header leaves open, or one the library guessed. A file
@@ -91,7 +78,7 @@ bool HasMovingPictures(const AVFormatContext* ic)
 bool IsDurationOpen(const AVFormatContext* ic)
 {
     if (ic->duration == AV_NOPTS_VALUE)
-        return HasSound(ic) || HasMovingPictures(ic);
+        return FirstStreamOf(*ic, AVMEDIA_TYPE_AUDIO) >= 0 || HasMovingPictures(ic);
     if (ic->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE)
         return true;
     for (unsigned i = 0; i < ic->nb_streams; ++i)

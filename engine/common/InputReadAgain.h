@@ -31,11 +31,11 @@ struct TInputReadAgain {
     std::optional<TInputReadLimits> PacketLimits;
 };
 
-// Opens AAVName (a name from ToAVFileName) again in AFormat and hands each of
-// its packets, with the second opening, to AVisit until AVisit says false or
-// the input ends. AInterrupt, when given, ends the reading (a stop). False
+// Opens avName (a name from ToAVFileName) again in format and hands each of
+// its packets, with the second opening, to visit until it says false or the
+// input ends. The interrupt, when given, ends the reading (a stop). False
 // when the input cannot be opened, described or reached again (nothing
 // visited then).
-bool ReadInputAgain(const std::string& AAVName, const AVInputFormat* AFormat,
-                    const AVIOInterruptCB* AInterrupt, const TInputReadAgain& AHow,
-                    const std::function<bool(const AVFormatContext&, const AVPacket&)>& AVisit);
+bool ReadInputAgain(const std::string& avName, const AVInputFormat* format,
+                    const AVIOInterruptCB* interrupt, const TInputReadAgain& how,
+                    const std::function<bool(const AVFormatContext&, const AVPacket&)>& visit);

@@ -218,9 +218,6 @@ public:
     // record; otherwise, or without one, it sets the output itself.
     bool SetOutputFile(int ATaskIndex, const std::string& AFileName, POutputOptions AOptions,
                        TPreparedFile* APrepared);
-    // Whether a folder can hold an output at all: the system and the engine
-    // take its path with even a one-byte name in it.
-    static bool FolderCanHoldFile(const std::string& AFolder);
     // The same on a stream of the caller's, named "stream:<id>:<APrivateData>"
     // (the private data gives the format its extension). The stream must
     // outlive the task.
@@ -233,6 +230,9 @@ public:
     void ClearTasks();
     int TasksCount() const { return FFFmpegList.Count(); }
     TAVProbe* GetTaskAVProbe(int ATaskIndex, int AFileIndex) const;
+    // Whether a folder can hold an output at all: the system and the engine
+    // take its path with even a one-byte name in it.
+    static bool FolderCanHoldFile(const std::string& AFolder);
 
     // Running (FFmpegVCLRun.cpp).
     void Start(int AThreadCount);

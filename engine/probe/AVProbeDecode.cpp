@@ -6,6 +6,7 @@
 
 #include "engine/common/FFUtils.h"
 #include "engine/common/PictureLimit.h"
+#include "engine/common/StreamKinds.h"
 #include "engine/probe/AVProbe.h"
 #include "engine/runtime/EngineStartup.h"
 #include "engine/runtime/FFmpegLogger.h"
@@ -41,13 +42,8 @@ private:
 // seek by it would read the whole file in search of another.
 int SeekStreamOf(const AVFormatContext* AContext, int AFirstAudio)
 {
-    for (unsigned i = 0; i < AContext->nb_streams; ++i) {
-        const AVStream* st = AContext->streams[i];
-        if (st->codecpar->codec_type == AVMEDIA_TYPE_VIDEO &&
-            !(st->disposition & AV_DISPOSITION_ATTACHED_PIC))
-            return static_cast<int>(i);
-    }
-    return AFirstAudio;
+    const int video = FirstStreamOf(*AContext, AVMEDIA_TYPE_VIDEO, TCovers::Skip);
+    return video >= 0 ? video : AFirstAudio;
 }
 
 // The byte position of the file's reading (avio_tell is inline, not an export).

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "engine/aout/AudioSyncBlock.h"
+#include "engine/common/StreamKinds.h"
 #include "engine/runtime/FFmpegApi.h"
 #include "engine/runtime/FFmpegLogger.h"
 
@@ -28,15 +29,6 @@ private:
     TTake FTake;
     const std::atomic<bool>& FStopped;
 };
-
-// Whether an output file carries pictures beside its sound.
-bool CarriesPictures(const AVFormatContext& AContext)
-{
-    for (unsigned i = 0; i < AContext.nb_streams; ++i)
-        if (AContext.streams[i]->codecpar->codec_type == AVMEDIA_TYPE_VIDEO)
-            return true;
-    return false;
-}
 
 }  // namespace
 
@@ -72,10 +64,12 @@ void TCustomFFmpeg::do_audio_out(TAVOutputStream& AOst, TAVInputStream& AIst, AV
     sync.OutRate = enc->sample_rate;
     sync.InRate = AFrame->sample_rate;
     sync.DriftThreshold = Faudio_drift_threshold;
-    // Beside pictures a sound that starts later keeps its place in every
-    // container; a joined block goes on from the one before.
-    sync.FromOutputStart = !FJoinMode && !AOst.audio.Started() &&
-                           CarriesPictures(*Foutput_files[AOst.file_index].Context);
+    // Beside pictures (a cover too) a sound that starts later keeps its
+    // place, also in the containers that time the sound by its samples from
+    // the start (AVI, RealMedia); a joined block goes on from the one before.
+    sync.FromOutputStart =
+        !FJoinMode && !AOst.audio.Started() &&
+        FirstStreamOf(*Foutput_files[AOst.file_index].Context, AVMEDIA_TYPE_VIDEO) >= 0;
     TFrameSinkOf sink([&](AVFrame& AOut) { EncodeAudioFrame(AOst, AOut); }, FBroken);
     const TSyncedBlock block =
         WriteSyncedBlock(AOst.audio, sync, AFrame->extended_data, AFrame->nb_samples, sink,

@@ -115,7 +115,7 @@ void TPlayerCore::EventLoop()
     }
 }
 
-bool TPlayerCore::HandlePlayEvent(TVideoState* is, const SDL_Event& AEvent)
+bool TPlayerCore::HandlePlayEvent(TVideoState* AState, const SDL_Event& AEvent)
 {
     switch (AEvent.type) {
     case SDL_QUIT:
@@ -123,46 +123,46 @@ bool TPlayerCore::HandlePlayEvent(TVideoState* is, const SDL_Event& AEvent)
         ClosePlayback(true);
         return false;
     case SDL_VIDEORESIZE:
-        ResizeScreen(is, AEvent.resize.w, AEvent.resize.h);
+        ResizeScreen(AState, AEvent.resize.w, AEvent.resize.h);
         break;
     case SDL_VIDEOEXPOSE:
         // The window's contents are lost, the bands with them.
-        is->bands_painted = false;
-        if (is->paused == 1)
-            RefreshVideo(is, false);
+        AState->bands_painted = false;
+        if (AState->paused == 1)
+            RefreshVideo(AState, false);
         else
-            UpdateDisplay(is);
+            UpdateDisplay(AState);
         break;
     case FFReopenEvent:
-        OpenVideoSurface(is, true);
-        UpdateDisplay(is);
+        OpenVideoSurface(AState, true);
+        UpdateDisplay(AState);
         break;
     case FFAllocEvent:
-        // The overlay is for the current playback, whoever asked.
-        OpenVideoSurface(is, false);
-        CreatePictureOverlay(is);
+        // The overlay AState for the current playback, whoever asked.
+        OpenVideoSurface(AState, false);
+        CreatePictureOverlay(AState);
         break;
     case FFRefreshEvent:
-        BlankDisplayAreaIfAsked(this, is);
-        RefreshVideo(is, true);
+        BlankDisplayAreaIfAsked(this, AState);
+        RefreshVideo(AState, true);
         // The next refresh event may be posted.
-        is->refresh = 0;
+        AState->refresh = 0;
         break;
     default:
-        // Every other kind is dropped.
+        // Every other kind AState dropped.
         break;
     }
     return true;
 }
 
-void TPlayerCore::ResizeScreen(TVideoState* is, int AWidth, int AHeight)
+void TPlayerCore::ResizeScreen(TVideoState* AState, int AWidth, int AHeight)
 {
     Fscreen = sdlapi::SDL_SetVideoMode(AWidth, AHeight, 0, PlayerResizeVideoFlags);
     Fscreen_width = AWidth;
     Fscreen_height = AHeight;
-    is->width = AWidth;
-    is->height = AHeight;
-    is->bands_painted = false;
-    if (is->paused == 1)
-        RefreshVideo(is, false);
+    AState->width = AWidth;
+    AState->height = AHeight;
+    AState->bands_painted = false;
+    if (AState->paused == 1)
+        RefreshVideo(AState, false);
 }
