@@ -2,6 +2,8 @@
 
 #include <signal.h>
 
+#include <initializer_list>
+
 namespace {
 
 // Only async-signal-safe calls: the default action back, the signal again.

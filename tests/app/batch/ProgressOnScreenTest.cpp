@@ -1,7 +1,9 @@
 // A running row's figures as the X server shows them: a real file converted
 // with the program's own progress interval, its progress cell read from the
-// screen twice while it runs. The screenshots are kept in
-// <build>/tests/app/batch/artefacts/ (batch-progress-1.png, -2.png).
+// screen twice while it runs: its pixels change, and the time and size cells
+// show figures too. The screenshots are kept in
+// <build>/tests/app/batch/artefacts/ (batch-progress-0.png before Start,
+// -1.png and -2.png while the row runs).
 
 #include <QHeaderView>
 #include <QTest>
@@ -14,8 +16,7 @@ namespace {
 
 class ProgressOnScreen : public TBatchWindow {
 protected:
-    // The screen after the window has handled its events for a moment; its
-    // part showing the first row's cell of a sub-item.
+    // The part of a screenshot that shows the first row's cell of a sub-item.
     QImage Cell(const QImage& screenshot, int subItem) const
     {
         TbsSkinListView& list = *Window->lvFiles;
@@ -24,6 +25,7 @@ protected:
                          list.header()->sectionSize(subItem + 1), row.height());
         return screenshot.copy(cell.translated(PlaceInScreenshot(*list.viewport()).topLeft()));
     }
+    // The screen once the window has handled its events for a moment.
     QImage ScreenAfterEvents(const QString& name) const
     {
         HandleEventsFor(100);
