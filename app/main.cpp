@@ -8,6 +8,7 @@
 #include "app/mainwindow/MainWindow.h"
 #include "app/options_dialog/OptionsDialog.h"
 #include "app/pictures/ProgramIcon.h"
+#include "app/system/EndSignals.h"
 #include "app/system/SystemActions.h"
 #include "engine/runtime/EngineStartup.h"
 #include "platform/MainThread.h"
@@ -22,6 +23,8 @@ int main(int argc, char** argv)
     // A write past the file-size limit fails with its error (EFBIG), which the
     // settings file and the conversions report, rather than ending the program.
     std::signal(SIGXFSZ, SIG_IGN);
+    // A logout's SIGTERM ends the program also while the preview runs SDL.
+    EndOnTerminationSignals();
     // Before any thread starts: the player changes no environment later.
     PrepareSdlEnvironment();
     MainThread::SetMainThread();

@@ -166,7 +166,7 @@ void TForm5::FormCreate(QObject*)
 void TForm5::Button1Click(QObject*)
 {
     const TOptionValues values = ReadOptionSettings(FSettings);
-    // The thread combo keeps its first item: the stored count is not restored.
+    bsSkinComboBox2->SetItemIndex(ThreadCountItem(values.ThreadCount.value_or(QString())));
     const std::array<TbsSkinCheckRadioBox*, 4> afterDone{
         bsSkinCheckRadioBox1, bsSkinCheckRadioBox2, bsSkinCheckRadioBox4, bsSkinCheckRadioBox5};
     afterDone[static_cast<size_t>(values.AfterDone)]->SetChecked(true);

@@ -1,5 +1,6 @@
 #include "app/settings/OptionSettings.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -10,7 +11,7 @@ using namespace SettingKeys;
 TOptionValues ValuesOf(const std::function<QString(const TSettingKey&)>& textOf)
 {
     TOptionValues values;
-    textOf(ThreadCount);  // the combo always starts at "1"
+    values.ThreadCount = textOf(ThreadCount);
     values.AfterDone = static_cast<TAfterDone>(textOf(AfterDone).toInt());
     values.ThreadPriority = static_cast<TThreadPriority>(textOf(ThreadPriority).toInt());
     values.Overwrite = textOf(OverwriteFile) == QLatin1String("0");
@@ -19,11 +20,15 @@ TOptionValues ValuesOf(const std::function<QString(const TSettingKey&)>& textOf)
 }
 }  // namespace
 
+int ThreadCountItem(const QString& threadCount)
+{
+    return std::max(threadCount.toInt(), 1) - 1;
+}
+
 TOptionValues ReadOptionSettings(TSettings& settings)
 {
     if (!TSettings::FileExists()) {
         TOptionValues defaults = ValuesOf([](const TSettingKey& key) { return key.Default(); });
-        defaults.ThreadCount = ThreadCount.Default();
         WriteOptionSettings(settings, defaults);
         return defaults;
     }

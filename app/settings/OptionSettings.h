@@ -12,8 +12,8 @@
 enum class TAfterDone { adOpenFolder, adPowerOff, adPlaySound, adNothing };
 
 struct TOptionValues {
-    // The thread combo's text; written only in multi-thread mode, and never
-    // read back (the combo always starts at "1").
+    // The thread combo's text, "1" to "19"; written only in multi-thread
+    // mode. Read back as stored, "0" (the default) to "19".
     std::optional<QString> ThreadCount;
     TAfterDone AfterDone = TAfterDone::adOpenFolder;
     bool ShowPreview = false;
@@ -22,6 +22,9 @@ struct TOptionValues {
     // Stored "0" overwrite, "1" give the output a new numbered name.
     bool Overwrite = false;
 };
+
+// The thread combo's item for a stored count: "0" and "1" are the first.
+int ThreadCountItem(const QString& threadCount);
 
 // Reads Thread_Count, After_Done, Thread_Priority, Overwrite_File and
 // Show_Preview in that order, repairing each. Without a settings file the

@@ -61,6 +61,14 @@ bool ZeroToThree(const QString& value)
 {
     return OneOf(value, {"0", "1", "2", "3"});
 }
+// A number of files at once as the options dialog writes it, "1" to "19",
+// or the default "0".
+bool ZeroToNineteen(const QString& value)
+{
+    bool ok = false;
+    const int count = value.toInt(&ok, 10);
+    return ok && count >= 0 && count <= 19 && value == QString::number(count);
+}
 }  // namespace
 
 QString DefaultOutputFolder()
@@ -78,8 +86,7 @@ const TSettingKey OutPath{"OutPath", "OutPath", DefaultOutputFolder, AbsoluteFol
 const TSettingKey SetSkin{"Skin", "SetSkin", Zero, SkinIndex};
 const TSettingKey SnapShotDir{"SnapShot", "Dir", DefaultSnapshotFolder, AbsoluteFolder};
 const TSettingKey Picture{"SnapShot", "Picture", Bmp, PictureType};
-// Only "0" and "1" are read back, whatever the combo wrote.
-const TSettingKey ThreadCount{"Options", "Thread_Count", Zero, ZeroOrOne};
+const TSettingKey ThreadCount{"Options", "Thread_Count", Zero, ZeroToNineteen};
 const TSettingKey AfterDone{"Options", "After_Done", Zero, ZeroToThree};
 const TSettingKey ShowPreview{"Options", "Show_Preview", Zero, ZeroOrOne};
 const TSettingKey ThreadPriority{"Options", "Thread_Priority", Three, ZeroToThree};

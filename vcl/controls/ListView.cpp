@@ -8,30 +8,17 @@
 
 void TListItem::TSubItems::Add(const QString& text)
 {
-    FList.append(text);
-    FOwner->Changed();
-}
-
-void TListItem::TSubItems::Set(int index, const QString& text)
-{
-    FList[index] = text;
-    FOwner->Changed();
+    FOwner->setText(++FCount, text);
 }
 
 void TListItem::TSubItems::Clear()
 {
-    FList.clear();
-    FOwner->Changed();
+    for (; FCount > 0; --FCount)
+        FOwner->setText(FCount, QString());
 }
 
 TListItem::TListItem() : QTreeWidgetItem(QTreeWidgetItem::UserType)
 {}
-
-void TListItem::SetCaption(const QString& caption)
-{
-    FCaption = caption;
-    Changed();
-}
 
 TbsSkinListView* TListItem::ListView() const
 {
@@ -63,12 +50,16 @@ void TListItem::SetSelected(bool selected)
 
 void TListItem::Assign(const TListItem& source)
 {
-    // What Qt keeps per column beside the texts (tool tips, user data).
+    const int columns = columnCount();
+    // The texts and what Qt keeps per column beside them (tool tips, user data).
     QTreeWidgetItem::operator=(source);
-    FCaption = source.FCaption;
-    FSubItems.FList = source.FSubItems.FList;
+    FSubItems.FCount = source.FSubItems.FCount;
     FData = source.FData;
-    Changed();
+    // The copy tells the view nothing: the columns it holds are drawn again,
+    // and those it lacks are emptied, which draws them too.
+    emitDataChanged();
+    for (int column = columnCount(); column < columns; ++column)
+        setText(column, QString());
 }
 
 int TListItem::Top() const
@@ -83,16 +74,6 @@ int TListItem::Height() const
 {
     const QTreeWidget* view = treeWidget();
     return view ? view->visualItemRect(this).height() : 0;
-}
-
-QVariant TListItem::data(int column, int role) const
-{
-    if (role == Qt::DisplayRole) {
-        if (column == 0)
-            return FCaption;
-        return column - 1 < FSubItems.FList.size() ? FSubItems.FList.at(column - 1) : QString();
-    }
-    return QTreeWidgetItem::data(column, role);
 }
 
 TListItem* TbsSkinListView::TListItems::Add()

@@ -8,7 +8,6 @@
 // the row that gets it); deleting the selected row leaves no selection and
 // raises nothing; a click on empty space clears the selection.
 
-#include <QStringList>
 #include <QTreeWidget>
 #include <functional>
 
@@ -16,28 +15,30 @@
 
 class TbsSkinListView;
 
+// The caption and the sub-items are the texts of the item's columns, so that
+// every change tells the view which cell to draw again.
 class TListItem : public QTreeWidgetItem {
 public:
     // Sub-item k is shown in column k + 1.
     class TSubItems {
     public:
         void Add(const QString& text);
-        QString operator[](int index) const { return FList.at(index); }
-        void Set(int index, const QString& text);
-        int Count() const { return static_cast<int>(FList.size()); }
+        QString operator[](int index) const { return FOwner->text(index + 1); }
+        void Set(int index, const QString& text) { FOwner->setText(index + 1, text); }
+        int Count() const { return FCount; }
         void Clear();
 
     private:
         friend class TListItem;
         explicit TSubItems(TListItem* owner) : FOwner(owner) {}
         TListItem* FOwner;
-        QStringList FList;
+        int FCount = 0;
     };
 
     TListItem();
 
-    QString Caption() const { return FCaption; }
-    void SetCaption(const QString& caption);
+    QString Caption() const { return text(0); }
+    void SetCaption(const QString& caption) { setText(0, caption); }
     TSubItems& SubItems() { return FSubItems; }
     const TSubItems& SubItems() const { return FSubItems; }
     void* Data() const { return FData; }
@@ -53,13 +54,9 @@ public:
     int Top() const;
     int Height() const;
 
-    QVariant data(int column, int role) const override;
-
 private:
-    void Changed() { emitDataChanged(); }
     TbsSkinListView* ListView() const;
 
-    QString FCaption;
     TSubItems FSubItems{this};
     void* FData = nullptr;
 };

@@ -117,6 +117,7 @@ TEST_F(OptionsDialog, CreationReadsTheStoredOptionsIntoTheControls)
         QByteArray Stored;
         std::vector<std::string> Checked;  // in tab order
         bool Preview;
+        QString Count;      // the thread combo's text
         QString FileAfter;  // the Options section afterwards
     } cases[] = {
         {"[Options]\nThread_Count=1\nAfter_Done=2\nShow_Preview=1\nThread_Priority=0\n"
@@ -124,27 +125,45 @@ TEST_F(OptionsDialog, CreationReadsTheStoredOptionsIntoTheControls)
          {"系统空闲时进行", "启用多线程模式   （同时进行转换的视频个数）", "转换时进行实时视频预览",
           " 播放提示音乐", "直接覆盖输出文件"},
          true,
+         "1",
          "Thread_Count=1\nAfter_Done=2\nShow_Preview=1\nThread_Priority=0\nOverwrite_File=0\n"},
-        // Unusable values are written back with their defaults; the stored
-        // thread count is never restored.
-        {"[Options]\nThread_Count=5\nAfter_Done=7\nShow_Preview=yes\nThread_Priority=4\n"
+        // Unusable values are written back with their defaults.
+        {"[Options]\nThread_Count=20\nAfter_Done=7\nShow_Preview=yes\nThread_Priority=4\n"
          "Overwrite_File=Error\n",
          {"正常优先级进行", "启用多线程模式   （同时进行转换的视频个数）", "自动打开输出文件夹",
           "自动重命名输出文件"},
          false,
+         "1",
          "Thread_Count=0\nAfter_Done=0\nShow_Preview=0\nThread_Priority=3\nOverwrite_File=1\n"},
         {"[Options]\nAfter_Done=3\nThread_Priority=1\n",
          {"最低优先级进行", "启用多线程模式   （同时进行转换的视频个数）", "不进行任何操作",
           "自动重命名输出文件"},
          false,
+         "1",
          "After_Done=3\nThread_Priority=1\nThread_Count=0\nOverwrite_File=1\nShow_Preview=0\n"},
+        // A count the dialog wrote is read back; "0", the default, is one.
+        {"[Options]\nThread_Count=19\nAfter_Done=0\nShow_Preview=0\nThread_Priority=3\n"
+         "Overwrite_File=1\n",
+         {"正常优先级进行", "启用多线程模式   （同时进行转换的视频个数）", "自动打开输出文件夹",
+          "自动重命名输出文件"},
+         false,
+         "19",
+         "Thread_Count=19\nAfter_Done=0\nShow_Preview=0\nThread_Priority=3\nOverwrite_File=1\n"},
+        {"[Options]\nThread_Count=0\nAfter_Done=0\nShow_Preview=0\nThread_Priority=3\n"
+         "Overwrite_File=1\n",
+         {"正常优先级进行", "启用多线程模式   （同时进行转换的视频个数）", "自动打开输出文件夹",
+          "自动重命名输出文件"},
+         false,
+         "1",
+         "Thread_Count=0\nAfter_Done=0\nShow_Preview=0\nThread_Priority=3\nOverwrite_File=1\n"},
     };
     for (const auto& c : cases) {
         Put(c.Stored);
         DURUR.SetPreview(!c.Preview);
         auto dialog = Create();
         EXPECT_EQ(Checked(*dialog), c.Checked) << c.Stored.constData();
-        EXPECT_EQ(dialog->bsSkinComboBox2->Text(), "1") << c.Stored.constData();
+        EXPECT_EQ(dialog->bsSkinComboBox2->Text(), c.Count) << c.Stored.constData();
+        EXPECT_EQ(dialog->FilesAtOnce(), c.Count.toInt()) << c.Stored.constData();
         EXPECT_EQ(DURUR.Preview(), c.Preview) << c.Stored.constData();
         EXPECT_EQ(Contents(), "[Options]\n" + c.FileAfter) << c.Stored.constData();
     }
@@ -178,25 +197,25 @@ TEST_F(OptionsDialog, CancelKeepsChangesForThisRunAndOkSavesThem)
     EXPECT_EQ(ShowWith(*dialog,
                        [&] {
                            idleShown = dialog->bsSkinCheckRadioBox9->Checked();
-                           dialog->bsSkinComboBox2->SetItemIndex(4);
+                           dialog->bsSkinComboBox2->SetItemIndex(7);
                            dialog->bsSkinCheckRadioBox2->click();
                            dialog->bsSkinButton6->click();
                        }),
               mrOk);
     EXPECT_TRUE(idleShown);
-    EXPECT_EQ(Contents(), "[Options]\nThread_Count=5\nAfter_Done=1\nShow_Preview=1\n"
+    EXPECT_EQ(Contents(), "[Options]\nThread_Count=8\nAfter_Done=1\nShow_Preview=1\n"
                           "Thread_Priority=0\nOverwrite_File=1\n");
 
-    // The next start shows them again, except the thread count, which starts
-    // at "1" and is written back as "0".
+    // The next start shows them again, the number of files at once too.
     dialog.reset();
     DURUR.SetPreview(false);
     dialog = Create();
     EXPECT_EQ(dialog->ChosenThreadPriority(), TThreadPriority::tpIdle);
     EXPECT_EQ(dialog->AfterDoneChoice(), TAfterDone::adPowerOff);
     EXPECT_TRUE(DURUR.Preview());
-    EXPECT_EQ(dialog->bsSkinComboBox2->Text(), "1");
-    EXPECT_EQ(Stored(SettingKeys::ThreadCount), "0");
+    EXPECT_EQ(dialog->bsSkinComboBox2->Text(), "8");
+    EXPECT_EQ(dialog->FilesAtOnce(), 8);
+    EXPECT_EQ(Stored(SettingKeys::ThreadCount), "8");
 }
 
 TEST_F(OptionsDialog, TheMainWindowReadsTheControlsAsTheyStand)

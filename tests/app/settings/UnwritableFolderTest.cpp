@@ -23,7 +23,7 @@ TEST_F(UnwritableFolder, StartUpUsesTheDefaultsAndReportsOneFailedWrite)
         // Without a file the skin stays as it was.
         {"no settings file", std::nullopt, 1},
         {"unusable values",
-         "[OutPath]\nOutPath=C:\\x\n[Skin]\nSetSkin=abc\n[Options]\nThread_Count=5\n"
+         "[OutPath]\nOutPath=C:\\x\n[Skin]\nSetSkin=abc\n[Options]\nThread_Count=25\n"
          "After_Done=7\nShow_Preview=yes\nThread_Priority=9\nOverwrite_File=2\n",
          0},
     };

@@ -10,7 +10,6 @@
 #include <map>
 #include <vector>
 
-#include "catalogue/CatalogueView.h"
 #include "tests/app/support/AddFixture.h"
 #include "tests/app/support/WindowRows.h"
 
@@ -59,31 +58,11 @@ protected:
     }
     void FilesAtOnce(int count) { Options->bsSkinComboBox2->SetItemIndex(count - 1); }
 
-    // Every entry of the main window with its key, in the combos' order.
-    struct TKeyedEntry {
-        int Key;
-        TFormatPosition Position;
-    };
-    static std::vector<TKeyedEntry> MainEntries()
-    {
-        std::vector<TKeyedEntry> entries;
-        const auto categories = MainCatalogue().Categories();
-        for (int category = 0; category < static_cast<int>(categories.size()); ++category)
-            for (int format = 0; format < static_cast<int>(categories[category].Entries.size());
-                 ++format)
-                entries.push_back({MainCatalogue().Key(category, format), {category, format}});
-        return entries;
-    }
-
     // The entry of a catalogue key picked through the two combos.
     void ChooseKey(int key) const
     {
-        for (const TKeyedEntry& entry : MainEntries())
-            if (entry.Key == key) {
-                ChooseEntry(*Window, entry.Position);
-                return;
-            }
-        ADD_FAILURE() << "no entry " << key;
+        if (!::ChooseKey(*Window, key))
+            ADD_FAILURE() << "no entry " << key;
     }
     // A file added through the window with the entry of key, picked with no
     // row selected (a pick changes the selected row); its row.

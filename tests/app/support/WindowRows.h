@@ -4,6 +4,7 @@
 
 #include "app/mainwindow/MainWindow.h"
 #include "app/rows/AddedRow.h"
+#include "catalogue/CatalogueView.h"
 #include "catalogue/OutputFromParameters.h"
 #include "platform/Paths.h"
 #include "tests/fixtures/Clips.h"
@@ -11,12 +12,41 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 // Selects an entry through the two combos, as the user picks it.
 inline void ChooseEntry(TForm1& window, TFormatPosition entry)
 {
     window.bsSkinOfficeComboBox2->SetItemIndex(entry.CategoryPosition);
     window.bsSkinOfficeComboBox1->SetItemIndex(entry.FormatPosition);
+}
+
+// Every entry of the main window with its key, in the combos' order.
+struct TKeyedEntry {
+    int Key;
+    TFormatPosition Position;
+};
+inline std::vector<TKeyedEntry> MainEntries()
+{
+    std::vector<TKeyedEntry> entries;
+    const auto categories = MainCatalogue().Categories();
+    for (int category = 0; category < static_cast<int>(categories.size()); ++category)
+        for (int format = 0; format < static_cast<int>(categories[category].Entries.size());
+             ++format)
+            entries.push_back({MainCatalogue().Key(category, format), {category, format}});
+    return entries;
+}
+
+// Selects the entry of a catalogue key through the two combos; false when
+// the main window lists no such entry.
+inline bool ChooseKey(TForm1& window, int key)
+{
+    for (const TKeyedEntry& entry : MainEntries())
+        if (entry.Key == key) {
+            ChooseEntry(window, entry.Position);
+            return true;
+        }
+    return false;
 }
 
 // Appends the row of input for the current choices, with task index task,

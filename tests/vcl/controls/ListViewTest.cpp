@@ -1,8 +1,11 @@
 // List view: selection from code and by the user with OnSelectItem, deleting
 // the selected row, clicks on empty space, hidden columns, row copies, the
-// place of an in-place editor and grid lines.
+// place of an in-place editor, grid lines, and the cells repainted when a
+// row's texts change from code.
 #include <QHeaderView>
+#include <QPaintEvent>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "vcl/controls/ListView.h"
@@ -20,6 +23,21 @@ void PrintTo(const TSelectEvent& e, std::ostream* os)
 {
     *os << "{" << e.Row << "," << e.Selected << "," << e.SelectedWhileRaised << "}";
 }
+
+// The parts of a widget that it paints.
+class TPaintedArea : public QObject {
+public:
+    explicit TPaintedArea(QWidget* widget) { widget->installEventFilter(this); }
+    QRegion Painted;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            Painted += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+};
 
 class ListView : public ::testing::Test {
 protected:
@@ -188,5 +206,49 @@ TEST_F(ListView, GridLinesRunAlongColumnsAndRowsDownToTheBottom)
     const int hiddenEdge = list.ColumnWidth(0) + list.ColumnWidth(1) - 1;
     EXPECT_EQ(lined.pixelColor(hiddenEdge, empty), grid);
     EXPECT_NE(lined.pixelColor(hiddenEdge + 1, empty), grid);
+}
+
+TEST_F(ListView, ChangesFromCodeRepaintTheCellsTheyChange)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const auto items = [this](int row) { return list.Items()[row]; };
+    // Data of a role of its own on the first column, as the window keeps it.
+    for (int row = 0; row < list.Items().Count(); ++row)
+        items(row)->setData(0, Qt::UserRole, row);
+    const struct {
+        const char* What;
+        std::function<void()> Change;
+        int Row;
+        std::vector<int> Columns;
+    } cases[] = {
+        {"caption", [&] { items(0)->SetCaption("/in/renamed.avi"); }, 0, {0}},
+        {"sub-item", [&] { items(1)->SubItems().Set(0, "00:01:00"); }, 1, {1}},
+        {"sub-item after a hidden one", [&] { items(2)->SubItems().Set(2, "2.mp3"); }, 2, {3}},
+        {"cleared and added",
+         [&] {
+             items(1)->SubItems().Clear();
+             items(1)->SubItems().Add("00:02:00");
+         },
+         1,
+         {1, 3}},
+        {"copied row", [&] { items(2)->Assign(*items(0)); }, 2, {0, 1, 3}},
+    };
+    for (const auto& c : cases) {
+        // Whatever was pending is painted first.
+        QTest::qWait(20);
+        TPaintedArea area(list.viewport());
+        c.Change();
+        QTest::qWaitFor([&] { return !area.Painted.isEmpty(); }, 500);
+        QTest::qWait(20);
+        const QRect row = list.visualItemRect(items(c.Row));
+        for (const int column : c.Columns) {
+            const QRect cell = QRect(list.header()->sectionViewportPosition(column), row.top(),
+                                     list.header()->sectionSize(column), row.height())
+                                   .intersected(list.viewport()->visibleRegion().boundingRect());
+            ASSERT_FALSE(cell.isEmpty()) << c.What << ": column " << column;
+            EXPECT_TRUE((QRegion(cell) - area.Painted).isEmpty())
+                << c.What << ": column " << column << " not repainted";
+        }
+    }
 }
 }  // namespace
