@@ -249,7 +249,8 @@ struct TTranscoderState {
     float Faudio_drift_threshold = 0.1f;
     int Faudio_volume = 256;
     int Fverbose = 1;
-    int Fthread_count = 1;
+    // A codec's threads as asked for; 0: the task's share (CodecThreads).
+    int Fthread_count = 0;
     int64_t Fvideo_size = 0;
     int64_t Faudio_size = 0;
     int64_t Fextra_size = 0;
@@ -861,6 +862,10 @@ public:
 
     int64_t ReportInterval = 500000;   // microseconds between progress reports
     int64_t PreviewInterval = 100000;  // microseconds between preview pictures
+    // The threads each codec of the next job may run on, the task's share of
+    // the cores (TaskThreadShare, engine/transcoder/CodecThreads.h); 0: the
+    // library's own count for the whole machine, as for a lone task.
+    int CodecThreads = 0;
 
 protected:
     const int FMaxFiles;
