@@ -91,23 +91,6 @@ void TVideoOutputStage::FilterInput(TVideoFilterParams& AParams, int AWidth, int
     AParams.CropRight = FGeometry.Bands.Right;
 }
 
-bool TVideoOutputStage::FiltersTake(const AVFrame& AFrame) const
-{
-    return FFilter && FFilter->TakesPicture(&AFrame);
-}
-
-int TVideoOutputStage::SendToFilters(AVFrame* AFrame)
-{
-    return FFilter ? FFilter->SendPicture(AFrame) : AVERROR(EINVAL);
-}
-
-AVFrame* TVideoOutputStage::TakeFiltered(int64_t& APts)
-{
-    if (!FFilter || FFilter->GetFilteredVideoPicture(FFiltered.get(), APts) <= 0)
-        return nullptr;
-    return FFiltered.get();
-}
-
 void TVideoOutputStage::RefitFilters(const AVFrame& AFrame)
 {
     // The bands follow the new size in proportion; the built-in scaler brings
@@ -119,11 +102,54 @@ void TVideoOutputStage::RefitFilters(const AVFrame& AFrame)
     FFilter->Open(params);
 }
 
-int TVideoOutputStage::Push(AVFrame* AFrame, const TVideoPictureTime& ATime, TVideoSyncInput ASync,
-                            const AVCodecContext& AEncoder, TVideoStageSink& ASink)
+int TVideoOutputStage::Push(AVFrame* AFrame, const TVideoPictureTime& ATime,
+                            AVCodecContext& AEncoder, TVideoStageSink& ASink)
 {
-    ASync.Holding = FHolding;
-    const TVideoSyncDecision decision = DecideVideoSync(ASync);
+    if (!FFilter)
+        return PushPicture(AFrame, ATime, AEncoder, ASink);
+    int bytes = 0;
+    if (!FFilter->TakesPicture(AFrame)) {
+        ASink.SizeChanged(*AFrame);
+        // What the graph holds leaves first, as it was built for it.
+        bytes += PushFiltered(nullptr, ATime, AEncoder, ASink);
+        ASink.ClockAt(ATime.Pts);
+        RefitFilters(*AFrame);
+    }
+    AFrame->pts = ATime.Pts;
+    return bytes + PushFiltered(AFrame, ATime, AEncoder, ASink);
+}
+
+int TVideoOutputStage::Drain(const TVideoPictureTime& ATime, AVCodecContext& AEncoder,
+                             TVideoStageSink& ASink)
+{
+    return FFilter ? PushFiltered(nullptr, ATime, AEncoder, ASink) : 0;
+}
+
+int TVideoOutputStage::PushFiltered(AVFrame* AFrame, const TVideoPictureTime& ATime,
+                                    AVCodecContext& AEncoder, TVideoStageSink& ASink)
+{
+    if (FFilter->SendPicture(AFrame) < 0)
+        return 0;
+    int bytes = 0;
+    int64_t pts = 0;
+    AVFrame* filtered = FFiltered.get();
+    while (FFilter->GetFilteredVideoPicture(filtered, pts) > 0) {
+        ASink.ClockAt(pts);
+        if (filtered->sample_aspect_ratio.num != 0)
+            AEncoder.sample_aspect_ratio = filtered->sample_aspect_ratio;
+        bytes += PushPicture(filtered, {pts, ATime.Length, ATime.Still}, AEncoder, ASink);
+        // Each filtered picture goes back once the encoder had it.
+        ffapi::av_frame_unref(filtered);
+    }
+    return bytes;
+}
+
+int TVideoOutputStage::PushPicture(AVFrame* AFrame, const TVideoPictureTime& ATime,
+                                   const AVCodecContext& AEncoder, TVideoStageSink& ASink)
+{
+    TVideoSyncInput sync = ASink.SyncInput();
+    sync.Holding = FHolding;
+    const TVideoSyncDecision decision = DecideVideoSync(sync);
     ASink.Decided(decision, false);
     AVFrame* held = HeldPicture();
     int bytes = ASink.WriteCopies(held, held, decision.Held);
@@ -131,13 +157,15 @@ int TVideoOutputStage::Push(AVFrame* AFrame, const TVideoPictureTime& ATime, TVi
         // The held picture stands for a dropped one, up to its end.
         if (FHolding && ATime.Length > 0)
             FHeldEnd = std::max(FHeldEnd, ATime.Pts + ATime.Length);
+        ASink.Pushed(bytes);
         return bytes;
     }
     AVFrame* picture = FFilter ? AFrame : FitToEncoder(AFrame, AEncoder, ASink);
-    if (!picture)
-        return bytes;
-    bytes += ASink.WriteCopies(picture, AFrame, decision.Frames);
-    HoldPicture(ATime, picture, ASync.Method == 0);
+    if (picture) {
+        bytes += ASink.WriteCopies(picture, AFrame, decision.Frames);
+        HoldPicture(ATime, picture, sync.Method == 0);
+    }
+    ASink.Pushed(bytes);
     return bytes;
 }
 
@@ -182,18 +210,20 @@ AVFrame* TVideoOutputStage::FitToEncoder(AVFrame* AFrame, const AVCodecContext& 
     return picture;
 }
 
-int TVideoOutputStage::WriteTail(TVideoSyncInput ASync, int64_t ALimit, TVideoStageSink& ASink)
+int TVideoOutputStage::WriteTail(int64_t ALimit, TVideoStageSink& ASink)
 {
     if (!FHolding || FHeldEnd == AV_NOPTS_VALUE)
         return 0;
-    ASync.Holding = FHolding;
-    ASync.Pts = std::min(FHeldEnd, ALimit);
-    const TVideoSyncDecision decision = DecideHeldTail(ASync);
+    TVideoSyncInput sync = ASink.SyncInput();
+    sync.Holding = FHolding;
+    sync.Pts = std::min(FHeldEnd, ALimit);
+    const TVideoSyncDecision decision = DecideHeldTail(sync);
     ASink.Decided(decision, true);
     AVFrame* held = HeldPicture();
     const int bytes = ASink.WriteCopies(held, held, decision.Held);
     FHolding = false;
     ffapi::av_frame_unref(FHeld.get());
+    ASink.Pushed(bytes);
     return bytes;
 }
 
