@@ -26,7 +26,7 @@ void TVideoOutputStage::Open(const TPictureGeometry& APicture, AVCodecContext& A
 
 void TVideoOutputStage::SetCropBands(const TPictureGeometry& APicture, const TCropBands& ABands)
 {
-    video_crop = ABands.Top || ABands.Bottom || ABands.Left || ABands.Right;
+    Fvideo_crop = ABands.Top || ABands.Bottom || ABands.Left || ABands.Right;
     FGeometry.Bands = FGeometry.OriginalBands = ABands;
     FGeometry.ResampleWidth = APicture.Width - ABands.Left - ABands.Right;
     FGeometry.ResampleHeight = APicture.Height - ABands.Top - ABands.Bottom;
@@ -55,27 +55,27 @@ void TVideoOutputStage::OpenFilters(const TPictureGeometry& APicture, AVCodecCon
 
 void TVideoOutputStage::SetupScaler(const TPictureGeometry& APicture, AVCodecContext& AEncoder)
 {
-    video_resample = FGeometry.ResampleWidth != AEncoder.width ||
-                     FGeometry.ResampleHeight != AEncoder.height ||
-                     APicture.PixFmt != AEncoder.pix_fmt;
-    if (video_resample) {
-        pict_tmp = NewScaledPicture(AEncoder.pix_fmt, AEncoder.width, AEncoder.height);
-        if (!pict_tmp)
+    Fvideo_resample = FGeometry.ResampleWidth != AEncoder.width ||
+                      FGeometry.ResampleHeight != AEncoder.height ||
+                      APicture.PixFmt != AEncoder.pix_fmt;
+    if (Fvideo_resample) {
+        Fpict_tmp = NewScaledPicture(AEncoder.pix_fmt, AEncoder.width, AEncoder.height);
+        if (!Fpict_tmp)
             throw FFmpegException("Cannot allocate temp picture, check pix fmt", AVERROR(ENOMEM));
         MakeScaler(AEncoder);
         AEncoder.bits_per_raw_sample = 0;
     }
-    if (video_crop)
+    if (Fvideo_crop)
         FCropped = NewFrame();
 }
 
 void TVideoOutputStage::MakeScaler(const AVCodecContext& AEncoder)
 {
-    img_resample_ctx.reset(ffapi::sws_getContext(
+    Fimg_resample_ctx.reset(ffapi::sws_getContext(
         FGeometry.ResampleWidth, FGeometry.ResampleHeight,
         static_cast<AVPixelFormat>(FGeometry.ResamplePixFmt), AEncoder.width, AEncoder.height,
         AEncoder.pix_fmt, FOptions.SwsFlags, nullptr, nullptr, nullptr));
-    if (!img_resample_ctx)
+    if (!Fimg_resample_ctx)
         throw FFmpegException("Cannot get resampling context", AVERROR_PICTURE_NOT_SCALED);
 }
 
@@ -176,20 +176,20 @@ AVFrame* TVideoOutputStage::FitToEncoder(AVFrame* AFrame, const AVCodecContext& 
     // inside the picture.
     if (InputGeometryChanged(FGeometry, AFrame->width, AFrame->height, AFrame->format)) {
         ASink.SizeChanged(*AFrame);
-        if (!video_resample) {
+        if (!Fvideo_resample) {
             // Pictures that had the encoder's size so far are scaled to it
             // from now on (joined recordings, broadcasts).
-            pict_tmp = NewScaledPicture(AEncoder.pix_fmt, AEncoder.width, AEncoder.height);
-            if (!pict_tmp)
+            Fpict_tmp = NewScaledPicture(AEncoder.pix_fmt, AEncoder.width, AEncoder.height);
+            if (!Fpict_tmp)
                 throw FFmpegException("Cannot allocate temp picture, check pix fmt",
                                       AVERROR(ENOMEM));
-            video_resample = true;
+            Fvideo_resample = true;
         }
         AdoptInputGeometry(FGeometry, AFrame->width, AFrame->height, AFrame->format);
         MakeScaler(AEncoder);
     }
     AVFrame* picture = AFrame;
-    if (video_crop) {
+    if (Fvideo_crop) {
         // A view of the decoded picture: other outputs still take it whole.
         AVFrame* cropped = FCropped.get();
         ffapi::av_frame_unref(cropped);
@@ -199,10 +199,10 @@ AVFrame* TVideoOutputStage::FitToEncoder(AVFrame* AFrame, const AVCodecContext& 
         }
         picture = cropped;
     }
-    if (video_resample) {
-        AVFrame* scaled = pict_tmp.get();
-        if (const int ret =
-                ScaleIntoPicture(img_resample_ctx.get(), picture, FGeometry.ResampleHeight, scaled);
+    if (Fvideo_resample) {
+        AVFrame* scaled = Fpict_tmp.get();
+        if (const int ret = ScaleIntoPicture(Fimg_resample_ctx.get(), picture,
+                                             FGeometry.ResampleHeight, scaled);
             ret < 0)
             throw FFmpegException("Cannot allocate temp picture, check pix fmt", ret);
         picture = scaled;
@@ -231,7 +231,7 @@ AVFrame* TVideoOutputStage::HeldPicture()
 {
     if (!FHolding)
         return nullptr;
-    return FHeldScaled ? pict_tmp.get() : FHeld.get();
+    return FHeldScaled ? Fpict_tmp.get() : FHeld.get();
 }
 
 void TVideoOutputStage::HoldPicture(const TVideoPictureTime& ATime, AVFrame* APicture,
@@ -243,9 +243,9 @@ void TVideoOutputStage::HoldPicture(const TVideoPictureTime& ATime, AVFrame* APi
         return;
     AVFrame* held = FHeld.get();
     ffapi::av_frame_unref(held);
-    // The rescaled picture stays in pict_tmp until the next one is scaled,
+    // The rescaled picture stays in Fpict_tmp until the next one is scaled,
     // after the held copies; a reference to it would make the scaler copy.
-    FHeldScaled = APicture == pict_tmp.get();
+    FHeldScaled = APicture == Fpict_tmp.get();
     FHolding = FHeldScaled || ffapi::av_frame_ref(held, APicture) >= 0;
     FHeldEnd = ATime.Length > 0 ? ATime.Pts + ATime.Length : AV_NOPTS_VALUE;
 }

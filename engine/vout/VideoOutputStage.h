@@ -126,16 +126,16 @@ private:
     void HoldPicture(const TVideoPictureTime& ATime, AVFrame* APicture, bool APassThrough);
 
     TVideoStageOptions FOptions;
-    bool video_crop = false;
-    bool video_resample = false;
+    bool Fvideo_crop = false;
+    bool Fvideo_resample = false;
     TVideoOutputGeometry FGeometry;
-    TSwsContextPtr img_resample_ctx;
-    TAVFramePtr pict_tmp;  // the rescaled picture
-    TAVFramePtr FCropped;  // a view of the decoded picture without the bands
+    TSwsContextPtr Fimg_resample_ctx;
+    TAVFramePtr Fpict_tmp;  // the rescaled picture
+    TAVFramePtr FCropped;   // a view of the decoded picture without the bands
     std::unique_ptr<TVideoFilterGraph> FFilter;
     TAVFramePtr FFiltered;  // pictures taken from the filter graph
     // The last picture written, shown over a gap after it and for its own
-    // length at the end (pict_tmp itself when it was the rescaled one), and
+    // length at the end (Fpict_tmp itself when it was the rescaled one), and
     // where its own time ends (microseconds; AV_NOPTS_VALUE: not known).
     TAVFramePtr FHeld;
     bool FHolding = false;
