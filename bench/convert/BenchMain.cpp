@@ -5,10 +5,16 @@
 // component and prints the memory and open descriptors of the queue.
 //
 // Usage: convert_bench [--clips N] [--seconds S] [--threads 1,2,4,...]
-//                      [--repeat R] [--queue N] [--work DIR]
+//                      [--repeat R] [--queue N] [--long S] [--long-hd S]
+//                      [--work DIR]
 //        convert_bench --profile avi|mp4 [--side ours|reference] [--threads N]
 //                      [--add-threads N] [--repeat R] [--clips N] [--seconds S]
 //                      [--work DIR]
+//
+// --long and --long-hd give the lengths of the clips converted alone (640x360
+// and 1920x1080 to the MP4 target; 0: not converted), with the codecs'
+// threads as a lone task has them and on one core, as every codec ran
+// before it had threads.
 //
 // The second form converts to one target at one concurrency (the first
 // thread count), R times in this process, and prints each run's figures
@@ -20,6 +26,8 @@
 // the component and the reference in turn, and the table gives the shortest
 // and the median wall time of each, so that the noise of a shared machine
 // shows and does not decide.
+
+#include <sched.h>
 
 #include <algorithm>
 #include <chrono>
@@ -43,6 +51,7 @@
 #include "bench/support/BenchClips.h"
 #include "bench/support/ChildProcess.h"
 #include "bench/support/ProcessFigures.h"
+#include "engine/transcoder/CodecThreads.h"
 
 extern "C" {
 #include <libavutil/log.h>
@@ -54,7 +63,9 @@ struct TSettings {
     int Clips = 8;
     int Seconds = 10;
     int Repeat = 5;
-    int Queue = 500;  // files queued at once; 0: no queue case
+    int Queue = 500;         // files queued at once; 0: no queue case
+    int LongSeconds = 60;    // the lone 640x360 clip; 0: none
+    int LongHdSeconds = 20;  // the lone 1920x1080 clip; 0: none
     std::vector<int> Threads;
     std::string Work = "bench-work";
     // The profiling form: the target's extension without its dot, or empty.
@@ -132,6 +143,10 @@ bool ParseArguments(int argc, char** argv, TSettings& ASettings)
             ASettings.Repeat = std::atoi(value.c_str());
         else if (name == "--queue")
             ASettings.Queue = std::atoi(value.c_str());
+        else if (name == "--long")
+            ASettings.LongSeconds = std::atoi(value.c_str());
+        else if (name == "--long-hd")
+            ASettings.LongHdSeconds = std::atoi(value.c_str());
         else if (name == "--work")
             ASettings.Work = value;
         else if (name == "--profile")
@@ -151,7 +166,8 @@ bool ParseArguments(int argc, char** argv, TSettings& ASettings)
     if (ASettings.Threads.empty())
         ASettings.Threads = DefaultThreads();
     return ASettings.Clips > 0 && ASettings.Seconds > 0 && ASettings.Repeat > 0 &&
-           ASettings.Queue >= 0 && (ASettings.Profile.empty() || ProfiledTarget(ASettings));
+           ASettings.Queue >= 0 && ASettings.LongSeconds >= 0 && ASettings.LongHdSeconds >= 0 &&
+           (ASettings.Profile.empty() || ProfiledTarget(ASettings));
 }
 
 // Runs AConvert in a child process and measures it there.
@@ -266,6 +282,73 @@ void MeasurePair(const TSettings& ASettings, const std::vector<std::string>& AIn
         AReference.Items.push_back(
             MeasureInChild(ReferenceRun, AInputs, reference, ATarget, AThreads, false));
     }
+}
+
+// AConvert on one core: the threads made afterwards inherit the mask, so
+// each codec runs one thread (the library counts the cores it may use).
+TConvert OnOneCore(TConvert AConvert)
+{
+    return [AConvert](const std::vector<std::string>& AInputs,
+                      const std::vector<std::string>& AOutputs, const TBenchTarget& ATarget,
+                      int AThreads, std::string& AError, double& AAddSeconds) {
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(sched_getcpu() >= 0 ? sched_getcpu() : 0, &one);
+        if (sched_setaffinity(0, sizeof one, &one) != 0) {
+            AError = "cannot hold the process on one core";
+            return false;
+        }
+        return AConvert(AInputs, AOutputs, ATarget, AThreads, AError, AAddSeconds);
+    };
+}
+
+// Converts one clip of AWidth x AHeight and ASeconds alone, ours and the
+// reference in turn, with the codecs' threads and on one core; prints a row
+// for each.
+bool PrintOneFileRows(const TSettings& ASettings, int AWidth, int AHeight, int ASeconds)
+{
+    const TBenchTarget& target = BenchTargets[1];
+    const std::string size = std::to_string(AWidth) + "x" + std::to_string(AHeight);
+    std::vector<std::string> inputs;
+    try {
+        inputs = {MadeInChild(
+            [&] { return MakeBenchClip(ASettings.Work + "/clips", AWidth, AHeight, ASeconds); })};
+    } catch (const std::exception& e) {
+        std::printf("%9s | cannot make the clip: %s\n", size.c_str(), e.what());
+        return false;
+    }
+    const std::string base = ASettings.Work + "/out/alone/" + size;
+    const std::vector<std::string> ours = OutputPaths(base + "/component", 1, target);
+    const std::vector<std::string> reference = OutputPaths(base + "/reference", 1, target);
+    const auto wall = [](const TMeasure& m) { return m.Seconds; };
+    const auto cpu = [](const TMeasure& m) { return m.CpuSeconds; };
+    double oneCore = 0;
+    bool ok = true;
+    for (const bool pinned : {true, false}) {
+        const TConvert component = pinned ? OnOneCore(ConvertWithComponent) : ConvertWithComponent;
+        const TConvert loop = pinned ? OnOneCore(ReferenceRun) : ReferenceRun;
+        TRuns mine, ref;
+        for (int r = 0; r < ASettings.Repeat; ++r) {
+            mine.Items.push_back(MeasureInChild(component, inputs, ours, target, 1, true));
+            ref.Items.push_back(MeasureInChild(loop, inputs, reference, target, 1, false));
+        }
+        const char* setting = pinned ? "one core" : "threads";
+        if (const TMeasure* failed = mine.Failure() ? mine.Failure() : ref.Failure()) {
+            std::printf("%9s %-8s | failed: %s%s\n", size.c_str(), setting,
+                        mine.Failure() ? "" : "reference: ", failed->Error.c_str());
+            ok = false;
+            continue;
+        }
+        const double medOurs = mine.Median(wall), medRef = ref.Median(wall);
+        if (pinned)
+            oneCore = medOurs;
+        std::printf("%9s %-8s | %6.2f %6.2f %6.2f %6.2f | %6.2f %6.2f %6.2f | %6.3f %7.2f\n",
+                    size.c_str(), setting, mine.Best().Seconds, medOurs, mine.Median(cpu),
+                    ASeconds / medOurs, ref.Best().Seconds, medRef, ref.Median(cpu),
+                    medOurs / medRef, oneCore > 0 ? oneCore / medOurs : 0.0);
+        std::fflush(stdout);
+    }
+    return ok;
 }
 
 // Queues ASettings.Queue files of one picture size at once and prints a row.
@@ -397,6 +480,26 @@ int main(int argc, char** argv)
                 " start: our\nmedian without add / the reference's median; cpu: our median cpu"
                 " / the reference's;\n+MiB: our median +MiB / the reference's.\n",
                 settings.Repeat);
+
+    if (settings.LongSeconds > 0 || settings.LongHdSeconds > 0) {
+        std::printf("\nOne file alone to %s (%d runs each, the two in turn)\n",
+                    BenchTargets[1].Name, settings.Repeat);
+        std::printf("%18s | %6s %6s %6s %6s | %6s %6s %6s | %6s %7s\n", "clip, codecs", "wall",
+                    "med", "cpu", "x real", "wall", "med", "cpu", "ratio", "speedup");
+        if (settings.LongSeconds > 0)
+            allOk =
+                PrintOneFileRows(settings, BenchWidth, BenchHeight, settings.LongSeconds) && allOk;
+        if (settings.LongHdSeconds > 0)
+            allOk = PrintOneFileRows(settings, 1920, 1080, settings.LongHdSeconds) && allOk;
+        std::printf("\nOurs, then the reference loop's. threads: each codec with the library's"
+                    " own count for\nthe %d cores, as a lone task has it; one core: the process"
+                    " held on one core, each codec\non one thread as before. wall: the shortest "
+                    "run; med: the median; cpu:"
+                    " the median's user and system\ntime; x real: media seconds per median"
+                    " second; ratio: our median / the reference's;\nspeedup: our median on one"
+                    " core / this row's.\n",
+                    MachineCores());
+    }
 
     if (settings.Queue > 0) {
         const TBenchTarget& target = BenchTargets[0];

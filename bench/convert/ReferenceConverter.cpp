@@ -1,10 +1,11 @@
 #include "bench/convert/ReferenceConverter.h"
 
-#include <atomic>
+#include <algorithm>
 #include <mutex>
 #include <optional>
 #include <thread>
 
+#include "engine/transcoder/CodecThreads.h"
 #include "tests/fixtures/MediaOwners.h"
 
 extern "C" {
@@ -25,21 +26,21 @@ struct Lane {
     CodecContextPtr enc;
 };
 
-CodecContextPtr OpenDecoder(AVStream* AStream)
+CodecContextPtr OpenDecoder(AVStream* AStream, int AThreads)
 {
     const AVCodec* codec = NotNull(avcodec_find_decoder(AStream->codecpar->codec_id), "decoder");
     CodecContextPtr dec(NotNull(avcodec_alloc_context3(codec), "decoder context"));
     Check(avcodec_parameters_to_context(dec.get(), AStream->codecpar), "decoder parameters");
     dec->pkt_timebase = AStream->time_base;
-    dec->thread_count = 1;
+    SetCodecThreads(*dec, codec, false, AThreads);
     Check(avcodec_open2(dec.get(), codec, nullptr), "open decoder");
     return dec;
 }
 
 class ReferenceJob {
 public:
-    ReferenceJob(const std::string& AInput, const std::string& AOutput,
-                 const TBenchTarget& ATarget);
+    ReferenceJob(const std::string& AInput, const std::string& AOutput, const TBenchTarget& ATarget,
+                 int AThreads);
     void Run();
 
 private:
@@ -65,10 +66,12 @@ private:
     PacketPtr packet_{NotNull(av_packet_alloc(), "packet")};
     PacketPtr encoded_{NotNull(av_packet_alloc(), "packet")};
     int64_t nextSample_ = 0;
+    int threads_ = 1;  // each codec's, as the component's rule gives them
 };
 
 ReferenceJob::ReferenceJob(const std::string& AInput, const std::string& AOutput,
-                           const TBenchTarget& ATarget)
+                           const TBenchTarget& ATarget, int AThreads)
+    : threads_(AThreads)
 {
     AVFormatContext* raw = nullptr;
     Check(avformat_open_input(&raw, AInput.c_str(), nullptr, nullptr), "open " + AInput);
@@ -92,7 +95,7 @@ void ReferenceJob::AddOutputStream(Lane& ALane)
 {
     if (out_->oformat->flags & AVFMT_GLOBALHEADER)
         ALane.enc->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    ALane.enc->thread_count = 1;
+    SetCodecThreads(*ALane.enc, ALane.enc->codec, true, threads_);
     Check(avcodec_open2(ALane.enc.get(), ALane.enc->codec, nullptr),
           std::string("open ") + ALane.enc->codec->name);
     ALane.out = NotNull(avformat_new_stream(out_.get(), nullptr), "stream");
@@ -104,7 +107,7 @@ void ReferenceJob::AddOutputStream(Lane& ALane)
 void ReferenceJob::OpenVideo(const TBenchTarget& ATarget)
 {
     video_.in = in_->streams[video_.inputIndex];
-    video_.dec = OpenDecoder(video_.in);
+    video_.dec = OpenDecoder(video_.in, threads_);
     const AVCodec* codec =
         NotNull(avcodec_find_encoder_by_name(ATarget.VideoCodec), ATarget.VideoCodec);
     video_.enc.reset(NotNull(avcodec_alloc_context3(codec), "encoder context"));
@@ -123,7 +126,7 @@ void ReferenceJob::OpenVideo(const TBenchTarget& ATarget)
 void ReferenceJob::OpenAudio(const TBenchTarget& ATarget)
 {
     audio_.in = in_->streams[audio_.inputIndex];
-    audio_.dec = OpenDecoder(audio_.in);
+    audio_.dec = OpenDecoder(audio_.in, threads_);
     const AVCodec* codec =
         NotNull(avcodec_find_encoder_by_name(ATarget.AudioCodec), ATarget.AudioCodec);
     audio_.enc.reset(NotNull(avcodec_alloc_context3(codec), "encoder context"));
@@ -266,28 +269,42 @@ void ReferenceJob::Run()
 }  // namespace
 
 void ReferenceConvert(const std::string& AInput, const std::string& AOutput,
-                      const TBenchTarget& ATarget)
+                      const TBenchTarget& ATarget, int ACodecThreads)
 {
-    ReferenceJob(AInput, AOutput, ATarget).Run();
+    ReferenceJob(AInput, AOutput, ATarget, ACodecThreads).Run();
 }
 
 bool ConvertWithReference(const std::vector<std::string>& AInputs,
                           const std::vector<std::string>& AOutputs, const TBenchTarget& ATarget,
                           int AThreads, std::string& AError)
 {
-    std::atomic<size_t> next{0};
-    std::mutex lock;  // guards AError
+    const int files = static_cast<int>(AInputs.size());
+    size_t next = 0;
+    int ended = 0;
+    std::mutex lock;  // guards next, ended and AError
+    // The file to convert next and its codecs' threads, by the component's
+    // rule: the files converting from now on share the cores.
+    const auto take = [&](size_t& AIndex, int& ACodecThreads) {
+        std::lock_guard guard(lock);
+        AIndex = next++;
+        ACodecThreads = TaskThreadShare(MachineCores(), std::min(AThreads, files - ended));
+        return AIndex < AInputs.size();
+    };
     std::vector<std::jthread> workers;
     for (int t = 0; t < AThreads; ++t)
         workers.emplace_back([&] {
-            for (size_t i = next++; i < AInputs.size(); i = next++) {
+            size_t i = 0;
+            int threads = 1;
+            while (take(i, threads)) {
                 try {
-                    ReferenceConvert(AInputs[i], AOutputs[i], ATarget);
+                    ReferenceConvert(AInputs[i], AOutputs[i], ATarget, threads);
                 } catch (const std::exception& e) {
                     std::lock_guard guard(lock);
                     if (AError.empty())
                         AError = e.what();
                 }
+                std::lock_guard guard(lock);
+                ++ended;
             }
         });
     workers.clear();  // joins

@@ -375,6 +375,8 @@ private:
     int FCompleteTasks = 0;
     int FCurrentTask = -1;
     int FPendingTasks = 0;
+    // The most tasks that convert side by side in this run.
+    int FTasksAtOnce = 1;
     std::atomic<bool> FThreadMode{false};
     std::atomic<bool> FTerminated{false};
     std::atomic<bool> FWorking{false};

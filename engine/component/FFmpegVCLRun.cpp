@@ -10,6 +10,7 @@
 
 #include "engine/component/ConversionMemory.h"
 #include "engine/runtime/FFmpegLogger.h"
+#include "engine/transcoder/CodecThreads.h"
 #include "platform/MainThread.h"
 
 namespace {
@@ -54,6 +55,7 @@ void TCustomFFmpegVCL::Start(int AThreadCount)
         FPendingTasks = FFFmpegList.Count();
         FTerminated = false;
         FThreadMode = AThreadCount > 0;
+        FTasksAtOnce = FThreadMode ? std::min(AThreadCount, FPendingTasks) : 1;
         FWorking = true;
         // Nothing to run: the queue has ended at once.
         if (FPendingTasks == 0) {
@@ -92,6 +94,10 @@ TFFmpeg* TCustomFFmpegVCL::PopPendingTask()
     ++FCurrentTask;
     --FPendingTasks;
     task.ReportInterval = static_cast<int64_t>(FProgressInterval) * 1000;
+    // The tasks converting from now on: those started and not ended (this
+    // one among them) and those waiting, as far as the run lets them.
+    const int atOnce = std::min(FTasksAtOnce, FCurrentTask - FCompleteTasks + FPendingTasks);
+    task.CodecThreads = TaskThreadShare(MachineCores(), atOnce);
     return &task;
 }
 

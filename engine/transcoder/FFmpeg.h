@@ -249,7 +249,8 @@ struct TTranscoderState {
     float Faudio_drift_threshold = 0.1f;
     int Faudio_volume = 256;
     int Fverbose = 1;
-    int Fthread_count = 1;
+    // A codec's threads as asked for; 0: the task's share (CodecThreads).
+    int Fthread_count = 0;
     int64_t Fvideo_size = 0;
     int64_t Faudio_size = 0;
     int64_t Fextra_size = 0;
@@ -755,17 +756,6 @@ protected:
     void DispatchCopy(TTranscodeTables& ATables, TAVInputStream& AIst, int AIstIndex,
                       const AVPacket& APacket);
     void DrainEncoders(TTranscodeTables& ATables, int AIstIndex);
-    // A picture to a video output, through its filter graph when it has one.
-    void FeedVideoOutput(TAVOutputStream& AOst, TAVInputStream& AIst, AVFrame* AFrame);
-    // A picture of another size or format than the filter graph of AOst was
-    // built for: the graph is drained and built anew for it.
-    void RebuildFilters(TAVOutputStream& AOst, TAVInputStream& AIst, const AVFrame& AFrame);
-    // One picture to the video output, with its line in the statistics file.
-    void OutputVideoPicture(TAVOutputStream& AOst, TAVInputStream& AIst, AVFrame* AFrame);
-    // Every picture the filter graph has ready goes to the video output,
-    // taking the graph's picture aspect to the encoder: after each decoded
-    // picture, and at the end when the graph is drained.
-    void OutputFilteredPictures(TAVOutputStream& AOst, TAVInputStream& AIst);
     void ScaleVolume(AVFrame* AFrame) const;
 
 private:
@@ -807,13 +797,16 @@ protected:
 
     // --- FFmpegVideoOutput.cpp: video and subtitle output ---
 protected:
+    // A decoded picture to the output's video stage (through its filter
+    // graph when it has one), each picture it gives with its line in the
+    // statistics file; AEncodedSize: the bytes encoded.
     void DoVideoOut(TAVOutputStream& AOst, TAVInputStream& AIst, AVFrame* AFrame,
                     int& AEncodedSize);
     // What the frame decision of AOst needs, at the time of its sync input.
     TVideoSyncInput VideoSyncInput(const TAVOutputStream& AOst) const;
-    // The picture after its last one has been decoded: the held picture
-    // lasts its own length.
-    void WriteHeldTail(TAVOutputStream& AOst, TAVInputStream& AIst);
+    // After the input's last picture: the pictures the filter graph still
+    // holds, then the held picture for its own length.
+    void EndVideoOutput(TAVOutputStream& AOst, TAVInputStream& AIst);
     void DoSubtitleOut(TAVOutputStream& AOst, TAVInputStream& AIst, AVSubtitle& ASub, int64_t APts);
     // "Input Stream #f.i frame size changed to WxH, format", at llQuiet.
     void LogInputSizeChange(const TAVInputStream& AIst, const AVFrame& AFrame);
@@ -861,6 +854,10 @@ public:
 
     int64_t ReportInterval = 500000;   // microseconds between progress reports
     int64_t PreviewInterval = 100000;  // microseconds between preview pictures
+    // The threads each codec of the next job may run on, the task's share of
+    // the cores (TaskThreadShare, engine/transcoder/CodecThreads.h); 0: the
+    // library's own count for the whole machine, as for a lone task.
+    int CodecThreads = 0;
 
 protected:
     const int FMaxFiles;

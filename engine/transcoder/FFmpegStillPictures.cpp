@@ -42,7 +42,9 @@ void TCustomFFmpeg::OfferStillPicture(TTranscodeTables& ATables, TAVInputStream&
     for (auto& holder : ATables.ost) {
         TAVOutputStream& ost = *holder;
         if (ost.source_index == AIstIndex && ost.encoding_needed &&
-            StillPictureDue(VideoSyncInput(ost)))
-            FeedVideoOutput(ost, AIst, picture);
+            StillPictureDue(VideoSyncInput(ost))) {
+            int size = 0;
+            DoVideoOut(ost, AIst, picture, size);
+        }
     }
 }

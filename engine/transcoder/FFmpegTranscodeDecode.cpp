@@ -299,60 +299,15 @@ void TCustomFFmpeg::DispatchFrame(TTranscodeTables& ATables, TAVInputStream& AIs
         case AVMEDIA_TYPE_AUDIO:
             do_audio_out(ost, AIst, AFrame);
             break;
-        case AVMEDIA_TYPE_VIDEO:
-            FeedVideoOutput(ost, AIst, AFrame);
+        case AVMEDIA_TYPE_VIDEO: {
+            int size = 0;
+            DoVideoOut(ost, AIst, AFrame, size);
             break;
+        }
         default:
             throw FFmpegException("invalid codec_type");
         }
     }
-}
-
-void TCustomFFmpeg::FeedVideoOutput(TAVOutputStream& AOst, TAVInputStream& AIst, AVFrame* AFrame)
-{
-    TVideoOutputStage& stage = *AOst.video;
-    if (!stage.Filtering()) {
-        OutputVideoPicture(AOst, AIst, AFrame);
-        return;
-    }
-    if (!stage.FiltersTake(*AFrame))
-        RebuildFilters(AOst, AIst, *AFrame);
-    AFrame->pts = AIst.pts;
-    if (stage.SendToFilters(AFrame) >= 0)
-        OutputFilteredPictures(AOst, AIst);
-}
-
-void TCustomFFmpeg::OutputVideoPicture(TAVOutputStream& AOst, TAVInputStream& AIst, AVFrame* AFrame)
-{
-    int size = 0;
-    DoVideoOut(AOst, AIst, AFrame, size);
-    if (size > 0 && !Fvstats_filename.empty())
-        DoVideoStats(AOst, size);
-}
-
-void TCustomFFmpeg::OutputFilteredPictures(TAVOutputStream& AOst, TAVInputStream& AIst)
-{
-    int64_t pts = 0;
-    while (AVFrame* filtered = AOst.video->TakeFiltered(pts)) {
-        AIst.pts = pts;
-        if (filtered->sample_aspect_ratio.num != 0)
-            AOst.enc->ctx->sample_aspect_ratio = filtered->sample_aspect_ratio;
-        OutputVideoPicture(AOst, AIst, filtered);
-        // Each filtered picture goes back once all outputs had it.
-        ffapi::av_frame_unref(filtered);
-    }
-}
-
-void TCustomFFmpeg::RebuildFilters(TAVOutputStream& AOst, TAVInputStream& AIst,
-                                   const AVFrame& AFrame)
-{
-    LogInputSizeChange(AIst, AFrame);
-    // What the graph holds leaves first, as it was built for it.
-    const int64_t pts = AIst.pts;
-    if (AOst.video->SendToFilters(nullptr) >= 0)
-        OutputFilteredPictures(AOst, AIst);
-    AIst.pts = pts;
-    AOst.video->RefitFilters(AFrame);
 }
 
 void TCustomFFmpeg::DispatchCopy(TTranscodeTables& ATables, TAVInputStream& AIst, int AIstIndex,
@@ -405,10 +360,7 @@ void TCustomFFmpeg::DrainEncoders(TTranscodeTables& ATables, int AIstIndex)
             EncodeAndWrite(ost, nullptr);
             break;
         case AVMEDIA_TYPE_VIDEO:
-            // Pictures the filters still hold.
-            if (ost.video->Filtering() && ost.video->SendToFilters(nullptr) >= 0)
-                OutputFilteredPictures(ost, *ATables.ist[AIstIndex]);
-            WriteHeldTail(ost, *ATables.ist[AIstIndex]);
+            EndVideoOutput(ost, *ATables.ist[AIstIndex]);
             EncodeAndWrite(ost, nullptr);
             break;
         default:

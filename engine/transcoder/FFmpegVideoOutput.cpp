@@ -1,6 +1,6 @@
 // Video and subtitle output: a decoded picture goes through the output's
-// video stage (engine/vout/VideoOutputStage.h), which crops, rescales, syncs
-// and holds it, and is stamped and encoded here; a decoded subtitle is
+// video stage (engine/vout/VideoOutputStage.h), which filters it or crops and
+// rescales it, syncs and holds it, and is stamped and encoded here; a decoded subtitle is
 // re-stamped and encoded.
 
 #include "engine/common/ErrorCodes.h"
@@ -18,9 +18,13 @@
 
 class TCustomFFmpeg::TVideoOutputSink final : public TVideoStageSink {
 public:
-    TVideoOutputSink(TCustomFFmpeg& AOwner, TAVOutputStream& AOst, const TAVInputStream& AIst)
+    TVideoOutputSink(TCustomFFmpeg& AOwner, TAVOutputStream& AOst, TAVInputStream& AIst)
         : FOwner(AOwner), FOst(AOst), FIst(AIst)
     {}
+
+    TVideoSyncInput SyncInput() override { return FOwner.VideoSyncInput(FOst); }
+
+    void ClockAt(int64_t APts) override { FIst.pts = APts; }
 
     void Decided(const TVideoSyncDecision& ADecision, bool ATail) override
     {
@@ -36,6 +40,12 @@ public:
         return FOwner.WriteCopies(FOst, FIst, APicture, ASource, ACopies);
     }
 
+    void Pushed(int ABytes) override
+    {
+        if (ABytes > 0 && !FOwner.Fvstats_filename.empty())
+            FOwner.DoVideoStats(FOst, ABytes);
+    }
+
     void SizeChanged(const AVFrame& AFrame) override { FOwner.LogInputSizeChange(FIst, AFrame); }
 
     void CropFailed() override
@@ -48,7 +58,7 @@ public:
 private:
     TCustomFFmpeg& FOwner;
     TAVOutputStream& FOst;
-    const TAVInputStream& FIst;
+    TAVInputStream& FIst;
 };
 
 TVideoSyncInput TCustomFFmpeg::VideoSyncInput(const TAVOutputStream& AOst) const
@@ -68,13 +78,12 @@ TVideoSyncInput TCustomFFmpeg::VideoSyncInput(const TAVOutputStream& AOst) const
     return sync;
 }
 
-void TCustomFFmpeg::WriteHeldTail(TAVOutputStream& AOst, TAVInputStream& AIst)
+void TCustomFFmpeg::EndVideoOutput(TAVOutputStream& AOst, TAVInputStream& AIst)
 {
     const int64_t limit = Frecording_time != INT64_MAX ? Fstart_time + Frecording_time : INT64_MAX;
     TVideoOutputSink sink(*this, AOst, AIst);
-    const int size = AOst.video->WriteTail(VideoSyncInput(AOst), limit, sink);
-    if (size > 0 && !Fvstats_filename.empty())
-        DoVideoStats(AOst, size);
+    AOst.video->Drain({AIst.pts, AIst.picture_length, AIst.still}, *AOst.enc->ctx, sink);
+    AOst.video->WriteTail(limit, sink);
 }
 
 int TCustomFFmpeg::WriteCopies(TAVOutputStream& AOst, const TAVInputStream& AIst, AVFrame* APicture,
@@ -106,8 +115,8 @@ void TCustomFFmpeg::DoVideoOut(TAVOutputStream& AOst, TAVInputStream& AIst, AVFr
                                int& AEncodedSize)
 {
     TVideoOutputSink sink(*this, AOst, AIst);
-    AEncodedSize = AOst.video->Push(AFrame, {AIst.pts, AIst.picture_length, AIst.still},
-                                    VideoSyncInput(AOst), *AOst.enc->ctx, sink);
+    AEncodedSize =
+        AOst.video->Push(AFrame, {AIst.pts, AIst.picture_length, AIst.still}, *AOst.enc->ctx, sink);
 }
 
 void TCustomFFmpeg::LogInputSizeChange(const TAVInputStream& AIst, const AVFrame& AFrame)

@@ -137,4 +137,7 @@ struct TTranscodeTables {
     TAVFramePtr flush;  // frame used while draining
     // The task's post-hook set, read once when the set-up starts.
     TPostHooks post_hooks = 0;
+    // The threads each codec may take (CodecThreads), read once when the
+    // set-up starts.
+    int codec_threads = 0;
 };

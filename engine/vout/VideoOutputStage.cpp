@@ -26,7 +26,7 @@ void TVideoOutputStage::Open(const TPictureGeometry& APicture, AVCodecContext& A
 
 void TVideoOutputStage::SetCropBands(const TPictureGeometry& APicture, const TCropBands& ABands)
 {
-    video_crop = ABands.Top || ABands.Bottom || ABands.Left || ABands.Right;
+    Fvideo_crop = ABands.Top || ABands.Bottom || ABands.Left || ABands.Right;
     FGeometry.Bands = FGeometry.OriginalBands = ABands;
     FGeometry.ResampleWidth = APicture.Width - ABands.Left - ABands.Right;
     FGeometry.ResampleHeight = APicture.Height - ABands.Top - ABands.Bottom;
@@ -55,27 +55,27 @@ void TVideoOutputStage::OpenFilters(const TPictureGeometry& APicture, AVCodecCon
 
 void TVideoOutputStage::SetupScaler(const TPictureGeometry& APicture, AVCodecContext& AEncoder)
 {
-    video_resample = FGeometry.ResampleWidth != AEncoder.width ||
-                     FGeometry.ResampleHeight != AEncoder.height ||
-                     APicture.PixFmt != AEncoder.pix_fmt;
-    if (video_resample) {
-        pict_tmp = NewScaledPicture(AEncoder.pix_fmt, AEncoder.width, AEncoder.height);
-        if (!pict_tmp)
+    Fvideo_resample = FGeometry.ResampleWidth != AEncoder.width ||
+                      FGeometry.ResampleHeight != AEncoder.height ||
+                      APicture.PixFmt != AEncoder.pix_fmt;
+    if (Fvideo_resample) {
+        Fpict_tmp = NewScaledPicture(AEncoder.pix_fmt, AEncoder.width, AEncoder.height);
+        if (!Fpict_tmp)
             throw FFmpegException("Cannot allocate temp picture, check pix fmt", AVERROR(ENOMEM));
         MakeScaler(AEncoder);
         AEncoder.bits_per_raw_sample = 0;
     }
-    if (video_crop)
+    if (Fvideo_crop)
         FCropped = NewFrame();
 }
 
 void TVideoOutputStage::MakeScaler(const AVCodecContext& AEncoder)
 {
-    img_resample_ctx.reset(ffapi::sws_getContext(
+    Fimg_resample_ctx.reset(ffapi::sws_getContext(
         FGeometry.ResampleWidth, FGeometry.ResampleHeight,
         static_cast<AVPixelFormat>(FGeometry.ResamplePixFmt), AEncoder.width, AEncoder.height,
         AEncoder.pix_fmt, FOptions.SwsFlags, nullptr, nullptr, nullptr));
-    if (!img_resample_ctx)
+    if (!Fimg_resample_ctx)
         throw FFmpegException("Cannot get resampling context", AVERROR_PICTURE_NOT_SCALED);
 }
 
@@ -91,23 +91,6 @@ void TVideoOutputStage::FilterInput(TVideoFilterParams& AParams, int AWidth, int
     AParams.CropRight = FGeometry.Bands.Right;
 }
 
-bool TVideoOutputStage::FiltersTake(const AVFrame& AFrame) const
-{
-    return FFilter && FFilter->TakesPicture(&AFrame);
-}
-
-int TVideoOutputStage::SendToFilters(AVFrame* AFrame)
-{
-    return FFilter ? FFilter->SendPicture(AFrame) : AVERROR(EINVAL);
-}
-
-AVFrame* TVideoOutputStage::TakeFiltered(int64_t& APts)
-{
-    if (!FFilter || FFilter->GetFilteredVideoPicture(FFiltered.get(), APts) <= 0)
-        return nullptr;
-    return FFiltered.get();
-}
-
 void TVideoOutputStage::RefitFilters(const AVFrame& AFrame)
 {
     // The bands follow the new size in proportion; the built-in scaler brings
@@ -119,11 +102,54 @@ void TVideoOutputStage::RefitFilters(const AVFrame& AFrame)
     FFilter->Open(params);
 }
 
-int TVideoOutputStage::Push(AVFrame* AFrame, const TVideoPictureTime& ATime, TVideoSyncInput ASync,
-                            const AVCodecContext& AEncoder, TVideoStageSink& ASink)
+int TVideoOutputStage::Push(AVFrame* AFrame, const TVideoPictureTime& ATime,
+                            AVCodecContext& AEncoder, TVideoStageSink& ASink)
 {
-    ASync.Holding = FHolding;
-    const TVideoSyncDecision decision = DecideVideoSync(ASync);
+    if (!FFilter)
+        return PushPicture(AFrame, ATime, AEncoder, ASink);
+    int bytes = 0;
+    if (!FFilter->TakesPicture(AFrame)) {
+        ASink.SizeChanged(*AFrame);
+        // What the graph holds leaves first, as it was built for it.
+        bytes += PushFiltered(nullptr, ATime, AEncoder, ASink);
+        ASink.ClockAt(ATime.Pts);
+        RefitFilters(*AFrame);
+    }
+    AFrame->pts = ATime.Pts;
+    return bytes + PushFiltered(AFrame, ATime, AEncoder, ASink);
+}
+
+int TVideoOutputStage::Drain(const TVideoPictureTime& ATime, AVCodecContext& AEncoder,
+                             TVideoStageSink& ASink)
+{
+    return FFilter ? PushFiltered(nullptr, ATime, AEncoder, ASink) : 0;
+}
+
+int TVideoOutputStage::PushFiltered(AVFrame* AFrame, const TVideoPictureTime& ATime,
+                                    AVCodecContext& AEncoder, TVideoStageSink& ASink)
+{
+    if (FFilter->SendPicture(AFrame) < 0)
+        return 0;
+    int bytes = 0;
+    int64_t pts = 0;
+    AVFrame* filtered = FFiltered.get();
+    while (FFilter->GetFilteredVideoPicture(filtered, pts) > 0) {
+        ASink.ClockAt(pts);
+        if (filtered->sample_aspect_ratio.num != 0)
+            AEncoder.sample_aspect_ratio = filtered->sample_aspect_ratio;
+        bytes += PushPicture(filtered, {pts, ATime.Length, ATime.Still}, AEncoder, ASink);
+        // Each filtered picture goes back once the encoder had it.
+        ffapi::av_frame_unref(filtered);
+    }
+    return bytes;
+}
+
+int TVideoOutputStage::PushPicture(AVFrame* AFrame, const TVideoPictureTime& ATime,
+                                   const AVCodecContext& AEncoder, TVideoStageSink& ASink)
+{
+    TVideoSyncInput sync = ASink.SyncInput();
+    sync.Holding = FHolding;
+    const TVideoSyncDecision decision = DecideVideoSync(sync);
     ASink.Decided(decision, false);
     AVFrame* held = HeldPicture();
     int bytes = ASink.WriteCopies(held, held, decision.Held);
@@ -131,13 +157,15 @@ int TVideoOutputStage::Push(AVFrame* AFrame, const TVideoPictureTime& ATime, TVi
         // The held picture stands for a dropped one, up to its end.
         if (FHolding && ATime.Length > 0)
             FHeldEnd = std::max(FHeldEnd, ATime.Pts + ATime.Length);
+        ASink.Pushed(bytes);
         return bytes;
     }
     AVFrame* picture = FFilter ? AFrame : FitToEncoder(AFrame, AEncoder, ASink);
-    if (!picture)
-        return bytes;
-    bytes += ASink.WriteCopies(picture, AFrame, decision.Frames);
-    HoldPicture(ATime, picture, ASync.Method == 0);
+    if (picture) {
+        bytes += ASink.WriteCopies(picture, AFrame, decision.Frames);
+        HoldPicture(ATime, picture, sync.Method == 0);
+    }
+    ASink.Pushed(bytes);
     return bytes;
 }
 
@@ -148,20 +176,20 @@ AVFrame* TVideoOutputStage::FitToEncoder(AVFrame* AFrame, const AVCodecContext& 
     // inside the picture.
     if (InputGeometryChanged(FGeometry, AFrame->width, AFrame->height, AFrame->format)) {
         ASink.SizeChanged(*AFrame);
-        if (!video_resample) {
+        if (!Fvideo_resample) {
             // Pictures that had the encoder's size so far are scaled to it
             // from now on (joined recordings, broadcasts).
-            pict_tmp = NewScaledPicture(AEncoder.pix_fmt, AEncoder.width, AEncoder.height);
-            if (!pict_tmp)
+            Fpict_tmp = NewScaledPicture(AEncoder.pix_fmt, AEncoder.width, AEncoder.height);
+            if (!Fpict_tmp)
                 throw FFmpegException("Cannot allocate temp picture, check pix fmt",
                                       AVERROR(ENOMEM));
-            video_resample = true;
+            Fvideo_resample = true;
         }
         AdoptInputGeometry(FGeometry, AFrame->width, AFrame->height, AFrame->format);
         MakeScaler(AEncoder);
     }
     AVFrame* picture = AFrame;
-    if (video_crop) {
+    if (Fvideo_crop) {
         // A view of the decoded picture: other outputs still take it whole.
         AVFrame* cropped = FCropped.get();
         ffapi::av_frame_unref(cropped);
@@ -171,10 +199,10 @@ AVFrame* TVideoOutputStage::FitToEncoder(AVFrame* AFrame, const AVCodecContext& 
         }
         picture = cropped;
     }
-    if (video_resample) {
-        AVFrame* scaled = pict_tmp.get();
-        if (const int ret =
-                ScaleIntoPicture(img_resample_ctx.get(), picture, FGeometry.ResampleHeight, scaled);
+    if (Fvideo_resample) {
+        AVFrame* scaled = Fpict_tmp.get();
+        if (const int ret = ScaleIntoPicture(Fimg_resample_ctx.get(), picture,
+                                             FGeometry.ResampleHeight, scaled);
             ret < 0)
             throw FFmpegException("Cannot allocate temp picture, check pix fmt", ret);
         picture = scaled;
@@ -182,18 +210,20 @@ AVFrame* TVideoOutputStage::FitToEncoder(AVFrame* AFrame, const AVCodecContext& 
     return picture;
 }
 
-int TVideoOutputStage::WriteTail(TVideoSyncInput ASync, int64_t ALimit, TVideoStageSink& ASink)
+int TVideoOutputStage::WriteTail(int64_t ALimit, TVideoStageSink& ASink)
 {
     if (!FHolding || FHeldEnd == AV_NOPTS_VALUE)
         return 0;
-    ASync.Holding = FHolding;
-    ASync.Pts = std::min(FHeldEnd, ALimit);
-    const TVideoSyncDecision decision = DecideHeldTail(ASync);
+    TVideoSyncInput sync = ASink.SyncInput();
+    sync.Holding = FHolding;
+    sync.Pts = std::min(FHeldEnd, ALimit);
+    const TVideoSyncDecision decision = DecideHeldTail(sync);
     ASink.Decided(decision, true);
     AVFrame* held = HeldPicture();
     const int bytes = ASink.WriteCopies(held, held, decision.Held);
     FHolding = false;
     ffapi::av_frame_unref(FHeld.get());
+    ASink.Pushed(bytes);
     return bytes;
 }
 
@@ -201,7 +231,7 @@ AVFrame* TVideoOutputStage::HeldPicture()
 {
     if (!FHolding)
         return nullptr;
-    return FHeldScaled ? pict_tmp.get() : FHeld.get();
+    return FHeldScaled ? Fpict_tmp.get() : FHeld.get();
 }
 
 void TVideoOutputStage::HoldPicture(const TVideoPictureTime& ATime, AVFrame* APicture,
@@ -213,9 +243,9 @@ void TVideoOutputStage::HoldPicture(const TVideoPictureTime& ATime, AVFrame* APi
         return;
     AVFrame* held = FHeld.get();
     ffapi::av_frame_unref(held);
-    // The rescaled picture stays in pict_tmp until the next one is scaled,
+    // The rescaled picture stays in Fpict_tmp until the next one is scaled,
     // after the held copies; a reference to it would make the scaler copy.
-    FHeldScaled = APicture == pict_tmp.get();
+    FHeldScaled = APicture == Fpict_tmp.get();
     FHolding = FHeldScaled || ffapi::av_frame_ref(held, APicture) >= 0;
     FHeldEnd = ATime.Length > 0 ? ATime.Pts + ATime.Length : AV_NOPTS_VALUE;
 }

@@ -40,13 +40,22 @@ struct TVideoPictureTime {
 // What the stage asks of the converter that owns it.
 class TVideoStageSink {
 public:
+    // The output's clock, for the frame decision of the picture pushed next.
+    virtual TVideoSyncInput SyncInput() = 0;
+    // The input stream's clock stands at APts (microseconds): the time of
+    // the filter graph's next picture, or of the decoded one again.
+    virtual void ClockAt(int64_t APts) = 0;
     // The decision for the next picture (ATail: for the held picture's own
     // length at the end): the output's clock and the counters follow it.
     virtual void Decided(const TVideoSyncDecision& ADecision, bool ATail) = 0;
     // ACopies copies of APicture (its interlacing from ASource) encoded and
     // written; the bytes encoded.
     virtual int WriteCopies(AVFrame* APicture, const AVFrame* ASource, int ACopies) = 0;
-    // A picture of another size or format than the scaler was made for.
+    // One picture pushed through (or the held one's tail written): ABytes
+    // encoded for it.
+    virtual void Pushed(int ABytes) = 0;
+    // A picture of another size or format than the scaler or the filter
+    // graph was made for.
     virtual void SizeChanged(const AVFrame& AFrame) = 0;
     // A picture's bands could not be cut: raises, or logs and the picture
     // is left out.
@@ -69,27 +78,21 @@ public:
     void Open(const TPictureGeometry& APicture, AVCodecContext& AEncoder,
               const TVideoStageOptions& AOptions);
 
-    // The filter graph, when the output has one.
-    bool Filtering() const { return FFilter != nullptr; }
-    // The graph was built for AFrame's size and format.
-    bool FiltersTake(const AVFrame& AFrame) const;
-    // AFrame (null: the end) into the graph; the library's result.
-    int SendToFilters(AVFrame* AFrame);
-    // The graph's next picture and its time (microseconds), null when it has
-    // none ready; the caller unreferences it once used.
-    AVFrame* TakeFiltered(int64_t& APts);
-    // The graph built anew for AFrame's size and format, the bands following
-    // in proportion; the pictures it held are to be taken first.
-    void RefitFilters(const AVFrame& AFrame);
-
-    // One picture (from the graph, or decoded): the frame decision, the held
-    // picture's copies before it, then this one cropped and scaled to the
-    // encoder (AEncoder, opened), written and held. The bytes encoded.
-    int Push(AVFrame* AFrame, const TVideoPictureTime& ATime, TVideoSyncInput ASync,
-             const AVCodecContext& AEncoder, TVideoStageSink& ASink);
+    // One decoded picture of time ATime, through the filter graph when the
+    // output has one (a new size drains the graph and builds it anew), else
+    // cropped and scaled to the encoder (AEncoder, opened; a filtered
+    // picture's aspect becomes its aspect). For each picture: the frame
+    // decision, the held picture's copies before it, then this one written
+    // and held. The bytes encoded.
+    int Push(AVFrame* AFrame, const TVideoPictureTime& ATime, AVCodecContext& AEncoder,
+             TVideoStageSink& ASink);
+    // At the end of the input: the pictures the filter graph still holds,
+    // pushed with ATime's length and stillness (the input's last picture's).
+    // The bytes encoded.
+    int Drain(const TVideoPictureTime& ATime, AVCodecContext& AEncoder, TVideoStageSink& ASink);
     // After the last picture: the held one lasts its own length, up to
     // ALimit (microseconds). The bytes encoded.
-    int WriteTail(TVideoSyncInput ASync, int64_t ALimit, TVideoStageSink& ASink);
+    int WriteTail(int64_t ALimit, TVideoStageSink& ASink);
     // The picture written last is held for a gap after it.
     bool Holding() const { return FHolding; }
 
@@ -102,6 +105,17 @@ private:
     // The filter graph's input: pictures of AWidth x AHeight in APixFmt, the
     // bands cut off.
     void FilterInput(TVideoFilterParams& AParams, int AWidth, int AHeight, int APixFmt) const;
+    // The graph built anew for AFrame's size and format, the bands following
+    // in proportion.
+    void RefitFilters(const AVFrame& AFrame);
+    // AFrame (null: the end) into the graph, and every picture it has ready
+    // pushed at its own time.
+    int PushFiltered(AVFrame* AFrame, const TVideoPictureTime& ATime, AVCodecContext& AEncoder,
+                     TVideoStageSink& ASink);
+    // One picture to the encoder: the decision, the held copies, the
+    // picture's copies, and it held.
+    int PushPicture(AVFrame* AFrame, const TVideoPictureTime& ATime, const AVCodecContext& AEncoder,
+                    TVideoStageSink& ASink);
     // AFrame cropped and scaled as the encoder takes it; null when its
     // bands could not be cut.
     AVFrame* FitToEncoder(AVFrame* AFrame, const AVCodecContext& AEncoder, TVideoStageSink& ASink);
@@ -112,16 +126,16 @@ private:
     void HoldPicture(const TVideoPictureTime& ATime, AVFrame* APicture, bool APassThrough);
 
     TVideoStageOptions FOptions;
-    bool video_crop = false;
-    bool video_resample = false;
+    bool Fvideo_crop = false;
+    bool Fvideo_resample = false;
     TVideoOutputGeometry FGeometry;
-    TSwsContextPtr img_resample_ctx;
-    TAVFramePtr pict_tmp;  // the rescaled picture
-    TAVFramePtr FCropped;  // a view of the decoded picture without the bands
+    TSwsContextPtr Fimg_resample_ctx;
+    TAVFramePtr Fpict_tmp;  // the rescaled picture
+    TAVFramePtr FCropped;   // a view of the decoded picture without the bands
     std::unique_ptr<TVideoFilterGraph> FFilter;
     TAVFramePtr FFiltered;  // pictures taken from the filter graph
     // The last picture written, shown over a gap after it and for its own
-    // length at the end (pict_tmp itself when it was the rescaled one), and
+    // length at the end (Fpict_tmp itself when it was the rescaled one), and
     // where its own time ends (microseconds; AV_NOPTS_VALUE: not known).
     TAVFramePtr FHeld;
     bool FHolding = false;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <set>
 
+#include "engine/transcoder/CodecThreads.h"
 #include "tests/engine/component/FakeTasks.h"
 
 namespace {
@@ -18,6 +19,7 @@ struct TGatedRuns {
     int Running = 0;
     int MaxRunning = 0;
     std::vector<std::string> Started;
+    std::vector<int> CodecThreads;  // of each task begun, in that order
     std::map<std::string, std::unique_ptr<TEvent>> Gates;
 
     TEvent& Gate(const std::string& AName)
@@ -39,6 +41,7 @@ struct TGatedRuns {
             {
                 std::lock_guard lock(Lock);
                 Started.push_back(ATask.LastInput);
+                CodecThreads.push_back(ATask.CodecThreads);
                 MaxRunning = std::max(MaxRunning, ++Running);
             }
             Gate(ATask.LastInput).WaitFor();
@@ -91,6 +94,45 @@ TEST(ComponentQueue, FiveTasksOnTwoThreadsStartInListOrderAndNeverExceedTwo)
     EXPECT_EQ(log.Overlaps, 0);
     EXPECT_TRUE(component.Working());
     EXPECT_TRUE(component.Terminated());
+}
+
+// Each task's codecs take the cores the tasks converting from its start on
+// leave them: a lone task (one at a time, or the list's only one) the
+// library's own count, tasks side by side an even share.
+TEST(ComponentQueue, EachTaskTakesItsShareOfTheCoresWhenItStarts)
+{
+    const int cores = MachineCores();
+    const struct {
+        int Tasks;
+        int Threads;  // Start's
+        int AtOnce;   // the tasks converting side by side
+    } cases[] = {{3, 8, 3}, {3, 2, 2}, {2, 1, 1}, {1, 4, 1}, {2, 0, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Tasks << " tasks, Start(" << c.Threads << ")");
+        TGatedRuns runs;
+        TTerminateLog log;
+        TFakeComponent component;
+        component.NextBody = runs.Body();
+        log.Attach(component);
+        for (int i = 0; i < c.Tasks; ++i)
+            ASSERT_EQ(component.AddReadyTask(Format("t%d", i)), i);
+        if (c.Threads == 0) {
+            for (int i = 0; i < c.Tasks; ++i)
+                runs.Gate(Format("t%d.avi", i)).SetEvent();
+            component.Start(0);
+        } else {
+            component.Start(c.Threads);
+            // One task let go at a time, in list order, once the run has
+            // started all it can: a later task starts beside the held ones.
+            for (int i = 0; i < c.Tasks; ++i) {
+                const int started = std::min(c.Tasks, i + std::min(c.Threads, c.Tasks));
+                ASSERT_TRUE(WaitUntil([&] { return runs.StartedCount() == started; })) << i;
+                runs.Gate(Format("t%d.avi", i)).SetEvent();
+            }
+        }
+        ASSERT_TRUE(log.WaitFinal());
+        EXPECT_EQ(runs.CodecThreads, std::vector<int>(c.Tasks, TaskThreadShare(cores, c.AtOnce)));
+    }
 }
 
 TEST(ComponentQueue, CallerModeRunsInOrderAndClearingInsideTheHandlerIsRefused)

@@ -23,6 +23,15 @@ public:
     int64_t SyncOpts = 0;
     int SizeChanges = 0;
     std::vector<TWrite> Writes;
+    TVideoSyncInput Sync;  // the clock the next picture is decided on
+
+    TVideoSyncInput SyncInput() override
+    {
+        Sync.SyncOpts = SyncOpts;
+        return Sync;
+    }
+    void ClockAt(int64_t APts) override { Sync.Pts = APts; }
+    void Pushed(int) override {}
 
     void Decided(const TVideoSyncDecision& ADecision, bool) override
     {
@@ -75,20 +84,19 @@ protected:
         return f;
     }
 
-    TVideoSyncInput Sync(int AMethod, int64_t APts) const
+    // The sink's clock at APts with sync method AMethod.
+    void SetSync(int AMethod, int64_t APts)
     {
-        TVideoSyncInput sync;
-        sync.Method = AMethod;
-        sync.Pts = APts;
-        sync.TimeBase = Encoder->time_base;
-        sync.SyncOpts = Sink.SyncOpts;
-        return sync;
+        Sink.Sync.Method = AMethod;
+        Sink.Sync.Pts = APts;
+        Sink.Sync.TimeBase = Encoder->time_base;
     }
 
     int Push(TVideoOutputStage& AStage, AVFrame* AFrame, int64_t APts, int64_t ALength,
              int AMethod = 1)
     {
-        return AStage.Push(AFrame, {APts, ALength, false}, Sync(AMethod, APts), *Encoder, Sink);
+        SetSync(AMethod, APts);
+        return AStage.Push(AFrame, {APts, ALength, false}, *Encoder, Sink);
     }
 
     TCodecContextPtr Encoder;
@@ -97,25 +105,33 @@ protected:
 
 TEST_F(VideoOutputStageTest, ANewInputSizeMovesTheBandsAndTheScaler)
 {
-    TVideoOutputStage stage;
-    TVideoStageOptions options;
-    options.Bands = {4, 4, 8, 8};
-    options.SwsFlags = SWS_BICUBIC;
-    stage.Open({64, 48, {1, 1}, AV_PIX_FMT_YUV420P}, *Encoder, options);
+    // The scaler, or the filter graph, which Push drains and builds anew.
+    for (const bool filters : {false, true}) {
+        SCOPED_TRACE(filters ? "filter graph" : "scaler");
+        Sink = {};
+        TVideoOutputStage stage;
+        TVideoStageOptions options;
+        options.Bands = {4, 4, 8, 8};
+        options.SwsFlags = SWS_BICUBIC;
+        options.UseFilters = filters;
+        options.Filters = filters ? "null" : "";
+        stage.Open({64, 48, {1, 1}, AV_PIX_FMT_YUV420P}, *Encoder, options);
 
-    TestFramePtr first = Framed(64, 48, 4);
-    TestFramePtr larger = Framed(128, 96, 8);
-    EXPECT_EQ(Push(stage, first.get(), 0, 40000), 1);
-    EXPECT_EQ(Push(stage, larger.get(), 40000, 40000), 1);
-    EXPECT_EQ(Push(stage, larger.get(), 80000, 40000), 1);
+        TestFramePtr first = Framed(64, 48, 4);
+        TestFramePtr larger = Framed(128, 96, 8);
+        EXPECT_EQ(Push(stage, first.get(), 0, 40000), 1);
+        EXPECT_EQ(Push(stage, larger.get(), 40000, 40000), 1);
+        EXPECT_EQ(Push(stage, larger.get(), 80000, 40000), 1);
+        EXPECT_EQ(stage.Drain({80000, 40000, false}, *Encoder, Sink), 0);
 
-    EXPECT_EQ(Sink.SizeChanges, 1);
-    ASSERT_EQ(Sink.Writes.size(), 3u);
-    for (const auto& w : Sink.Writes) {
-        EXPECT_EQ(w.Width, 32);
-        EXPECT_EQ(w.Height, 24);
-        // The bands, doubled with the picture, cut the whole border off.
-        EXPECT_NEAR(w.Luma, 200, 2);
+        EXPECT_EQ(Sink.SizeChanges, 1);
+        ASSERT_EQ(Sink.Writes.size(), 3u);
+        for (const auto& w : Sink.Writes) {
+            EXPECT_EQ(w.Width, 32);
+            EXPECT_EQ(w.Height, 24);
+            // The bands, doubled with the picture, cut the whole border off.
+            EXPECT_NEAR(w.Luma, 200, 2);
+        }
     }
 }
 
@@ -142,7 +158,8 @@ TEST_F(VideoOutputStageTest, TheLastPictureLastsItsOwnLength)
         TestFramePtr picture = Framed(64, 48, 0);
         EXPECT_EQ(Push(stage, picture.get(), 0, 200000, c.Method), 1);
         EXPECT_EQ(stage.Holding(), c.Method != 0);
-        EXPECT_EQ(stage.WriteTail(Sync(c.Method, 0), c.Limit, Sink), c.TailCopies);
+        SetSync(c.Method, 0);
+        EXPECT_EQ(stage.WriteTail(c.Limit, Sink), c.TailCopies);
         EXPECT_FALSE(stage.Holding());
         EXPECT_EQ(Sink.SyncOpts, 1 + c.TailCopies);
         // The held copies are the scaled picture the encoder takes.
