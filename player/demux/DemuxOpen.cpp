@@ -8,6 +8,7 @@
 #include "engine/common/FFUtils.h"
 #include "engine/common/MediaOwners.h"
 #include "engine/common/PictureLimit.h"
+#include "engine/common/PlayedStreamsStart.h"
 #include "engine/common/UnicodeProtocol.h"
 #include "engine/runtime/FFmpegApi.h"
 #include "platform/Format.h"
