@@ -18,6 +18,7 @@
 #include <mutex>
 #include <utility>
 
+#include "engine/common/MatroskaEncryption.h"
 #include "engine/common/PictureLimit.h"
 #include "engine/common/PrivateFolders.h"
 #include "engine/hooks/DisplayTurn.h"
@@ -100,6 +101,7 @@ void TCustomFFmpeg::TranscodeSetup(TTranscodeTables& ATables)
     BuildInputTable(ATables);
     BuildOutputTable(ATables);
     ChooseSourceStreams(ATables);
+    RefuseEncryptedSources(ATables);
     SetupOutputStreams(ATables);
     OpenPassLogs(ATables);
     OpenEncoders(ATables);
@@ -241,6 +243,20 @@ void TCustomFFmpeg::CheckStreamMaps(int AOutputStreams) const
         if (!validStream(map.sync_file_index, map.sync_stream_index))
             throw FFmpegException(Format("Could not find sync stream #%d.%d", map.sync_file_index,
                                          map.sync_stream_index));
+    }
+}
+
+void TCustomFFmpeg::RefuseEncryptedSources(const TTranscodeTables& ATables) const
+{
+    for (int i = 0; i < Fnb_input_files; ++i) {
+        const TInputOpening* opening = Finput_files[i].Opening.get();
+        if (!opening)
+            continue;
+        for (const int stream : MatroskaEncryptedStreams(Finput_files[i].Context, opening->AVName))
+            if (!ATables.ist[ATables.files[i].ist_index + stream]->discard)
+                throw FFmpegException(
+                    AVErrorMessage(Finput_files[i].FileName, AVERROR_ENCRYPTED_STREAM),
+                    AVERROR_ENCRYPTED_STREAM);
     }
 }
 

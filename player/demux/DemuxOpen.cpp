@@ -206,7 +206,7 @@ int OpenInput(PVideoState AState, TPlayerCore* APlayer, const std::string& AName
     TakeInputFacts(AState);
     if (OpenChosenStreams(AState, APlayer, AName) < 0)
         return -1;
-    if (PlayedStreamEncrypted(AState, AReadAhead)) {
+    if (PlayedStreamEncrypted(AState, *avName, AReadAhead)) {
         APlayer->ReportError(AVErrorMessage(AName, AVERROR_ENCRYPTED_STREAM), true);
         return -1;
     }
