@@ -111,6 +111,11 @@ TEST_F(UserFiles, AnEncryptedFileFailsItsRowWithTheReason)
     FilesAtOnce(2);
     Add(Input("encrypted.mp4", QStringLiteral("cenc.mp4")), KeepsSize.Key);
     Add(Input("encrypted.webm", QStringLiteral("own.webm")), KeepsSize.Key);
+    // The box shows the first failure and takes in the other while open.
+    BatchDialogs.WhileMessageOpen = [this] {
+        WaitUntil([this] { return Window->DURUR.Terminated(); });
+        HandleEventsFor(300);
+    };
     Window->btnStartClick();
     ASSERT_TRUE(WaitForEnd(120));
     ASSERT_EQ(RowCount(), 2);
