@@ -20,6 +20,7 @@
 
 #include "engine/common/MatroskaEncryption.h"
 #include "engine/common/PictureLimit.h"
+#include "engine/common/PlayedStreamsStart.h"
 #include "engine/common/PrivateFolders.h"
 #include "engine/hooks/DisplayTurn.h"
 #include "engine/hooks/UprightPicture.h"
@@ -166,9 +167,8 @@ void TCustomFFmpeg::BuildInputTable(TTranscodeTables& ATables)
         total += file.nb_streams;
         // Where the opening placed the file: its start, or where it sought to.
         const TInputOpening* opening = Finput_files[i].Opening.get();
-        file.content_origin = opening && opening->Seek           ? opening->SeekTimestamp
-                              : ic->start_time != AV_NOPTS_VALUE ? ic->start_time
-                                                                 : 0;
+        file.content_origin =
+            opening && opening->Seek ? opening->SeekTimestamp : PlayedStreamsStart(ic);
     }
     for (int i = 0; i < Fnb_input_files; ++i) {
         TFileStreams& streams = InputStreams(i);
