@@ -1,6 +1,7 @@
 #include "engine/common/MatroskaEncryption.h"
 
 #include <algorithm>
+#include <memory>
 #include <string_view>
 
 #include "engine/common/MediaOwners.h"
@@ -133,8 +134,6 @@ TMatroskaTrack Track(TBytes entry)
     return track;
 }
 
-using TAVIOPtr = std::unique_ptr<AVIOContext, TFreeByAddress<CloseAVOutput>>;
-
 // The reading of one file's elements through our I/O.
 class TElementReader {
 public:
@@ -206,11 +205,14 @@ std::vector<int> MatroskaEncryptedStreams(const AVFormatContext* context, const 
     if (!context || !context->iformat ||
         std::string_view(context->iformat->name).find("matroska") == std::string_view::npos)
         return {};
-    AVIOContext* raw = nullptr;
-    if (OpenAVOutput(&raw, avName, AVIO_FLAG_READ) < 0)
+    // A second opening of its own, through our I/O, read from its first byte.
+    AVFormatContext* raw = nullptr;
+    if (OpenAVInput(&raw, avName, context->iformat, nullptr, &context->interrupt_callback) < 0)
         return {};
-    const TAVIOPtr io(raw);
-    TElementReader reader(io.get());
+    const std::unique_ptr<AVFormatContext, TAVInputCloser> again(raw);
+    if (!again->pb || ffapi::avio_seek(again->pb, 0, SEEK_SET) != 0)
+        return {};
+    TElementReader reader(again->pb);
     // The demuxer makes a stream of each track of these types that names its
     // codec, in the tracks' order.
     std::vector<int> streams;

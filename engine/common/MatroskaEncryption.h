@@ -2,7 +2,8 @@
 // Matroska's own encryption of a track (a ContentEncryption in the
 // ContentEncodings of its TrackEntry), which the library marks neither on
 // the stream nor on its packets: its pictures or sound would decode to
-// garbage or not at all. It is read from the file's own elements: the EBML
+// garbage or not at all. It is read from the file's own elements, through
+// a second opening of the file (our I/O, which a stop ends): the EBML
 // header, the Segment's top-level elements up to its Tracks (before the
 // first Cluster, at most 64 of them, skipped by their sizes), and Tracks
 // itself, read whole where it holds at most MatroskaElementLimit bytes.
