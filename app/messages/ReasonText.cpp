@@ -51,6 +51,7 @@ constexpr std::array KindSentences{
     TKindSentence{AVERROR(ENOMEM), "内存不足"},
     TKindSentence{AVERROR_PICTURE_TOO_LARGE, "画面尺寸过大，无法处理"},
     TKindSentence{AVERROR_READS_OTHER_FILES, "该格式会按名称读取其他文件，不支持这种文件"},
+    TKindSentence{AVERROR_ENCRYPTED_STREAM, "文件中的音频或视频已加密，文件里没有解密所需的密钥"},
 };
 
 }  // namespace

@@ -8,6 +8,8 @@
 //   transcoder and the player's opening.
 // - StreamPictureRate (engine/transcoder/PictureRate.h): the first 48 stamped
 //   pictures of each video stream a transcoder encodes at the input's rate.
+// - MatroskaEncryptedStreams (MatroskaEncryption.h): a Matroska input's
+//   elements up to its Tracks, at a transcode's set-up and a playback's open.
 // So a transcoder's opening may read a file three times. A registered stream
 // ("stream:") may be opened again while the first opening reads it: each
 // opening reads from its own place.

@@ -736,6 +736,9 @@ private:
     void BuildInputTable(TTranscodeTables& ATables);
     void BuildOutputTable(TTranscodeTables& ATables);
     void CheckStreamMaps(int AOutputStreams) const;
+    // Fails the job when a source stream is encrypted as its file's header
+    // says (Matroska); packets marked so fail it as they come.
+    void RefuseEncryptedSources(const TTranscodeTables& ATables) const;
     // Each output stream from its source, copied or encoded; the output
     // buffer sized for the largest picture.
     void SetupOutputStreams(TTranscodeTables& ATables);

@@ -11,6 +11,7 @@
 #include "engine/common/ErrorCodes.h"
 #include "engine/common/EstimatedDuration.h"
 #include "engine/common/PictureLimit.h"
+#include "engine/common/PlayedStreamsStart.h"
 #include "engine/common/UnicodeProtocol.h"
 #include "engine/hooks/DisplayTurn.h"
 #include "engine/hooks/UprightPicture.h"
@@ -220,9 +221,9 @@ bool TCustomFFmpeg::FindInputStreamInfo(AVFormatContext* AContext, const std::st
 int64_t TCustomFFmpeg::SeekToStartTime(AVFormatContext* AContext, const std::string& AFileName,
                                        TInputOpening& AOpening)
 {
-    int64_t timestamp = Fstart_time;
-    if (AContext->start_time != AV_NOPTS_VALUE)
-        timestamp += AContext->start_time;
+    // The output's time line starts with the sound and the pictures, not with
+    // a stream that starts before them and that no entry carries (subtitles).
+    const int64_t timestamp = Fstart_time + PlayedStreamsStart(AContext);
     if (Fstart_time != 0) {
         AOpening.Seek = true;
         AOpening.SeekTimestamp = timestamp;

@@ -15,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/common/EncryptedPackets.h"
 #include "engine/common/FFUtils.h"
 #include "engine/common/UnicodeProtocol.h"
 #include "engine/runtime/EngineStartup.h"
@@ -271,6 +272,11 @@ bool TCustomFFmpeg::HandleInputPacket(TTranscodeTables& ATables, int AFile, AVPa
     TAVInputStream& ist = *ATables.ist[istIndex];
     if (ist.discard)
         return true;
+    // Encrypted with a key the file does not hold: decoded, garbage.
+    if (PacketEncrypted(APacket))
+        throw FFmpegException(
+            AVErrorMessage(Finput_files[AFile].FileName, AVERROR_ENCRYPTED_STREAM),
+            AVERROR_ENCRYPTED_STREAM);
     AdjustPacketTimes(AFile, ist, APacket);
     TAVInputFile& file = ATables.files[AFile];
     int64_t end = AV_NOPTS_VALUE;

@@ -18,7 +18,9 @@
 #include <mutex>
 #include <utility>
 
+#include "engine/common/MatroskaEncryption.h"
 #include "engine/common/PictureLimit.h"
+#include "engine/common/PlayedStreamsStart.h"
 #include "engine/common/PrivateFolders.h"
 #include "engine/hooks/DisplayTurn.h"
 #include "engine/hooks/UprightPicture.h"
@@ -102,6 +104,7 @@ void TCustomFFmpeg::TranscodeSetup(TTranscodeTables& ATables)
     BuildInputTable(ATables);
     BuildOutputTable(ATables);
     ChooseSourceStreams(ATables);
+    RefuseEncryptedSources(ATables);
     SetupOutputStreams(ATables);
     OpenPassLogs(ATables);
     OpenEncoders(ATables);
@@ -166,9 +169,8 @@ void TCustomFFmpeg::BuildInputTable(TTranscodeTables& ATables)
         total += file.nb_streams;
         // Where the opening placed the file: its start, or where it sought to.
         const TInputOpening* opening = Finput_files[i].Opening.get();
-        file.content_origin = opening && opening->Seek           ? opening->SeekTimestamp
-                              : ic->start_time != AV_NOPTS_VALUE ? ic->start_time
-                                                                 : 0;
+        file.content_origin =
+            opening && opening->Seek ? opening->SeekTimestamp : PlayedStreamsStart(ic);
     }
     for (int i = 0; i < Fnb_input_files; ++i) {
         TFileStreams& streams = InputStreams(i);
@@ -243,6 +245,20 @@ void TCustomFFmpeg::CheckStreamMaps(int AOutputStreams) const
         if (!validStream(map.sync_file_index, map.sync_stream_index))
             throw FFmpegException(Format("Could not find sync stream #%d.%d", map.sync_file_index,
                                          map.sync_stream_index));
+    }
+}
+
+void TCustomFFmpeg::RefuseEncryptedSources(const TTranscodeTables& ATables) const
+{
+    for (int i = 0; i < Fnb_input_files; ++i) {
+        const TInputOpening* opening = Finput_files[i].Opening.get();
+        if (!opening)
+            continue;
+        for (const int stream : MatroskaEncryptedStreams(Finput_files[i].Context, opening->AVName))
+            if (!ATables.ist[ATables.files[i].ist_index + stream]->discard)
+                throw FFmpegException(
+                    AVErrorMessage(Finput_files[i].FileName, AVERROR_ENCRYPTED_STREAM),
+                    AVERROR_ENCRYPTED_STREAM);
     }
 }
 

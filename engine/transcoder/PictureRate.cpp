@@ -1,7 +1,9 @@
 #include "engine/transcoder/PictureRate.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <numeric>
 
 #include "engine/common/InputReadAgain.h"
 #include "engine/runtime/FFmpegApi.h"
@@ -108,6 +110,30 @@ AVRational TidyPictureRate(AVRational ARate)
     return ffapi::av_d2q(rate, 65535);
 }
 
+AVRational RateOnGrid(std::vector<int64_t> AStamps, AVRational ATimeBase, AVRational ARate)
+{
+    std::sort(AStamps.begin(), AStamps.end());
+    AStamps.erase(std::unique(AStamps.begin(), AStamps.end()), AStamps.end());
+    if (AStamps.size() < 2 || !Known(ATimeBase) || !Known(ARate))
+        return {0, 0};
+    // Stamps are rounded to the time base's ticks, the first one too.
+    const double perTick = av_q2d(ATimeBase) * av_q2d(ARate);
+    const double tolerance = std::clamp(2 * perTick, 0.1, 0.25);
+    int64_t steps = 0;  // the common divisor of the stamps' places on the grid
+    double before = 0;
+    for (size_t i = 1; i < AStamps.size(); ++i) {
+        const double place = static_cast<double>(AStamps[i] - AStamps[0]) * perTick;
+        const double whole = std::round(place);
+        if (std::fabs(place - whole) > tolerance || whole <= before || whole > INT_MAX)
+            return {0, 0};
+        before = whole;
+        steps = std::gcd(steps, static_cast<int64_t>(whole));
+    }
+    if (ARate.den > INT_MAX / steps)
+        return {0, 0};
+    return {ARate.num, ARate.den * static_cast<int>(steps)};
+}
+
 AVRational StreamPictureRate(AVFormatContext* AContext, AVStream* AStream,
                              const std::string& AAVName, const AVIOInterruptCB* AInterrupt)
 {
@@ -118,11 +144,16 @@ AVRational StreamPictureRate(AVFormatContext* AContext, AVStream* AStream,
     // track's length that an edit list or its header makes other than its
     // pictures', a header's rate that the library takes for its base rate
     // too (a Matroska default duration of 60 a second over pictures 33 ms
-    // apart).
-    const AVRational spacing =
-        RateOfStamps(FirstStamps(AContext, AStream->index, AAVName, AInterrupt), tb);
-    if (!average || Disagree(rate, spacing))
+    // apart). Pictures that fall on the average's grid with some left out
+    // (a capture's empty chunks) keep it.
+    const std::vector<int64_t> stamps = FirstStamps(AContext, AStream->index, AAVName, AInterrupt);
+    const AVRational spacing = RateOfStamps(stamps, tb);
+    if (!average)
         rate = spacing;
+    else if (Disagree(rate, spacing)) {
+        const AVRational grid = RateOnGrid(stamps, tb, rate);
+        rate = Known(grid) ? grid : spacing;
+    }
     if (!PictureRate(rate, tb))
         rate = ffapi::av_guess_frame_rate(AContext, AStream, nullptr);
     return PictureRate(rate, tb) ? TidyPictureRate(rate) : AVRational{0, 0};

@@ -8,6 +8,7 @@
 #include "engine/common/FFUtils.h"
 #include "engine/common/MediaOwners.h"
 #include "engine/common/PictureLimit.h"
+#include "engine/common/PlayedStreamsStart.h"
 #include "engine/common/UnicodeProtocol.h"
 #include "engine/runtime/FFmpegApi.h"
 #include "platform/Format.h"
@@ -201,7 +202,7 @@ int OpenInput(PVideoState AState, TPlayerCore* APlayer, const std::string& AName
     TakeInputFacts(AState);
     if (OpenChosenStreams(AState, APlayer, AName) < 0)
         return -1;
-    if (PlayedStreamEncrypted(AState, AReadAhead)) {
+    if (PlayedStreamEncrypted(AState, *avName, AReadAhead)) {
         APlayer->ReportError(AVErrorMessage(AName, AVERROR_ENCRYPTED_STREAM), true);
         return -1;
     }

@@ -1,8 +1,10 @@
 #include "player/demux/EncryptedStreams.h"
 
+#include <algorithm>
 #include <array>
 
 #include "engine/common/EncryptedPackets.h"
+#include "engine/common/MatroskaEncryption.h"
 
 namespace {
 
@@ -12,9 +14,13 @@ constexpr size_t EncryptionLookPackets = 64;
 
 }  // namespace
 
-bool PlayedStreamEncrypted(PVideoState AState, TSeekLanding& AReadAhead)
+bool PlayedStreamEncrypted(PVideoState AState, const std::string& AAVName, TSeekLanding& AReadAhead)
 {
     const std::array<int, 2> played{AState->audio_stream, AState->video_stream};
+    const std::vector<int> encrypted = MatroskaEncryptedStreams(AState->ic, AAVName);
+    for (const int stream : played)
+        if (stream >= 0 && std::find(encrypted.begin(), encrypted.end(), stream) != encrypted.end())
+            return true;
     std::array<bool, 2> seen{played[0] < 0, played[1] < 0};
     for (size_t i = 0; i < EncryptionLookPackets && !(seen[0] && seen[1]); ++i) {
         const AVPacket* packet =

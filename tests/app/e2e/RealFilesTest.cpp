@@ -167,6 +167,8 @@ const TFileCase FileCases[] = {
     // Pictures stamped 1,000 hours after its 195 s of sound: the library
     // reads 316 of them from its 322 payloads.
     {.File = "wmv/asf_video_stamped_1000h.wmv", .Pictures = 316},
+    // A capture with no sound: 68 pictures on a 15 fps grid of 444 places.
+    {.File = "avi/tree.avi", .End = TEnd::SoundEntryFails},
 };
 
 // The checks of the table: the add, and the row's end through an entry

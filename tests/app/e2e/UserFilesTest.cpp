@@ -1,9 +1,11 @@
 // Files as users have them, converted through the window's entries: an entry
 // that keeps the source's picture size (AVI), one that sets it (iPod TV,
-// 640x480) and the Matroska entry.
+// 640x480) and the Matroska entry; encrypted files, whose rows fail with the
+// reason.
 
 #include <QString>
 
+#include "app/rows/RowExtras.h"
 #include "tests/app/support/BatchWindow.h"
 #include "tests/engine/support/WrittenVideo.h"
 
@@ -98,4 +100,34 @@ TEST_F(UserFiles, PhoneVideosComeOutUpright)
             EXPECT_FALSE(video.Matrix);
             EXPECT_FALSE(video.RotateTag);
         }
+}
+
+// Pictures encrypted with a key the file does not hold (CENC in MP4, and
+// Matroska's own encryption of a track in WebM): each row fails with the
+// reason in Chinese, in its hint and the end's message, and leaves no file.
+TEST_F(UserFiles, AnEncryptedFileFailsItsRowWithTheReason)
+{
+    const QString sentence = QStringLiteral("已加密");
+    FilesAtOnce(2);
+    Add(Input("encrypted.mp4", QStringLiteral("cenc.mp4")), KeepsSize.Key);
+    Add(Input("encrypted.webm", QStringLiteral("own.webm")), KeepsSize.Key);
+    // The box shows the first failure and takes in the other while open.
+    BatchDialogs.WhileMessageOpen = [this] {
+        WaitUntil([this] { return Window->DURUR.Terminated(); });
+        HandleEventsFor(300);
+    };
+    Window->btnStartClick();
+    ASSERT_TRUE(WaitForEnd(120));
+    ASSERT_EQ(RowCount(), 2);
+    for (int row = 0; row < RowCount(); ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(SubItem(row, siProgress), "失败");
+        const QString hint = RowHint(*Row(row));
+        EXPECT_TRUE(hint.contains(sentence)) << hint.toStdString();
+        EXPECT_TRUE(hint.contains(QLatin1String("The stream is encrypted"))) << hint.toStdString();
+    }
+    const auto messages = BatchDialogs.Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].Text.count(sentence), 2) << messages[0].Text.toStdString();
+    EXPECT_TRUE(Entries(OutputFolder()).isEmpty());
 }

@@ -63,6 +63,8 @@ TEST(FileListMessage, CommonKindsComeInChineseBeforeTheEnginesWords)
          "无法把画面转换成所选的尺寸和格式"},
         {"/in/a.mid: The file is MIDI (notes, not sound), which the library cannot read",
          AVERROR_MIDI_FILE, "MIDI文件"},
+        {"/in/a.webm: The stream is encrypted, and the file holds no key to decrypt it",
+         AVERROR_ENCRYPTED_STREAM, "文件中的音频或视频已加密"},
         {"不是普通文件", 0, nullptr},
         {"Cannot join more than one output file.", 0, nullptr},
         // The kind decides, not the words.

@@ -141,3 +141,18 @@ TEST_F(StreamOffset, StreamsALittleApartKeepTheirOffsetInEveryContainer)
         EXPECT_NEAR(MedianLateness(ReadTimedContent(jobs[i].Input), output), 0, 0.02);
     }
 }
+
+// An ASS subtitle track from 0 s, the pictures and the sound from 0.3 s for
+// 2 s (Matroska): an output starts where the streams it carries start, and
+// lasts their 2 s where it leaves the subtitles out; it lasted from the
+// subtitle's start, 2.3 s. The Matroska entry carries the subtitles, and
+// so starts with them.
+TEST_F(StreamOffset, ASubtitleThatStartsFirstStartsOnlyTheOutputsThatCarryIt)
+{
+    const std::string clip = ClipPath("subtitle_first.mkv");
+    std::vector<TEntryCase> cases{
+        {clip, 104, 50, 1, 25}, {clip, 1102, 50, 1, 25}, {clip, 105, 50, 1, 0}};
+    cases[0].Length = cases[1].Length = 2.0;
+    cases[2].Length = 2.3;
+    ExpectEntryOutputs(cases, InFolder(""));
+}

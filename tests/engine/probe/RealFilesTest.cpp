@@ -3,12 +3,15 @@
 // 104857600 bit/s) or that the header leaves open (all ones in a fragmented
 // MP4's tracks, no sample count in a FLAC) or took from the stamps of packets
 // that hold several frames (LATM sound in MPEG-TS), and picture times of AVI files
-// with B-frames, checked against the frame numbers drawn into every picture.
+// with B-frames, checked against the frame numbers drawn into every picture,
+// and of a capture whose index leaves empty chunks where pictures were left
+// out.
 
 #include "tests/engine/probe/ProberTestSupport.h"
 #include "tests/fixtures/RealMedia.h"
 
 #include <cmath>
+#include <vector>
 
 TEST(RealFiles, ADurationEstimatedFromABitRateIsMeasured)
 {
@@ -80,5 +83,30 @@ TEST(RealFiles, PictureTimesMatchTheDrawnFrameNumbers)
             ASSERT_TRUE(probe.Decode(-1)) << n;
             EXPECT_EQ(probe.FrameInfo().PTS, FrameNumber(probe) * 40000) << "picture " << n;
         }
+    }
+}
+
+// A capture: 444 index entries of 66,667 us, 68 of them pictures. The file
+// lasts its 444 entries; each picture decodes at its own entry's time, 5 to
+// 11 entries after the one before (the first at 0, the second at entry 11).
+TEST(RealFiles, ACapturesPicturesKeepTheTimesOfTheirEntries)
+{
+    constexpr int64_t Entry = 66667;
+    TAVProbe probe;
+    ASSERT_TRUE(probe.LoadFile(RealMediaPath("avi/tree.avi"))) << probe.LastErrMsg();
+    EXPECT_NEAR(probe.FileStreamInfo().Duration, *RealFactsOf("avi/tree.avi").Duration * 1e6,
+                Entry);
+    std::vector<int64_t> entries;
+    while (probe.Decode(-1)) {
+        const int64_t pts = probe.FrameInfo().PTS;
+        EXPECT_EQ(pts % Entry, 0) << pts;
+        entries.push_back(pts / Entry);
+    }
+    ASSERT_EQ(entries.size(), 68u);
+    EXPECT_EQ(entries[0], 0);
+    EXPECT_EQ(entries[1], 11);
+    for (size_t i = 1; i < entries.size(); ++i) {
+        EXPECT_GE(entries[i] - entries[i - 1], 5) << i;
+        EXPECT_LE(entries[i] - entries[i - 1], 11) << i;
     }
 }

@@ -39,6 +39,40 @@ TEST(PictureRate, TheStampsOfThePicturesGiveTheirRate)
     }
 }
 
+// Stamps on the grid of a header's rate keep it, with pictures left out (a
+// capture's empty chunks), or give its n-th part where every step is n
+// places; stamps off the grid, or drifting off it, give none.
+TEST(PictureRate, StampsOnTheHeadersGridKeepItsRate)
+{
+    const struct {
+        const char* Name;
+        std::vector<int64_t> Stamps;
+        AVRational TimeBase, Header;
+        double Rate;  // 0: none
+    } cases[] = {
+        {"left out", {0, 11, 17, 24, 31, 37, 43, 49, 56}, {1, 15}, {15, 1}, 15},
+        {"every second place", {0, 33, 67, 100, 133, 167, 200}, {1, 1000}, {60, 1}, 30},
+        {"every place, in milliseconds", {0, 67, 133, 200, 267, 333}, {1, 1000}, {15, 1}, 15},
+        {"off the grid", {0, 2, 3, 5}, {1, 30}, {15, 1}, 0},
+        {"two in one place", {0, 10, 20, 70, 80}, {1, 1000}, {15, 1}, 0},
+        // 29.97 a second under a header's 31: on the grid at first, then not.
+        {"drifting",
+         {0, 33, 67, 100, 133, 167, 200, 234, 267, 300, 334, 367, 400, 434, 467, 500},
+         {1, 1000},
+         {31, 1},
+         0},
+        {"one picture", {7}, {1, 15}, {15, 1}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const AVRational rate = RateOnGrid(c.Stamps, c.TimeBase, c.Header);
+        if (c.Rate == 0)
+            EXPECT_TRUE(Same(rate, {0, 0})) << rate.num << "/" << rate.den;
+        else
+            EXPECT_NEAR(av_q2d(rate), c.Rate, 0.001);
+    }
+}
+
 TEST(PictureRate, ARateBecomesOneAnEncoderTakes)
 {
     const struct {

@@ -3,7 +3,8 @@
 // millisecond for each), the video stream that is converted gives the
 // output's size, rate and shape (not a second one), a second video track with
 // no picture converts, and an entry that keeps the source's rate keeps the
-// rate of its pictures, also where an edit list skews the library's average;
+// rate of its pictures, also where an edit list skews the library's average,
+// and a capture's rate where it leaves pictures out;
 // each picture shows from its own time, the last for its own length; a
 // picture stream that gives no picture is left out; a Theora stream stamped
 // back goes on from where it had got.
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "tests/engine/convert/EntryConversion.h"
+#include "tests/engine/convert/PictureTimes.h"
 #include "tests/engine/transcoder/FilesTestSupport.h"
 #include "tests/fixtures/Clips.h"
 #include "tests/fixtures/RealMedia.h"
@@ -88,6 +90,26 @@ TEST_F(RealFiles, AnEditListLeavesThePicturesTheirOwnRate)
     ExpectEntryOutputs({Real(file, AviKeepsRate, 59, 1, 29.97, {1080, 1920}),
                         Real(file, AsfKeepsRate, 59, 1, 29.97, {1080, 1920})},
                        InFolder(""));
+}
+
+// A capture whose index keeps 15 a second with empty chunks where pictures
+// were left out (68 pictures over 29.6 s, 5 to 11 places apart): the entries
+// that keep the source's rate keep 15 a second, each picture at its time. At
+// the pictures' mean spacing (2.4 a second) they were moved up to 0.32 s.
+TEST_F(RealFiles, ACapturesLeftOutPicturesKeepItsRate)
+{
+    const char* file = "avi/tree.avi";
+    const int keys[] = {AviKeepsRate, AsfKeepsRate};
+    ExpectEntryOutputs(
+        {Real(file, keys[0], 444, 1, 15, {320, 240}), Real(file, keys[1], 444, 1, 15, {320, 240})},
+        InFolder(""));
+    const TInputPictures input(RealMediaPath(file));
+    ASSERT_EQ(input.Times.size(), 68u);
+    for (size_t i = 0; i < std::size(keys); ++i)
+        EXPECT_TRUE(PicturesAtTheirTimes(
+            InFolder(std::to_string(i) + EntryExtension(keys[i])), input.Times, 15,
+            [&input](const TFrameInfo& AInfo) { return input.Nearest(AInfo); }))
+            << keys[i];
 }
 
 // A picture a second, each stamped for its second: from its own time on, and

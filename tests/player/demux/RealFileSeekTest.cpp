@@ -2,16 +2,16 @@
 // before the target, or, asked for any frame, on the picture that covers it.
 // The files have what the generated clips lack: a stream that starts after 0
 // with a stamped second key frame (TS), a lone key frame (FLV), dropped
-// pictures (AVI), pictures spaced unevenly (a slow-motion phone video, a
-// Matroska file whose average rate reads 1000 fps), an edit list that starts
-// on a picture that is not a key frame, and one picture a second with
-// B-pictures behind an edit list, whose key frames are not IDR pictures (the
-// decoder keeps back the last pictures it decodes from one), pictures
-// stamped a thousand hours after the sound and stored after all of it
-// (ASF), and FLAC whose reader refuses places in the last frame. After the
-// end, the window's Seek(0) and pause show the first picture again (or one
-// the sound handed to the device meanwhile reached) and the file plays once
-// more.
+// pictures (AVI, and a capture's empty chunks), pictures spaced unevenly (a
+// slow-motion phone video, a Matroska file whose average rate reads 1000
+// fps), an edit list that starts on a picture that is not a key frame, and
+// one picture a second with B-pictures behind an edit list, whose key frames
+// are not IDR pictures (the decoder keeps back the last pictures it decodes
+// from one), pictures stamped a thousand hours after the sound and stored
+// after all of it (ASF), and FLAC whose reader refuses places in the last
+// frame. After the end, the window's Seek(0) and pause show the first picture
+// again (or one the sound handed to the device meanwhile reached) and the
+// file plays once more.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -83,6 +83,14 @@ const TRealSeeks RealSeeks[] = {
       {12300000, 12266000, 12266000},
       {0, 0, 0},
       {21000000, 21000000, 21000000}}},
+    // A capture: 68 pictures on a grid of 66,667 us with empty chunks
+    // between (pictures at places 72, 177 and 361 among others), key frames
+    // at places 0, 160 and 328.
+    {"avi/tree.avi",
+     {{5000000, 0, 4800024},
+      {12000000, 10666720, 11800059},
+      {24500000, 21866776, 24066787},
+      {0, 0, 0}}},
 };
 
 TEST(PlayerRealFileSeeks, ASeekShowsTheKeyFrameOrThePictureThatCoversItsTarget)
