@@ -10,9 +10,9 @@
 #include "player/demux/PacketQueue.h"
 #include "player/demux/SeekBackOff.h"
 #include "player/demux/SeekLanding.h"
+#include "player/demux/SeekPictureEvent.h"
 #include "player/demux/StreamTimeLines.h"
 #include "player/display/Clocks.h"
-#include "player/video/SeekPictureEvent.h"
 
 namespace {
 

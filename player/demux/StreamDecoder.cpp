@@ -15,7 +15,7 @@
 #include "player/PlayerCore.h"
 #include "player/audio/AudioOutput.h"
 #include "player/control/PauseWake.h"
-#include "player/video/SeekPictureEvent.h"
+#include "player/demux/SeekPictureEvent.h"
 #include "player/video/VideoDecoder.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include "player/PlayerCore.h"
 #include "player/control/PauseToggle.h"
 #include "player/control/PauseWake.h"
-#include "player/video/AfterSeekPictures.h"
-#include "player/video/SeekPictureEvent.h"
+#include "player/demux/AfterSeekPictures.h"
+#include "player/demux/SeekPictureEvent.h"
 #include "player/video/VideoDecoder.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "player/video/SeekPictureEvent.h"
+#include "player/demux/SeekPictureEvent.h"
 
 #include <mutex>
 

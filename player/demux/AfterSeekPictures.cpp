@@ -1,4 +1,4 @@
-#include "player/video/AfterSeekPictures.h"
+#include "player/demux/AfterSeekPictures.h"
 
 #include "engine/runtime/FFmpegApi.h"
 #include "player/display/DueTime.h"
