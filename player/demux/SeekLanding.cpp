@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "engine/runtime/FFmpegApi.h"
+#include "player/VideoState.h"
 #include "player/demux/SeekBackOff.h"
 
 namespace {

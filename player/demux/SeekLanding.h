@@ -13,7 +13,11 @@
 #include <vector>
 
 #include "engine/common/MediaOwners.h"
-#include "player/VideoState.h"
+
+struct AVFormatContext;
+struct AVPacket;
+struct TVideoState;
+using PVideoState = TVideoState*;
 
 struct TSeekLanding {
     // Packets read ahead, handed out from Next to Count before the read

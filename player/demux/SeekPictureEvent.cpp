@@ -1,26 +1,26 @@
-#include "player/demux/SeekPictureEvent.h"
-
+// The seek's picture event (FPictEvent).
 #include <mutex>
 
 #include "player/PlayerCore.h"
+#include "player/demux/Seek.h"
 
-void ExpectSeekPicture(PVideoState AState)
+void TSeek::ExpectPicture()
 {
-    std::lock_guard lock(AState->pictq_mutex);
-    AState->seek_flushed = 0;
-    if (AState->video_decoder_done == 0)
-        AState->Owner->FPictEvent.ResetEvent();
+    std::lock_guard lock(FState.pictq_mutex);
+    seek_flushed = 0;
+    if (FState.video_decoder_done == 0)
+        FState.Owner->FPictEvent.ResetEvent();
 }
 
-void SignalSeekPicture(PVideoState AState, bool AThreadEnds)
+void TSeek::SignalPicture(bool AThreadEnds)
 {
-    TPlayerCore* player = AState->Owner;
-    std::lock_guard lock(AState->pictq_mutex);
+    TPlayerCore* player = FState.Owner;
+    std::lock_guard lock(FState.pictq_mutex);
     if (AThreadEnds)
-        AState->video_decoder_done = 1;
-    if (AState->seek_flushed == 0 && AState->video_decoder_done == 0)
+        FState.video_decoder_done = 1;
+    if (seek_flushed == 0 && FState.video_decoder_done == 0)
         return;
     player->FPictEvent.SetEvent();
-    if (player->FSeeking && AState->seek_req == 0)
+    if (player->FSeeking && seek_req == 0)
         player->FSeeking = false;
 }

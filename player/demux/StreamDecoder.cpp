@@ -15,7 +15,7 @@
 #include "player/PlayerCore.h"
 #include "player/audio/AudioOutput.h"
 #include "player/control/PauseWake.h"
-#include "player/demux/SeekPictureEvent.h"
+#include "player/demux/Seek.h"
 #include "player/video/VideoDecoder.h"
 
 namespace {
@@ -157,7 +157,7 @@ void StartVideo(PVideoState AState, int AIndex, AVStream* AStream, AVCodecContex
         // Without the thread the playback shows no pictures.
         AState->video_tid.reset();
         AState->video_ended = 1;
-        SignalSeekPicture(AState, true);
+        AState->Seek.SignalPicture(true);
         AState->Owner->ReportError("SDL_CreateThread() failed.", false);
     }
 }

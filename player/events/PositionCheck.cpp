@@ -22,7 +22,7 @@ bool EndReached(PVideoState AState, bool AVideo)
 // has not taken the seek's flush, or no picture after it has been drawn.
 bool ClockBeforeSeek(PVideoState AState)
 {
-    if (AState->seek_done != 0 && AState->seek_flushed == 0)
+    if (AState->Seek.OldPicturesQueued())
         return true;
     std::lock_guard lock(AState->pictq_mutex);
     return AState->pictq_drawn_stale;
@@ -33,7 +33,7 @@ bool ClockBeforeSeek(PVideoState AState)
 bool ReadPositionInput(PVideoState AState, TPositionInput& AInput)
 {
     // First: a seek after this makes whatever is read below an old stretch.
-    AInput.EndSerial = AState->seek_serial;
+    AInput.EndSerial = AState->Seek.Serial();
     AInput.HasAudio = AState->audio_st.load() != nullptr;
     // A cover is a still: with sound the position is the sound's.
     AInput.HasVideo =
