@@ -193,8 +193,15 @@ void TSeek::CarryOut(TPlayerCore* APlayer, const std::string& AName)
     ClearReadAhead(Landing);
     Landing.AudioSkipUntil = AV_NOPTS_VALUE;
     int64_t keyTime = AV_NOPTS_VALUE;
-    if (err >= 0 && !plan.ByBytes && plan.Pictures && !plan.Apart)
+    if (err >= 0 && !plan.ByBytes && plan.Pictures && !plan.Apart) {
         keyTime = SettleOnKeyFrame(is, Landing, plan.Target, plan.Floor, plan.Flags);
+        // Past the last picture, where sound plays on, the sound is the
+        // clock: it plays from the target, and the last picture shows.
+        if (is->audio_stream >= 0 && PastLastPicture(is, Landing, plan.Target)) {
+            plan.Exact = true;
+            LandPastLastPicture(is, Landing, plan.Target, plan.Flags);
+        }
+    }
     if (err >= 0) {
         RestartQueues(is, plan, keyTime);
     } else {

@@ -236,12 +236,27 @@ int ReadNextPacket(PVideoState AState, TSeekLanding& ALanding, AVPacket* APacket
         ALanding.PendingError = 0;
         return err;
     }
-    AState->Reading = 1;
-    const int err = ffapi::av_read_frame(AState->ic, APacket);
-    AState->Reading = 0;
-    if (err >= 0)
-        NoteVideoStamps(AState, ALanding, *APacket);
-    return err;
+    if (ALanding.EndPictures) {
+        // An empty packet: the end of the pictures' input.
+        ALanding.EndPictures = false;
+        ffapi::av_packet_unref(APacket);
+        APacket->stream_index = AState->video_stream;
+        return 0;
+    }
+    for (;;) {
+        AState->Reading = 1;
+        const int err = ffapi::av_read_frame(AState->ic, APacket);
+        AState->Reading = 0;
+        if (err < 0)
+            return err;
+        if (!ALanding.PicturesOver || APacket->stream_index != AState->video_stream) {
+            NoteVideoStamps(AState, ALanding, *APacket);
+            return err;
+        }
+        ffapi::av_packet_unref(APacket);
+        if (AState->abort_request)
+            return AVERROR_EXIT;
+    }
 }
 
 bool VideoUnstamped(const TSeekLanding& ALanding)
@@ -258,8 +273,58 @@ bool SeekToFirstPacket(AVFormatContext* AContext)
            ffapi::avformat_seek_file(AContext, -1, INT64_MIN, 0, 0, AVSEEK_FLAG_BYTE) >= 0;
 }
 
+bool PastLastPicture(PVideoState AState, const TSeekLanding& ALanding, int64_t ATarget)
+{
+    if (ALanding.PendingError != AVERROR_EOF)
+        return false;
+    for (size_t i = ALanding.Next; i < ALanding.Count; ++i) {
+        const AVPacket& packet = *ALanding.Packets[i];
+        if (packet.stream_index != AState->video_stream)
+            continue;
+        const int64_t time = PacketTime(AState->ic, packet);
+        if (time == AV_NOPTS_VALUE)
+            return false;
+        // The picture lasts its packet's duration, else the stream's rate.
+        const int64_t length =
+            packet.duration > 0
+                ? ffapi::av_rescale_q(packet.duration,
+                                      AState->ic.load()->streams[packet.stream_index]->time_base,
+                                      AV_TIME_BASE_Q)
+                : static_cast<int64_t>(AState->video_frame_duration * AV_TIME_BASE);
+        if (time + length > ATarget)
+            return false;
+    }
+    return true;
+}
+
+bool LandPastLastPicture(PVideoState AState, TSeekLanding& ALanding, int64_t ATarget, int AFlags)
+{
+    AVFormatContext* ic = AState->ic;
+    const int sound = AState->audio_stream;
+    const int64_t place =
+        ffapi::av_rescale_q(ATarget, AV_TIME_BASE_Q, ic->streams[sound]->time_base);
+    if (ffapi::avformat_seek_file(ic, sound, INT64_MIN, place, place, AFlags & ~AVSEEK_FLAG_ANY) <
+        0)
+        return false;
+    size_t kept = ALanding.Next;
+    for (size_t i = ALanding.Next; i < ALanding.Count; ++i) {
+        if (ALanding.Packets[i]->stream_index != AState->video_stream) {
+            ffapi::av_packet_unref(ALanding.Packets[i].get());
+            continue;
+        }
+        std::swap(ALanding.Packets[kept++], ALanding.Packets[i]);
+    }
+    ALanding.Count = kept;
+    ALanding.PendingError = 0;
+    ALanding.EndPictures = true;
+    ALanding.PicturesOver = true;
+    return true;
+}
+
 void ClearReadAhead(TSeekLanding& ALanding)
 {
+    ALanding.EndPictures = false;
+    ALanding.PicturesOver = false;
     for (size_t i = ALanding.Next; i < ALanding.Count; ++i)
         ffapi::av_packet_unref(ALanding.Packets[i].get());
     ALanding.Next = ALanding.Count = 0;

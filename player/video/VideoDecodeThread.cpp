@@ -321,8 +321,11 @@ int DecodeVideoPacket(PVideoState AState, AVFrame* AFrame, int64_t& APts, AVPack
         SendToDecoder(is, ctx, APacket);
         got = ReceivePicture(is, ctx, AFrame);
         const bool endOfInput = !APacket->data && APacket->size == 0;
-        if (!got && endOfInput && is->Seek.TakeHeldPicture(AFrame, APts))
+        if (!got && endOfInput && is->Seek.TakeHeldPicture(AFrame, APts)) {
+            // The decoder has handed out everything: the last picture.
+            is->video_ended = 1;
             return 1;
+        }
         if (!got && endOfInput)
             NoteLastPictureGiven(is);
     }
