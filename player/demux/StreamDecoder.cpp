@@ -146,8 +146,10 @@ void StartVideo(PVideoState AState, int AIndex, AVStream* AStream, AVCodecContex
     AState->video_ended = 0;
     AState->video_decoder_done = 0;
     PacketQueueInit(AState->videoq);
-    // The thread starts from the state a flush leaves.
+    // The thread starts from the state a flush leaves; the sound starts with
+    // its first picture.
     PacketQueuePut(AState->videoq, &AState->Owner->Fflush_pkt, &AState->Owner->Fflush_pkt);
+    AState->Seek.AwaitPicture();
     AState->video_ctx = AContext;
     try {
         AState->video_tid =
