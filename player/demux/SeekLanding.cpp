@@ -273,28 +273,48 @@ bool SeekToFirstPacket(AVFormatContext* AContext)
            ffapi::avformat_seek_file(AContext, -1, INT64_MIN, 0, 0, AVSEEK_FLAG_BYTE) >= 0;
 }
 
-bool PastLastPicture(PVideoState AState, const TSeekLanding& ALanding, int64_t ATarget)
+namespace {
+
+// Packets read ahead at most, all told, to find whether a picture follows
+// a target that no picture read so far lasts past: sound that outlasts the
+// pictures by minutes.
+constexpr size_t PastPicturesPacketLimit = 25000;
+
+// Whether APacket is a picture that lasts past ATarget (microseconds), or
+// one without a time, which may.
+bool PictureLastsPast(PVideoState AState, const AVPacket& APacket, int64_t ATarget)
 {
-    if (ALanding.PendingError != AVERROR_EOF)
+    if (APacket.stream_index != AState->video_stream)
         return false;
-    for (size_t i = ALanding.Next; i < ALanding.Count; ++i) {
-        const AVPacket& packet = *ALanding.Packets[i];
-        if (packet.stream_index != AState->video_stream)
-            continue;
-        const int64_t time = PacketTime(AState->ic, packet);
-        if (time == AV_NOPTS_VALUE)
+    const int64_t time = PacketTime(AState->ic, APacket);
+    if (time == AV_NOPTS_VALUE)
+        return true;
+    // The picture lasts its packet's duration, else the stream's rate.
+    const int64_t length =
+        APacket.duration > 0
+            ? ffapi::av_rescale_q(APacket.duration,
+                                  AState->ic.load()->streams[APacket.stream_index]->time_base,
+                                  AV_TIME_BASE_Q)
+            : static_cast<int64_t>(AState->video_frame_duration * AV_TIME_BASE);
+    return time + length > ATarget;
+}
+
+}  // namespace
+
+bool PastLastPicture(PVideoState AState, TSeekLanding& ALanding, int64_t ATarget)
+{
+    for (size_t i = ALanding.Next; i < ALanding.Count; ++i)
+        if (PictureLastsPast(AState, *ALanding.Packets[i], ATarget))
             return false;
-        // The picture lasts its packet's duration, else the stream's rate.
-        const int64_t length =
-            packet.duration > 0
-                ? ffapi::av_rescale_q(packet.duration,
-                                      AState->ic.load()->streams[packet.stream_index]->time_base,
-                                      AV_TIME_BASE_Q)
-                : static_cast<int64_t>(AState->video_frame_duration * AV_TIME_BASE);
-        if (time + length > ATarget)
+    // Reads on while nothing but sound comes, to the end of the input.
+    while (ALanding.PendingError == 0 && ALanding.Count < PastPicturesPacketLimit) {
+        const AVPacket* packet = ReadAhead(AState, ALanding);
+        if (!packet)
+            break;
+        if (PictureLastsPast(AState, *packet, ATarget))
             return false;
     }
-    return true;
+    return ALanding.PendingError == AVERROR_EOF;
 }
 
 bool LandPastLastPicture(PVideoState AState, TSeekLanding& ALanding, int64_t ATarget, int AFlags)

@@ -76,10 +76,10 @@ bool SeekToFirstPacket(AVFormatContext* AContext);
 int64_t SettleOnKeyFrame(PVideoState AState, TSeekLanding& ALanding, int64_t ATarget,
                          int64_t ALowest, int AFlags);
 
-// True when the read-ahead reaches the end of the input and holds no
-// picture that lasts past ATarget (microseconds): the target lies past the
-// last picture.
-bool PastLastPicture(PVideoState AState, const TSeekLanding& ALanding, int64_t ATarget);
+// True when no picture from the read-ahead on to the end of the input lasts
+// past ATarget (microseconds): the target lies past the last picture. Reads
+// ahead on while only sound comes, up to a limit (then false).
+bool PastLastPicture(PVideoState AState, TSeekLanding& ALanding, int64_t ATarget);
 
 // Past the last picture the sound is the clock: positions the input by the
 // sound stream at ATarget (microseconds) and keeps of the read-ahead only

@@ -5,7 +5,8 @@
 // plays are a real-time measurement), the end comes once, when the sound
 // ends, and the window's rewind plays again from the first picture. The
 // files: a real WMV whose pictures end at 21 s of 195 s, and 5 s of pictures
-// with a minute of sound in Matroska, MP4 and MOV.
+// with a minute of sound in Matroska, MP4 and MOV, and with two and a half
+// minutes in MP4.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -40,6 +41,7 @@ const TLongSound LongSounds[] = {
     {"long_sound.mkv", false, 4960000, 60000000},
     {"long_sound.mp4", false, 4960000, 60000000},
     {"long_sound.mov", false, 4960000, 60000000},
+    {"long_sound_tail.mp4", false, 4960000, 150000000},
 };
 
 const int64_t Targets[] = {10000000, 40000000, 55000000};
