@@ -146,10 +146,12 @@ void StartVideo(PVideoState AState, int AIndex, AVStream* AStream, AVCodecContex
     AState->video_ended = 0;
     AState->video_decoder_done = 0;
     PacketQueueInit(AState->videoq);
-    // The thread starts from the state a flush leaves; the sound starts with
-    // its first picture.
+    // The thread starts from the state a flush leaves. At the open the sound
+    // starts with its first picture; a stream switched in later leaves the
+    // sound playing.
     PacketQueuePut(AState->videoq, &AState->Owner->Fflush_pkt, &AState->Owner->Fflush_pkt);
-    AState->Seek.AwaitPicture();
+    if (AState->Opened == 0)
+        AState->Seek.AwaitPicture();
     AState->video_ctx = AContext;
     try {
         AState->video_tid =
