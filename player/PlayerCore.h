@@ -185,7 +185,7 @@ struct TPlayerCore {
     void* Fscreen = nullptr;
     HWND FScreenHandle = 0;
     std::atomic<int64_t> FLastPTS{AV_NOPTS_VALUE};
-    // The stretch of the input (seek_serial) of the last position reported.
+    // The stretch of the input (TSeek::Serial) of the last position reported.
     std::atomic<int32_t> FLastReportSerial{-1};
     std::atomic<int64_t> FCurrentPTS{-1};
     std::atomic<bool> FSeeking{false};

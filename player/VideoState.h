@@ -22,6 +22,7 @@ extern "C" {
 #include "platform/Thread.h"
 #include "player/PlayerTypes.h"
 #include "player/demux/PacketQueue.h"
+#include "player/demux/Seek.h"
 #include "player/display/PictureRect.h"
 #include "player/subtitle/SubtitleBlend.h"
 #include "player/subtitle/SubtitleQueue.h"
@@ -71,20 +72,12 @@ struct TVideoState {
     const AVInputFormat* iformat = nullptr;  // forced input format, null to probe
 
     // Control.
+    // The seek, from the request to the first picture after it.
+    TSeek Seek{*this};
     std::atomic<int32_t> no_background{0};
     std::atomic<int32_t> abort_request{0};  // 1 once the playback is to end; never back to 0
     std::atomic<int32_t> paused{0};
-    int32_t last_paused = 0;  // demux thread only
-    std::atomic<int32_t> seek_req{0};
-    int32_t seek_flags = 0;
-    int64_t seek_pos = 0;
-    int64_t seek_rel = 0;
-    // The place a seek shows from, microseconds of stream time: an exact
-    // seek's (any frame) target, or the key frame a seek to a key frame
-    // landed on; AV_NOPTS_VALUE when none is known. Set by the demux thread
-    // before it queues the video flush, taken by the video decode thread
-    // with the flush, which passes over the pictures before it.
-    std::atomic<int64_t> seek_exact_target{AV_NOPTS_VALUE};
+    int32_t last_paused = 0;                    // demux thread only
     std::atomic<int32_t> read_pause_return{0};  // set by the demux thread, read by the pause toggle
     // The open demuxer context: owned by the demux thread, which closes it
     // before it ends; null before the input is open and after it is closed.
@@ -187,9 +180,6 @@ struct TVideoState {
     // Decoder state between packets; video decode thread only.
     bool video_output_pending = false;  // the decoder may hold more pictures
     bool video_drained = false;         // the end of input has been sent
-    // A whole picture has come since the last flush (decoders that flag the
-    // pictures they could not rebuild, StreamDecoder.cpp).
-    bool video_recovered = false;
     // Judged on the first packet after a flush: the stream keeps decoding
     // stamps only (AVI: no time stamp), and how far (stream time base) it is
     // shown after it is decoded, its time stamp less its decoding stamp (0
@@ -202,19 +192,6 @@ struct TVideoState {
     // A packet since the flush came without a time stamp (a raw MPEG
     // stream's reference pictures).
     bool video_stamps_partial = false;
-    // A seek's place (microseconds of stream time) while the pictures
-    // before it are passed over, AV_NOPTS_VALUE otherwise; the last picture
-    // passed over is held until the next one tells whether it covers the
-    // place, or the input ends before it. The picture after the one that
-    // covers the place waits in video_skip_next while that one goes out.
-    int64_t video_skip_until = AV_NOPTS_VALUE;
-    TAVFramePtr video_skip_held;
-    int64_t video_skip_held_pts = AV_NOPTS_VALUE;
-    TAVFramePtr video_skip_next;  // allocated with video_skip_held
-    int64_t video_skip_next_pts = AV_NOPTS_VALUE;
-    // The latest time (stream time base) of the pictures decoded since the
-    // last flush; AV_NOPTS_VALUE before the first.
-    int64_t video_latest_pts = AV_NOPTS_VALUE;
     // The picture queue. pictq_mutex guards pictq_size, every entry's
     // overlay_ready and due_time, and the waits on pictq_cond.
     TVideoPicture pictq[VideoPictureQueueSize];
@@ -275,11 +252,9 @@ struct TVideoState {
     int32_t IsDevice = 0;
     std::atomic<int32_t> ErrorEOF{0};
     // The end is reported once per reaching it: EventEOF holds the latest
-    // seek_serial whose stretch's end has been reported (-1 before any).
+    // seek serial (TSeek::Serial) whose stretch's end has been reported (-1 before any).
     std::atomic<int32_t> EventEOF{-1};
     std::atomic<int32_t> ReachEOF{0};
-    // Seeks carried out so far (demux thread): a new stretch of the input.
-    std::atomic<int32_t> seek_serial{0};
     // The decoders have handed out the last of the input (set at the end of
     // the input, cleared by a flush).
     std::atomic<int32_t> video_ended{0};
@@ -293,9 +268,6 @@ struct TVideoState {
     std::atomic<int32_t> video_decoder_done{0};
     std::atomic<int32_t> Reading{0};  // 1 while the demux thread is inside a read
     std::atomic<int32_t> open_paused{0};
-    std::atomic<int32_t> seek_paused{0};
-    std::atomic<int32_t> seek_done{0};
-    std::atomic<int32_t> seek_flushed{0};
 
     // Display, clocks and refresh.
     // The audio display; play thread only.

@@ -316,8 +316,9 @@ int DecodeAudioFrame(PVideoState AState)
         return -1;
     AVPacket* pkt = is->audio_pkt.get();
     AVFrame* frame = is->audio_frame.get();
-    // While paused the callback plays silence and the clock stands.
-    if (is->paused) {
+    // While paused, and until the first picture of an open or a seek is
+    // ready, the callback plays silence and the clock stands.
+    if (is->paused || is->Seek.SoundWaits()) {
         TakeSeekWhilePaused(is, ctx);
         return -1;
     }
@@ -418,7 +419,7 @@ void AudioCallback(void* AOpaque, uint8_t* AStream, int ALength)
                 return;
             if (size < 0) {
                 // Nothing to play while playing: the sound has run out.
-                if (is->paused == 0)
+                if (is->paused == 0 && !is->Seek.SoundWaits())
                     is->audio_starved = 1;
                 is->audio_buf = is->audio_buf1;
                 std::memset(is->audio_buf1, 0, SilenceBlockSize);

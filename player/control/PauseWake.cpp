@@ -57,6 +57,6 @@ bool PictureToShow(PVideoState AState)
 
 bool PausedDisplayIdle(PVideoState AState)
 {
-    const bool seeking = AState->seek_done != 0 && AState->video_st.load();
+    const bool seeking = AState->Seek.CarriedOut() && AState->video_st.load();
     return AState->paused != 0 && !seeking && AState->clear_display == 0 && !PictureToShow(AState);
 }

@@ -27,20 +27,12 @@ void WaitForSeekStep(TPlayerCore* AOwner, PVideoState AState, TEvent& AEvent)
 
 void RequestSeek(PVideoState AState, int64_t APos, int64_t ARel, TSeekFlags AFlags, bool AWait)
 {
-    if (AState->seek_req)
+    if (!AState->Seek.Ask(APos, ARel, SeekFlagsToAVFlags(AFlags)))
         return;
-    TPlayerCore* owner = AState->Owner;
-    owner->FSeeking = true;
-    AState->seek_paused = AState->paused.load();
-    AState->seek_pos = APos;
-    AState->seek_rel = ARel;
-    AState->seek_flags = SeekFlagsToAVFlags(AFlags);
-    owner->FSeekEvent.ResetEvent();
-    // Last: the demux thread polls it and then reads the fields above.
-    AState->seek_req = 1;
     WakePausedThreads(AState);
     if (!AWait)
         return;
+    TPlayerCore* owner = AState->Owner;
     const bool video = AState->video_stream >= 0;
     WaitForSeekStep(owner, AState, owner->FSeekEvent);
     if (video && owner->FVideoState.load() == AState)

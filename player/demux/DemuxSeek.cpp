@@ -1,5 +1,5 @@
-#include "player/demux/DemuxSeek.h"
-
+// The demux thread's side of a seek: how a request is carried out, and the
+// queues started afresh where it lands.
 #include <algorithm>
 #include <string>
 
@@ -8,11 +8,11 @@
 #include "player/PlayerCore.h"
 #include "player/control/PauseWake.h"
 #include "player/demux/PacketQueue.h"
+#include "player/demux/Seek.h"
 #include "player/demux/SeekBackOff.h"
 #include "player/demux/SeekLanding.h"
 #include "player/demux/StreamTimeLines.h"
 #include "player/display/Clocks.h"
-#include "player/video/SeekPictureEvent.h"
 
 namespace {
 
@@ -43,14 +43,15 @@ struct TSeekPlan {
 TSeekPlan PlanSeek(PVideoState AState)
 {
     TSeekPlan plan;
-    plan.Target = AState->seek_pos;
-    const int64_t rel = AState->seek_rel;
-    plan.ByBytes = (AState->seek_flags & AVSEEK_FLAG_BYTE) != 0;
+    const TSeek& seek = AState->Seek;
+    plan.Target = seek.seek_pos;
+    const int64_t rel = seek.seek_rel;
+    plan.ByBytes = (seek.seek_flags & AVSEEK_FLAG_BYTE) != 0;
     plan.Pictures = MovingPictures(AState);
     plan.Apart = !plan.ByBytes && StreamsStampedApart(AState);
-    plan.Exact = !plan.ByBytes && plan.Pictures &&
-                 ((AState->seek_flags & AVSEEK_FLAG_ANY) != 0 || plan.Apart);
-    plan.Flags = plan.Exact ? AState->seek_flags & ~AVSEEK_FLAG_ANY : AState->seek_flags;
+    plan.Exact =
+        !plan.ByBytes && plan.Pictures && ((seek.seek_flags & AVSEEK_FLAG_ANY) != 0 || plan.Apart);
+    plan.Flags = plan.Exact ? seek.seek_flags & ~AVSEEK_FLAG_ANY : seek.seek_flags;
     plan.Lowest = rel > 0 ? plan.Target - rel + 2 : INT64_MIN;
     plan.Highest = rel < 0 ? plan.Target - rel - 2 : INT64_MAX;
     plan.Floor = plan.Lowest <= plan.Target ? plan.Lowest : INT64_MIN;
@@ -117,16 +118,16 @@ int SeekUnstamped(PVideoState AState, TSeekPlan& APlan)
 
 // After a seek that succeeded, each open stream's queue starts afresh with
 // the flush packet.
-void RestartQueues(PVideoState AState, const TSeekPlan& APlan, TSeekLanding& ALanding,
-                   int64_t AKeyTime)
+void RestartQueues(PVideoState AState, const TSeekPlan& APlan, int64_t AKeyTime)
 {
+    TSeek& seek = AState->Seek;
     AVPacket* flush = &AState->Owner->Fflush_pkt;
     if (AState->audio_stream >= 0) {
         // Sound is played from the packet that holds the place: each of its
         // packets is a key frame (a demuxer may land a page early). The
         // clock tells the place at once.
         if (APlan.Exact || (!APlan.ByBytes && !APlan.Pictures)) {
-            ALanding.AudioSkipUntil = APlan.Target;
+            seek.Landing.AudioSkipUntil = APlan.Target;
             AState->audio_seek_clock = APlan.Target;
         }
         PacketQueueFlush(AState->audioq);
@@ -140,10 +141,10 @@ void RestartQueues(PVideoState AState, const TSeekPlan& APlan, TSeekLanding& ALa
         PacketQueueFlush(AState->videoq);
         // No picture of the old position is left to be taken: from here
         // only pictures after the flush count for a waiting seek.
-        ExpectSeekPicture(AState);
+        seek.ExpectPicture();
         // Pictures before the target, or before the key frame landed on
         // (they lead it in time and depend on the one before it), go unseen.
-        AState->seek_exact_target = APlan.Exact ? APlan.Target : AKeyTime;
+        seek.seek_exact_target = APlan.Exact ? APlan.Target : AKeyTime;
         PacketQueuePut(AState->videoq, flush, flush);
     }
 }
@@ -153,10 +154,11 @@ void EndSeekRequest(PVideoState AState, TPlayerCore* APlayer, const TSeekPlan& A
 {
     AState->ErrorEOF = 0;
     AState->ReachEOF = 0;
+    TSeek& seek = AState->Seek;
     // A new stretch of the input, with an end of its own.
-    ++AState->seek_serial;
-    AState->seek_req = 0;
-    AState->seek_done = 1;
+    ++seek.seek_serial;
+    seek.seek_req = 0;
+    seek.seek_done = 1;
     WakePausedThreads(AState);
     // The first picture after the seek starts the external clock anew.
     AState->external_clock_time = 0;
@@ -173,39 +175,46 @@ void EndSeekRequest(PVideoState AState, TPlayerCore* APlayer, const TSeekPlan& A
 
 }  // namespace
 
-void CarryOutSeek(PVideoState AState, TPlayerCore* APlayer, const std::string& AName,
-                  TSeekLanding& ALanding)
+void TSeek::CarryOut(TPlayerCore* APlayer, const std::string& AName)
 {
-    TSeekPlan plan = PlanSeek(AState);
+    PVideoState is = &FState;
+    TSeekPlan plan = PlanSeek(is);
     int err = -1;
-    if (!plan.ByBytes && plan.Pictures && VideoUnstamped(ALanding)) {
-        err = SeekUnstamped(AState, plan);
+    if (!plan.ByBytes && plan.Pictures && VideoUnstamped(Landing)) {
+        err = SeekUnstamped(is, plan);
     } else {
-        err = SeekInput(AState, plan);
-        if (err < 0 && !plan.ByBytes && InsideDuration(AState, plan.Target)) {
-            err = SeekBeforeTarget(AState, plan);
+        err = SeekInput(is, plan);
+        if (err < 0 && !plan.ByBytes && InsideDuration(is, plan.Target)) {
+            err = SeekBeforeTarget(is, plan);
             // Read on from there to the target.
             plan.Exact = err >= 0;
         }
     }
-    ClearReadAhead(ALanding);
-    ALanding.AudioSkipUntil = AV_NOPTS_VALUE;
+    ClearReadAhead(Landing);
+    Landing.AudioSkipUntil = AV_NOPTS_VALUE;
     int64_t keyTime = AV_NOPTS_VALUE;
-    if (err >= 0 && !plan.ByBytes && plan.Pictures && !plan.Apart)
-        keyTime = SettleOnKeyFrame(AState, ALanding, plan.Target, plan.Floor, plan.Flags);
+    if (err >= 0 && !plan.ByBytes && plan.Pictures && !plan.Apart) {
+        keyTime = SettleOnKeyFrame(is, Landing, plan.Target, plan.Floor, plan.Flags);
+        // Past the last picture, where sound plays on, the sound is the
+        // clock: it plays from the target, and the last picture shows.
+        if (is->audio_stream >= 0 && PastLastPicture(is, Landing, plan.Target)) {
+            plan.Exact = true;
+            LandPastLastPicture(is, Landing, plan.Target, plan.Flags);
+        }
+    }
     if (err >= 0) {
-        RestartQueues(AState, plan, ALanding, keyTime);
+        RestartQueues(is, plan, keyTime);
     } else {
         APlayer->ReportError(Format("%s: error while seeking", AName.c_str()), false);
-        if (AState->video_stream >= 0)
+        if (is->video_stream >= 0)
             APlayer->FPictEvent.SetEvent();
     }
-    EndSeekRequest(AState, APlayer, plan);
+    EndSeekRequest(is, APlayer, plan);
 }
 
-void RefuseSeek(PVideoState AState, TPlayerCore* APlayer)
+void TSeek::Refuse(TPlayerCore* APlayer)
 {
-    AState->seek_req = 0;
+    seek_req = 0;
     APlayer->FSeekEvent.SetEvent();
     APlayer->FPictEvent.SetEvent();
     APlayer->FSeeking = false;

@@ -17,7 +17,7 @@
 #include "player/PlayerCore.h"
 #include "player/control/PauseWake.h"
 #include "player/demux/DemuxOpen.h"
-#include "player/demux/DemuxSeek.h"
+#include "player/demux/Seek.h"
 #include "player/demux/SeekLanding.h"
 #include "player/demux/StreamDecoder.h"
 #include "player/demux/StreamStart.h"
@@ -145,11 +145,10 @@ bool TakeReadFailure(PVideoState AState, TPlayerCore* APlayer, const std::string
 
 // A packet that is not to be played: sound before an exact seek's target, or
 // a packet read again before a track switch's rewind reached new ground.
-bool PassOverPacket(PVideoState AState, TSeekLanding& ALanding, TTrackRewind& ARewind,
-                    const AVPacket& APacket)
+bool PassOverPacket(PVideoState AState, TTrackRewind& ARewind, const AVPacket& APacket)
 {
     return (APacket.stream_index == AState->audio_stream &&
-            SkipAudioBeforeTarget(AState, ALanding, APacket)) ||
+            SkipAudioBeforeTarget(AState, AState->Seek.Landing, APacket)) ||
            ReadBeforeRewind(ARewind, APacket);
 }
 
@@ -160,16 +159,16 @@ void AnswerUntilClosed(PVideoState AState, TPlayerCore* APlayer)
     while (AState->abort_request == 0) {
         if (AState->switch_req)
             CarryOutSwitch(AState);
-        if (AState->seek_req)
-            RefuseSeek(AState, APlayer);
+        if (AState->Seek.Pending())
+            AState->Seek.Refuse(APlayer);
         Sleep(100);
     }
 }
 
 // Reads until the playback is closed, first what the open read ahead.
-void ReadLoop(PVideoState AState, TPlayerCore* APlayer, const std::string& AName,
-              TSeekLanding& ALanding)
+void ReadLoop(PVideoState AState, TPlayerCore* APlayer, const std::string& AName)
 {
+    TSeek& seek = AState->Seek;
     TAVPacketPtr packet(ffapi::av_packet_alloc());
     if (!packet)
         return;
@@ -180,13 +179,13 @@ void ReadLoop(PVideoState AState, TPlayerCore* APlayer, const std::string& AName
     while (AState->abort_request == 0) {
         const uint64_t seen = PauseWakeCount(AState);
         FollowPause(AState);
-        if (AState->seek_req) {
-            CarryOutSeek(AState, APlayer, AName, ALanding);
+        if (seek.Pending()) {
+            seek.CarryOut(APlayer, AName);
             eof = false;
             // Everything after a seek is read afresh.
             rewind.Active = false;
         }
-        if (AState->switch_req && CarryOutSwitch(AState, ALanding, rewind))
+        if (AState->switch_req && CarryOutSwitch(AState, seek.Landing, rewind))
             eof = false;
         if (QueuesFull(*AState)) {
             WaitForRoom(AState, seen);
@@ -196,7 +195,7 @@ void ReadLoop(PVideoState AState, TPlayerCore* APlayer, const std::string& AName
             WaitAtEnd(AState, seen, packet.get());
             continue;
         }
-        const int err = ReadNextPacket(AState, ALanding, packet.get());
+        const int err = ReadNextPacket(AState, seek.Landing, packet.get());
         if (AState->abort_request) {
             ffapi::av_packet_unref(packet.get());
             break;
@@ -208,14 +207,14 @@ void ReadLoop(PVideoState AState, TPlayerCore* APlayer, const std::string& AName
         }
         DiscardBeforeStreamStart(AState, *packet);
         ShiftOntoTimeLine(AState, *packet);
-        if (PassOverPacket(AState, ALanding, rewind, *packet)) {
+        if (PassOverPacket(AState, rewind, *packet)) {
             ffapi::av_packet_unref(packet.get());
             continue;
         }
         NoteReadPacket(rewind, *packet);
         SendPacket(AState, packet.get());
     }
-    ClearReadAhead(ALanding);
+    ClearReadAhead(seek.Landing);
     AnswerUntilClosed(AState, APlayer);
 }
 
@@ -228,8 +227,7 @@ int DemuxThread(PVideoState AState)
     const std::string name = Utf16ToUtf8(is->filename);
     is->video_stream = is->audio_stream = is->subtitle_stream = -1;
 
-    TSeekLanding landing;
-    const int ret = OpenInput(is, player, name, landing);
+    const int ret = OpenInput(is, player, name, is->Seek.Landing);
     if (ret == 0) {
         // The owner's prober copies the stream list before the first read:
         // an MPEG-TS file adds streams while it is read, here.
@@ -238,7 +236,7 @@ int DemuxThread(PVideoState AState)
         if (!MainThread::Synchronize(bind))
             bind();
         is->Opened = 1;
-        ReadLoop(is, player, name, landing);
+        ReadLoop(is, player, name);
     }
 
     if (is->Opened != 1)

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "engine/runtime/FFmpegApi.h"
+#include "player/VideoState.h"
 #include "player/demux/SeekBackOff.h"
 
 namespace {
@@ -235,12 +236,27 @@ int ReadNextPacket(PVideoState AState, TSeekLanding& ALanding, AVPacket* APacket
         ALanding.PendingError = 0;
         return err;
     }
-    AState->Reading = 1;
-    const int err = ffapi::av_read_frame(AState->ic, APacket);
-    AState->Reading = 0;
-    if (err >= 0)
-        NoteVideoStamps(AState, ALanding, *APacket);
-    return err;
+    if (ALanding.EndPictures) {
+        // An empty packet: the end of the pictures' input.
+        ALanding.EndPictures = false;
+        ffapi::av_packet_unref(APacket);
+        APacket->stream_index = AState->video_stream;
+        return 0;
+    }
+    for (;;) {
+        AState->Reading = 1;
+        const int err = ffapi::av_read_frame(AState->ic, APacket);
+        AState->Reading = 0;
+        if (err < 0)
+            return err;
+        if (!ALanding.PicturesOver || APacket->stream_index != AState->video_stream) {
+            NoteVideoStamps(AState, ALanding, *APacket);
+            return err;
+        }
+        ffapi::av_packet_unref(APacket);
+        if (AState->abort_request)
+            return AVERROR_EXIT;
+    }
 }
 
 bool VideoUnstamped(const TSeekLanding& ALanding)
@@ -257,8 +273,78 @@ bool SeekToFirstPacket(AVFormatContext* AContext)
            ffapi::avformat_seek_file(AContext, -1, INT64_MIN, 0, 0, AVSEEK_FLAG_BYTE) >= 0;
 }
 
+namespace {
+
+// Packets read ahead at most, all told, to find whether a picture follows
+// a target that no picture read so far lasts past: sound that outlasts the
+// pictures by minutes.
+constexpr size_t PastPicturesPacketLimit = 25000;
+
+// Whether APacket is a picture that lasts past ATarget (microseconds), or
+// one without a time, which may.
+bool PictureLastsPast(PVideoState AState, const AVPacket& APacket, int64_t ATarget)
+{
+    if (APacket.stream_index != AState->video_stream)
+        return false;
+    const int64_t time = PacketTime(AState->ic, APacket);
+    if (time == AV_NOPTS_VALUE)
+        return true;
+    // The picture lasts its packet's duration, else the stream's rate.
+    const int64_t length =
+        APacket.duration > 0
+            ? ffapi::av_rescale_q(APacket.duration,
+                                  AState->ic.load()->streams[APacket.stream_index]->time_base,
+                                  AV_TIME_BASE_Q)
+            : static_cast<int64_t>(AState->video_frame_duration * AV_TIME_BASE);
+    return time + length > ATarget;
+}
+
+}  // namespace
+
+bool PastLastPicture(PVideoState AState, TSeekLanding& ALanding, int64_t ATarget)
+{
+    for (size_t i = ALanding.Next; i < ALanding.Count; ++i)
+        if (PictureLastsPast(AState, *ALanding.Packets[i], ATarget))
+            return false;
+    // Reads on while nothing but sound comes, to the end of the input.
+    while (ALanding.PendingError == 0 && ALanding.Count < PastPicturesPacketLimit) {
+        const AVPacket* packet = ReadAhead(AState, ALanding);
+        if (!packet)
+            break;
+        if (PictureLastsPast(AState, *packet, ATarget))
+            return false;
+    }
+    return ALanding.PendingError == AVERROR_EOF;
+}
+
+bool LandPastLastPicture(PVideoState AState, TSeekLanding& ALanding, int64_t ATarget, int AFlags)
+{
+    AVFormatContext* ic = AState->ic;
+    const int sound = AState->audio_stream;
+    const int64_t place =
+        ffapi::av_rescale_q(ATarget, AV_TIME_BASE_Q, ic->streams[sound]->time_base);
+    if (ffapi::avformat_seek_file(ic, sound, INT64_MIN, place, place, AFlags & ~AVSEEK_FLAG_ANY) <
+        0)
+        return false;
+    size_t kept = ALanding.Next;
+    for (size_t i = ALanding.Next; i < ALanding.Count; ++i) {
+        if (ALanding.Packets[i]->stream_index != AState->video_stream) {
+            ffapi::av_packet_unref(ALanding.Packets[i].get());
+            continue;
+        }
+        std::swap(ALanding.Packets[kept++], ALanding.Packets[i]);
+    }
+    ALanding.Count = kept;
+    ALanding.PendingError = 0;
+    ALanding.EndPictures = true;
+    ALanding.PicturesOver = true;
+    return true;
+}
+
 void ClearReadAhead(TSeekLanding& ALanding)
 {
+    ALanding.EndPictures = false;
+    ALanding.PicturesOver = false;
     for (size_t i = ALanding.Next; i < ALanding.Count; ++i)
         ffapi::av_packet_unref(ALanding.Packets[i].get());
     ALanding.Next = ALanding.Count = 0;

@@ -13,7 +13,11 @@
 #include <vector>
 
 #include "engine/common/MediaOwners.h"
-#include "player/VideoState.h"
+
+struct AVFormatContext;
+struct AVPacket;
+struct TVideoState;
+using PVideoState = TVideoState*;
 
 struct TSeekLanding {
     // Packets read ahead, handed out from Next to Count before the read
@@ -32,6 +36,12 @@ struct TSeekLanding {
     // finds no time in it but by reading it to its end.
     bool VideoRead = false;
     bool VideoStamped = false;
+    // A seek landed past the last picture (LandPastLastPicture): the end of
+    // the pictures is handed out after the read-ahead, and the pictures the
+    // demuxer gives from the sound's place on (stored after it) are passed
+    // over until the next seek.
+    bool EndPictures = false;
+    bool PicturesOver = false;
 };
 
 // Reads the next packet onto the end of the read-ahead and returns it; null
@@ -65,6 +75,17 @@ bool SeekToFirstPacket(AVFormatContext* AContext);
 // it found none.
 int64_t SettleOnKeyFrame(PVideoState AState, TSeekLanding& ALanding, int64_t ATarget,
                          int64_t ALowest, int AFlags);
+
+// True when no picture from the read-ahead on to the end of the input lasts
+// past ATarget (microseconds): the target lies past the last picture. Reads
+// ahead on while only sound comes, up to a limit (then false).
+bool PastLastPicture(PVideoState AState, TSeekLanding& ALanding, int64_t ATarget);
+
+// Past the last picture the sound is the clock: positions the input by the
+// sound stream at ATarget (microseconds) and keeps of the read-ahead only
+// the pictures, which end there. False when the demuxer refuses the place
+// (the read-ahead then stays as it is).
+bool LandPastLastPicture(PVideoState AState, TSeekLanding& ALanding, int64_t ATarget, int AFlags);
 
 // Forgets the read-ahead (a new seek, or one that failed).
 void ClearReadAhead(TSeekLanding& ALanding);

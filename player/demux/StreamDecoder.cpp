@@ -15,7 +15,7 @@
 #include "player/PlayerCore.h"
 #include "player/audio/AudioOutput.h"
 #include "player/control/PauseWake.h"
-#include "player/video/SeekPictureEvent.h"
+#include "player/demux/Seek.h"
 #include "player/video/VideoDecoder.h"
 
 namespace {
@@ -146,8 +146,12 @@ void StartVideo(PVideoState AState, int AIndex, AVStream* AStream, AVCodecContex
     AState->video_ended = 0;
     AState->video_decoder_done = 0;
     PacketQueueInit(AState->videoq);
-    // The thread starts from the state a flush leaves.
+    // The thread starts from the state a flush leaves. At the open the sound
+    // starts with its first picture; a stream switched in later leaves the
+    // sound playing.
     PacketQueuePut(AState->videoq, &AState->Owner->Fflush_pkt, &AState->Owner->Fflush_pkt);
+    if (AState->Opened == 0)
+        AState->Seek.AwaitPicture();
     AState->video_ctx = AContext;
     try {
         AState->video_tid =
@@ -157,7 +161,7 @@ void StartVideo(PVideoState AState, int AIndex, AVStream* AStream, AVCodecContex
         // Without the thread the playback shows no pictures.
         AState->video_tid.reset();
         AState->video_ended = 1;
-        SignalSeekPicture(AState, true);
+        AState->Seek.SignalPicture(true);
         AState->Owner->ReportError("SDL_CreateThread() failed.", false);
     }
 }

@@ -1,5 +1,8 @@
 #include "player/display/Clocks.h"
 
+#include <algorithm>
+#include <mutex>
+
 #include "engine/runtime/FFmpegApi.h"
 
 double GetAudioClock(PVideoState AState)
@@ -48,6 +51,23 @@ double GetMasterClock(PVideoState AState)
 bool SoundLeads(PVideoState AState)
 {
     return AState->audio_st.load() && (AState->audio_starved == 0 || !AState->video_st.load());
+}
+
+bool PicturesOver(PVideoState AState)
+{
+    std::lock_guard lock(AState->pictq_mutex);
+    return AState->video_ended != 0 && AState->pictq_size == 0;
+}
+
+double GetPositionClock(PVideoState AState)
+{
+    const double pictures = GetVideoClock(AState);
+    if (!AState->audio_st.load() || !PicturesOver(AState))
+        return pictures;
+    // The picture clock runs on from the last picture while playing and
+    // stands at it while paused; the sound that outlasts it is ahead. Sound
+    // that ended before the pictures stands behind.
+    return std::max(pictures, GetAudioClock(AState));
 }
 
 bool MovingPictures(PVideoState AState)

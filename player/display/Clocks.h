@@ -17,6 +17,11 @@ double GetMasterClock(PVideoState AState);
 // True when the sound's clock leads: the playback has sound, and it plays
 // or there are no pictures to take over.
 bool SoundLeads(PVideoState AState);
+// The decoder has handed out the last picture and it has been shown.
+bool PicturesOver(PVideoState AState);
+// The clock of the playback's position: the picture on screen; after the
+// last picture, while sound plays on past it, the sound's.
+double GetPositionClock(PVideoState AState);
 // The video stream shows pictures that go on through the file: not a cover,
 // a still whose time is the sound's.
 bool MovingPictures(PVideoState AState);

@@ -158,7 +158,7 @@ void RefreshVideo(PVideoState AState, bool AConsume)
         // Pictures queued before the decoder took a seek's flush are of the
         // old position: they go unseen. Read after the count, so that no
         // picture of the new position can be among the counted ones.
-        const bool forced = is->seek_done != 0 && is->seek_flushed == 0;
+        const bool forced = is->Seek.OldPicturesQueued();
         if (queued == 0) {
             if (!AConsume)
                 UpdateDisplay(is);

@@ -6,23 +6,22 @@
 
 namespace {
 
-// The input has ended and every queue has drained; with video (AVideo) its
-// last picture has been shown, without it the last sound has been handed over.
+// The input has ended and every queue has drained; the last sound has been
+// handed over, and with video (AVideo) its last picture has been shown.
 bool EndReached(PVideoState AState, bool AVideo)
 {
     if (AState->ReachEOF != 1)
         return false;
-    if (!AVideo)
-        return AState->audio_ended != 0;
-    std::lock_guard lock(AState->pictq_mutex);
-    return AState->video_ended != 0 && AState->pictq_size == 0;
+    if (AState->audio_st.load() && AState->audio_ended == 0)
+        return false;
+    return !AVideo || PicturesOver(AState);
 }
 
 // The video clock still reads the place before the latest seek: the decoder
 // has not taken the seek's flush, or no picture after it has been drawn.
 bool ClockBeforeSeek(PVideoState AState)
 {
-    if (AState->seek_done != 0 && AState->seek_flushed == 0)
+    if (AState->Seek.OldPicturesQueued())
         return true;
     std::lock_guard lock(AState->pictq_mutex);
     return AState->pictq_drawn_stale;
@@ -33,7 +32,7 @@ bool ClockBeforeSeek(PVideoState AState)
 bool ReadPositionInput(PVideoState AState, TPositionInput& AInput)
 {
     // First: a seek after this makes whatever is read below an old stretch.
-    AInput.EndSerial = AState->seek_serial;
+    AInput.EndSerial = AState->Seek.Serial();
     AInput.HasAudio = AState->audio_st.load() != nullptr;
     // A cover is a still: with sound the position is the sound's.
     AInput.HasVideo =
@@ -41,7 +40,7 @@ bool ReadPositionInput(PVideoState AState, TPositionInput& AInput)
     if (!AInput.HasVideo && !AInput.HasAudio)
         return false;
     AInput.Stale = AInput.HasVideo && ClockBeforeSeek(AState);
-    AInput.Clock = AInput.HasVideo ? GetVideoClock(AState) : GetAudioClock(AState);
+    AInput.Clock = AInput.HasVideo ? GetPositionClock(AState) : GetAudioClock(AState);
     AInput.IsDevice = AState->IsDevice != 0;
     AInput.Paused = AState->paused != 0;
     AInput.StartTime = AState->StartTime;

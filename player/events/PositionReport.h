@@ -32,8 +32,9 @@ struct TPositionInput {
     // A paused playback has not played to its end: the end is raised once
     // it plays.
     bool Paused = false;
-    // Seconds of stream time: the video clock with a video stream, else the
-    // audio clock.
+    // Seconds of stream time: the video clock with a video stream (after the
+    // last picture, the sound's while it plays on past it), else the audio
+    // clock.
     double Clock = 0.0;
     // Microseconds; Duration and AudioDuration are -1 when unknown.
     int64_t StartTime = 0;

@@ -42,7 +42,7 @@ int SubtitleThread(TVideoState* AState)
     AVPacket* pkt = packet.get();
     for (;;) {
         // A seek while paused lets subtitles be decoded.
-        while (is->paused && !PacketQueueAborted(is->subtitleq) && !is->seek_paused)
+        while (is->paused && !PacketQueueAborted(is->subtitleq) && !is->Seek.WhilePaused())
             std::this_thread::sleep_for(PausedPoll);
         if (PacketQueueGet(is->subtitleq, pkt, 1) < 0)
             return 0;

@@ -13,9 +13,7 @@
 #include "player/PlayerCore.h"
 #include "player/control/PauseToggle.h"
 #include "player/control/PauseWake.h"
-#include "player/video/AfterSeekPictures.h"
 #include "player/video/PictureTiming.h"
-#include "player/video/SeekPictureEvent.h"
 #include "player/video/VideoDecoder.h"
 
 namespace {
@@ -135,7 +133,7 @@ void ResetAfterFlush(PVideoState AState)
     // picture of the new one is shown also while paused.
     AState->pictq_drawn_stale = AState->pictq_drawn != nullptr;
     AState->show_while_paused = 1;
-    AState->seek_flushed = 1;
+    AState->Seek.FlushTaken();
     WakePausedThreads(AState);
 }
 
@@ -146,7 +144,7 @@ void ResetAfterFlush(PVideoState AState)
 // input, where the read loop goes on putting empty packets).
 void WakeReadLoopWhenDrained(PVideoState AState)
 {
-    if (AState->video_skip_until != AV_NOPTS_VALUE && AState->videoq.nb_packets == 0)
+    if (AState->Seek.PassingOver() && AState->videoq.nb_packets == 0)
         WakePausedThreads(AState);
 }
 
@@ -204,18 +202,7 @@ void TakeFlushPacket(PVideoState AState, AVCodecContext* AContext, AVPacket* APa
     AState->video_drained = false;
     AState->video_stamps_checked = false;
     AState->video_stamps_partial = false;
-    AState->video_recovered = false;
-    AState->video_skip_until = AState->seek_exact_target;
-    if (AState->video_skip_held) {
-        ffapi::av_frame_unref(AState->video_skip_held.get());
-        ffapi::av_frame_unref(AState->video_skip_next.get());
-    }
-    AState->video_skip_held_pts = AV_NOPTS_VALUE;
-    AState->video_latest_pts = AV_NOPTS_VALUE;
-    // A picture without a time goes on from the seek's place, not from the
-    // pictures before it.
-    if (AState->seek_exact_target != AV_NOPTS_VALUE)
-        AState->video_clock = static_cast<double>(AState->seek_exact_target) / AV_TIME_BASE;
+    AState->Seek.TakeFlush();
     // The flush packet's data is never released.
     *APacket = AVPacket{};
     ffapi::av_packet_unref(APacket);
@@ -250,7 +237,7 @@ void SendToDecoder(PVideoState AState, AVCodecContext* AContext, const AVPacket*
 void NoteLastPictureGiven(PVideoState AState)
 {
     AState->video_ended = 1;
-    SignalSeekPicture(AState);
+    AState->Seek.SignalPicture();
     ReportOpenPause(AState);
     AState->Owner->UpdatePosition();
 }
@@ -260,7 +247,7 @@ void NoteLastPictureGiven(PVideoState AState)
 // latest one; AV_NOPTS_VALUE before any picture since the flush.
 int64_t FollowingPictureTime(PVideoState AState)
 {
-    const int64_t latest = AState->video_latest_pts;
+    const int64_t latest = AState->Seek.LatestPictureTime();
     if (latest == AV_NOPTS_VALUE)
         return AV_NOPTS_VALUE;
     return latest +
@@ -298,7 +285,7 @@ int DecodeVideoPacket(PVideoState AState, AVFrame* AFrame, int64_t& APts, AVPack
 {
     PVideoState is = AState;
     AVCodecContext* ctx = is->video_ctx;
-    if (TakeNextPicture(is, AFrame, APts))
+    if (is->Seek.TakeNextPicture(AFrame, APts))
         return 1;
     // A packet may give more than one picture (the decoder's delayed ones at
     // the end of input): those come out before the next packet goes in.
@@ -315,22 +302,21 @@ int DecodeVideoPacket(PVideoState AState, AVFrame* AFrame, int64_t& APts, AVPack
         SendToDecoder(is, ctx, APacket);
         got = ReceivePicture(is, ctx, AFrame);
         const bool endOfInput = !APacket->data && APacket->size == 0;
-        if (!got && endOfInput && TakeHeldPicture(is, AFrame, APts))
+        if (!got && endOfInput && is->Seek.TakeHeldPicture(AFrame, APts)) {
+            // The decoder has handed out everything: the last picture.
+            is->video_ended = 1;
             return 1;
+        }
         if (!got && endOfInput)
             NoteLastPictureGiven(is);
     }
     if (!got)
         return 0;
 
-    if (PassOverUnrebuilt(is, AFrame))
+    if (is->Seek.PassOverUnrebuilt(AFrame))
         return 0;
     APts = PictureTime(is, ctx, AFrame);
-    if (StampedBehind(is, APts)) {
-        ffapi::av_frame_unref(AFrame);
-        return 0;
-    }
-    if (PassOverBeforeExactPlace(is, AFrame, APts))
+    if (is->Seek.PassOver(AFrame, APts))
         return 0;
     if (MayBeLastPicture(*is, *APacket) ||
         PassDecodedPicture(is->skip_frames_index, is->skip_frames))
@@ -356,7 +342,7 @@ bool BuildFirstGraph(PVideoState AState, TVideoDecodeState& ADecodeState)
 }
 
 // A seek while paused goes on only once the demux thread has queued its
-// flush packet (seek_done): a packet from before the seek would give a
+// flush packet: a packet from before the seek would give a
 // picture that waits for room in the full queue, and the flush behind it
 // would never make the queued pictures due.
 void WaitForPlayOrSeek(PVideoState AState)
@@ -364,7 +350,7 @@ void WaitForPlayOrSeek(PVideoState AState)
     for (;;) {
         const uint64_t seen = PauseWakeCount(AState);
         if (AState->paused == 0 || PacketQueueAborted(AState->videoq) ||
-            (AState->seek_paused != 0 && AState->seek_done != 0) || AState->open_paused != 0)
+            AState->Seek.PausedSeekCarriedOut() || AState->open_paused != 0)
             return;
         WaitForPauseWake(AState, seen);
     }
@@ -374,7 +360,7 @@ void WaitForPlayOrSeek(PVideoState AState)
 // seek, a pause at the open and a step hear of it.
 void AfterPictureQueued(PVideoState AState)
 {
-    SignalSeekPicture(AState);
+    AState->Seek.SignalPicture();
     if (AState->open_paused != 0) {
         if (AState->open_paused < 2)
             ++AState->open_paused;
@@ -414,10 +400,7 @@ void DecodePictures(PVideoState AState)
         int64_t pts = 0, pos = -1;
         if (TakeFilteredPicture(is, ds, pts, pos) < 0)
             break;
-        if (is->seek_done != 0 && is->seek_flushed != 0) {
-            is->seek_done = 0;
-            is->seek_paused = 0;
-        }
+        is->Seek.PictureDecoded();
         std::optional<double> seconds;
         if (pts != AV_NOPTS_VALUE)
             seconds = static_cast<double>(pts) / AV_TIME_BASE;
@@ -434,7 +417,7 @@ int VideoDecodeThread(PVideoState AState)
     DecodePictures(AState);
     // No more pictures: nobody waits for one, and the end can be reported.
     AState->video_ended = 1;
-    SignalSeekPicture(AState, true);
+    AState->Seek.SignalPicture(true);
     if (!PacketQueueAborted(AState->videoq))
         ReportOpenPause(AState);
     return 0;

@@ -50,8 +50,8 @@ TEST(PlayerEndOfInput, LoggedOnceAndASeekToTheStartPlaysTheClipAgain)
 
     RequestSeekTo(player, 0, -2000000);
     ASSERT_TRUE(WaitUntil([&] { return PlayerCoreOf(player).FSeekEvent.IsSet(); }));
-    EXPECT_EQ(is->seek_req, 0);
-    EXPECT_EQ(is->seek_done, 1);
+    EXPECT_EQ(is->Seek.seek_req, 0);
+    EXPECT_EQ(is->Seek.seek_done, 1);
     EXPECT_FALSE(player.Seeking()) << "without video the seek ends at once";
     ASSERT_TRUE(WaitPlayedOut(player));
     EXPECT_EQ(CountLines(TakeLoggedLines(llInfo), endLine), 1u) << "one line for the second end";

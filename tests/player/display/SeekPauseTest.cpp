@@ -33,18 +33,18 @@ TEST_F(PlayerSeekPause, SeekRequestFillsTheFieldsAndAPendingOneIsKept)
 {
     PlayerCoreOf(player).FVideoState = is.get();
     RequestSeek(is.get(), 5000000, 2000000, {TSeekFlag::sfBackward}, false);
-    EXPECT_EQ(is->seek_req, 1);
-    EXPECT_EQ(is->seek_pos, 5000000);
-    EXPECT_EQ(is->seek_rel, 2000000);
-    EXPECT_EQ(is->seek_flags, AVSEEK_FLAG_BACKWARD);
+    EXPECT_EQ(is->Seek.seek_req, 1);
+    EXPECT_EQ(is->Seek.seek_pos, 5000000);
+    EXPECT_EQ(is->Seek.seek_rel, 2000000);
+    EXPECT_EQ(is->Seek.seek_flags, AVSEEK_FLAG_BACKWARD);
     EXPECT_TRUE(PlayerCoreOf(player).FSeeking);
     EXPECT_FALSE(PlayerCoreOf(player).FSeekEvent.IsSet());
 
     // A second request while the first waits changes nothing.
     PlayerCoreOf(player).FSeeking = false;
     RequestSeek(is.get(), 1, 1, {TSeekFlag::sfByte}, false);
-    EXPECT_EQ(is->seek_pos, 5000000);
-    EXPECT_EQ(is->seek_flags, AVSEEK_FLAG_BACKWARD);
+    EXPECT_EQ(is->Seek.seek_pos, 5000000);
+    EXPECT_EQ(is->Seek.seek_flags, AVSEEK_FLAG_BACKWARD);
     EXPECT_FALSE(PlayerCoreOf(player).FSeeking);
 }
 

@@ -160,7 +160,7 @@ TEST_F(SubtitleQueueTest, PausedWaitsUnlessASeekWasMadeWhilePaused)
     Put(FPackets[0].get(), FPackets[0]->pts);
     Settle();
     EXPECT_EQ(FState.subtitleq.nb_packets, 1);
-    FState.seek_paused = 1;
+    FState.Seek.seek_paused = 1;
     ASSERT_TRUE(WaitFor([&] { return FState.subpq_size == 1; }));
 }
 

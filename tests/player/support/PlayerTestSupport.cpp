@@ -91,11 +91,5 @@ void KeepOpenedDuration(TCustomPlayer& APlayer, int64_t& ADuration)
 void RequestSeekTo(TCustomPlayer& APlayer, int64_t APos, int64_t ARel)
 {
     TVideoState* is = PlayerCoreOf(APlayer).FVideoState;
-    PlayerCoreOf(APlayer).FSeeking = true;
-    is->seek_paused = is->paused.load();
-    is->seek_pos = APos;
-    is->seek_rel = ARel;
-    is->seek_flags = SeekFlagsToAVFlags({TSeekFlag::sfAny});
-    PlayerCoreOf(APlayer).FSeekEvent.ResetEvent();
-    is->seek_req = 1;
+    is->Seek.Ask(APos, ARel, SeekFlagsToAVFlags({TSeekFlag::sfAny}));
 }

@@ -1,0 +1,20 @@
+#include "player/demux/Seek.h"
+
+#include "player/PlayerCore.h"
+#include "player/VideoState.h"
+
+bool TSeek::Ask(int64_t APos, int64_t ARel, int AFlags)
+{
+    if (seek_req)
+        return false;
+    TPlayerCore* owner = FState.Owner;
+    owner->FSeeking = true;
+    seek_paused = FState.paused.load();
+    seek_pos = APos;
+    seek_rel = ARel;
+    seek_flags = AFlags;
+    owner->FSeekEvent.ResetEvent();
+    // Last: the demux thread polls it and then reads the fields above.
+    seek_req = 1;
+    return true;
+}
