@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <memory>
 #include <mutex>
@@ -142,42 +141,6 @@ private:
     const bool FReadOnly;
     int64_t FPosition = 0;  // where the next read starts
     int64_t FSize = -1;     // as last looked at; -1 before
-};
-
-// The reads an input may still make under its TInputReadLimits.
-struct TReadAllowance {
-    TInputReadLimits Limits;
-    int64_t Read = 0;     // bytes since the limits were set
-    int64_t ZeroRun = 0;  // zero bytes the reads have ended in since the last seek
-    bool Reached = false;
-
-    // How many of size bytes the next read may take; 0 when a limit is reached.
-    int Allowed(int size)
-    {
-        const bool bytesUsed = Limits.Bytes >= 0 && Read >= Limits.Bytes;
-        if (bytesUsed || (Limits.ZeroRun >= 0 && ZeroRun >= Limits.ZeroRun)) {
-            Reached = true;
-            return 0;
-        }
-        return Limits.Bytes < 0 ? size
-                                : static_cast<int>(std::min<int64_t>(size, Limits.Bytes - Read));
-    }
-    void Count(const uint8_t* buffer, int n)
-    {
-        Read += n;
-        if (Limits.ZeroRun < 0)
-            return;
-        // A read of zeros alone is told by the library's comparison, which
-        // stays quick in every build; real data seldom ends with a zero.
-        if (buffer[0] == 0 && std::memcmp(buffer, buffer + 1, n - 1) == 0) {
-            ZeroRun += n;
-            return;
-        }
-        int last = n;
-        while (buffer[last - 1] == 0)
-            --last;
-        ZeroRun = n - last;
-    }
 };
 
 // What an AVIOContext of ours reads from and writes to.
