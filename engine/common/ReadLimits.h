@@ -1,36 +1,60 @@
 #pragma once
-// The limits of the reads of an input through our I/O (UnicodeProtocol.h).
+// How far the inputs read through our I/O (UnicodeProtocol.h) go.
+//
+// Zeros are bytes of a file like any other: no run of them ends a reading,
+// however long, where the file goes on after it (a JUNK chunk or padding,
+// digital silence, the hole a download leaves where a piece came late). A
+// local file's content ends where zeros begin that run to its end and are
+// ZeroTailMinimum bytes or more: the part of an unfinished download that has
+// not arrived, a hole as a download manager preallocates it or written out.
+// Its input ends there, and its size is taken to be that end, so a demuxer
+// or parser that searches zeros for its next header byte by byte never meets
+// them. The file system says where a hole at the end begins (lseek with
+// SEEK_DATA and SEEK_HOLE); written zeros are read once, backwards from the
+// end, when the file is first read or its size asked, and again once the
+// file has changed.
+//
+// A stop ends every read at once, whatever the file holds: each read of our
+// I/O, and each piece that looking for the end reads, asks the input's
+// interrupt callback first, and the library's own waits ask it too
+// (OpenAVInput sets it on the input).
+//
+// While an input is opened and described, its reads take at most
+// OpeningReadLimits.Bytes in all.
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 
-// How much the reads of an input through our I/O may take. Past a limit a
-// read ends as at the end of the file.
+// How much the reads of an input may take; past a limit a read ends as at
+// the end of the file.
 struct TInputReadLimits {
-    int64_t Bytes = -1;    // bytes read in all; negative: no limit
-    int64_t ZeroRun = -1;  // zero bytes read in a row; negative: no limit
+    int64_t Bytes = -1;  // bytes read in all; negative: no limit
 };
 // While an input is opened and described (its header, its stream
-// information): a demuxer or parser that searches for its next header byte
-// by byte would otherwise read all of a many-GiB tail of zeros, as an
-// unfinished download has, before the caller learns anything. A real
-// file's opening reads a few MiB and no such run of zeros.
-inline constexpr TInputReadLimits OpeningReadLimits{int64_t(64) << 20, int64_t(4) << 20};
-// While a conversion reads its input's packets: a run of zeros that gave no
-// packet ends the input. A parser that searches the zeros of an unfinished
-// download for its next header keeps every byte it has searched, so its
-// memory, and the time the reading takes to end once it is stopped, grow
-// with the zeros read; a packet of zeros (silence) resets the run
-// (InputGavePacket). Larger than a black picture of uncompressed 4K video.
-inline constexpr TInputReadLimits RunningReadLimits{-1, int64_t(32) << 20};
+// information), and while the prober seeks: a real file's opening reads a
+// few MiB, and a demuxer that searches a damaged file gives up here.
+inline constexpr TInputReadLimits OpeningReadLimits{int64_t(64) << 20};
 
-// The reads an input may still make under its TInputReadLimits.
+// The reads an input may still make under its limits.
 struct TReadAllowance {
     TInputReadLimits Limits;
-    int64_t Read = 0;     // bytes since the limits were set
-    int64_t ZeroRun = 0;  // zero bytes the reads have ended in since the last seek
+    int64_t Read = 0;  // bytes since the limits were set
     bool Reached = false;
 
-    // How many of size bytes the next read may take; 0 when a limit is reached.
+    // How many of size bytes the next read may take; 0 once a limit is reached.
     int Allowed(int size);
-    void Count(const uint8_t* buffer, int n);
+    void Count(int bytes) { Read += bytes; }
 };
+
+// Zeros at the end of a file shorter than this belong to it (silence at the
+// end of a WAV, a black picture of uncompressed 4K video) and are read; a
+// search through so few takes moments.
+inline constexpr int64_t ZeroTailMinimum = int64_t(32) << 20;
+
+// Where the content of the regular file open at fd, of size bytes, ends:
+// where the zeros that end it begin when they are ZeroTailMinimum bytes or
+// more, else its size. Written zeros are read once, in pieces; stopped is
+// asked before each piece, and nullopt is the answer once it says true. The
+// descriptor's position is left where it was.
+std::optional<int64_t> ContentEnd(int fd, int64_t size, const std::function<bool()>& stopped);

@@ -87,7 +87,8 @@ private:
 // from avformat_alloc_context; on failure it is freed and null, as
 // avformat_open_input does. The interrupt callback, when given, lets a
 // blocked demuxer give up, and ends every read of our I/O once it says so.
-// The reads are limited by OpeningReadLimits until EndInputOpening.
+// The reads are limited by OpeningReadLimits until EndInputOpening; a local
+// file is read to the end of its content (ReadLimits.h).
 int OpenAVInput(AVFormatContext** context, const std::string& avName, const AVInputFormat* format,
                 AVDictionary** options, const AVIOInterruptCB* interrupt = nullptr);
 
@@ -95,9 +96,6 @@ int OpenAVInput(AVFormatContext** context, const std::string& avName, const AVIn
 // counting afresh; an end that a limit made is forgotten, so the next read
 // reads on. Nothing for another input.
 void LimitInputReads(AVFormatContext* context, TInputReadLimits limits);
-// The input gave a packet: the zeros read so far belong to the file. On the
-// thread that reads the input; nothing for an input not read by our I/O.
-void InputGavePacket(AVFormatContext* context);
 // The input is opened and described: its reads go on without limit.
 void EndInputOpening(AVFormatContext* context);
 // Closes an input opened with OpenAVInput, and our I/O behind it.

@@ -16,7 +16,6 @@
 #include <thread>
 
 #include "engine/common/FFUtils.h"
-#include "engine/common/UnicodeProtocol.h"
 #include "engine/runtime/EngineStartup.h"
 #include "engine/runtime/FFmpegApi.h"
 #include "engine/runtime/FFmpegLogger.h"
@@ -135,8 +134,6 @@ void TCustomFFmpeg::TranscodeLoop(TTranscodeTables& ATables)
     int64_t lastReport = Ftimer_start;
     int current = 0;
     AVPacket* pkt = ATables.pkt.get();
-    for (int i = 0; i < Fnb_input_files; ++i)
-        LimitInputReads(Finput_files[i].Context, RunningReadLimits);
 
     while (!FBroken) {
         WaitWhilePaused();
@@ -169,7 +166,6 @@ void TCustomFFmpeg::TranscodeLoop(TTranscodeTables& ATables)
             continue;
         }
 
-        InputGavePacket(Finput_files[file].Context);
         const bool handled = HandleInputPacket(ATables, file, *pkt);
         // The discard point.
         ffapi::av_packet_unref(pkt);

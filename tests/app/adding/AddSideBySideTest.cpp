@@ -187,7 +187,7 @@ TEST_F(AddSideBySide, ADownloadsZerosDoNotHoldTheAdd)
         {"tagged.mp3", 0.5, true}, {"mpeg1_mp2.mpg", 0.1, true}, {"mpeg4_mp2.avi", 0.1, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Clip);
-        const TZeroTailFile file = ZeroTailFile(c.Clip, c.HeadShare, c.Clip);
+        const TZeroFile file = ZeroTailFile(c.Clip, c.HeadShare, c.Clip);
         const QString path = QString::fromStdString(file.Path);
         // An add past the bound counts only on a machine that did not starve
         // the program's threads meanwhile; each try adds the file again.
