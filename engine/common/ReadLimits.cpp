@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <deque>
+#include <mutex>
 #include <unistd.h>
 #include <vector>
 
@@ -83,6 +85,45 @@ std::optional<int64_t> StartOfZerosBefore(int fd, int64_t end, const std::functi
     return 0;
 }
 
+// The ends of the files whose zero tails were found, as the files were
+// then: each opening of such a file (the add's, the task's, the job's) does
+// not read its zeros again while it stays as it was. The latest last.
+struct TKnownEnd {
+    dev_t Device;
+    ino_t Inode;
+    off_t Size;
+    timespec Modified;
+    int64_t End;
+};
+constexpr size_t KnownEndsKept = 16;
+std::mutex KnownEndsLock;
+std::deque<TKnownEnd> KnownEnds;
+
+bool IsEntryOf(const TKnownEnd& known, const struct stat& file)
+{
+    return known.Device == file.st_dev && known.Inode == file.st_ino;
+}
+
+std::optional<int64_t> KnownEnd(const struct stat& file)
+{
+    std::lock_guard lock(KnownEndsLock);
+    for (const TKnownEnd& known : KnownEnds)
+        if (IsEntryOf(known, file) && known.Size == file.st_size &&
+            known.Modified.tv_sec == file.st_mtim.tv_sec &&
+            known.Modified.tv_nsec == file.st_mtim.tv_nsec)
+            return known.End;
+    return std::nullopt;
+}
+
+void KeepEnd(const struct stat& file, int64_t end)
+{
+    std::lock_guard lock(KnownEndsLock);
+    std::erase_if(KnownEnds, [&](const TKnownEnd& known) { return IsEntryOf(known, file); });
+    if (KnownEnds.size() == KnownEndsKept)
+        KnownEnds.pop_front();
+    KnownEnds.push_back({file.st_dev, file.st_ino, file.st_size, file.st_mtim, end});
+}
+
 }  // namespace
 
 int TReadAllowance::Allowed(int size)
@@ -96,8 +137,12 @@ int TReadAllowance::Allowed(int size)
     return static_cast<int>(std::min<int64_t>(size, Limits.Bytes - Read));
 }
 
-std::optional<int64_t> ContentEnd(int fd, int64_t size, const std::function<bool()>& stopped)
+std::optional<int64_t> ContentEnd(int fd, const struct stat& file,
+                                  const std::function<bool()>& stopped)
 {
+    if (const std::optional<int64_t> known = KnownEnd(file))
+        return known;
+    const int64_t size = file.st_size;
     const off_t position = ::lseek(fd, 0, SEEK_CUR);
     const int64_t dataEnd = EndOfLastData(fd, size);
     if (position >= 0)
@@ -105,5 +150,8 @@ std::optional<int64_t> ContentEnd(int fd, int64_t size, const std::function<bool
     const std::optional<int64_t> zeros = StartOfZerosBefore(fd, dataEnd, stopped);
     if (!zeros)
         return std::nullopt;
-    return size - *zeros >= ZeroTailMinimum ? *zeros : size;
+    if (size - *zeros < ZeroTailMinimum)
+        return size;
+    KeepEnd(file, *zeros);
+    return *zeros;
 }

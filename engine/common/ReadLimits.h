@@ -12,7 +12,8 @@
 // them. The file system says where a hole at the end begins (lseek with
 // SEEK_DATA and SEEK_HOLE); written zeros are read once, backwards from the
 // end, when the file is first read or its size asked, and again once the
-// file has changed.
+// file has changed: the openings that follow (the task's, its job's, the
+// duration reading's) know where they begin.
 //
 // A stop ends every read at once, whatever the file holds: each read of our
 // I/O, and each piece that looking for the end reads, asks the input's
@@ -25,6 +26,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <sys/stat.h>
 
 // How much the reads of an input may take; past a limit a read ends as at
 // the end of the file.
@@ -52,9 +54,12 @@ struct TReadAllowance {
 // search through so few takes moments.
 inline constexpr int64_t ZeroTailMinimum = int64_t(32) << 20;
 
-// Where the content of the regular file open at fd, of size bytes, ends:
-// where the zeros that end it begin when they are ZeroTailMinimum bytes or
-// more, else its size. Written zeros are read once, in pieces; stopped is
-// asked before each piece, and nullopt is the answer once it says true. The
-// descriptor's position is left where it was.
-std::optional<int64_t> ContentEnd(int fd, int64_t size, const std::function<bool()>& stopped);
+// Where the content of the regular file open at fd, as fstat describes it
+// in file, ends: where the zeros that end it begin when they are
+// ZeroTailMinimum bytes or more, else its size. Written zeros are read in
+// pieces, once while the file stays as it was (same size and time of
+// change), whoever opens it; stopped is asked before each piece, and
+// nullopt is the answer once it says true. The descriptor's position is
+// left where it was.
+std::optional<int64_t> ContentEnd(int fd, const struct stat& file,
+                                  const std::function<bool()>& stopped);

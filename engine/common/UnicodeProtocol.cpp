@@ -171,7 +171,7 @@ private:
             st.st_mtim.tv_sec == FLookedAt.st_mtim.tv_sec &&
             st.st_mtim.tv_nsec == FLookedAt.st_mtim.tv_nsec)
             return 0;
-        const std::optional<int64_t> end = ContentEnd(FFd, st.st_size, [this] {
+        const std::optional<int64_t> end = ContentEnd(FFd, st, [this] {
             return FInterrupt.callback && FInterrupt.callback(FInterrupt.opaque);
         });
         if (!end)

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -169,6 +170,14 @@ inline TZeroFile SearchedZerosFile(const TSearchedZeros& ACase, uint32_t AZeros,
 {
     return ACase.Junk ? AviWithZeroJunk(ClipPath(ACase.Clip), AZeros, ACase.Name, AHow)
                       : ZerosInside(ClipPath(ACase.Clip), 0.5, AZeros, ACase.Name, AHow);
+}
+
+// The file changes as a download that goes on does: its time of change
+// moves on, so what was learnt of its zeros is learnt again.
+inline void TouchFile(const std::string& APath)
+{
+    const auto changed = std::filesystem::last_write_time(APath);
+    std::filesystem::last_write_time(APath, changed + std::chrono::seconds(1));
 }
 
 // How far this process has read into APath: the largest position of its

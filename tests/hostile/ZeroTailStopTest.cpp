@@ -44,8 +44,9 @@ TEST(ZeroTail, StopReachesAConversionSearchingTheZeros)
 }
 
 // An MP3 download converts its head and ends, as its zeros end the file.
-// Written zeros are read once to find where they begin; a stop meanwhile
-// ends the task within half a second.
+// Written zeros are read to find where they begin, again once the file has
+// changed since it was added; a stop meanwhile ends the task within half a
+// second.
 TEST(ZeroTail, AnMp3DownloadConvertsItsHeadAndAStopWhileItsEndIsSoughtEndsAtOnce)
 {
     const std::string heads[] = {RealMediaPath("mp3/bear-id3.mp3"), ClipPath("tagged.mp3")};
@@ -76,9 +77,10 @@ TEST(ZeroTail, AnMp3DownloadConvertsItsHeadAndAStopWhileItsEndIsSoughtEndsAtOnce
         TConversionRun run;
         if (!run.Add(input.Path, output, options))
             return NoStop(run.LastErrMsg());
+        TouchFile(input.Path);
         const int64_t before = BytesReadByProcess();
         run.Component.Start(1);
-        // The worker's opening reads the zeros, backwards from the end.
+        // The worker's opening reads the zeros again, backwards from the end.
         if (!WaitUntil([&] { return BytesReadByProcess() - before > (int64_t(64) << 20); }))
             return NoStop("the worker did not read the zeros");
         const TRealTimeRun stop = WithinSeconds([&] { run.Component.Stop(true); }, 0.5, "the stop");

@@ -163,7 +163,8 @@ TEST_F(Stop, ClosingTheWindowDuringAStopDoesNoAfterDoneAction)
 // them, and the tasks end within a second of the click: a slow conversion;
 // unfinished MP3 downloads, whose zeros end them, sparse (their task ends
 // at once) and a GiB written out (stopped while it is read to find where
-// the zeros begin); an AVI whose demuxer searches a zeroed JUNK chunk.
+// the zeros begin: the download has gone on since it was added); an AVI
+// whose demuxer searches a zeroed JUNK chunk.
 TEST_F(Stop, TheWindowAnswersWhileStopWaitsAndTheTasksEndWithinASecond)
 {
     const TZeroFile sparseTail = ZeroTailFile("tagged.mp3", 0.5, "download.mp3");
@@ -192,10 +193,12 @@ TEST_F(Stop, TheWindowAnswersWhileStopWaitsAndTheTasksEndWithinASecond)
         ExpectHoldsInRealTime([&] {
             RemoveAllRows();
             FilesAtOnce(1);
-            if (c.Input)
+            if (c.Input) {
                 Add(QString::fromStdString(c.Input->Path), 200);
-            else
+                TouchFile(c.Input->Path);
+            } else {
                 AddSlowClip("a.avi");
+            }
             readBefore = BytesReadByProcess();
             Window->btnStartClick();
             EXPECT_TRUE(WaitUntil(c.Reached));

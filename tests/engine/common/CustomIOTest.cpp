@@ -244,14 +244,26 @@ TEST_F(CustomIO, ReadsEndWhereTheZerosThatEndAFileBegin)
     std::filesystem::remove(path);
 }
 
-// The limit of an opening counts all bytes read; a stop ends the reads at
-// once, also while the end of written zeros is looked for.
-TEST_F(CustomIO, AnOpeningReadsWithinItsLimitAndAStopEndsTheReads)
+// A stop ends the reads at once, also while the end of written zeros is
+// looked for; the limit of an opening counts all bytes read.
+TEST_F(CustomIO, AStopEndsTheReadsAndAnOpeningReadsWithinItsLimit)
 {
     const std::string clip = ReadAll(ClipPath("pcm16_stereo.wav"));
     const std::string path = Home() + "/download.wav";
     WritePieces(path, {{clip, 2 * ZeroTailMinimum}}, TZeros::Written);
     const std::string name = ToAVFileName(path).value_or("");
+
+    // The first read asks once, and looking for the end asks again before
+    // the first piece it reads.
+    int asked = 0;
+    const AVIOInterruptCB secondTime{
+        [](void* asked) { return static_cast<int>(++*static_cast<int*>(asked) >= 2); }, &asked};
+    const int64_t before = BytesReadByProcess();
+    AVFormatContext* stopped = nullptr;
+    EXPECT_LT(OpenAVInput(&stopped, name, nullptr, nullptr, &secondTime), 0);
+    EXPECT_EQ(stopped, nullptr);
+    EXPECT_LT(BytesReadByProcess() - before, ZeroTailMinimum / 4);
+
     AVFormatContext* context = nullptr;
     ASSERT_EQ(OpenAVInput(&context, name, nullptr, nullptr), 0);
     std::unique_ptr<AVFormatContext, TAVInputCloser> owner(context);
@@ -271,15 +283,11 @@ TEST_F(CustomIO, AnOpeningReadsWithinItsLimitAndAStopEndsTheReads)
     LimitInputReads(context, {});
     EXPECT_EQ(readToEnd(), static_cast<int64_t>(clip.size()));
 
-    // The first read asks once, and looking for the end asks again before
-    // the first piece it reads.
-    int asked = 0;
-    const AVIOInterruptCB secondTime{
-        [](void* asked) { return static_cast<int>(++*static_cast<int*>(asked) >= 2); }, &asked};
-    const int64_t before = BytesReadByProcess();
-    AVFormatContext* stopped = nullptr;
-    EXPECT_LT(OpenAVInput(&stopped, name, nullptr, nullptr, &secondTime), 0);
-    EXPECT_EQ(stopped, nullptr);
-    EXPECT_LT(BytesReadByProcess() - before, ZeroTailMinimum / 4);
+    // Opened again, the file is known: its zeros are not read again.
+    const int64_t known = BytesReadByProcess();
+    AVFormatContext* again = nullptr;
+    ASSERT_EQ(OpenAVInput(&again, name, nullptr, nullptr), 0);
+    CloseAVInput(&again);
+    EXPECT_LT(BytesReadByProcess() - known, ZeroTailMinimum / 4);
     std::filesystem::remove(path);
 }
