@@ -2,11 +2,13 @@
 // component and through the reference loop at several thread counts and
 // prints wall and CPU time, page faults, real-time factor, peak memory and
 // the ratios of the two sides; then queues many files at once in the
-// component and prints the memory and open descriptors of the queue.
+// component and prints the memory and open descriptors of the queue; then
+// converts an unfinished download (a sound followed by a tail of written
+// zeros) beside the same sound without its tail.
 //
 // Usage: convert_bench [--clips N] [--seconds S] [--threads 1,2,4,...]
 //                      [--repeat R] [--queue N] [--long S] [--long-hd S]
-//                      [--work DIR]
+//                      [--tail MiB] [--work DIR]
 //        convert_bench --profile avi|mp4 [--side ours|reference] [--threads N]
 //                      [--add-threads N] [--repeat R] [--clips N] [--seconds S]
 //                      [--work DIR]
@@ -35,6 +37,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <sstream>
 #include <stdexcept>
@@ -66,6 +69,7 @@ struct TSettings {
     int Queue = 500;         // files queued at once; 0: no queue case
     int LongSeconds = 60;    // the lone 640x360 clip; 0: none
     int LongHdSeconds = 20;  // the lone 1920x1080 clip; 0: none
+    int TailMiB = 1024;      // the download's zeros; 0: no download case
     std::vector<int> Threads;
     std::string Work = "bench-work";
     // The profiling form: the target's extension without its dot, or empty.
@@ -147,6 +151,8 @@ bool ParseArguments(int argc, char** argv, TSettings& ASettings)
             ASettings.LongSeconds = std::atoi(value.c_str());
         else if (name == "--long-hd")
             ASettings.LongHdSeconds = std::atoi(value.c_str());
+        else if (name == "--tail")
+            ASettings.TailMiB = std::atoi(value.c_str());
         else if (name == "--work")
             ASettings.Work = value;
         else if (name == "--profile")
@@ -167,6 +173,7 @@ bool ParseArguments(int argc, char** argv, TSettings& ASettings)
         ASettings.Threads = DefaultThreads();
     return ASettings.Clips > 0 && ASettings.Seconds > 0 && ASettings.Repeat > 0 &&
            ASettings.Queue >= 0 && ASettings.LongSeconds >= 0 && ASettings.LongHdSeconds >= 0 &&
+           ASettings.TailMiB >= 0 &&
            (ASettings.Profile.empty() || ProfiledTarget(ASettings));
 }
 
@@ -388,6 +395,62 @@ bool PrintQueueRow(const TSettings& ASettings, const TBenchTarget& ATarget, int 
     return true;
 }
 
+// AZeroMiB MiB of written zeros after a copy of ASource, at APath.
+void WriteZeroTailed(const std::string& ASource, const std::string& APath, int AZeroMiB)
+{
+    std::filesystem::copy_file(ASource, APath, std::filesystem::copy_options::overwrite_existing);
+    std::ofstream out(APath, std::ios::binary | std::ios::app);
+    const std::vector<char> zeros(size_t(1) << 20, 0);
+    for (int i = 0; i < AZeroMiB && out; ++i)
+        out.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
+    if (!out)
+        throw std::runtime_error("cannot write " + APath);
+}
+
+// An unfinished download, a sound followed by written zeros, converted
+// beside the same sound without them: both convert the sound, and the zeros
+// cost the reading that finds where they begin. Prints a row for each.
+bool PrintDownloadRows(const TSettings& ASettings)
+{
+    const TBenchTarget& target = BenchTargets[0];
+    const std::string download = ASettings.Work + "/download.mp3";
+    std::string sound;
+    try {
+        sound = MadeInChild(
+            [&] { return MakeBenchSound(ASettings.Work + "/clips", ASettings.Seconds); });
+        WriteZeroTailed(sound, download, ASettings.TailMiB);
+    } catch (const std::exception& e) {
+        std::printf("cannot make the download: %s\n", e.what());
+        return false;
+    }
+    std::printf("\nDownload: %d s of MP3 sound to %s on 1 thread, %d runs each\n",
+                ASettings.Seconds, target.Name, ASettings.Repeat);
+    std::printf("%24s | %6s %6s\n", "input", "wall", "med");
+    const std::vector<std::string> outputs =
+        OutputPaths(ASettings.Work + "/out/download", 1, target);
+    const std::string withTail = "+ " + std::to_string(ASettings.TailMiB) + " MiB of zeros";
+    bool ok = true;
+    for (const auto& [name, input] :
+         {std::pair{std::string("the sound alone"), sound}, std::pair{withTail, download}}) {
+        TRuns runs;
+        for (int r = 0; r < ASettings.Repeat; ++r)
+            runs.Items.push_back(
+                MeasureInChild(ConvertWithComponent, {input}, outputs, target, 1, true));
+        if (const TMeasure* failed = runs.Failure()) {
+            std::printf("%24s | failed: %s\n", name.c_str(), failed->Error.c_str());
+            ok = false;
+            continue;
+        }
+        std::printf("%24s | %6.2f %6.2f\n", name.c_str(), runs.Best().Seconds,
+                    runs.Median([](const TMeasure& m) { return m.Seconds; }));
+        std::fflush(stdout);
+    }
+    std::filesystem::remove(download);
+    std::printf("\nwall: the shortest run, from adding the file to the queue's end; med: the"
+                " median run.\n");
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -396,7 +459,7 @@ int main(int argc, char** argv)
     if (!ParseArguments(argc, argv, settings)) {
         std::fprintf(stderr,
                      "usage: %s [--clips N] [--seconds S] [--threads 1,2,4,...] [--repeat R]"
-                     " [--queue N] [--work DIR]\n"
+                     " [--queue N] [--tail MiB] [--work DIR]\n"
                      "       %s --profile avi|mp4 [--side ours|reference] [--threads N]"
                      " [--add-threads N] [--repeat R] [--clips N] [--seconds S] [--work DIR]\n",
                      argv[0], argv[0]);
@@ -514,5 +577,7 @@ int main(int argc, char** argv)
                     " before the start;\nKiB per task and fds held: what each further queued"
                     " task adds; peak: until the queue's end.\n");
     }
+    if (settings.TailMiB > 0)
+        allOk = PrintDownloadRows(settings) && allOk;
     return allOk ? 0 : 1;
 }

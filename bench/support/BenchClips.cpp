@@ -69,6 +69,13 @@ std::string MakeBenchClip(const std::string& AFolder, int AWidth, int AHeight, i
                            std::to_string(ASeconds) + "s.mp4");
 }
 
+std::string MakeBenchSound(const std::string& AFolder, int ASeconds)
+{
+    fixtures::ClipRecipe recipe;
+    recipe.audio.push_back(BenchTone("libmp3lame", ASeconds));
+    return KeepOrWrite(recipe, AFolder, "sound_" + std::to_string(ASeconds) + "s.mp3");
+}
+
 std::vector<std::string> LinkedNames(const std::string& AFolder, const std::string& AClip,
                                      int ACount)
 {

@@ -18,6 +18,10 @@ std::vector<std::string> MakeBenchClips(const std::string& AFolder, int ACount, 
 // AFolder (kept when it is there already) and returns its path.
 std::string MakeBenchClip(const std::string& AFolder, int AWidth, int AHeight, int ASeconds);
 
+// Writes an MP3 of the benchmarks' sound, ASeconds long, into AFolder (kept
+// when it is there already) and returns its path.
+std::string MakeBenchSound(const std::string& AFolder, int ASeconds);
+
 // The clip AClip under ACount names in AFolder (hard links, or copies where
 // the file system has none), made once and kept.
 std::vector<std::string> LinkedNames(const std::string& AFolder, const std::string& AClip,

@@ -32,9 +32,9 @@ std::vector<TStreamSpan> ReadSpans(const std::string& avName, const AVInputForma
     TInputReadAgain how;
     how.DescribeStreams = true;
     how.FromByte = fromByte;
-    // The packets that follow are read to the end, not through the zeros
-    // of an unfinished download, where a parser finds no packet.
-    how.PacketLimits = TInputReadLimits{-1, OpeningReadLimits.ZeroRun};
+    // The packets that follow are read to the end of the file's content,
+    // through any zeros inside it.
+    how.PacketLimits = TInputReadLimits{};
     std::vector<TStreamSpan> spans;
     const bool read = ReadInputAgain(
         avName, format, interrupt, how, [&](const AVFormatContext& again, const AVPacket& p) {

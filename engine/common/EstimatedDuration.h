@@ -19,9 +19,9 @@
 // unknown in a file with sound or moving pictures (a still picture has
 // none): the file's and its streams' durations from the time stamps of its
 // packets (from their lengths where none is stamped: raw H.264), read on a
-// second opening of the file (files up to 1 GiB) up to its end or to a run
-// of zeros as long as an opening may read (an unfinished download), else
-// unknown. Any other input is left as it is. The interrupt, when given, ends
+// second opening of the file (files up to 1 GiB) up to the end of its
+// content (ReadLimits.h: zeros inside it are read past, zeros to its end
+// are not), else unknown. Any other input is left as it is. The interrupt, when given, ends
 // the reading (a stop). A duration taken from the stamps of an MPEG program
 // or transport stream's last packets is lengthened to the end of the frames
 // in the file's last 256 KiB, where they go on past it.

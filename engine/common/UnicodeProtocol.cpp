@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <memory>
 #include <mutex>
@@ -45,18 +44,23 @@ bool StartsWith(std::string_view text, std::string_view prefix)
 constexpr std::string_view FilePrefix = "file:";
 constexpr std::string_view StreamPrefix = "stream:";
 
-// A local file opened by its path.
+// A local file opened by its path. One only read is read to the end of its
+// content (ContentEnd, ReadLimits.h), which is its size for the library.
 class TLocalFile final : public TAVStream {
 public:
-    TLocalFile(int fd, bool readOnly) : FFd(fd), FReadOnly(readOnly) {}
+    TLocalFile(int fd, bool readOnly, const AVIOInterruptCB& interrupt = {})
+        : FFd(fd), FReadOnly(readOnly), FInterrupt(interrupt)
+    {}
     ~TLocalFile() override { Close(); }
 
     // AVIO_FLAG_READ_WRITE and AVIO_FLAG_WRITE create or empty the file;
-    // reading needs an existing regular file.
-    static int Open(const std::string& path, int avioFlags, std::unique_ptr<TAVStream>& file)
+    // reading needs an existing regular file. The interrupt callback ends
+    // the search for the end of a file read.
+    static int Open(const std::string& path, int avioFlags, const AVIOInterruptCB& interrupt,
+                    std::unique_ptr<TAVStream>& file)
     {
         if (!(avioFlags & AVIO_FLAG_WRITE))
-            return OpenForReading(path, file);
+            return OpenForReading(path, interrupt, file);
         const int mode = (avioFlags & AVIO_FLAG_READ_WRITE) == AVIO_FLAG_READ_WRITE
                              ? O_RDWR | O_CREAT | O_TRUNC
                              : O_WRONLY | O_CREAT | O_TRUNC;
@@ -79,6 +83,13 @@ public:
 
     int Read(uint8_t* buffer, int size) override
     {
+        if (FReadOnly) {
+            if (const int err = LookAtEnd(); err < 0)
+                return err;
+            size = static_cast<int>(std::clamp<int64_t>(FEnd - FPosition, 0, size));
+            if (size == 0)
+                return 0;
+        }
         const ssize_t n = ::read(FFd, buffer, static_cast<size_t>(size));
         if (n < 0)
             return AVERROR(errno);
@@ -98,37 +109,45 @@ public:
         }
         return done;
     }
+    // SEEK_END of a file read counts from the end of its content.
     int64_t Seek(int64_t offset, int whence) override
     {
+        if (FReadOnly && whence == SEEK_END) {
+            if (const int err = LookAtEnd(); err < 0)
+                return err;
+            offset += FEnd;
+            whence = SEEK_SET;
+        }
         const off_t pos = ::lseek(FFd, offset, whence);
         if (pos < 0)
             return AVERROR(errno);
         FPosition = pos;
         return pos;
     }
-    // A demuxer may ask at every few bytes it reads: a file only read is
-    // looked at again once the reads have reached the size it had (it may
-    // be growing); one written to, always.
+    // A demuxer may ask at every few bytes it reads: the end of a file read
+    // is looked for again only once the reads have reached it.
     int64_t Size() override
     {
-        if (FReadOnly && FSize >= 0 && FPosition < FSize)
-            return FSize;
+        if (FReadOnly) {
+            const int err = LookAtEnd();
+            return err < 0 ? err : FEnd;
+        }
         struct stat st {};
         if (::fstat(FFd, &st) < 0)
             return AVERROR(errno);
-        FSize = st.st_size;
-        return FSize;
+        return st.st_size;
     }
 
 private:
     // Opening does not wait for a pipe's writer; what is not a regular file
     // is closed again at once.
-    static int OpenForReading(const std::string& path, std::unique_ptr<TAVStream>& file)
+    static int OpenForReading(const std::string& path, const AVIOInterruptCB& interrupt,
+                              std::unique_ptr<TAVStream>& file)
     {
         const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
             return AVERROR(errno);
-        auto opened = std::make_unique<TLocalFile>(fd, true);
+        auto opened = std::make_unique<TLocalFile>(fd, true, interrupt);
         if (const int err = CheckRegularFile(fd); err < 0)
             return err;
         const int flags = ::fcntl(fd, F_GETFL);
@@ -138,46 +157,36 @@ private:
         return 0;
     }
 
+    // Knows where the content ends: looked for on the first read or question
+    // of the size, and again once the reads have reached it and the file
+    // has changed since (it may be growing, or its zeros being filled).
+    int LookAtEnd()
+    {
+        if (FEnd >= 0 && FPosition < FEnd)
+            return 0;
+        struct stat st {};
+        if (::fstat(FFd, &st) < 0)
+            return AVERROR(errno);
+        if (FEnd >= 0 && st.st_size == FLookedAt.st_size &&
+            st.st_mtim.tv_sec == FLookedAt.st_mtim.tv_sec &&
+            st.st_mtim.tv_nsec == FLookedAt.st_mtim.tv_nsec)
+            return 0;
+        const std::optional<int64_t> end = ContentEnd(FFd, st, [this] {
+            return FInterrupt.callback && FInterrupt.callback(FInterrupt.opaque);
+        });
+        if (!end)
+            return AVERROR_EXIT;
+        FEnd = *end;
+        FLookedAt = st;
+        return 0;
+    }
+
     int FFd;
     const bool FReadOnly;
-    int64_t FPosition = 0;  // where the next read starts
-    int64_t FSize = -1;     // as last looked at; -1 before
-};
-
-// The reads an input may still make under its TInputReadLimits.
-struct TReadAllowance {
-    TInputReadLimits Limits;
-    int64_t Read = 0;     // bytes since the limits were set
-    int64_t ZeroRun = 0;  // zero bytes the reads have ended in since the last seek
-    bool Reached = false;
-
-    // How many of size bytes the next read may take; 0 when a limit is reached.
-    int Allowed(int size)
-    {
-        const bool bytesUsed = Limits.Bytes >= 0 && Read >= Limits.Bytes;
-        if (bytesUsed || (Limits.ZeroRun >= 0 && ZeroRun >= Limits.ZeroRun)) {
-            Reached = true;
-            return 0;
-        }
-        return Limits.Bytes < 0 ? size
-                                : static_cast<int>(std::min<int64_t>(size, Limits.Bytes - Read));
-    }
-    void Count(const uint8_t* buffer, int n)
-    {
-        Read += n;
-        if (Limits.ZeroRun < 0)
-            return;
-        // A read of zeros alone is told by the library's comparison, which
-        // stays quick in every build; real data seldom ends with a zero.
-        if (buffer[0] == 0 && std::memcmp(buffer, buffer + 1, n - 1) == 0) {
-            ZeroRun += n;
-            return;
-        }
-        int last = n;
-        while (buffer[last - 1] == 0)
-            --last;
-        ZeroRun = n - last;
-    }
+    const AVIOInterruptCB FInterrupt;
+    int64_t FPosition = 0;     // where the next read starts
+    int64_t FEnd = -1;         // of the content of a file read; -1 before it is known
+    struct stat FLookedAt {};  // the file when FEnd was found
 };
 
 // What an AVIOContext of ours reads from and writes to.
@@ -218,7 +227,7 @@ int IORead(void* opaque, uint8_t* buffer, int size)
         return AVERROR(EIO);
     const int n = binding->Stream->Read(buffer, allowed);
     if (n > 0) {
-        binding->Allowance.Count(buffer, n);
+        binding->Allowance.Count(n);
         if (binding->Position >= 0)
             binding->Position += n;
     }
@@ -235,8 +244,6 @@ int64_t IOSeek(void* opaque, int64_t offset, int whence)
     auto* binding = static_cast<TIOBinding*>(opaque);
     if (whence & AVSEEK_SIZE)
         return binding->Stream->Size();
-    // Zeros elsewhere in the file are no reason to stop reading here.
-    binding->Allowance.ZeroRun = 0;
     if ((whence & ~AVSEEK_FORCE) == SEEK_CUR && !ResumeAtOwnPlace(*binding))
         return AVERROR(EIO);
     const int64_t position = binding->Stream->Seek(offset, whence & ~AVSEEK_FORCE);
@@ -328,7 +335,7 @@ int OpenOurIO(AVIOContext** pb, const std::string& avName, int avioFlags,
         binding->Interrupt = *interrupt;
     if (!StartsWith(avName, StreamPrefix)) {
         std::unique_ptr<TAVStream> file;
-        const int err = TLocalFile::Open(LocalPath(avName), avioFlags, file);
+        const int err = TLocalFile::Open(LocalPath(avName), avioFlags, binding->Interrupt, file);
         if (err < 0)
             return err;
         binding->Owned.reset(static_cast<TLocalFile*>(file.release()));
@@ -476,15 +483,6 @@ void LimitInputReads(AVFormatContext* context, TInputReadLimits limits)
     if (allowance.Reached && pb->error == 0)
         pb->eof_reached = 0;
     allowance = TReadAllowance{limits};
-}
-
-void InputGavePacket(AVFormatContext* context)
-{
-    // Once per packet: our I/O is told by its read function, without the
-    // registry's lock.
-    const AVIOContext* pb = context ? context->pb : nullptr;
-    if (pb && pb->read_packet == IORead)
-        static_cast<TIOBinding*>(pb->opaque)->Allowance.ZeroRun = 0;
 }
 
 void EndInputOpening(AVFormatContext* context)

@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "engine/common/MediaOwners.h"
+#include "engine/common/ReadLimits.h"
 #include "engine/runtime/FFmpegApi.h"
 
 // Protocol names that are handed on unchanged, each between ":".
@@ -86,36 +87,15 @@ private:
 // from avformat_alloc_context; on failure it is freed and null, as
 // avformat_open_input does. The interrupt callback, when given, lets a
 // blocked demuxer give up, and ends every read of our I/O once it says so.
-// The reads are limited by OpeningReadLimits until EndInputOpening.
+// The reads are limited by OpeningReadLimits until EndInputOpening; a local
+// file is read to the end of its content (ReadLimits.h).
 int OpenAVInput(AVFormatContext** context, const std::string& avName, const AVInputFormat* format,
                 AVDictionary** options, const AVIOInterruptCB* interrupt = nullptr);
 
-// How much the reads of an input through our I/O may take. Past a limit a
-// read ends as at the end of the file.
-struct TInputReadLimits {
-    int64_t Bytes = -1;    // bytes read in all; negative: no limit
-    int64_t ZeroRun = -1;  // zero bytes read in a row; negative: no limit
-};
-// While an input is opened and described (its header, its stream
-// information): a demuxer or parser that searches for its next header byte
-// by byte would otherwise read all of a many-GiB tail of zeros, as an
-// unfinished download has, before the caller learns anything. A real
-// file's opening reads a few MiB and no such run of zeros.
-inline constexpr TInputReadLimits OpeningReadLimits{int64_t(64) << 20, int64_t(4) << 20};
-// While a conversion reads its input's packets: a run of zeros that gave no
-// packet ends the input. A parser that searches the zeros of an unfinished
-// download for its next header keeps every byte it has searched, so its
-// memory, and the time the reading takes to end once it is stopped, grow
-// with the zeros read; a packet of zeros (silence) resets the run
-// (InputGavePacket). Larger than a black picture of uncompressed 4K video.
-inline constexpr TInputReadLimits RunningReadLimits{-1, int64_t(32) << 20};
 // Limits the reads of an input opened with OpenAVInput from here on,
 // counting afresh; an end that a limit made is forgotten, so the next read
 // reads on. Nothing for another input.
 void LimitInputReads(AVFormatContext* context, TInputReadLimits limits);
-// The input gave a packet: the zeros read so far belong to the file. On the
-// thread that reads the input; nothing for an input not read by our I/O.
-void InputGavePacket(AVFormatContext* context);
 // The input is opened and described: its reads go on without limit.
 void EndInputOpening(AVFormatContext* context);
 // Closes an input opened with OpenAVInput, and our I/O behind it.

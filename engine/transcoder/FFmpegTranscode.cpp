@@ -17,7 +17,6 @@
 
 #include "engine/common/EncryptedPackets.h"
 #include "engine/common/FFUtils.h"
-#include "engine/common/UnicodeProtocol.h"
 #include "engine/runtime/EngineStartup.h"
 #include "engine/runtime/FFmpegApi.h"
 #include "engine/runtime/FFmpegLogger.h"
@@ -136,8 +135,6 @@ void TCustomFFmpeg::TranscodeLoop(TTranscodeTables& ATables)
     int64_t lastReport = Ftimer_start;
     int current = 0;
     AVPacket* pkt = ATables.pkt.get();
-    for (int i = 0; i < Fnb_input_files; ++i)
-        LimitInputReads(Finput_files[i].Context, RunningReadLimits);
 
     while (!FBroken) {
         WaitWhilePaused();
@@ -170,7 +167,6 @@ void TCustomFFmpeg::TranscodeLoop(TTranscodeTables& ATables)
             continue;
         }
 
-        InputGavePacket(Finput_files[file].Context);
         const bool handled = HandleInputPacket(ATables, file, *pkt);
         // The discard point.
         ffapi::av_packet_unref(pkt);

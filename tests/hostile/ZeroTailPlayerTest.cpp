@@ -1,6 +1,7 @@
-// A stop reaches a playback whose demuxer searches GiBs of zeros after a
-// real AVI or Matroska head: Stop(True) returns within its goal, and the
-// next file opens. Opening such a file reads its head, not the zeros.
+// A stop reaches a playback whose demuxer searches a GiB of zeros inside
+// its file (an AVI's zeroed JUNK chunk, a hole in a Matroska file):
+// Stop(True) returns within its goal, and the next file opens. Opening an
+// unfinished download reads its head, not its zeros.
 #include <gtest/gtest.h>
 
 #include "player/FFPlay.h"
@@ -14,15 +15,15 @@ TEST(ZeroTail, StopReachesAPlaybackSearchingTheZeros)
 {
     TPlayerScreen screen;
     TFFPlayer player;
-    for (const TZeroTailCase& c : ZeroTailCases) {
+    for (const TSearchedZeros& c : SearchedZerosCases) {
         SCOPED_TRACE(c.Name);
+        const TZeroFile input = SearchedZerosFile(c, uint32_t(1) << 30, TZeros::Sparse);
         ExpectHoldsInRealTime([&] {
-            const TZeroTailFile input = ZeroTailFile(c.Clip, 0.5, c.Name);
             if (!player.Open(U16(input.Path), screen.Handle(), false))
                 return NoStop(player.LastErrMsg());
-            // The demux thread has read past the head: its demuxer is in the zeros.
-            if (!WaitUntil([&] { return ReadPosition(input.Path) > input.HeadSize + 65536; }))
-                return NoStop("the demux thread did not read past the head");
+            // The demux thread has read into the zeros: its demuxer searches them.
+            if (!WaitUntil([&] { return ReadPosition(input.Path) > input.HeadSize + (1 << 20); }))
+                return NoStop("the demux thread did not read into the zeros");
             const TRealTimeRun stop = StopWithinGoal([&] { EXPECT_TRUE(player.Stop(true)); });
             EXPECT_EQ(ReadPosition(input.Path), -1) << "the file is closed";
             return stop;
@@ -40,7 +41,7 @@ TEST(ZeroTail, APlaybackOpensInMoments)
     TFFPlayer player;
     for (const TZeroTailCase& c : ZeroTailShapes) {
         SCOPED_TRACE(c.Name);
-        const TZeroTailFile input = ZeroTailFile(c.Clip, 0.1, c.Name);
+        const TZeroFile input = ZeroTailFile(c.Clip, 0.1, c.Name);
         // The demux thread reads on after the open, so the open is timed, on
         // a machine that keeps time.
         ExpectHoldsInRealTime([&] {

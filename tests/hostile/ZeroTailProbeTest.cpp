@@ -1,8 +1,7 @@
 // An unfinished download (a real head, then GiBs of zeros) is described by
-// its head, by the prober and by a task of the conversion component: their
-// readers stop in the zeros while they open the file, rather than search
-// them to the end; so do the prober's seeks. What they read is measured, not
-// how long it takes.
+// its head, by the prober and by a task of the conversion component: the
+// zeros end the file, so their readers never search them; nor do the
+// prober's seeks. What they read is measured, not how long it takes.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -60,7 +59,7 @@ TEST(ZeroTail, ADownloadIsDescribedByItsHeadInMoments)
         // A head that ends in its first packets, and one that holds half.
         for (const double share : {0.1, 0.5}) {
             SCOPED_TRACE(std::string(c.Name) + " " + std::to_string(share));
-            const TZeroTailFile input = ZeroTailFile(c.Clip, share, c.Name);
+            const TZeroFile input = ZeroTailFile(c.Clip, share, c.Name);
             TAVProbe probe;
             bool loaded = false;
             EXPECT_LT(BytesReadDuring([&] { loaded = probe.LoadFile(input.Path); }),
@@ -82,14 +81,12 @@ TEST(ZeroTail, ADownloadIsDescribedByItsHeadInMoments)
     }
 }
 
-// Zeros that belong to a file are read once it is open: a WAV whose
-// silence is longer than a run of zeros an opening reads, and than one a
-// conversion reads without a packet, converts whole.
+// Zeros that belong to a file are read: a WAV whose silence is longer than
+// a zero tail that ends a file converts whole.
 TEST(ZeroTail, SilenceInAFileConvertsWhole)
 {
-    static_assert(RunningReadLimits.ZeroRun > OpeningReadLimits.ZeroRun);
     const std::string input = HomeFile("silence.wav");
-    WriteSilentWav(input, static_cast<uint32_t>(2 * RunningReadLimits.ZeroRun));
+    WriteSilentWav(input, static_cast<uint32_t>(2 * ZeroTailMinimum));
     const std::string output = HomeFile("silence_converted.wav");
     TOutputOptions options;
     options.AudioCodec = "pcm_s16le";
@@ -104,9 +101,8 @@ TEST(ZeroTail, SilenceInAFileConvertsWhole)
     EXPECT_NEAR(out.FileStreamInfo().Duration, in.FileStreamInfo().Duration, 50000);
 }
 
-// Seeking and stepping to key frames in an unfinished download read as an
-// opening does: a part of the zeros, not all of them. Once its stop flag is
-// set, the prober reads no more.
+// Seeking and stepping to key frames in an unfinished download read its
+// head, not its zeros. Once its stop flag is set, the prober reads no more.
 TEST(ZeroTail, SeeksInADownloadReadAPartOfTheZerosAndStop)
 {
     ASSERT_TRUE(LoadTestLibraries(ProberLibraries));
@@ -121,7 +117,7 @@ TEST(ZeroTail, SeeksInADownloadReadAPartOfTheZerosAndStop)
         heads.push_back({ClipPath(c.Clip), c.Name, 0.5});
     for (const THead& head : heads) {
         SCOPED_TRACE(head.Name);
-        const TZeroTailFile input = ZeroTailFileOf(head.Source, head.Share, head.Name, Size);
+        const TZeroFile input = ZeroTailFileOf(head.Source, head.Share, head.Name, Size);
         TAVProbe probe;
         ASSERT_TRUE(probe.LoadFile(input.Path)) << probe.LastErrMsg();
         // Given after the load, as to a prober handed to another thread.

@@ -1,12 +1,13 @@
-// A stop reaches a conversion whose demuxer searches GiBs of zeros after a
-// real AVI or Matroska head: Stop(True) returns within its goal, the task
-// ends stopped, and its output holds what was converted before. An MP3
-// download's conversion ends after its head.
+// A stop reaches a conversion whose demuxer searches a GiB of zeros inside
+// its file (an AVI's zeroed JUNK chunk, a hole in a Matroska file):
+// Stop(True) returns within its goal, the task ends stopped, and its output
+// holds what was converted before. An MP3 download converts its head and
+// ends; a stop while the end of its written zeros is looked for ends it at
+// once.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "engine/common/UnicodeProtocol.h"
 #include "engine/probe/AVProbe.h"
 #include "tests/fixtures/RealMedia.h"
 #include "tests/hostile/ConversionRun.h"
@@ -15,50 +16,47 @@
 
 TEST(ZeroTail, StopReachesAConversionSearchingTheZeros)
 {
-    for (const TZeroTailCase& c : ZeroTailCases) {
+    for (const TSearchedZeros& c : SearchedZerosCases) {
         SCOPED_TRACE(c.Name);
+        const TZeroFile input = SearchedZerosFile(c, uint32_t(1) << 30, TZeros::Sparse);
         const std::string output = HomeFile(std::string("stopped_") + c.Name + ".avi");
         ExpectHoldsInRealTime([&] {
             std::filesystem::remove(output);
-            const TZeroTailFile input = ZeroTailFile(c.Clip, 0.5, c.Name);
-            TOutputOptions options;
-            options.VideoCodec = "mpeg4";
-            options.AudioCodec = "mp2";
             TConversionRun run;
-            if (!run.Add(input.Path, output, options))
+            if (!run.Add(input.Path, output, AviOptions()))
                 return NoStop(run.LastErrMsg());
             run.Component.Start(1);
-            // The worker has read past the head: its demuxer is in the zeros.
-            if (!WaitUntil([&] { return ReadPosition(input.Path) > input.HeadSize + 65536; }))
-                return NoStop("the worker did not read past the head");
+            // The worker has read into the zeros: its demuxer searches them.
+            if (!WaitUntil([&] { return ReadPosition(input.Path) > input.HeadSize + (1 << 20); }))
+                return NoStop("the worker did not read into the zeros");
             const TRealTimeRun stop = StopWithinGoal([&] { run.Component.Stop(true); });
             const TTerminateInfo info = run.End();
             EXPECT_FALSE(info.Finished);
             EXPECT_FALSE(info.Exception) << info.ExceptionMsg;
             return stop;
         });
-
+        if (c.Junk)
+            continue;  // nothing comes before the zeros
         TAVProbe probe;
         ASSERT_TRUE(probe.LoadFile(output)) << probe.LastErrMsg();
         EXPECT_TRUE(probe.Decode()) << probe.LastErrMsg();
     }
 }
 
-// In an MP3 download the parser searches the zeros for its next frame and
-// keeps every byte it searched, to hand on as one packet when the reading
-// ends. The conversion ends after a run of zeros that gave no packet, with
-// the head converted; a stop right before that ends it within half a second.
-TEST(ZeroTail, AnMp3DownloadConvertsItsHeadAndAStopInItsZerosEndsAtOnce)
+// An MP3 download converts its head and ends, as its zeros end the file.
+// Written zeros are read to find where they begin, again once the file has
+// changed since it was added; a stop meanwhile ends the task within half a
+// second.
+TEST(ZeroTail, AnMp3DownloadConvertsItsHeadAndAStopWhileItsEndIsSoughtEndsAtOnce)
 {
     const std::string heads[] = {RealMediaPath("mp3/bear-id3.mp3"), ClipPath("tagged.mp3")};
+    const std::string output = HomeFile("download_converted.mp3");
+    TOutputOptions options;
+    options.AudioCodec = "libmp3lame";
+    options.DisableVideo = true;
     for (const std::string& head : heads) {
         SCOPED_TRACE(head);
-        const TZeroTailFile input = ZeroTailFileOf(head, 1, "download.mp3");
-        const std::string output = HomeFile("download_converted.mp3");
-        TOutputOptions options;
-        options.AudioCodec = "libmp3lame";
-        options.DisableVideo = true;
-
+        const TZeroFile input = ZeroTailFileOf(head, 1, "download.mp3");
         std::filesystem::remove(output);
         TConversionRun whole;
         ASSERT_TRUE(whole.Add(input.Path, output, options)) << whole.LastErrMsg();
@@ -70,20 +68,23 @@ TEST(ZeroTail, AnMp3DownloadConvertsItsHeadAndAStopInItsZerosEndsAtOnce)
         ASSERT_TRUE(converted.LoadFile(output)) << converted.LastErrMsg();
         EXPECT_NEAR(converted.FileStreamInfo().Duration, original.FileStreamInfo().Duration,
                     100000);
-
-        ExpectHoldsInRealTime([&] {
-            std::filesystem::remove(output);
-            TConversionRun run;
-            if (!run.Add(input.Path, output, options))
-                return NoStop(run.LastErrMsg());
-            run.Component.Start(1);
-            const int64_t deep = input.HeadSize + RunningReadLimits.ZeroRun * 7 / 8;
-            if (!WaitUntil([&] { return ReadPosition(input.Path) > deep; }))
-                return NoStop("the worker did not read deep into the zeros");
-            const TRealTimeRun stop =
-                WithinSeconds([&] { run.Component.Stop(true); }, 0.5, "the stop");
-            EXPECT_FALSE(run.End().Exception);
-            return stop;
-        });
     }
+
+    const TZeroFile input =
+        ZeroTailFileOf(heads[0], 1, "download.mp3", int64_t(1) << 30, TZeros::Written);
+    ExpectHoldsInRealTime([&] {
+        std::filesystem::remove(output);
+        TConversionRun run;
+        if (!run.Add(input.Path, output, options))
+            return NoStop(run.LastErrMsg());
+        TouchFile(input.Path);
+        const int64_t before = BytesReadByProcess();
+        run.Component.Start(1);
+        // The worker's opening reads the zeros again, backwards from the end.
+        if (!WaitUntil([&] { return BytesReadByProcess() - before > (int64_t(64) << 20); }))
+            return NoStop("the worker did not read the zeros");
+        const TRealTimeRun stop = WithinSeconds([&] { run.Component.Stop(true); }, 0.5, "the stop");
+        EXPECT_FALSE(run.End().Exception);
+        return stop;
+    });
 }

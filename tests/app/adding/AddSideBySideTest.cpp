@@ -5,6 +5,7 @@
 // bound as the stops are to their goal.
 
 #include "tests/app/support/AddFixture.h"
+#include "tests/app/support/EventLoopGaps.h"
 #include "tests/hostile/ZeroTail.h"
 
 #include <QTimer>
@@ -177,17 +178,24 @@ TEST_F(AddSideBySide, OneFileIsProbedOnAWorkerWhileTheWindowRunsAndStopEndsItsAd
     EXPECT_FALSE(Window->btnStop->isEnabled());
 }
 
+// The window answers within half a second throughout the add, and the add
+// ends in moments: the zeros end the file, found at once where they are a
+// hole, read once where they are written out.
 TEST_F(AddSideBySide, ADownloadsZerosDoNotHoldTheAdd)
 {
     const struct {
         const char* Clip;
         double HeadShare;
         bool Added;  // else refused: too little of its header is there
-    } cases[] = {
-        {"tagged.mp3", 0.5, true}, {"mpeg1_mp2.mpg", 0.1, true}, {"mpeg4_mp2.avi", 0.1, false}};
+        int64_t Size;
+        TZeros How;
+    } cases[] = {{"tagged.mp3", 0.5, true, ZeroTailSize, TZeros::Sparse},
+                 {"mpeg1_mp2.mpg", 0.1, true, ZeroTailSize, TZeros::Sparse},
+                 {"mpeg4_mp2.avi", 0.1, false, ZeroTailSize, TZeros::Sparse},
+                 {"tagged.mp3", 1, true, int64_t(1) << 30, TZeros::Written}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.Clip);
-        const TZeroTailFile file = ZeroTailFile(c.Clip, c.HeadShare, c.Clip);
+        SCOPED_TRACE(std::string(c.Clip) + ", " + ZerosName(c.How));
+        const TZeroFile file = ZeroTailFileOf(ClipPath(c.Clip), c.HeadShare, c.Clip, c.Size, c.How);
         const QString path = QString::fromStdString(file.Path);
         // An add past the bound counts only on a machine that did not starve
         // the program's threads meanwhile; each try adds the file again.
@@ -195,8 +203,12 @@ TEST_F(AddSideBySide, ADownloadsZerosDoNotHoldTheAdd)
             const int rows = RowCount();
             const size_t boxes = Dialogs.Messages().size();
             AnswerFiles({path});
-            const TRealTimeRun add =
+            TEventLoopGaps gaps;
+            TRealTimeRun add =
                 WithinSeconds([&] { Window->btnAddClick(); }, ZeroTailBoundSeconds, "the add");
+            if (add.Held && gaps.LongestSeconds() > 0.5)
+                add.Held = ::testing::AssertionFailure()
+                           << "the window did not answer for " << gaps.LongestSeconds() << " s";
             EXPECT_EQ(RowCount(), rows + (c.Added ? 1 : 0));
             EXPECT_EQ(Dialogs.Messages().size(), boxes + (c.Added ? 0 : 1));
             if (c.Added) {

@@ -10,11 +10,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <functional>
 #include <optional>
 
 #include "app/rows/RowTexts.h"
 #include "tests/app/support/BatchWindow.h"
 #include "tests/app/support/EventLoopTurns.h"
+#include "tests/fixtures/RealMedia.h"
 #include "tests/hostile/ZeroTail.h"
 
 namespace {
@@ -158,26 +160,48 @@ TEST_F(Stop, ClosingTheWindowDuringAStopDoesNoAfterDoneAction)
 }
 
 // The window answers while Stop waits for the workers and the second after
-// them, and the tasks end within a second of the click: a slow conversion,
-// and an unfinished MP3 download read in its zeros.
+// them, and the tasks end within a second of the click: a slow conversion;
+// unfinished MP3 downloads, whose zeros end them, sparse (their task ends
+// at once) and a GiB written out (stopped while it is read to find where
+// the zeros begin: the download has gone on since it was added); an AVI
+// whose demuxer searches a zeroed JUNK chunk.
 TEST_F(Stop, TheWindowAnswersWhileStopWaitsAndTheTasksEndWithinASecond)
 {
-    const TZeroTailFile download = ZeroTailFile("tagged.mp3", 0.5, "download.mp3");
-    for (const bool zeros : {false, true}) {
-        SCOPED_TRACE(zeros ? "a download's zeros" : "a slow conversion");
+    const TZeroFile sparseTail = ZeroTailFile("tagged.mp3", 0.5, "download.mp3");
+    const TZeroFile writtenTail = ZeroTailed(RealMediaPath("mp3/bear-id3.mp3"), int64_t(1) << 30,
+                                             "written_download.mp3", TZeros::Written);
+    const TZeroFile junk =
+        AviWithZeroJunk(RealMediaPath("avi/sample.avi"), 64 << 20, "junk.avi", TZeros::Written);
+    int64_t readBefore = 0;
+    const struct {
+        const char* What;
+        const TZeroFile* Input;  // none: a slow clip
+        std::function<bool()> Reached;
+    } cases[] = {
+        {"a slow conversion", nullptr, [this] { return FirstRowMidway(); }},
+        {"a download's sparse zeros", &sparseTail, [] { return true; }},
+        {"a download's written zeros", &writtenTail,
+         [&] {
+             return ReadPosition(writtenTail.Path) >= 0 &&
+                    BytesReadByProcess() - readBefore > (int64_t(64) << 20);
+         }},
+        {"a JUNK chunk's zeros", &junk,
+         [&] { return ReadPosition(junk.Path) > junk.HeadSize + (1 << 20); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
         ExpectHoldsInRealTime([&] {
             RemoveAllRows();
             FilesAtOnce(1);
-            if (zeros) {
-                Add(QString::fromStdString(download.Path), 200);
-                Window->btnStartClick();
-                EXPECT_TRUE(WaitUntil(
-                    [&] { return ReadPosition(download.Path) > download.HeadSize + (1 << 20); }));
+            if (c.Input) {
+                Add(QString::fromStdString(c.Input->Path), 200);
+                TouchFile(c.Input->Path);
             } else {
                 AddSlowClip("a.avi");
-                Window->btnStartClick();
-                EXPECT_TRUE(WaitUntil([this] { return FirstRowMidway(); }));
             }
+            readBefore = BytesReadByProcess();
+            Window->btnStartClick();
+            EXPECT_TRUE(WaitUntil(c.Reached));
             QElapsedTimer clock;
             double ended = -1;
             TRealTimeRun stop = AnswersWithin(
@@ -187,14 +211,17 @@ TEST_F(Stop, TheWindowAnswersWhileStopWaitsAndTheTasksEndWithinASecond)
                     Window->bsSkinButton10Click();
                 },
                 [&] {
-                    if (ended < 0 && (Window->DURUR.Terminated() || !Window->DURUR.Working()))
+                    // A task that is still being made holds its input open.
+                    const bool closed = !c.Input || ReadPosition(c.Input->Path) < 0;
+                    if (ended < 0 && closed &&
+                        (Window->DURUR.Terminated() || !Window->DURUR.Working()))
                         ended = clock.elapsed() / 1000.0;
                     return !Window->StopUnderWay();
                 });
             if (stop.Held && ended > 1.0)
                 stop.Held = ::testing::AssertionFailure()
                             << "the tasks ended " << ended << " s after Stop";
-            if (!zeros) {
+            if (!c.Input) {
                 EXPECT_TRUE(WaitUntil([this] { return SubItem(0, siProgress) == "已停止"; }));
             }
             return stop;

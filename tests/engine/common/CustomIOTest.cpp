@@ -19,6 +19,7 @@
 #include "tests/engine/common/ScopedLocale.h"
 #include "tests/engine/support/MemoryStream.h"
 #include "tests/fixtures/Clips.h"
+#include "tests/hostile/ZeroRuns.h"
 
 namespace fs = std::filesystem;
 
@@ -200,44 +201,93 @@ TEST_F(CustomIO, EachOpeningOfAStreamReadsFromItsOwnPlace)
     EXPECT_GT(count, 50);
 }
 
-// While an input opens, its reads end after a run of zeros as an unfinished
-// download ends in, and after so many bytes in all; once it is described
-// they read on to the end.
-TEST_F(CustomIO, AnOpeningReadsNeitherThroughLongZerosNorWithoutEnd)
+// Reads end where the content of a local file ends: zeros inside the file
+// are read, however many there are, and so are zeros at its end shorter
+// than ZeroTailMinimum; longer ones end it where they begin, and its size
+// is taken to end there too, whether they are a hole or written out.
+TEST_F(CustomIO, ReadsEndWhereTheZerosThatEndAFileBegin)
 {
-    const std::string path = Home() + "/zero tail.wav";
-    fs::copy_file(ClipPath("pcm16_stereo.wav"), path, fs::copy_options::overwrite_existing);
-    const int64_t head = static_cast<int64_t>(fs::file_size(path));
-    const int64_t size = head + 3 * OpeningReadLimits.ZeroRun;
-    fs::resize_file(path, static_cast<uintmax_t>(size));
+    const std::string clip = ReadAll(ClipPath("pcm16_stereo.wav"));
+    const auto clipSize = static_cast<int64_t>(clip.size());
+    const int64_t longZeros = 2 * ZeroTailMinimum;
+    const struct {
+        const char* What;
+        std::vector<TPiece> Pieces;
+        int64_t End;
+    } cases[] = {
+        {"zeros inside", {{clip, longZeros}, {clip, 0}}, 2 * clipSize + longZeros},
+        {"a short zero tail", {{clip, ZeroTailMinimum - 1}}, clipSize + ZeroTailMinimum - 1},
+        {"a long zero tail", {{clip, longZeros}}, clipSize},
+        {"zeros inside and a long tail",
+         {{clip, longZeros}, {clip, longZeros}},
+         2 * clipSize + longZeros},
+    };
+    const std::string path = Home() + "/zeros.wav";
+    std::vector<unsigned char> buffer(1 << 20);
+    for (const auto& c : cases) {
+        for (const TZeros how : {TZeros::Sparse, TZeros::Written}) {
+            SCOPED_TRACE(std::string(c.What) + ", " + ZerosName(how));
+            WritePieces(path, c.Pieces, how);
+            AVFormatContext* context = nullptr;
+            ASSERT_EQ(OpenAVInput(&context, ToAVFileName(path).value_or(""), nullptr, nullptr), 0);
+            std::unique_ptr<AVFormatContext, TAVInputCloser> owner(context);
+            EndInputOpening(context);
+            AVIOContext* pb = context->pb;
+            EXPECT_EQ(ffapi::avio_size(pb), c.End);
+            ASSERT_GE(ffapi::avio_seek(pb, 0, SEEK_SET), 0);
+            int64_t read = 0;
+            for (int n; (n = ffapi::avio_read(pb, buffer.data(), 1 << 20)) > 0;)
+                read += n;
+            EXPECT_EQ(read, c.End);
+        }
+    }
+    std::filesystem::remove(path);
+}
+
+// A stop ends the reads at once, also while the end of written zeros is
+// looked for; the limit of an opening counts all bytes read.
+TEST_F(CustomIO, AStopEndsTheReadsAndAnOpeningReadsWithinItsLimit)
+{
+    const std::string clip = ReadAll(ClipPath("pcm16_stereo.wav"));
+    const std::string path = Home() + "/download.wav";
+    WritePieces(path, {{clip, 2 * ZeroTailMinimum}}, TZeros::Written);
+    const std::string name = ToAVFileName(path).value_or("");
+
+    // The first read asks once, and looking for the end asks again before
+    // the first piece it reads.
+    int asked = 0;
+    const AVIOInterruptCB secondTime{
+        [](void* asked) { return static_cast<int>(++*static_cast<int*>(asked) >= 2); }, &asked};
+    const int64_t before = BytesReadByProcess();
+    AVFormatContext* stopped = nullptr;
+    EXPECT_LT(OpenAVInput(&stopped, name, nullptr, nullptr, &secondTime), 0);
+    EXPECT_EQ(stopped, nullptr);
+    EXPECT_LT(BytesReadByProcess() - before, ZeroTailMinimum / 4);
 
     AVFormatContext* context = nullptr;
-    ASSERT_EQ(OpenAVInput(&context, ToAVFileName(path).value_or(""), nullptr, nullptr), 0);
+    ASSERT_EQ(OpenAVInput(&context, name, nullptr, nullptr), 0);
     std::unique_ptr<AVFormatContext, TAVInputCloser> owner(context);
     AVIOContext* pb = context->pb;
-    // Reads until the end the reader reports; where it stands then.
     const auto readToEnd = [pb] {
         std::vector<unsigned char> buffer(1 << 20);
-        while (ffapi::avio_read(pb, buffer.data(), static_cast<int>(buffer.size())) > 0) {
-        }
-        return ffapi::avio_seek(pb, 0, SEEK_CUR);
+        int64_t read = 0;
+        for (int n; (n = ffapi::avio_read(pb, buffer.data(), 1 << 20)) > 0;)
+            read += n;
+        return read;
     };
     ASSERT_GE(ffapi::avio_seek(pb, 0, SEEK_SET), 0);
-    const int64_t opened = readToEnd();
-    EXPECT_GE(opened, head + OpeningReadLimits.ZeroRun);
-    EXPECT_LT(opened, head + 2 * OpeningReadLimits.ZeroRun);
-    // A seek back to the samples reads them again.
-    ASSERT_GE(ffapi::avio_seek(pb, 0, SEEK_SET), 0);
-    EXPECT_EQ(readToEnd(), opened);
-
-    EndInputOpening(context);
-    EXPECT_EQ(readToEnd(), size);
-
-    ASSERT_GE(ffapi::avio_seek(pb, 0, SEEK_SET), 0);
-    LimitInputReads(context, {1000, -1});
+    LimitInputReads(context, {1000});
     EXPECT_EQ(readToEnd(), 1000);
     ASSERT_GE(ffapi::avio_seek(pb, 0, SEEK_SET), 0);
     EXPECT_EQ(readToEnd(), 0) << "a seek does not renew the bytes";
     LimitInputReads(context, {});
-    EXPECT_EQ(readToEnd(), size);
+    EXPECT_EQ(readToEnd(), static_cast<int64_t>(clip.size()));
+
+    // Opened again, the file is known: its zeros are not read again.
+    const int64_t known = BytesReadByProcess();
+    AVFormatContext* again = nullptr;
+    ASSERT_EQ(OpenAVInput(&again, name, nullptr, nullptr), 0);
+    CloseAVInput(&again);
+    EXPECT_LT(BytesReadByProcess() - known, ZeroTailMinimum / 4);
+    std::filesystem::remove(path);
 }

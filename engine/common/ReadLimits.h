@@ -1,0 +1,65 @@
+#pragma once
+// How far the inputs read through our I/O (UnicodeProtocol.h) go.
+//
+// Zeros are bytes of a file like any other: no run of them ends a reading,
+// however long, where the file goes on after it (a JUNK chunk or padding,
+// digital silence, the hole a download leaves where a piece came late). A
+// local file's content ends where zeros begin that run to its end and are
+// ZeroTailMinimum bytes or more: the part of an unfinished download that has
+// not arrived, a hole as a download manager preallocates it or written out.
+// Its input ends there, and its size is taken to be that end, so a demuxer
+// or parser that searches zeros for its next header byte by byte never meets
+// them. The file system says where a hole at the end begins (lseek with
+// SEEK_DATA and SEEK_HOLE); written zeros are read once, backwards from the
+// end, when the file is first read or its size asked, and again once the
+// file has changed: the openings that follow (the task's, its job's, the
+// duration reading's) know where they begin.
+//
+// A stop ends every read at once, whatever the file holds: each read of our
+// I/O, and each piece that looking for the end reads, asks the input's
+// interrupt callback first, and the library's own waits ask it too
+// (OpenAVInput sets it on the input).
+//
+// While an input is opened and described, its reads take at most
+// OpeningReadLimits.Bytes in all.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <sys/stat.h>
+
+// How much the reads of an input may take; past a limit a read ends as at
+// the end of the file.
+struct TInputReadLimits {
+    int64_t Bytes = -1;  // bytes read in all; negative: no limit
+};
+// While an input is opened and described (its header, its stream
+// information), and while the prober seeks: a real file's opening reads a
+// few MiB, and a demuxer that searches a damaged file gives up here.
+inline constexpr TInputReadLimits OpeningReadLimits{int64_t(64) << 20};
+
+// The reads an input may still make under its limits.
+struct TReadAllowance {
+    TInputReadLimits Limits;
+    int64_t Read = 0;  // bytes since the limits were set
+    bool Reached = false;
+
+    // How many of size bytes the next read may take; 0 once a limit is reached.
+    int Allowed(int size);
+    void Count(int bytes) { Read += bytes; }
+};
+
+// Zeros at the end of a file shorter than this belong to it (silence at the
+// end of a WAV, a black picture of uncompressed 4K video) and are read; a
+// search through so few takes moments.
+inline constexpr int64_t ZeroTailMinimum = int64_t(32) << 20;
+
+// Where the content of the regular file open at fd, as fstat describes it
+// in file, ends: where the zeros that end it begin when they are
+// ZeroTailMinimum bytes or more, else its size. Written zeros are read in
+// pieces, once while the file stays as it was (same size and time of
+// change), whoever opens it; stopped is asked before each piece, and
+// nullopt is the answer once it says true. The descriptor's position is
+// left where it was.
+std::optional<int64_t> ContentEnd(int fd, const struct stat& file,
+                                  const std::function<bool()>& stopped);
