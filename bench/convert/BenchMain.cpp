@@ -173,8 +173,7 @@ bool ParseArguments(int argc, char** argv, TSettings& ASettings)
         ASettings.Threads = DefaultThreads();
     return ASettings.Clips > 0 && ASettings.Seconds > 0 && ASettings.Repeat > 0 &&
            ASettings.Queue >= 0 && ASettings.LongSeconds >= 0 && ASettings.LongHdSeconds >= 0 &&
-           ASettings.TailMiB >= 0 &&
-           (ASettings.Profile.empty() || ProfiledTarget(ASettings));
+           ASettings.TailMiB >= 0 && (ASettings.Profile.empty() || ProfiledTarget(ASettings));
 }
 
 // Runs AConvert in a child process and measures it there.

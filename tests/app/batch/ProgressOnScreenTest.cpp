@@ -1,12 +1,18 @@
-// A running row's figures as the X server shows them: a real file converted
-// with the program's own progress interval, its progress cell read from the
-// screen twice while it runs: its pixels change, and the time and size cells
-// show figures too. The screenshots are kept in
+// A running row's figures as the X server shows them: a long recording
+// converted to MP3 with the program's own progress interval, its progress
+// cell read from the screen twice while it runs: its pixels change, and the
+// time and size cells show figures too. A sound encoder runs on one thread
+// however many cores the machine has, so the run lasts some seconds. The screenshots are kept in
 // <build>/tests/app/batch/artefacts/ (batch-progress-0.png before Start,
 // -1.png and -2.png while the row runs).
 
+#include <QFile>
 #include <QHeaderView>
 #include <QTest>
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "tests/app/support/BatchWindow.h"
 #include "tests/app/support/Screenshots.h"
@@ -16,6 +22,36 @@ namespace {
 
 class ProgressOnScreen : public TBatchWindow {
 protected:
+    // Twenty minutes of a gliding tone, 16-bit mono at 22050 Hz, as a WAV file
+    // of the input folder; its path.
+    QString LongRecording(const QString& name) const
+    {
+        constexpr uint32_t Rate = 22050;
+        constexpr uint32_t Samples = Rate * 1200;
+        const QString path = InputFolder() + QLatin1Char('/') + name;
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return {};
+        const auto le = [](uint32_t v, int bytes) {
+            QByteArray out;
+            for (int i = 0; i < bytes; ++i)
+                out.append(static_cast<char>((v >> (8 * i)) & 0xff));
+            return out;
+        };
+        file.write("RIFF" + le(36 + Samples * 2, 4) + "WAVEfmt " + le(16, 4) + le(1, 2) + le(1, 2) +
+                   le(Rate, 4) + le(Rate * 2, 4) + le(2, 2) + le(16, 2) + "data" +
+                   le(Samples * 2, 4));
+        std::vector<int16_t> block(Rate);
+        for (uint32_t second = 0; second < Samples / Rate; ++second) {
+            for (uint32_t i = 0; i < Rate; ++i) {
+                const double t = second + static_cast<double>(i) / Rate;
+                block[i] = static_cast<int16_t>(8000 * std::sin(2 * M_PI * (220 + 3 * second) * t));
+            }
+            file.write(reinterpret_cast<const char*>(block.data()),
+                       static_cast<qint64>(block.size() * sizeof(int16_t)));
+        }
+        return file.error() == QFileDevice::NoError ? path : QString();
+    }
     // The part of a screenshot that shows the first row's cell of a sub-item.
     QImage Cell(const QImage& screenshot, int subItem) const
     {
@@ -46,13 +82,11 @@ protected:
 
 TEST_F(ProgressOnScreen, TheRunningRowsFiguresAreDrawnAsTheyCome)
 {
-    // H.264 at 1280x720 from 14 s of 800x640: some seconds of work.
-    TListItem* row =
-        AddReal("mp4/bbb_800x640_768kbps_30fps_avc_2b_firstpts_10_sec.mp4", "bbb.mp4", 1104);
+    const QString recording = LongRecording(QStringLiteral("long.wav"));
+    ASSERT_FALSE(recording.isEmpty());
+    TListItem* row = Add(recording, 200);
     ASSERT_NE(row, nullptr);
     Window->lvFiles->SetSelected(row);
-    Window->bsSkinComboBox1->SetItemIndex(19);
-    ASSERT_EQ(row->SubItems()[siFrameSize], QStringLiteral("1280*720"));
     ASSERT_EQ(Window->DURUR.ProgressInterval(), 500);
     Window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
