@@ -2,10 +2,13 @@
 // with pictures, and the playback resumes from there.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <mutex>
+#include <string>
 #include <vector>
 
+#include "platform/MainThread.h"
 #include "player/FFPlay.h"
 #include "tests/player/support/PlayerScreen.h"
 #include "tests/player/support/SoundCapture.h"
@@ -81,10 +84,17 @@ TEST(PlayerPausedSoundSeek, AtTheEndTheWindowsSeekToTheStartShowsTheStart)
         player.Pause();
     });
     ASSERT_TRUE(screen.Open(player, "pcm16_stereo.wav", false));
-    ASSERT_TRUE(WaitUntil([&] { return ends > 0; }));
-    // However long a loaded machine takes: no measurement of time.
-    EXPECT_TRUE(WaitUntil([&] { return player.Paused() && At(player, reported, 0); }))
-        << player.CurrentPTS() << ", reported " << reported.Get();
+    // However long a loaded machine takes: no measurement of time. Each wait
+    // says what the player showed when it gave up.
+    const auto state = [&] {
+        return std::to_string(player.CurrentPTS()) + ", reported " +
+               std::to_string(reported.Get()) + (player.Paused() ? ", paused" : ", playing");
+    };
+    ASSERT_TRUE(MainThread::WaitDraining([&] { return ends > 0; }, std::chrono::seconds(30)))
+        << "no end: " << state();
+    EXPECT_TRUE(MainThread::WaitDraining([&] { return player.Paused() && At(player, reported, 0); },
+                                         std::chrono::seconds(30)))
+        << "not back at the start: " << state();
     EXPECT_EQ(ends, 1);
     EXPECT_TRUE(player.Stop(true));
 }
