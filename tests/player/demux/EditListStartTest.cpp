@@ -105,6 +105,11 @@ TRealTimeRun PlayUnderLoad(TPlayerScreen& AScreen)
 
 TEST(PlayerEditListStart, WithEveryCoreBusyTheSoundStartsWithTheFirstPictureAndStaysInStep)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    // The instrumented, unoptimised decoder falls behind this file's pictures
+    // with every core busy: too few are shown to measure.
+    GTEST_SKIP() << "not measured in an AddressSanitizer build";
+#endif
     TPlayerScreen screen;
     const TBusyCores busy(BusyNice);
     ExpectHoldsInRealTime([&] { return PlayUnderLoad(screen); });
