@@ -84,7 +84,9 @@ TEST_F(ObjectLifetime, DestroyingTheObjectStopsAndJoinsItsWorker)
                 ASSERT_TRUE(terminations.WaitRaised());
             }
         }
-        EXPECT_EQ(ThreadCountSettledAt(baseline), baseline);
+        // At most the baseline: a thread of an earlier test may still have
+        // been listed when it was read.
+        EXPECT_LE(ThreadCountSettledAt(baseline), baseline);
         // every started job reported its end before the object went
         EXPECT_EQ(terminations.Count, state == TJobState::NeverStarted ? 0 : 1);
         EXPECT_FALSE(terminations.Finished);
@@ -114,7 +116,7 @@ TEST_F(ObjectLifetime, DestructorWaitsForATerminationStillUnderWay)
     }
     EXPECT_TRUE(done);
     releaser.join();
-    EXPECT_EQ(ThreadCountSettledAt(baseline), baseline);
+    EXPECT_LE(ThreadCountSettledAt(baseline), baseline);
 }
 
 }  // namespace
