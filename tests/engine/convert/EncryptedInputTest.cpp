@@ -31,8 +31,7 @@ TEST_F(EncryptedInput, FailsTheTaskWithTheEncryptionsReasonAndLeavesNoFile)
     };
     std::vector<TEntryJob> jobs;
     for (const auto& c : cases)
-        jobs.push_back({ClipPath(c.Clip), c.Key,
-                        InFolder(std::to_string(jobs.size()) + EntryExtension(c.Key))});
+        jobs.push_back(NumberedEntryJob(ClipPath(c.Clip), c.Key, folder, jobs.size()));
     const std::vector<TEntryEnd> ends = ConvertThroughEntries(jobs);
     for (size_t i = 0; i < jobs.size(); ++i) {
         SCOPED_TRACE(testing::Message() << cases[i].Clip << " through " << cases[i].Key);

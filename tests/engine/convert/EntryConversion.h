@@ -57,6 +57,14 @@ inline std::string EntryExtension(int AKey)
     return row ? std::string(row->OutputExt) : std::string();
 }
 
+// Job AIndex of a table: AInput through entry AKey into AFolder's file named
+// AIndex, with the entry's extension.
+inline TEntryJob NumberedEntryJob(const std::string& AInput, int AKey,
+                                  const std::filesystem::path& AFolder, size_t AIndex)
+{
+    return {AInput, AKey, (AFolder / (std::to_string(AIndex) + EntryExtension(AKey))).string()};
+}
+
 // Converts every job, AtOnce at a time; the end of each, in job order. A job
 // that cannot be added or set up fails the test.
 inline std::vector<TEntryEnd> ConvertThroughEntries(const std::vector<TEntryJob>& AJobs,
@@ -113,8 +121,7 @@ inline void ExpectEntryOutputs(const std::vector<TEntryCase>& ACases,
 {
     std::vector<TEntryJob> jobs;
     for (size_t i = 0; i < ACases.size(); ++i)
-        jobs.push_back({ACases[i].Input, ACases[i].Key,
-                        (AFolder / (std::to_string(i) + EntryExtension(ACases[i].Key))).string()});
+        jobs.push_back(NumberedEntryJob(ACases[i].Input, ACases[i].Key, AFolder, i));
     const std::vector<TEntryEnd> ends = ConvertThroughEntries(jobs);
     for (size_t i = 0; i < ACases.size(); ++i) {
         const TEntryCase& c = ACases[i];

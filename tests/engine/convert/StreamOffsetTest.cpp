@@ -130,8 +130,7 @@ TEST_F(StreamOffset, StreamsALittleApartKeepTheirOffsetInEveryContainer)
                  {"late_sound.webm", 108},   {"late_sound.webm", 114}};
     std::vector<TEntryJob> jobs;
     for (const auto& c : cases)
-        jobs.push_back({ClipPath(c.Clip), c.Key,
-                        InFolder(std::to_string(jobs.size()) + EntryExtension(c.Key))});
+        jobs.push_back(NumberedEntryJob(ClipPath(c.Clip), c.Key, folder, jobs.size()));
     const std::vector<TEntryEnd> ends = ConvertThroughEntries(jobs);
     for (size_t i = 0; i < jobs.size(); ++i) {
         SCOPED_TRACE(testing::Message() << jobs[i].Input << " through " << jobs[i].Key);
