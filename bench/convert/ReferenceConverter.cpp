@@ -32,6 +32,8 @@ CodecContextPtr OpenDecoder(AVStream* AStream, int AThreads)
     CodecContextPtr dec(NotNull(avcodec_alloc_context3(codec), "decoder context"));
     Check(avcodec_parameters_to_context(dec.get(), AStream->codecpar), "decoder parameters");
     dec->pkt_timebase = AStream->time_base;
+    // No count asked for (a new context holds the library's 1): the share.
+    dec->thread_count = 0;
     SetCodecThreads(*dec, codec, false, AThreads);
     Check(avcodec_open2(dec.get(), codec, nullptr), "open decoder");
     return dec;
@@ -95,6 +97,7 @@ void ReferenceJob::AddOutputStream(Lane& ALane)
 {
     if (out_->oformat->flags & AVFMT_GLOBALHEADER)
         ALane.enc->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    ALane.enc->thread_count = 0;
     SetCodecThreads(*ALane.enc, ALane.enc->codec, true, threads_);
     Check(avcodec_open2(ALane.enc.get(), ALane.enc->codec, nullptr),
           std::string("open ") + ALane.enc->codec->name);

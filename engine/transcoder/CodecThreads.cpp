@@ -32,6 +32,8 @@ int CodecThreadCount(const AVCodec* ACodec, bool AEncoder, int AShare)
 
 void SetCodecThreads(AVCodecContext& AContext, const AVCodec* ACodec, bool AEncoder, int AShare)
 {
+    if (AContext.thread_count != 0)
+        return;
     AContext.thread_count = CodecThreadCount(ACodec, AEncoder, AShare);
     if (!AEncoder)
         AContext.thread_type = FF_THREAD_SLICE;

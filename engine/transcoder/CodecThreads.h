@@ -26,5 +26,7 @@ int TaskThreadShare(int ACores, int ATasksAtOnce);
 // whose share is AShare.
 int CodecThreadCount(const AVCodec* ACodec, bool AEncoder, int AShare);
 // Gives AContext, not yet opened for ACodec, those threads: their count and,
-// for a decoder, their kind.
+// for a decoder, their kind. A context whose count is not 0 keeps it: the
+// task's options asked for that count (a context fresh from the library
+// holds 1, its default: set 0 to have the share).
 void SetCodecThreads(AVCodecContext& AContext, const AVCodec* ACodec, bool AEncoder, int AShare);

@@ -631,9 +631,9 @@ void TCustomFFmpeg::OpenEncoder(TTranscodeTables& ATables, TAVOutputStream& AOst
         throw FFmpegException("av_mallocz fail", AVERROR(ENOMEM));
     CopyEncoderConfiguration(ctx.get(), config);
     ctx->codec_id = codec->id;
-    // Opened anew in join mode, it keeps the count it started with.
-    if (ctx->thread_count == 0)
-        SetCodecThreads(*ctx, codec, true, ATables.codec_threads);
+    // The count asked for, else the task's share: the same when join mode
+    // opens it anew.
+    SetCodecThreads(*ctx, codec, true, ATables.codec_threads);
     // The pass-2 statistics belong to the configuration, which outlives every
     // encoder made from it.
     ctx->stats_in = config->stats_in;
@@ -691,8 +691,7 @@ void TCustomFFmpeg::OpenDecoders(TTranscodeTables& ATables)
                              Format("Decoder (codec id %d) not found for input stream #%d.%d (%s)",
                                     ist.dec->codec_id, ist.file_index, ist.index, typeName.c_str()),
                              AVERROR_DECODER_NOT_FOUND);
-        if (ist.dec->thread_count == 0)
-            SetCodecThreads(*ist.dec, codec, false, ATables.codec_threads);
+        SetCodecThreads(*ist.dec, codec, false, ATables.codec_threads);
         TAVDictionaryOwner options;
         ffapi::av_dict_copy(&options.Dict,
                             InputStreams(ist.file_index).Items[ist.index]->Options.Dict, 0);

@@ -72,6 +72,20 @@ TEST(CodecThreads, ShareOfTheCoresAndEachCodecsCount)
             EXPECT_EQ(CodecThreadCount(codec, c.Encoder, share), c.Threaded ? share : 1) << share;
     }
     EXPECT_EQ(CodecThreadCount(nullptr, true, 4), 1);
+
+    // A context takes the share unless a count was asked for; a decoder
+    // slice threads only.
+    const AVCodec* h264 = ffapi::avcodec_find_decoder(AV_CODEC_ID_H264);
+    ASSERT_NE(h264, nullptr);
+    for (const int asked : {0, 3}) {
+        TCodecContextPtr context(ffapi::avcodec_alloc_context3(h264));
+        ASSERT_TRUE(context);
+        context->thread_count = asked;
+        SetCodecThreads(*context, h264, false, 4);
+        EXPECT_EQ(context->thread_count, asked ? asked : 4);
+        EXPECT_EQ(context->thread_type,
+                  asked ? FF_THREAD_FRAME | FF_THREAD_SLICE : FF_THREAD_SLICE);
+    }
 }
 
 using CodecThreadsConvert = TTranscodeTest;
