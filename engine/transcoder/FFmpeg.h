@@ -716,14 +716,6 @@ protected:
     // through the filters or the scaler to the encoder's size and format.
     void SetupVideoEncoder(TAVOutputStream& AOst, const TAVInputStream& AIst);
     void OpenPassLog(TAVOutputStream& AOst, int AIndex);
-    // Makes the encoder of AOst afresh from its configuration and opens it
-    // inside the codec lock; AOpenFailure is the message on failure.
-    void OpenEncoder(TTranscodeTables& ATables, TAVOutputStream& AOst,
-                     const std::string& AOpenFailure, bool ANotFoundIsUnsupported);
-    // Closes the encoder of AOst inside the codec lock and drops it from the
-    // list of open codecs.
-    void CloseEncoder(TAVOutputStream& AOst);
-    void OpenDecoders(TTranscodeTables& ATables);
     void CopyChapters();
     void WriteHeaders(TTranscodeTables& ATables);
     void DumpAndLogMapping(TTranscodeTables& ATables);
@@ -743,10 +735,23 @@ private:
     // buffer sized for the largest picture.
     void SetupOutputStreams(TTranscodeTables& ATables);
     void OpenPassLogs(TTranscodeTables& ATables);
-    void OpenEncoders(TTranscodeTables& ATables);
     void SetStartTimestamps(TTranscodeTables& ATables);
     void CopyMetadataMaps(TTranscodeTables& ATables);
     void OpenBitstreamFilters(TTranscodeTables& ATables);
+
+    // --- FFmpegTranscodeCodecs.cpp: the encoders and decoders ---
+protected:
+    // Makes the encoder of AOst afresh from its configuration and opens it
+    // inside the codec lock; AOpenFailure is the message on failure.
+    void OpenEncoder(TTranscodeTables& ATables, TAVOutputStream& AOst,
+                     const std::string& AOpenFailure, bool ANotFoundIsUnsupported);
+    // Closes the encoder of AOst inside the codec lock and drops it from the
+    // list of open codecs.
+    void CloseEncoder(TAVOutputStream& AOst);
+    void OpenDecoders(TTranscodeTables& ATables);
+
+private:
+    void OpenEncoders(TTranscodeTables& ATables);
 
     // --- FFmpegTranscodeDecode.cpp: decoding and dispatch ---
 protected:
