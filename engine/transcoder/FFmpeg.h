@@ -715,7 +715,6 @@ protected:
     // The video encoder takes the pictures AIst hands on: cropped, then
     // through the filters or the scaler to the encoder's size and format.
     void SetupVideoEncoder(TAVOutputStream& AOst, const TAVInputStream& AIst);
-    void OpenPassLog(TAVOutputStream& AOst, int AIndex);
     void CopyChapters();
     void WriteHeaders(TTranscodeTables& ATables);
     void DumpAndLogMapping(TTranscodeTables& ATables);
@@ -734,10 +733,16 @@ private:
     // Each output stream from its source, copied or encoded; the output
     // buffer sized for the largest picture.
     void SetupOutputStreams(TTranscodeTables& ATables);
-    void OpenPassLogs(TTranscodeTables& ATables);
     void SetStartTimestamps(TTranscodeTables& ATables);
     void CopyMetadataMaps(TTranscodeTables& ATables);
     void OpenBitstreamFilters(TTranscodeTables& ATables);
+
+    // --- FFmpegPassLogs.cpp: two-pass statistics ---
+protected:
+    void OpenPassLog(TAVOutputStream& AOst, int AIndex);
+
+private:
+    void OpenPassLogs(TTranscodeTables& ATables);
 
     // --- FFmpegTranscodeCodecs.cpp: the encoders and decoders ---
 protected:
