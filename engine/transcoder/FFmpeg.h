@@ -746,10 +746,13 @@ private:
 
     // --- FFmpegTranscodeCodecs.cpp: the encoders and decoders ---
 protected:
+    // The first opening of an encoder, at the set-up, or its opening anew
+    // for a join's next input: their failures say so in words of their own.
+    enum class TEncoderOpening { SetUp, JoinAgain };
     // Makes the encoder of AOst afresh from its configuration and opens it
-    // inside the codec lock; AOpenFailure is the message on failure.
-    void OpenEncoder(TTranscodeTables& ATables, TAVOutputStream& AOst,
-                     const std::string& AOpenFailure, bool ANotFoundIsUnsupported);
+    // inside the codec lock: FindEncoder, ConfiguredEncoder,
+    // OpenConfiguredEncoder.
+    void OpenEncoder(TTranscodeTables& ATables, TAVOutputStream& AOst, TEncoderOpening AOpening);
     // Closes the encoder of AOst inside the codec lock and drops it from the
     // list of open codecs.
     void CloseEncoder(TAVOutputStream& AOst);
@@ -757,6 +760,19 @@ protected:
 
 private:
     void OpenEncoders(TTranscodeTables& ATables);
+    // The encoder the options named for AOst's place, else its codec's;
+    // raises when there is none.
+    const AVCodec* FindEncoder(TTranscodeTables& ATables, const TAVOutputStream& AOst,
+                               TEncoderOpening AOpening);
+    // A new context of ACodec with AOst's configuration, its threads and the
+    // pass-2 statistics.
+    std::shared_ptr<AVCodecContext> ConfiguredEncoder(const TTranscodeTables& ATables,
+                                                      const TAVOutputStream& AOst,
+                                                      const AVCodec* ACodec);
+    // Opens AContext inside the codec lock, lists it among the open codecs
+    // and makes it AOst's encoder; raises when it does not open.
+    void OpenConfiguredEncoder(TTranscodeTables& ATables, TAVOutputStream& AOst,
+                               TEncoderOpening AOpening, std::shared_ptr<AVCodecContext> AContext);
 
     // --- FFmpegTranscodeDecode.cpp: decoding and dispatch ---
 protected:

@@ -425,13 +425,7 @@ void TCustomFFmpeg::EndOfJoinInput(TTranscodeTables& ATables, int AFile)
             if (!ost.encoding_needed)
                 continue;
             CloseEncoder(ost);
-            OpenEncoder(
-                ATables, ost,
-                Format("Error while opening codec for output stream #%d.%d (%s) - maybe incorrect "
-                       "parameters such as bit_rate, rate, width or height",
-                       ost.file_index, ost.index,
-                       MediaTypeName(ost.rec->codec->codec_type).c_str()),
-                true);
+            OpenEncoder(ATables, ost, TEncoderOpening::JoinAgain);
         }
     // The next block goes on counting where this one stopped.
     if (!last)

@@ -87,14 +87,7 @@ void TCustomFFmpeg::OpenEncoders(TTranscodeTables& ATables)
         if (!ost.encoding_needed)
             continue;
         if (i < encoders) {
-            OpenEncoder(
-                ATables, ost,
-                Format(
-                    "Error while opening encoder for output stream #%d.%d (%s) - maybe incorrect "
-                    "parameters such as bit_rate, rate, width or height. Please check error log "
-                    "message to find out more detail information.",
-                    ost.file_index, ost.index, MediaTypeName(ost.rec->codec->codec_type).c_str()),
-                false);
+            OpenEncoder(ATables, ost, TEncoderOpening::SetUp);
             ffapi::avcodec_parameters_from_context(ost.st->codecpar, ost.enc->ctx.get());
             CopyCodedSideData(ost.st, ost.enc->ctx.get());
             ost.st->time_base = ost.enc->ctx->time_base;
@@ -107,64 +100,99 @@ void TCustomFFmpeg::OpenEncoders(TTranscodeTables& ATables)
 }
 
 void TCustomFFmpeg::OpenEncoder(TTranscodeTables& ATables, TAVOutputStream& AOst,
-                                const std::string& AOpenFailure, bool ANotFoundIsUnsupported)
+                                TEncoderOpening AOpening)
 {
-    AVCodecContext* config = AOst.rec->codec.get();
+    const AVCodec* codec = FindEncoder(ATables, AOst, AOpening);
+    OpenConfiguredEncoder(ATables, AOst, AOpening, ConfiguredEncoder(ATables, AOst, codec));
+}
+
+const AVCodec* TCustomFFmpeg::FindEncoder(TTranscodeTables& ATables, const TAVOutputStream& AOst,
+                                          TEncoderOpening AOpening)
+{
+    const AVCodecContext* config = AOst.rec->codec.get();
     size_t slot = 0;
     for (size_t i = 0; i < ATables.ost.size(); ++i)
         if (ATables.ost[i].get() == &AOst)
             slot = i;
+    // The encoder the options named for the stream's place, else the one of
+    // its codec (as the first opening found it, when join mode opens it anew).
     const AVCodec* codec =
         slot < Foutput_codecs.size() && Foutput_codecs[slot]
             ? Foutput_codecs[slot]
             : ffapi::avcodec_find_encoder(AOst.codec_id != AV_CODEC_ID_NONE ? AOst.codec_id
                                                                             : config->codec_id);
+    if (codec)
+        return codec;
     const std::string typeName = MediaTypeName(config->codec_type);
-    if (!codec) {
-        if (ANotFoundIsUnsupported)
-            throw FFmpegException(Format("Unsupported codec for output stream #%d.%d (%s)",
-                                         AOst.file_index, AOst.index, typeName.c_str()),
-                                  AVERROR_ENCODER_NOT_FOUND);
-        const std::string message =
-            Format("Encoder (codec id %d) not found for output stream #%d.%d (%s)",
-                   config->codec_id, AOst.file_index, AOst.index, typeName.c_str());
-        FailAfterMapping(ATables, message, AVERROR_ENCODER_NOT_FOUND);
-    }
-    std::shared_ptr<AVCodecContext> ctx(ffapi::avcodec_alloc_context3(codec),
+    if (AOpening == TEncoderOpening::JoinAgain)
+        throw FFmpegException(Format("Unsupported codec for output stream #%d.%d (%s)",
+                                     AOst.file_index, AOst.index, typeName.c_str()),
+                              AVERROR_ENCODER_NOT_FOUND);
+    FailAfterMapping(ATables,
+                     Format("Encoder (codec id %d) not found for output stream #%d.%d (%s)",
+                            config->codec_id, AOst.file_index, AOst.index, typeName.c_str()),
+                     AVERROR_ENCODER_NOT_FOUND);
+}
+
+std::shared_ptr<AVCodecContext> TCustomFFmpeg::ConfiguredEncoder(const TTranscodeTables& ATables,
+                                                                 const TAVOutputStream& AOst,
+                                                                 const AVCodec* ACodec)
+{
+    AVCodecContext* config = AOst.rec->codec.get();
+    std::shared_ptr<AVCodecContext> ctx(ffapi::avcodec_alloc_context3(ACodec),
                                         TFreeByAddress<ffapi::avcodec_free_context>());
     if (!ctx)
         throw FFmpegException("av_mallocz fail", AVERROR(ENOMEM));
     CopyEncoderConfiguration(ctx.get(), config);
-    ctx->codec_id = codec->id;
+    ctx->codec_id = ACodec->id;
     // The count asked for, else the task's share: the same when join mode
     // opens it anew.
-    SetCodecThreads(*ctx, codec, true, ATables.codec_threads);
+    SetCodecThreads(*ctx, ACodec, true, ATables.codec_threads);
     // The pass-2 statistics belong to the configuration, which outlives every
     // encoder made from it.
     ctx->stats_in = config->stats_in;
+    return ctx;
+}
+
+void TCustomFFmpeg::OpenConfiguredEncoder(TTranscodeTables& ATables, TAVOutputStream& AOst,
+                                          TEncoderOpening AOpening,
+                                          std::shared_ptr<AVCodecContext> AContext)
+{
+    const AVCodec* codec = AContext->codec;
     TAVDictionaryOwner options;
     ffapi::av_dict_copy(&options.Dict, AOst.rec->Options.Dict, 0);
     bool opened = false;
     {
         std::lock_guard lock(GlobalCodecLock());
         AOst.codec_id = codec->id;
-        if (ffapi::avcodec_open2(ctx.get(), codec, &options.Dict) >= 0) {
+        if (ffapi::avcodec_open2(AContext.get(), codec, &options.Dict) >= 0) {
             opened = true;
-            AddCodecItem(FEncoderList, ctx.get(), [ctx] {
-                ctx->stats_in = nullptr;
-                ffapi::avcodec_close(ctx.get());
+            AddCodecItem(FEncoderList, AContext.get(), [AContext] {
+                AContext->stats_in = nullptr;
+                ffapi::avcodec_close(AContext.get());
             });
         }
     }
     if (!opened) {
-        ctx->stats_in = nullptr;
-        if (ANotFoundIsUnsupported)
-            throw FFmpegException(AOpenFailure, AVERROR_ENCODER_NOT_OPENED);
-        FailAfterMapping(ATables, AOpenFailure, AVERROR_ENCODER_NOT_OPENED);
+        AContext->stats_in = nullptr;
+        const std::string typeName = MediaTypeName(AOst.rec->codec->codec_type);
+        if (AOpening == TEncoderOpening::JoinAgain)
+            throw FFmpegException(
+                Format("Error while opening codec for output stream #%d.%d (%s) - maybe "
+                       "incorrect parameters such as bit_rate, rate, width or height",
+                       AOst.file_index, AOst.index, typeName.c_str()),
+                AVERROR_ENCODER_NOT_OPENED);
+        FailAfterMapping(
+            ATables,
+            Format("Error while opening encoder for output stream #%d.%d (%s) - maybe incorrect "
+                   "parameters such as bit_rate, rate, width or height. Please check error log "
+                   "message to find out more detail information.",
+                   AOst.file_index, AOst.index, typeName.c_str()),
+            AVERROR_ENCODER_NOT_OPENED);
     }
     if (!AOst.enc)
         AOst.enc = std::make_shared<TEncoder>();
-    AOst.enc->ctx = std::move(ctx);
+    AOst.enc->ctx = std::move(AContext);
     AOst.enc->drained = false;
 }
 
