@@ -384,7 +384,8 @@ public:
 
 protected:
     // Stops the job and waits for the worker and for a termination under way;
-    // afterwards no thread of the object runs.
+    // afterwards no thread of the object runs but the one freeing a stopped
+    // job's encoders (CloseStoppedEncoders).
     void EndJob();
     // Pause point of the transcode: returns at once unless the job is paused.
     void WaitWhilePaused();
@@ -756,6 +757,9 @@ protected:
     // Closes the encoder of AOst inside the codec lock and drops it from the
     // list of open codecs.
     void CloseEncoder(TAVOutputStream& AOst);
+    // The encoder of AOst, dropped from the list of open codecs (inside the
+    // codec lock) for the caller to free.
+    std::shared_ptr<AVCodecContext> TakeEncoder(TAVOutputStream& AOst);
     void OpenDecoders(TTranscodeTables& ATables);
 
 private:
@@ -773,6 +777,22 @@ private:
     // and makes it AOst's encoder; raises when it does not open.
     void OpenConfiguredEncoder(TTranscodeTables& ATables, TAVOutputStream& AOst,
                                TEncoderOpening AOpening, std::shared_ptr<AVCodecContext> AContext);
+
+    // --- FFmpegStoppedEnd.cpp: the end of a stopped job ---
+protected:
+    // Instead of the drain of the decoders: the sound encoders they feed
+    // drained, the picture encoders not.
+    void EndStoppedStreams(TTranscodeTables& ATables);
+    // Each of the first AFiles outputs ends, at its trailer, with its
+    // shortest sound or picture stream when that one's encoder still held
+    // some, which is dropped.
+    void EndAtShortestStreams(TTranscodeTables& ATables, int AFiles);
+    // The first AEncoders output streams' encoders, freed on a thread of
+    // their own: freeing one waits for the pictures its threads are still
+    // encoding (a quarter of a second at 1080p), which the job's end does not.
+    void CloseStoppedEncoders(TTranscodeTables& ATables, size_t AEncoders);
+    // Waits until the encoders a stopped job left are freed.
+    void JoinStoppedEncoders();
 
     // --- FFmpegTranscodeDecode.cpp: decoding and dispatch ---
 protected:
@@ -967,4 +987,8 @@ private:
     // touch is destroyed.
     std::unique_ptr<TThread> FWorker;
     std::unique_ptr<TThread> FTermThread;
+    // Frees the encoders of the last stopped job; it touches nothing else
+    // of the object's, so a job's end does not wait for it (the next job and
+    // the destructor do).
+    std::unique_ptr<TThread> FStoppedEncoders;
 };

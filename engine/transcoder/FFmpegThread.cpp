@@ -55,6 +55,8 @@ bool TCustomFFmpeg::BeginJob()
         DoTerminate();
         return false;
     }
+    // What the last stopped job left is freed before this one opens more.
+    JoinStoppedEncoders();
     FConverting = true;
     FBroken = false;
     FFinished = false;

@@ -452,12 +452,16 @@ void TCustomFFmpeg::EndOfJoinInput(TTranscodeTables& ATables, int AFile)
 
 void TCustomFFmpeg::TranscodeEnd(TTranscodeTables& ATables)
 {
-    // Drain what join mode has not drained yet.
-    for (size_t i = 0; i < ATables.ist.size(); ++i) {
-        TAVInputStream& ist = *ATables.ist[i];
-        if (ist.decoding_needed && !ist.decoder_flushed)
-            OutputPacket(ATables, ist, static_cast<int>(i), nullptr);
-    }
+    // Drain what join mode has not drained yet; a stopped job only its
+    // encoders, within the stop's bound.
+    if (FBroken)
+        EndStoppedStreams(ATables);
+    else
+        for (size_t i = 0; i < ATables.ist.size(); ++i) {
+            TAVInputStream& ist = *ATables.ist[i];
+            if (ist.decoding_needed && !ist.decoder_flushed)
+                OutputPacket(ATables, ist, static_cast<int>(i), nullptr);
+        }
     const int files = FJoinMode ? std::min(Fnb_output_files, 1) : Fnb_output_files;
     // Nothing to convert: an output that would lack what a stream it takes
     // held, or hold no picture and no sound at all, fails the job, so that
@@ -470,6 +474,8 @@ void TCustomFFmpeg::TranscodeEnd(TTranscodeTables& ATables)
             throw FFmpegException(empty, AVERROR_NOTHING_TO_CONVERT);
     }
     DrainBitstreamFilters(ATables);
+    if (FBroken)
+        EndAtShortestStreams(ATables, files);
     // Trailers: the index of many formats is written here, and what the
     // output's buffer still holds. A failure fails the job.
     for (int k = 0; k < files; ++k)
@@ -480,11 +486,14 @@ void TCustomFFmpeg::TranscodeEnd(TTranscodeTables& ATables)
     // Encoders.
     const size_t encoders =
         FJoinMode ? static_cast<size_t>(ATables.per_output) : ATables.ost.size();
-    for (size_t i = 0; i < encoders && i < ATables.ost.size(); ++i) {
-        TAVOutputStream& ost = *ATables.ost[i];
-        if (ost.encoding_needed && ost.enc && ost.enc->ctx)
-            CloseEncoder(ost);
-    }
+    if (FBroken)
+        CloseStoppedEncoders(ATables, encoders);
+    else
+        for (size_t i = 0; i < encoders && i < ATables.ost.size(); ++i) {
+            TAVOutputStream& ost = *ATables.ost[i];
+            if (ost.encoding_needed && ost.enc && ost.enc->ctx)
+                CloseEncoder(ost);
+        }
     // Decoders.
     for (auto& ist : ATables.ist) {
         if (!ist->decoding_needed)

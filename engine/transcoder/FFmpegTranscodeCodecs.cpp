@@ -194,15 +194,21 @@ void TCustomFFmpeg::OpenConfiguredEncoder(TTranscodeTables& ATables, TAVOutputSt
         AOst.enc = std::make_shared<TEncoder>();
     AOst.enc->ctx = std::move(AContext);
     AOst.enc->drained = false;
+    AOst.enc->emptied = false;
 }
 
 void TCustomFFmpeg::CloseEncoder(TAVOutputStream& AOst)
 {
     std::lock_guard lock(GlobalCodecLock());
+    TakeEncoder(AOst).reset();
+}
+
+std::shared_ptr<AVCodecContext> TCustomFFmpeg::TakeEncoder(TAVOutputStream& AOst)
+{
     RemoveCodecItem(FEncoderList, AOst.enc->ctx.get());
     // The pass-2 statistics belong to the configuration.
     AOst.enc->ctx->stats_in = nullptr;
-    AOst.enc->ctx.reset();
+    return std::move(AOst.enc->ctx);
 }
 
 void TCustomFFmpeg::OpenDecoders(TTranscodeTables& ATables)

@@ -39,9 +39,13 @@ int TCustomFFmpeg::EncodeAndWrite(TAVOutputStream& AOst, AVFrame* AFrame)
         if (!audio)
             ReadCodedFrameInfo(AOst.coded, *pkt);
         WriteFrame(AOst, pkt, enc->time_base);
+        // A stop ends a picture encoder's drain: what it holds is dropped.
+        if (!AFrame && !audio && FBroken)
+            return bytes;
     }
     if (ret != AVERROR(EAGAIN) && ret != AVERROR_EOF)
         throw FFmpegException(failure);
+    AOst.enc->emptied = ret == AVERROR_EOF;
     return bytes;
 }
 

@@ -87,7 +87,8 @@ struct TAVInputStream {
 // mode, and by the codec list entry that closes it after a failure.
 struct TEncoder {
     std::shared_ptr<AVCodecContext> ctx;
-    bool drained = false;
+    bool drained = false;  // told that no more frames come
+    bool emptied = false;  // and said that it holds nothing more
 };
 
 struct TAVOutputStream {
