@@ -9,9 +9,12 @@
 
 namespace {
 
+// The nice value of a worker beside the window at the normal priority.
+constexpr int BesideWindowNice = 2;
+
 // Applies a priority to one kernel thread; the kernel may refuse (raising the
 // priority again needs a capability) and a refusal is ignored.
-void ApplyPriority(pid_t tid, TThreadPriority priority)
+void ApplyPriority(pid_t tid, TThreadPriority priority, bool besideWindow)
 {
     sched_param param{};
     if (priority == TThreadPriority::tpIdle) {
@@ -21,13 +24,15 @@ void ApplyPriority(pid_t tid, TThreadPriority priority)
     sched_setscheduler(tid, SCHED_OTHER, &param);
     const int nice = priority == TThreadPriority::tpLowest  ? 15
                      : priority == TThreadPriority::tpLower ? 5
+                     : besideWindow                         ? BesideWindowNice
                                                             : 0;
     setpriority(PRIO_PROCESS, id_t(tid), nice);
 }
 
 }  // namespace
 
-TThread::TThread(TBody body, TThreadPriority priority) : FBody(std::move(body)), FPriority(priority)
+TThread::TThread(TBody body, TThreadPriority priority, bool besideWindow)
+    : FBody(std::move(body)), FPriority(priority), FBesideWindow(besideWindow)
 {
     FThread = std::thread(&TThread::Run, this);
 }
@@ -39,12 +44,13 @@ TThread::~TThread()
     WaitFor();
 }
 
-void TThread::SetPriority(TThreadPriority priority)
+void TThread::SetPriority(TThreadPriority priority, bool besideWindow)
 {
     FPriority = priority;
+    FBesideWindow = besideWindow;
     // Once running, the thread's id is known and the change applies at once.
     if (const pid_t tid = FThreadID; tid != 0 && !FFinished)
-        ApplyPriority(tid, priority);
+        ApplyPriority(tid, priority, besideWindow);
 }
 
 void TThread::Resume()
@@ -72,7 +78,7 @@ void TThread::Run()
 {
     FStartLatch.WaitFor();
     FThreadID = gettid();
-    ApplyPriority(FThreadID, FPriority);
+    ApplyPriority(FThreadID, FPriority, FBesideWindow);
     // Terminated before it was ever started: the body never runs.
     if (!FTerminated) {
         std::string message;

@@ -19,7 +19,9 @@ public:
     using TErrorHandler = std::function<void(const std::string& message)>;
 
     // The thread exists at once but runs Body only after Resume.
-    explicit TThread(TBody body, TThreadPriority priority = TThreadPriority::tpNormal);
+    // ABesideWindow: see SetPriority.
+    explicit TThread(TBody body, TThreadPriority priority = TThreadPriority::tpNormal,
+                     bool besideWindow = false);
     TThread(const TThread&) = delete;
     TThread& operator=(const TThread&) = delete;
     // Terminates, resumes if never started, and joins.
@@ -27,7 +29,11 @@ public:
 
     // Set before Resume; applied inside the thread when it starts:
     // idle is SCHED_IDLE, lowest/lower/normal are nice 15/5/0 (a refusal is ignored).
-    void SetPriority(TThreadPriority priority);
+    // A worker that takes every core beside the window (besideWindow) runs
+    // normal a step below the window's own priority, at nice 2, so that the
+    // window's thread goes first when it wakes; the threads it makes inherit
+    // that. The lower priorities are below the window already.
+    void SetPriority(TThreadPriority priority, bool besideWindow = false);
     TThreadPriority Priority() const { return FPriority; }
 
     void Resume();
@@ -51,6 +57,7 @@ private:
     TBody FBody;
     TErrorHandler FOnError;
     std::atomic<TThreadPriority> FPriority;
+    std::atomic<bool> FBesideWindow;
     TEvent FStartLatch{true, false};
     std::atomic<bool> FStarted{false};
     std::atomic<bool> FTerminated{false};

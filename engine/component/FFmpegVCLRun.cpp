@@ -71,7 +71,7 @@ void TCustomFFmpegVCL::Start(int AThreadCount)
         const int threads = std::min(AThreadCount, FFFmpegList.Count());
         for (int i = 0; i < threads; ++i) {
             FQueueThreads.push_back(std::make_unique<TThread>(
-                [this](TThread& AThread) { RunQueue(AThread); }, FThreadPriority));
+                [this](TThread& AThread) { RunQueue(AThread); }, FThreadPriority, true));
             FQueueThreads.back()->Resume();
         }
         return;
@@ -126,8 +126,9 @@ TFFmpeg* TCustomFFmpegVCL::TakeNextTask(TThread& AThread)
             DoTerminate(task);
             continue;
         }
-        // Each task runs at the priority set when it starts.
-        AThread.SetPriority(FThreadPriority);
+        // Each task runs at the priority set when it starts, below the
+        // window's thread, and so do the threads its codecs make.
+        AThread.SetPriority(FThreadPriority, true);
         // Started inside the lock, so that Stop finds the task either still
         // waiting or converting, never half started. A task that cannot
         // start has reported its end.

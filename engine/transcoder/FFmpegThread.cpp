@@ -75,7 +75,7 @@ TThread* TCustomFFmpeg::StartConvert(bool AUseThread, TThreadPriority APriority)
     JoinWorker();
     FPauseGate.SetEvent();
     FStopEvent.ResetEvent();
-    FWorker = std::make_unique<TThread>([this](TThread&) { RunJob(); }, APriority);
+    FWorker = std::make_unique<TThread>([this](TThread&) { RunJob(); }, APriority, true);
     FThread = FWorker.get();
     return FWorker.get();
 }

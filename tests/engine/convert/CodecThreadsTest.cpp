@@ -92,7 +92,8 @@ using CodecThreadsConvert = TTranscodeTest;
 
 // A conversion on a worker at each priority: the threads its codecs make
 // (when the share or the count asked for gives them any) run at the
-// worker's priority, and the output is whole.
+// worker's priority, at the normal one a step below the calling thread's,
+// and the output is whole.
 TEST_F(CodecThreadsConvert, CodecThreadsRunAtTheTasksPriority)
 {
     const struct {
@@ -102,6 +103,7 @@ TEST_F(CodecThreadsConvert, CodecThreadsRunAtTheTasksPriority)
         bool MoreThreads;  // the codecs make threads of their own
         TThreadRunning Running;
     } cases[] = {
+        {TThreadPriority::tpNormal, 0, 0, true, {SCHED_OTHER, 2}},
         {TThreadPriority::tpIdle, 3, 0, true, {SCHED_IDLE, 0}},
         {TThreadPriority::tpLowest, 0, 0, true, {SCHED_OTHER, 15}},
         {TThreadPriority::tpLower, 1, 0, false, {}},
