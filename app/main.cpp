@@ -41,8 +41,6 @@ int main(int argc, char** argv)
         application.SetTitle(QStringLiteral("Morvik全能音频格式转换器"));
         application.SetHelpFile(QString());
         TForm1* form1 = application.CreateForm<TForm1>();
-        // Live preview windows keep the toolbar with its Stop button in view.
-        SetPreviewAnchor(form1, form1->bsSkinToolBar2);
         form1->Form2 = application.CreateForm<TForm2>();
         form1->Form5 = application.CreateForm<TForm5>(form1->DURUR, form1->Settings);
         application.CreateForm<TForm6>(*form1);

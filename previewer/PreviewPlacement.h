@@ -1,19 +1,22 @@
 #pragma once
 // Where a live preview window opens and how large: beside the main window
-// where the screen has room, otherwise where it leaves the main window's
-// toolbar in view; a picture too large for that is shown smaller, keeping
-// its aspect.
+// where the screen has room, otherwise clear of what of the main window must
+// stay in view (its toolbar, the list with the running rows); a picture too
+// large for that is shown smaller, keeping its aspect.
 
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <vector>
 
 struct TPreviewPlaceRequest {
-    QRect Screen;       // the screen's available area
-    QRect MainWindow;   // the main window's frame
-    QRect KeepVisible;  // what must stay in view (the toolbar), screen coordinates
-    QSize Window;       // the preview window's frame
-    int Opened = 0;     // preview windows already open: each next one steps down and right
+    QRect Screen;      // the screen's available area
+    QRect MainWindow;  // the main window's frame
+    // What must stay in view, screen coordinates: the toolbar first, then
+    // the list.
+    std::vector<QRect> KeepVisible;
+    QSize Window;    // the preview window's frame
+    int Opened = 0;  // preview windows already open: each next one steps a little further
 };
 
 // The largest size of the picture's aspect within room, never larger than
@@ -28,6 +31,10 @@ QSize PreviewWindowSize(const TPreviewPlaceRequest& request, QSize margins);
 
 // Top-left corner of the preview window's frame. In order: right of the main
 // window, left of it, below it, above it, each wholly on the screen; else
-// under the toolbar at the screen's right edge, or above the toolbar; else
-// under the toolbar even if the window then reaches past the screen's bottom.
+// the first place on the screen clear of everything kept in view (beside
+// each of them: under the toolbar before over it, right of the list before
+// under it, left of it and over it), at that place's right edge, under what
+// lies above it or over what lies under it; else under the toolbar at the
+// screen's right edge even if the window then covers the list or reaches
+// past the screen's bottom.
 QPoint PreviewWindowPlace(const TPreviewPlaceRequest& request);

@@ -4,7 +4,9 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
+#include <initializer_list>
 #include <optional>
+#include <vector>
 
 #include "engine/common/FFUtils.h"
 #include "engine/common/MyUtils.h"
@@ -17,7 +19,7 @@ namespace {
 // The window preview windows open beside and what of it stays in view; main
 // thread only.
 QPointer<QWidget> AnchorWindow;
-QPointer<QWidget> AnchorKeepVisible;
+std::vector<QPointer<QWidget>> AnchorKeepVisible;
 
 const QString PreviewFormName = QStringLiteral("Previewer");
 
@@ -40,7 +42,7 @@ struct TAnchoredPlace {
 
 std::optional<TAnchoredPlace> PlaceBesideAnchor(QSize picture)
 {
-    if (!AnchorWindow || !AnchorWindow->isVisible() || !AnchorKeepVisible)
+    if (!AnchorWindow || !AnchorWindow->isVisible() || AnchorKeepVisible.empty())
         return std::nullopt;
     QScreen* screen = AnchorWindow->screen();
     if (!screen)
@@ -52,8 +54,9 @@ std::optional<TAnchoredPlace> PlaceBesideAnchor(QSize picture)
     TPreviewPlaceRequest request;
     request.Screen = screen->availableGeometry();
     request.MainWindow = anchorFrame;
-    request.KeepVisible =
-        QRect(AnchorKeepVisible->mapToGlobal(QPoint(0, 0)), AnchorKeepVisible->size());
+    for (const QPointer<QWidget>& kept : AnchorKeepVisible)
+        if (kept)
+            request.KeepVisible.push_back(QRect(kept->mapToGlobal(QPoint(0, 0)), kept->size()));
     request.Window = picture + margins;
     request.Opened = OpenPreviewWindows();
     request.Window = PreviewWindowSize(request, margins);
@@ -125,10 +128,10 @@ void TPreviewer::FreeForm()
     FForm.reset();
 }
 
-void SetPreviewAnchor(QWidget* mainWindow, QWidget* keepVisible)
+void SetPreviewAnchor(QWidget* mainWindow, std::initializer_list<QWidget*> keepVisible)
 {
     AnchorWindow = mainWindow;
-    AnchorKeepVisible = keepVisible;
+    AnchorKeepVisible.assign(keepVisible.begin(), keepVisible.end());
 }
 
 void InstallPreviewer()

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 
 #include "engine/hooks/FrameHookPostHooks.h"
@@ -49,6 +50,7 @@ void InstallPreviewer();
 
 class QWidget;
 // Preview windows open beside this window where the screen has room, and
-// never over the control to keep in view (its toolbar). Without an anchor
-// (or once it is gone) they open centred on the screen. Main thread only.
-void SetPreviewAnchor(QWidget* mainWindow, QWidget* keepVisible);
+// never over the controls to keep in view (its toolbar first, then the list
+// whose rows show the tasks' progress). Without an anchor (or once it is
+// gone) they open centred on the screen. Main thread only.
+void SetPreviewAnchor(QWidget* mainWindow, std::initializer_list<QWidget*> keepVisible);

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "previewer/Previewer.h"
 #include "vcl/core/Application.h"
 #include "vcl/core/Utf8Text.h"
 
@@ -22,6 +23,9 @@ void TForm1::FormCreate(QObject* Sender)
     // The developers' save-picture dialog is not built: snapshots name their
     // files themselves.
     bsSkinSlider1_down_UP = QStringLiteral("UP");
+    // Live preview windows keep the toolbar with its Stop button and the list
+    // with the running rows in view.
+    SetPreviewAnchor(this, {bsSkinToolBar2, lvFiles});
 }
 
 void TForm1::showEvent(QShowEvent* AEvent)

@@ -1,8 +1,9 @@
 // Where a live preview window opens: beside the main window where the screen
 // has room, otherwise under (or over) the toolbar at the screen's right edge,
-// never over the toolbar; each further window steps down and right. A
-// picture too large for any of these places is shown smaller, its aspect
-// kept, as large as the roomiest place holds it.
+// never over the toolbar nor the list with the running rows (on a screen of
+// 1024x768: right of the list or under it); each further window steps a
+// little further. A picture too large for any of these places is shown
+// smaller, its aspect kept, as large as the roomiest place holds it.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -71,7 +72,8 @@ TEST(PreviewPlacement, BesideTheMainWindowElseClearOfItsToolbar)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
-        const QPoint place = PreviewWindowPlace({c.Screen, c.Main, c.Toolbar, c.Window, c.Opened});
+        const QPoint place =
+            PreviewWindowPlace({c.Screen, c.Main, {c.Toolbar}, c.Window, c.Opened});
         EXPECT_EQ(place, c.Expected);
         EXPECT_FALSE(QRect(place, c.Window).intersects(c.Toolbar));
     }
@@ -98,7 +100,7 @@ TEST(PreviewPlacement, APictureTooLargeForTheScreenIsShownSmallerClearOfTheToolb
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
-        TPreviewPlaceRequest request{screen, main, toolbar, c.Picture + margins, c.Opened};
+        TPreviewPlaceRequest request{screen, main, {toolbar}, c.Picture + margins, c.Opened};
         request.Window = PreviewWindowSize(request, margins);
         if (!c.Expected.isEmpty())
             EXPECT_EQ(request.Window, c.Expected);
@@ -113,6 +115,38 @@ TEST(PreviewPlacement, APictureTooLargeForTheScreenIsShownSmallerClearOfTheToolb
     EXPECT_EQ(FitPicture({1920, 1080}, {800, 800}), QSize(800, 450));
     EXPECT_EQ(FitPicture({320, 240}, {800, 800}), QSize(320, 240));
     EXPECT_EQ(FitPicture({320, 240}, {0, -5}), QSize(1, 1));
+}
+
+TEST(PreviewPlacement, OnAScreenOf1024x768TheWindowLeavesTheListInView)
+{
+    // The main window centred on the screen, without a frame; its toolbar
+    // and its list, as the window lays them out.
+    const QRect screen(0, 0, 1024, 768);
+    const QRect main(92, 120, 839, 527);
+    const QRect toolbar(92, 120, 839, 58);
+    const QRect list(100, 186, 558, 280);
+    const struct {
+        const char* Name;
+        QSize Picture;
+        int Opened;
+        QRect Expected;
+    } cases[] = {
+        // No room beside the main window: right of the list, under the toolbar.
+        {"small", {320, 240}, 0, {704, 186, 320, 240}},
+        {"small, the second window", {320, 240}, 1, {680, 210, 320, 240}},
+        // Smaller, under the list, where it is shown largest.
+        {"full HD", {1920, 1080}, 0, {502, 474, 522, 294}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TPreviewPlaceRequest request{screen, main, {toolbar, list}, c.Picture, c.Opened};
+        request.Window = PreviewWindowSize(request, {0, 0});
+        const QRect placed(PreviewWindowPlace(request), request.Window);
+        EXPECT_EQ(placed, c.Expected);
+        EXPECT_TRUE(screen.contains(placed));
+        EXPECT_FALSE(placed.intersects(toolbar));
+        EXPECT_FALSE(placed.intersects(list));
+    }
 }
 
 TBitmap Picture(int width, int height)
@@ -133,7 +167,7 @@ TEST(PreviewPlacement, TheWindowOpensBesideTheAnchorWithoutCoveringItsToolbar)
     main.move(20, 20);
     main.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
-    SetPreviewAnchor(&main, toolbar);
+    SetPreviewAnchor(&main, {toolbar});
     {
         TPreviewer first;
         TPreviewer second;
@@ -146,7 +180,7 @@ TEST(PreviewPlacement, TheWindowOpensBesideTheAnchorWithoutCoveringItsToolbar)
             EXPECT_FALSE(previewer->Form()->frameGeometry().intersects(frame));
     }
     // Without an anchor (it went) the window is centred on the screen.
-    SetPreviewAnchor(nullptr, nullptr);
+    SetPreviewAnchor(nullptr, {});
     TPreviewer alone;
     ASSERT_TRUE(alone.PaintFrame(Picture(160, 120), 1, 0));
     const QRect screen = alone.Form()->screen()->availableGeometry();

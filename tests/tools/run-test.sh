@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Runs one test program with a fresh HOME, the C.UTF-8 locale and, with
 # --xvfb, an X server of its own (tests that read the screen must not see
-# another test's windows).
+# another test's windows), its screen 1280x1024 unless --screen WxH says.
 set -u
 xvfb=0
+screen=1280x1024
 while [ $# -gt 0 ]; do
   case "$1" in
     --xvfb) xvfb=1; shift ;;
+    --screen) screen=$2; shift 2 ;;
     --) shift; break ;;
     *) break ;;
   esac
@@ -28,7 +30,7 @@ unset LANG LANGUAGE
 if [ "$xvfb" = 1 ]; then
   fdfile=$home/xvfb.display
   : > "$fdfile"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
+  Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp -noreset \
     3>"$fdfile" >"$home/xvfb.log" 2>&1 </dev/null &
   xpid=$!
   for _ in $(seq 1 200); do
