@@ -7,8 +7,9 @@
 // the cores evenly, so that as many tasks as cores take one thread each. A
 // codec that runs no threads of its own (most audio codecs, the older
 // picture encoders that refuse more than one) opens with one. A decoder
-// runs slice threads only: frame threads hold a picture back for each
-// thread, pictures that a stop would lose from the output.
+// runs slice threads only: with frame threads, which hold a picture back for
+// each thread, a lone task converting 1080p H.264 was no faster (its encoder
+// takes the time).
 
 extern "C" {
 #include <libavcodec/avcodec.h>
