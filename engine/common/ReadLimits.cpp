@@ -137,8 +137,8 @@ int TReadAllowance::Allowed(int size)
     return static_cast<int>(std::min<int64_t>(size, Limits.Bytes - Read));
 }
 
-std::optional<int64_t> ContentEnd(int fd, const struct stat& file,
-                                  const std::function<bool()>& stopped)
+std::optional<int64_t> ContentEndOffset(int fd, const struct stat& file,
+                                        const std::function<bool()>& stopped)
 {
     if (const std::optional<int64_t> known = KnownEnd(file))
         return known;

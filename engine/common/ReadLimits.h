@@ -61,5 +61,5 @@ inline constexpr int64_t ZeroTailMinimum = int64_t(32) << 20;
 // change), whoever opens it; stopped is asked before each piece, and
 // nullopt is the answer once it says true. The descriptor's position is
 // left where it was.
-std::optional<int64_t> ContentEnd(int fd, const struct stat& file,
-                                  const std::function<bool()>& stopped);
+std::optional<int64_t> ContentEndOffset(int fd, const struct stat& file,
+                                        const std::function<bool()>& stopped);

@@ -45,7 +45,7 @@ constexpr std::string_view FilePrefix = "file:";
 constexpr std::string_view StreamPrefix = "stream:";
 
 // A local file opened by its path. One only read is read to the end of its
-// content (ContentEnd, ReadLimits.h), which is its size for the library.
+// content (ContentEndOffset, ReadLimits.h), which is its size for the library.
 class TLocalFile final : public TAVStream {
 public:
     TLocalFile(int fd, bool readOnly, const AVIOInterruptCB& interrupt = {})
@@ -171,7 +171,7 @@ private:
             st.st_mtim.tv_sec == FLookedAt.st_mtim.tv_sec &&
             st.st_mtim.tv_nsec == FLookedAt.st_mtim.tv_nsec)
             return 0;
-        const std::optional<int64_t> end = ContentEnd(FFd, st, [this] {
+        const std::optional<int64_t> end = ContentEndOffset(FFd, st, [this] {
             return FInterrupt.callback && FInterrupt.callback(FInterrupt.opaque);
         });
         if (!end)
