@@ -38,7 +38,9 @@
 // (OpenAVInput sets it on the input).
 //
 // While an input is opened and described, its reads take at most
-// OpeningReadLimits.Bytes in all.
+// OpeningReadLimits.Bytes in all, past the ID3v2 tag the file may begin
+// with: such a tag (a large cover, padding) is passed over by the size it
+// declares, at most the file's.
 
 #include <cstdint>
 #include <functional>
@@ -80,3 +82,9 @@ inline constexpr int64_t ZeroTailMinimum = int64_t(32) << 20;
 // left where it was.
 std::optional<int64_t> ContentEndOffset(int fd, const struct stat& file,
                                         const std::function<bool()>& stopped);
+
+// The ID3v2 tag at the start of a file: its header's size, and the bytes of
+// the whole tag whose header is head, as it declares them (a footer
+// included), or 0 when head begins none.
+inline constexpr int Id3v2HeaderSize = 10;
+int64_t Id3v2TagSize(const uint8_t (&head)[Id3v2HeaderSize]);

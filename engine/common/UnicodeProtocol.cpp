@@ -394,10 +394,28 @@ int OpenOurIO(AVIOContext** pb, const std::string& avName, int avioFlags,
     return BindOurIO(pb, std::move(binding), (avioFlags & AVIO_FLAG_WRITE) != 0);
 }
 
-// The reads of an opening: OpeningReadLimits.
+// The bytes of the ID3v2 tag the input begins with, as its header declares
+// them and at most the input's size; 0 without one. The input is left at
+// its start.
+int64_t LeadingTagSize(AVIOContext* pb)
+{
+    uint8_t head[Id3v2HeaderSize] = {};
+    const bool read = ffapi::avio_read(pb, head, Id3v2HeaderSize) == Id3v2HeaderSize;
+    ffapi::avio_seek(pb, 0, SEEK_SET);
+    const int64_t tag = read ? Id3v2TagSize(head) : 0;
+    const int64_t size = tag > 0 ? ffapi::avio_size(pb) : -1;
+    return size >= 0 ? std::min(tag, size) : tag;
+}
+
+// The reads of an opening: OpeningReadLimits, past a leading ID3v2 tag,
+// which the library reads whole (a large cover, padding) before the
+// demuxer starts.
 void LimitOpeningReads(AVIOContext* pb)
 {
-    BindingOf(pb).Allowance = TReadAllowance{OpeningReadLimits};
+    TReadAllowance& allowance = BindingOf(pb).Allowance;
+    allowance = TReadAllowance{};
+    const int64_t tag = LeadingTagSize(pb);
+    allowance = TReadAllowance{{OpeningReadLimits.Bytes + tag}};
 }
 
 // avformat_open_input for *context read through pb, which it takes over

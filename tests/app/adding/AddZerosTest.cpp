@@ -3,10 +3,11 @@
 // middle of an MP3 or an MPEG-TS download) are read past, and a download's
 // zeros at its end leave the duration of its head. A PCM file whose silent
 // ending is longer than a download's zero tail shows its whole duration and
-// size.
+// size, and an MP3 behind a tag larger than an opening reads is added.
 
 #include "app/rows/RowTexts.h"
 #include "tests/app/support/AddFixture.h"
+#include "tests/hostile/LargeTag.h"
 #include "tests/hostile/SilentEndings.h"
 #include "tests/hostile/ZeroRuns.h"
 
@@ -66,4 +67,17 @@ TEST_F(AddZeros, ASilentEndingOfSamplesShowsTheWholeDurationAndSize)
             }
         }
     }
+}
+
+TEST_F(AddZeros, AnMp3BehindATagLargerThanAnOpeningReadsIsAdded)
+{
+    const std::string mp3 = RealMediaPath("mp3/bear-id3.mp3");
+    const std::string duration = AddedDuration(mp3);
+    ASSERT_EQ(duration, "00:00:02");
+    for (const TTagGrowth how : {TTagGrowth::Cover, TTagGrowth::Padding}) {
+        SCOPED_TRACE(how == TTagGrowth::Cover ? "cover" : "padding");
+        EXPECT_EQ(AddedDuration(LargeTagMp3(mp3, uint32_t(65) << 20, how, "large_tag.mp3").Path),
+                  duration);
+    }
+    EXPECT_TRUE(Dialogs.Messages().empty());
 }

@@ -5,7 +5,8 @@
 // run to the end of the file (a download not yet finished) end it where they
 // begin: its head converts whole and the duration is the head's. Zeros that
 // are samples their header declares (a PCM file's silent ending) are read
-// to the end: such a file is described and converted whole.
+// to the end: such a file is described and converted whole. An MP3 behind
+// a tag larger than an opening reads converts whole.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include "tests/fixtures/Clips.h"
 #include "tests/fixtures/RealMedia.h"
 #include "tests/hostile/ConversionRun.h"
+#include "tests/hostile/LargeTag.h"
 #include "tests/hostile/SilentEndings.h"
 #include "tests/hostile/ZeroRuns.h"
 
@@ -144,5 +146,18 @@ TEST(ZeroRuns, ASilentEndingOfSamplesIsReadToItsEnd)
             ExpectConvertsWhole(input.Path, ending.Microseconds(), SoundOnly("flac"),
                                 "converted_silent_end.flac", 50000);
         }
+    }
+}
+
+// A tag of 65 MiB, a cover's or padding, is passed over by its size: the MP3
+// behind it is described and converted whole.
+TEST(ZeroRuns, AnMp3BehindATagLargerThanAnOpeningReadsConvertsWhole)
+{
+    const std::string mp3 = RealMediaPath("mp3/bear-id3.mp3");
+    for (const TTagGrowth how : {TTagGrowth::Cover, TTagGrowth::Padding}) {
+        SCOPED_TRACE(how == TTagGrowth::Cover ? "cover" : "padding");
+        const TZeroFile input = LargeTagMp3(mp3, uint32_t(65) << 20, how, "large_tag.mp3");
+        ExpectConvertsWhole(input.Path, DurationOf(mp3), SoundOnly("libmp3lame"),
+                            "converted_large_tag.mp3", 100000);
     }
 }
