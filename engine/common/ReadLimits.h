@@ -74,8 +74,9 @@ struct TReadAllowance {
 inline constexpr int64_t ZeroTailMinimum = int64_t(32) << 20;
 
 // Where the content of the regular file open at fd, as fstat describes it
-// in file, ends: where the zeros that end it begin when they are
-// ZeroTailMinimum bytes or more, else its size. Written zeros are read in
+// in file, ends by the zeros alone (rule 2; the opening applies rule 3):
+// where the zeros that end it begin when they are ZeroTailMinimum bytes or
+// more, else its size. Written zeros are read in
 // pieces, once while the file stays as it was (same size and time of
 // change), whoever opens it; stopped is asked before each piece, and
 // nullopt is the answer once it says true. The descriptor's position is

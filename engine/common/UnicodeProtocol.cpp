@@ -438,13 +438,13 @@ int OpenOnOurIO(AVFormatContext** context, AVIOContext* pb, const std::string& a
 // (DeclaredSamplesEnd): a second opening in the format, told the file's
 // size while its reads still end where the zeros begin, reads what the
 // header declares. AVERROR_EXIT on a stop while the tail is looked for.
-int ReadDeclaredSamples(AVIOContext* pb, const std::string& avName, const AVInputFormat* format,
-                        const AVDictionary* options, const AVIOInterruptCB* interrupt)
+int ExtendToDeclaredSamples(AVIOContext* pb, const std::string& avName, const AVInputFormat* format,
+                            const AVDictionary* options, const AVIOInterruptCB* interrupt)
 {
     TLocalFile* file = BindingOf(pb).Owned.get();
-    bool tail = false;
     if (!file)
         return 0;
+    bool tail = false;
     if (const int err = file->FindZeroTail(tail); err < 0 || !tail)
         return err;
     AVIOContext* told = nullptr;
@@ -576,7 +576,7 @@ int OpenAVInput(AVFormatContext** context, const std::string& avName, const AVIn
         err = ChooseInputFormat(pb, avName, ctx, &format, opts);
     }
     if (err >= 0)
-        err = ReadDeclaredSamples(pb, avName, format, *opts, interrupt);
+        err = ExtendToDeclaredSamples(pb, avName, format, *opts, interrupt);
     if (err < 0) {
         if (pb)
             FreeOurIO(&pb);
