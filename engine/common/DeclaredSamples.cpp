@@ -37,6 +37,17 @@ int64_t FrameBytes(const AVCodecParameters& codec)
     return int64_t{codec.ch_layout.nb_channels} * ffapi::av_get_bits_per_sample(codec.codec_id) / 8;
 }
 
+// The samples of each channel the stream's header declares: its duration,
+// or else its frame count (CAF), a PCM frame being a sample of each
+// channel; 0 when it declares neither.
+int64_t DeclaredSampleCount(const AVStream& stream)
+{
+    const int rate = stream.codecpar->sample_rate;
+    if (stream.duration != AV_NOPTS_VALUE && stream.duration > 0 && rate > 0)
+        return ffapi::av_rescale_q(stream.duration, stream.time_base, AVRational{1, rate});
+    return std::max<int64_t>(stream.nb_frames, 0);
+}
+
 }  // namespace
 
 bool HoldsSamplesOnly(const AVFormatContext& context)
@@ -64,11 +75,9 @@ std::optional<int64_t> DeclaredSamplesEnd(const AVFormatContext& context)
     const AVStream& stream = *context.streams[0];
     const AVCodecParameters& codec = *stream.codecpar;
     const int64_t frameBytes = FrameBytes(codec);
-    if (stream.duration == AV_NOPTS_VALUE || stream.duration <= 0 || codec.sample_rate <= 0 ||
-        frameBytes <= 0)
+    const int64_t samples = DeclaredSampleCount(stream);
+    if (samples <= 0 || frameBytes <= 0)
         return std::nullopt;
-    const int64_t samples =
-        ffapi::av_rescale_q(stream.duration, stream.time_base, AVRational{1, codec.sample_rate});
     // avio_tell is an inline call of avio_seek, bound here by name.
     const int64_t start = ffapi::avio_seek(context.pb, 0, SEEK_CUR);
     if (start < 0 || samples > (INT64_MAX - start) / frameBytes)

@@ -15,7 +15,8 @@ bool HoldsSamplesOnly(const AVFormatContext& context);
 
 // Where the samples of an input that holds samples only end, in bytes, as its
 // container declares them: the end of its index's last entry, or, without an
-// index, the one stream's sample count from where its samples begin (where
-// the input stands right after its opening). nullopt when it holds more than
+// index, the one stream's sample count (its duration or frame count) from
+// where its samples begin (where the input stands right after its opening).
+// A Wave64 file declares its count in a fact chunk only. nullopt when it holds more than
 // samples or does not say how many.
 std::optional<int64_t> DeclaredSamplesEnd(const AVFormatContext& context);

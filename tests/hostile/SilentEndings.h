@@ -7,12 +7,13 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "tests/hostile/ZeroRuns.h"
 
-enum class TSampleContainer { Wav, WavExtensible, Aiff, Au, QuickTime };
+enum class TSampleContainer { Wav, WavExtensible, Wave64, Aiff, Au, Caf, QuickTime };
 
 struct TSilentEnding {
     const char* Name;  // its extension the container's
@@ -26,13 +27,16 @@ struct TSilentEnding {
     int64_t Microseconds() const { return int64_t{SoundSeconds + SilentSeconds} * 1000000; }
 };
 
-// 220 s of CD sound whose last 200 s are silent (33.6 MiB), and 35 s of
-// 96 kHz 24-bit sound on six channels whose last 30 s are (49.4 MiB).
+// 220 s of CD sound whose last 200 s are silent (33.6 MiB) in each
+// container, and 35 s of 96 kHz 24-bit sound on six channels whose last
+// 30 s are (49.4 MiB).
 inline constexpr TSilentEnding SilentEndings[] = {
     {"silent_end.wav", TSampleContainer::Wav, 44100, 2, 16, 20, 200},
     {"silent_end_6ch.wav", TSampleContainer::WavExtensible, 96000, 6, 24, 5, 30},
+    {"silent_end.w64", TSampleContainer::Wave64, 44100, 2, 16, 20, 200},
     {"silent_end.aiff", TSampleContainer::Aiff, 44100, 2, 16, 20, 200},
     {"silent_end.au", TSampleContainer::Au, 44100, 2, 16, 20, 200},
+    {"silent_end.caf", TSampleContainer::Caf, 44100, 2, 16, 20, 200},
     {"silent_end.mov", TSampleContainer::QuickTime, 44100, 2, 16, 20, 200},
 };
 
@@ -114,6 +118,33 @@ inline std::string WavHeader(const TSilentEnding& AFile)
     return header;
 }
 
+// Wave64: chunks named by GUIDs, their 64-bit sizes counting their
+// headers; the sample count in a fact chunk.
+inline std::string Wave64Header(const TSilentEnding& AFile)
+{
+    const int64_t data = AFile.Frames() * AFile.FrameBytes();
+    const std::string tail("\xF3\xAC\xD3\x11\x8C\xD1\x00\xC0\x4F\x8E\xDB\x8A", 12);
+    auto chunk = [&](const char* AName, const std::string& ABody, int64_t AMore = 0) {
+        std::string bytes = AName + tail;
+        Le(bytes, 24 + ABody.size() + AMore, 8);
+        return bytes + ABody;
+    };
+    std::string format;
+    Le(format, 1, 2);
+    Le(format, AFile.Channels, 2);
+    Le(format, AFile.Rate, 4);
+    Le(format, AFile.Rate * AFile.FrameBytes(), 4);
+    Le(format, AFile.FrameBytes(), 2);
+    Le(format, AFile.Bits, 2);
+    std::string count;
+    Le(count, AFile.Frames(), 8);
+    const std::string body =
+        "wave" + tail + chunk("fmt ", format) + chunk("fact", count) + chunk("data", "", data);
+    std::string header("riff\x2E\x91\xCF\x11\xA5\xD6\x28\xDB\x04\xC1\x00\x00", 16);
+    Le(header, 24 + body.size() + data, 8);
+    return header + body;
+}
+
 inline std::string AuHeader(const TSilentEnding& AFile)
 {
     std::string header = ".snd";
@@ -155,6 +186,30 @@ inline std::string AiffHeader(const TSilentEnding& AFile)
     std::string header = "FORM";
     Be(header, body.size() + data, 4);
     return header + body;
+}
+
+// Core Audio: a description chunk of little-endian integer samples, and a
+// data chunk whose size counts its edit count.
+inline std::string CafHeader(const TSilentEnding& AFile)
+{
+    std::string header = "caff";
+    Be(header, 1, 2);
+    Be(header, 0, 2);
+    std::string description;
+    double rate = AFile.Rate;
+    uint64_t rateBits = 0;
+    std::memcpy(&rateBits, &rate, sizeof rate);
+    Be(description, rateBits, 8);
+    description += "lpcm";
+    for (const int64_t value :
+         {int64_t{2}, AFile.FrameBytes(), int64_t{1}, int64_t{AFile.Channels}, int64_t{AFile.Bits}})
+        Be(description, static_cast<uint64_t>(value), 4);  // flags 2: little-endian
+    header += "desc";
+    Be(header, description.size(), 8);
+    header += description + "data";
+    Be(header, 4 + AFile.Frames() * AFile.FrameBytes(), 8);
+    Be(header, 0, 4);  // edit count
+    return header;
 }
 
 // A QuickTime movie of one sound track of little-endian 16-bit samples, its
@@ -252,6 +307,12 @@ inline TZeroFile SilentEndingFile(const TSilentEnding& AFile, TZeros AHow)
     case TSampleContainer::Wav:
     case TSampleContainer::WavExtensible:
         head = WavHeader(AFile);
+        break;
+    case TSampleContainer::Wave64:
+        head = Wave64Header(AFile);
+        break;
+    case TSampleContainer::Caf:
+        head = CafHeader(AFile);
         break;
     case TSampleContainer::Aiff:
         head = AiffHeader(AFile);
