@@ -41,13 +41,14 @@ TEntryCase Real(const char* AFile, int AKey, int APictures, int ASlack, double A
 }  // namespace
 
 // Matroska and FLV give each picture a millisecond: 30 pictures over 1.07 s
-// kept 3 when they were timed by adding up frame lengths.
+// kept 3 when they were timed by adding up frame lengths. At 25 a second the
+// pictures fill their 1 s, 25 ticks (they came up to two ticks late, 27).
 TEST_F(RealFiles, EveryPictureIsTimedByItsOwnStamp)
 {
     ExpectEntryOutputs({Real("mkv/sample.mkv", AviKeepsRate, 30, 0, 30, {1080, 720}),
                         Real("flv/sample.flv", AviKeepsRate, 30, 0, 30, {1080, 720}),
-                        Real("mkv/sample.mkv", Mp4H264, 27, 1, 25, {1080, 720}),
-                        Real("mkv/sample.mkv", Avi25, 27, 1, 25, {1080, 720}),
+                        Real("mkv/sample.mkv", Mp4H264, 25, 0, 25, {1080, 720}),
+                        Real("mkv/sample.mkv", Avi25, 25, 0, 25, {1080, 720}),
                         Real("flv/sample.flv", Matroska, 29, 1, 0, {1080, 720}),
                         // The same pictures in MP4.
                         Real("mp4/sample.mp4", AviKeepsRate, 30, 0, 29.97, {1080, 720})},
@@ -73,10 +74,10 @@ TEST_F(RealFiles, AnEmptySecondVideoTrackConvertsAsTheOthers)
 {
     const char* file = "mp4/sample_empty_track.mp4";
     // 30 pictures stamped 1/29.97 s apart; the track's length (0.97 s)
-    // makes the library's average 31 a second.
+    // makes the library's average 31 a second. At 25 a second their 1 s.
     ExpectEntryOutputs({Real(file, AviKeepsRate, 30, 1, 29.97, {1080, 720}),
-                        Real(file, Avi25, 27, 1, 25, {1080, 720}),
-                        Real(file, Mp4H264, 27, 1, 25, {1080, 720})},
+                        Real(file, Avi25, 25, 1, 25, {1080, 720}),
+                        Real(file, Mp4H264, 25, 1, 25, {1080, 720})},
                        InFolder(""));
 }
 
