@@ -28,11 +28,8 @@ double MedianLateness(const TTimedContent& AInput, const TTimedContent& AOutput)
     std::vector<double> late;
     for (const auto& [number, time] : AOutput.Pictures)
         if (const auto in = AInput.Pictures.find(number); in != AInput.Pictures.end())
-            late.push_back((time - AOutput.Onset) - (in->second - AInput.Onset));
-    if (late.empty())
-        return NAN;
-    std::nth_element(late.begin(), late.begin() + late.size() / 2, late.end());
-    return late[late.size() / 2];
+            late.push_back((time - AOutput.Onset()) - (in->second - AInput.Onset()));
+    return Median(late);
 }
 
 }  // namespace
