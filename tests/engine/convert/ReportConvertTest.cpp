@@ -42,7 +42,9 @@ TEST_F(ReportConvert, VideoReportsStartWithTheFirstPicture)
     }
     EXPECT_EQ(reports.front().File, 0);
     EXPECT_EQ(reports.back().File, -1);
-    EXPECT_EQ(reports.back().Frame, 50);
+    // 50 pictures, the first written twice: in AVI the pictures follow the
+    // MP3 encoder's delay (engine/transcoder/EncoderDelay.h).
+    EXPECT_EQ(reports.back().Frame, 51);
     EXPECT_NEAR(reports.back().Duration / 1e6, 2.0, 0.1);
 }
 

@@ -6,8 +6,9 @@
 // start, as RealMedia does, or where the encoder's delay would move it, as
 // WMA's in ASF). Checked on the content: against the onset of the tone,
 // each numbered picture shows where it showed in the input, within half a
-// picture (the AVI's MP3 starts 15 ms late from its encoder's delay); the
-// sound was 41 to 46 ms off in RealMedia and ASF.
+// picture (in AVI, which cannot carry the MP3 encoder's delay, the pictures
+// follow it to the nearest picture); the sound was 41 to 46 ms off in
+// RealMedia and ASF.
 
 #include <algorithm>
 #include <cmath>
