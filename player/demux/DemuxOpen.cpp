@@ -146,7 +146,7 @@ void TakeInputFacts(PVideoState AState)
                            : -1;
     // Until the first picture or sound, the clocks stand at the time line's start.
     AState->video_current_pts = AState->StartTime / 1000000.0;
-    AState->audio_clock = AState->StartTime / 1000000.0;
+    AState->Sound.audio_clock = AState->StartTime / 1000000.0;
 }
 
 // Opens the decoders of one sound, one picture and one subtitle stream. 0

@@ -128,7 +128,7 @@ void RestartQueues(PVideoState AState, const TSeekPlan& APlan, int64_t AKeyTime)
         // clock tells the place at once.
         if (APlan.Exact || (!APlan.ByBytes && !APlan.Pictures)) {
             seek.Landing.AudioSkipUntil = APlan.Target;
-            AState->audio_seek_clock = APlan.Target;
+            AState->Sound.PlaceAt(APlan.Target);
         }
         PacketQueueFlush(AState->audioq);
         PacketQueuePut(AState->audioq, flush, flush);

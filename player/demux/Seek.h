@@ -61,19 +61,14 @@ public:
     // out from before the flush must not count, so the event is reset and
     // set under pictq_mutex, together with seek_flushed.
     // The demux thread carries out a seek: no picture counts until the
-    // decoder has taken its flush.
+    // decoder has taken its flush, and the sound waits for it
+    // (TSound::AwaitPicture).
     void ExpectPicture();
     // The video decode thread queued a picture, or knows that none will come
     // (the input ended): sets the event when the picture is of the current
     // position. With AThreadEnds the thread stops, and every later wait is
     // released at once.
     void SignalPicture(bool AThreadEnds = false);
-    // The sound starts with the first picture of an open or a seek (moving
-    // pictures only): a slow decode delays the start, not the sync. It
-    // waits from the video flush until that picture is queued, or none will
-    // come, PictureWaitLimitUs at most.
-    void AwaitPicture();
-    bool SoundWaits() const;
 
     // AfterSeekPictures.cpp: the video decode thread's side.
     // The flush packet: the passing over starts afresh from the place the
@@ -149,10 +144,6 @@ public:
     bool video_recovered = false;
 
 private:
-    // Wall-clock microseconds since the sound waits for the first picture;
-    // 0 while it does not.
-    std::atomic<int64_t> FSoundWaitsSince{0};
-
     bool StampedBehind(int64_t APts);
     bool PassOverBeforeExactPlace(AVFrame* AFrame, int64_t& APts);
 

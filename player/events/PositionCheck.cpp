@@ -12,7 +12,7 @@ bool EndReached(PVideoState AState, bool AVideo)
 {
     if (AState->ReachEOF != 1)
         return false;
-    if (AState->audio_st.load() && AState->audio_ended == 0)
+    if (!AState->Sound.Over())
         return false;
     return !AVideo || PicturesOver(AState);
 }
