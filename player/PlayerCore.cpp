@@ -85,8 +85,6 @@ void TPlayerCore::ResetPlayOptions()
     FPlayTime = AV_NOPTS_VALUE;
     FRepeatType = rtStop;
     FVerticalFlip = false;
-    FSeekEvent.SetEvent();
-    FSeeking = false;
 }
 
 bool TPlayerCore::AVLibLoaded() const
@@ -376,6 +374,8 @@ void TPlayerCore::ClosePlayback(bool AQuitSDL)
     if (FPlayback) {
         CloseSession(FPlayback.get());
         FVideoState = nullptr;
+        // A seek or a pause waiting on the playback's events goes on.
+        FPlayback->Seek.ReleaseWaits();
         FPlayback.reset();
         ResetPlayOptions();
     }

@@ -188,7 +188,6 @@ struct TPlayerCore {
     // The stretch of the input (TSeek::Serial) of the last position reported.
     std::atomic<int32_t> FLastReportSerial{-1};
     std::atomic<int64_t> FCurrentPTS{-1};
-    std::atomic<bool> FSeeking{false};
     std::atomic<TPlayState> FState{psPlay};
     int64_t FEventPTS = 0;            // event thread only
     TPlayState FEventState = psPlay;  // event thread only
@@ -199,8 +198,6 @@ struct TPlayerCore {
     // Held by the play thread while it handles one event, and by the
     // stopping thread while it looks at or forces the close of a playback.
     TMutex FDataLock;
-    TEvent FSeekEvent{true, true};
-    TEvent FPictEvent{true, true};
     // Signalled while no play thread runs.
     TEvent FStopEvent{true, true};
     // Threads with nothing to do over a pause wait on FPauseWake until

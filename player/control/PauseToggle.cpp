@@ -1,5 +1,6 @@
 #include "player/control/PauseToggle.h"
 
+#include <memory>
 #include <mutex>
 
 #include "engine/runtime/FFmpegApi.h"
@@ -45,7 +46,9 @@ void ResumeClocks(PVideoState AState, const std::function<int64_t()>& ANow)
 void ToggleStreamPause(PVideoState AState)
 {
     TPlayerCore* owner = AState->Owner;
-    WaitOrSet(owner->FSeekEvent);
+    // Held here: the playback may close meanwhile.
+    const std::shared_ptr<TSeekEvents> events = AState->Seek.Events();
+    WaitOrSet(events->FSeekEvent);
     if (!owner->FVideoState.load())
         return;
     if (AState->paused) {
@@ -55,7 +58,7 @@ void ToggleStreamPause(PVideoState AState)
         return;
     }
     if (AState->video_stream >= 0) {
-        WaitOrSet(owner->FPictEvent);
+        WaitOrSet(events->FPictEvent);
         if (!owner->FVideoState.load())
             return;
     }

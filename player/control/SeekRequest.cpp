@@ -1,5 +1,7 @@
 #include "player/control/SeekRequest.h"
 
+#include <memory>
+
 #include "engine/common/MyUtils.h"
 #include "platform/MainThread.h"
 #include "player/PlayerCore.h"
@@ -34,7 +36,9 @@ void RequestSeek(PVideoState AState, int64_t APos, int64_t ARel, TSeekFlags AFla
         return;
     TPlayerCore* owner = AState->Owner;
     const bool video = AState->video_stream >= 0;
-    WaitForSeekStep(owner, AState, owner->FSeekEvent);
+    // Held here: the playback may close meanwhile.
+    const std::shared_ptr<TSeekEvents> events = AState->Seek.Events();
+    WaitForSeekStep(owner, AState, events->FSeekEvent);
     if (video && owner->FVideoState.load() == AState)
-        WaitForSeekStep(owner, AState, owner->FPictEvent);
+        WaitForSeekStep(owner, AState, events->FPictEvent);
 }

@@ -120,7 +120,7 @@ bool TakeReadFailure(PVideoState AState, TPlayerCore* APlayer, const std::string
     // The end of the file still gives the pictures the decoder holds; after
     // any other failure no picture may come.
     if (AState->video_stream >= 0 && AErr != AVERROR_EOF)
-        APlayer->FPictEvent.SetEvent();
+        AState->Seek.NoPicture();
     if (!AState->IsImage2 && !AState->ErrorEOF) {
         AState->ErrorEOF = 1;
         if (AErr == AVERROR_EOF)
@@ -160,7 +160,7 @@ void AnswerUntilClosed(PVideoState AState, TPlayerCore* APlayer)
         if (AState->switch_req)
             CarryOutSwitch(AState);
         if (AState->Seek.Pending())
-            AState->Seek.Refuse(APlayer);
+            AState->Seek.Refuse();
         Sleep(100);
     }
 }

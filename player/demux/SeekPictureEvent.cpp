@@ -1,7 +1,7 @@
 // The seek's picture event (FPictEvent).
 #include <mutex>
 
-#include "player/PlayerCore.h"
+#include "player/VideoState.h"
 #include "player/demux/Seek.h"
 
 void TSeek::ExpectPicture()
@@ -9,21 +9,20 @@ void TSeek::ExpectPicture()
     std::lock_guard lock(FState.pictq_mutex);
     seek_flushed = 0;
     if (FState.video_decoder_done == 0) {
-        FState.Owner->FPictEvent.ResetEvent();
+        FEvents->FPictEvent.ResetEvent();
         FState.Sound.AwaitPicture();
     }
 }
 
 void TSeek::SignalPicture(bool AThreadEnds)
 {
-    TPlayerCore* player = FState.Owner;
     std::lock_guard lock(FState.pictq_mutex);
     if (AThreadEnds)
         FState.video_decoder_done = 1;
     if (seek_flushed == 0 && FState.video_decoder_done == 0)
         return;
     FState.Sound.PictureCame();
-    player->FPictEvent.SetEvent();
-    if (player->FSeeking && seek_req == 0)
-        player->FSeeking = false;
+    FEvents->FPictEvent.SetEvent();
+    if (FSeeking && seek_req == 0)
+        FSeeking = false;
 }
