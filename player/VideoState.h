@@ -206,7 +206,7 @@ struct TVideoState {
     std::atomic<int32_t> EventEOF{-1};
     std::atomic<int32_t> ReachEOF{0};
     // The video decoder has handed out the last of the input (set at the end
-    // of the input, cleared by a flush); the sound's is TSound::audio_ended.
+    // of the input, cleared by a flush); the sound keeps its own (TSound).
     std::atomic<int32_t> video_ended{0};
     // The video decode thread has stopped: no picture will come any more.
     // Changed under pictq_mutex, where the picture event is set and reset.
