@@ -10,9 +10,9 @@
 #include "platform/Exceptions.h"
 #include "platform/MainThread.h"
 #include "player/PlayerCore.h"
-#include "player/control/PauseWake.h"
 #include "player/demux/DemuxThread.h"
 #include "player/display/Display.h"
+#include "player/display/PauseWake.h"
 #include "player/video/VideoDecoder.h"
 
 namespace {

@@ -201,7 +201,7 @@ struct TPlayerCore {
     // Signalled while no play thread runs.
     TEvent FStopEvent{true, true};
     // Threads with nothing to do over a pause wait on FPauseWake until
-    // FPauseWakeCount moves (control/PauseWake.h); the count moves under
+    // FPauseWakeCount moves (display/PauseWake.h); the count moves under
     // FPauseWakeLock, so that no wait misses it, and is read without it. The
     // player's, so that the play thread may wait on it without holding a
     // record.

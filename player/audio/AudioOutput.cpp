@@ -11,9 +11,9 @@
 #include "engine/runtime/SDLApi.h"
 #include "platform/Format.h"
 #include "player/PlayerCore.h"
-#include "player/control/PauseWake.h"
 #include "player/display/Clocks.h"
 #include "player/display/Display.h"
+#include "player/display/PauseWake.h"
 
 namespace {
 

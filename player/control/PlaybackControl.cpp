@@ -7,10 +7,10 @@
 #include "platform/Format.h"
 #include "platform/TextCodec.h"
 #include "player/PlayerCore.h"
-#include "player/control/PauseToggle.h"
-#include "player/control/PauseWake.h"
 #include "player/demux/DemuxThread.h"
 #include "player/demux/StreamSwitch.h"
+#include "player/display/PauseToggle.h"
+#include "player/display/PauseWake.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "engine/common/MyUtils.h"
 #include "platform/MainThread.h"
 #include "player/PlayerCore.h"
-#include "player/control/PauseWake.h"
+#include "player/display/PauseWake.h"
 
 namespace {
 

@@ -6,13 +6,13 @@
 #include "engine/runtime/FFmpegApi.h"
 #include "platform/Format.h"
 #include "player/PlayerCore.h"
-#include "player/control/PauseWake.h"
 #include "player/demux/PacketQueue.h"
 #include "player/demux/Seek.h"
 #include "player/demux/SeekBackOff.h"
 #include "player/demux/SeekLanding.h"
 #include "player/demux/StreamTimeLines.h"
 #include "player/display/Clocks.h"
+#include "player/display/PauseWake.h"
 
 namespace {
 

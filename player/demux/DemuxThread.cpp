@@ -15,7 +15,6 @@
 #include "platform/TextCodec.h"
 #include "player/PlaybackSession.h"
 #include "player/PlayerCore.h"
-#include "player/control/PauseWake.h"
 #include "player/demux/DemuxOpen.h"
 #include "player/demux/Seek.h"
 #include "player/demux/SeekLanding.h"
@@ -24,6 +23,7 @@
 #include "player/demux/StreamSwitch.h"
 #include "player/demux/StreamTimeLines.h"
 #include "player/demux/TrackRewind.h"
+#include "player/display/PauseWake.h"
 #include "player/display/PlayerSDL.h"
 
 namespace {

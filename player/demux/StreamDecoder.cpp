@@ -9,8 +9,8 @@
 #include "engine/runtime/FFmpegApi.h"
 #include "player/PlaybackSession.h"
 #include "player/PlayerCore.h"
-#include "player/control/PauseWake.h"
 #include "player/demux/Seek.h"
+#include "player/display/PauseWake.h"
 #include "player/video/VideoDecoder.h"
 
 namespace {

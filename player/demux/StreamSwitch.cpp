@@ -6,9 +6,9 @@
 
 #include "platform/MainThread.h"
 #include "player/PlayerCore.h"
-#include "player/control/PauseWake.h"
 #include "player/demux/StreamDecoder.h"
 #include "player/display/Clocks.h"
+#include "player/display/PauseWake.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "engine/runtime/SDLApi.h"
 #include "player/PlayerCore.h"
-#include "player/control/PauseWake.h"
 #include "player/display/Display.h"
+#include "player/display/PauseWake.h"
 #include "player/display/PlayerSDL.h"
 
 void PushRefreshEvent(PVideoState AState)

@@ -11,8 +11,8 @@
 #include "engine/hooks/VideoFilterGraph.h"
 #include "engine/runtime/FFmpegApi.h"
 #include "player/PlayerCore.h"
-#include "player/control/PauseToggle.h"
-#include "player/control/PauseWake.h"
+#include "player/display/PauseToggle.h"
+#include "player/display/PauseWake.h"
 #include "player/video/PictureTiming.h"
 #include "player/video/VideoDecoder.h"
 

@@ -13,7 +13,7 @@
 
 #include "player/FFPlay.h"
 #include "player/PlayerCore.h"
-#include "player/control/PauseToggle.h"
+#include "player/display/PauseToggle.h"
 #include "tests/player/support/PlayerScreen.h"
 #include "tests/player/support/SoundCapture.h"
 

@@ -7,9 +7,9 @@
 
 #include "player/FFPlay.h"
 #include "player/PlayerCore.h"
-#include "player/control/PauseToggle.h"
 #include "player/control/SeekRequest.h"
 #include "player/display/Clocks.h"
+#include "player/display/PauseToggle.h"
 #include "tests/engine/support/EngineTestEnvironment.h"
 #include "tests/player/support/SeekProbe.h"
 

@@ -13,7 +13,7 @@
 
 #include "platform/MainThread.h"
 #include "player/PlayerCore.h"
-#include "player/control/PauseToggle.h"
+#include "player/display/PauseToggle.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "player/control/PauseWake.h"
+#include "player/display/PauseWake.h"
 
 #include <chrono>
 #include <mutex>

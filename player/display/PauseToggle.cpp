@@ -1,13 +1,13 @@
-#include "player/control/PauseToggle.h"
+#include "player/display/PauseToggle.h"
 
 #include <memory>
 #include <mutex>
 
 #include "engine/runtime/FFmpegApi.h"
 #include "player/PlayerCore.h"
-#include "player/control/PauseWake.h"
 #include "player/display/Clocks.h"
 #include "player/display/DueTime.h"
+#include "player/display/PauseWake.h"
 
 namespace {
 
