@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "engine/runtime/LibrarySet.h"
-#include "player/PlayerCore.h"
+#include "player/core/PlayerCore.h"
 
 TPlayerCore& PlayerCoreOf(TCustomPlayer& APlayer)
 {

@@ -31,8 +31,7 @@ ORDER = [
     "audio",  # the sound object and SDL's audio callback
     "events",  # the position check and the reports to the owner
     "demux",  # the demux thread, the seek, the stream decoders
-    "PlaybackSession",  # opening and closing one playback
-    "PlayerCore",  # the core: settings, events, the stages' threads
+    "core",  # the core: settings, opening and closing, the play and event threads
     "FFPlay",  # the component
 ]
 
@@ -42,20 +41,18 @@ KNOWN_UP = {
     ("VideoState", "display"): "the record holds the picture's place (PictureRect)",
     ("VideoState", "subtitle"): "the record holds the subtitle queue",
     ("VideoState", "audio"): "the record holds the sound",
-    ("audio", "PlayerCore"): "the flush packet, the error reporter, volume and mute",
-    ("subtitle", "PlayerCore"): "the flush packet",
-    ("video", "PlayerCore"): "the decoder settings, the flush packet, the hook, the play state",
-    ("display", "PlayerCore"): "the play thread and the screen are the core's",
-    ("demux", "PlayerCore"): "the decoder settings, the flush packet, the data lock, the prober",
-    ("demux", "PlaybackSession"): "the stage threads are joined as the session's",
-    ("events", "PlayerCore"): "the position check and the reports are the core's",
-    ("control", "PlayerCore"): "the owner's operations are the component's",
+    ("audio", "core"): "the flush packet, the error reporter, volume and mute",
+    ("subtitle", "core"): "the flush packet",
+    ("video", "core"): "the decoder settings, the flush packet, the hook, the play state",
+    ("display", "core"): "the screen is the core's",
+    ("demux", "core"): "the decoder settings, the flush packet, the data lock, the prober, the thread join",
+    ("events", "core"): "the reports are the core's",
+    ("control", "core"): "the owner's operations are the component's",
     ("control", "demux"): "the stream switch is the demux thread's",
     ("control", "video"): "the picture copied out is read through its overlay's planes",
     ("control", "display"): "the pause and the seek read the clocks",
     ("video", "display"): "the due time and the overlay request",
-    ("PlaybackSession", "PlayerCore"): "the session opens on the core",
-    ("PlayerCore", "FFPlay"): "the core names the component as the events' sender",
+    ("core", "FFPlay"): "the core names the component as the events' sender",
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"(player/[^"]+)"', re.M)

@@ -10,7 +10,7 @@
 #include "engine/runtime/FFmpegLogger.h"
 #include "engine/runtime/SDLApi.h"
 #include "platform/Format.h"
-#include "player/PlayerCore.h"
+#include "player/core/PlayerCore.h"
 #include "player/display/Clocks.h"
 #include "player/display/Display.h"
 #include "player/display/PauseWake.h"

@@ -6,7 +6,7 @@
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/TextCodec.h"
-#include "player/PlayerCore.h"
+#include "player/core/PlayerCore.h"
 #include "player/demux/DemuxThread.h"
 #include "player/demux/StreamSwitch.h"
 #include "player/display/PauseToggle.h"

@@ -4,7 +4,7 @@
 
 #include "engine/common/MyUtils.h"
 #include "platform/MainThread.h"
-#include "player/PlayerCore.h"
+#include "player/core/PlayerCore.h"
 #include "player/display/PauseWake.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "engine/common/UnicodeProtocol.h"
 #include "engine/runtime/FFmpegApi.h"
 #include "platform/Format.h"
-#include "player/PlayerCore.h"
+#include "player/core/PlayerCore.h"
 #include "player/demux/EncryptedStreams.h"
 #include "player/demux/StreamDecoder.h"
 #include "player/demux/StreamStart.h"

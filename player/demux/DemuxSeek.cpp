@@ -5,7 +5,7 @@
 
 #include "engine/runtime/FFmpegApi.h"
 #include "platform/Format.h"
-#include "player/PlayerCore.h"
+#include "player/core/PlayerCore.h"
 #include "player/demux/PacketQueue.h"
 #include "player/demux/Seek.h"
 #include "player/demux/SeekBackOff.h"

@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "platform/MainThread.h"
-#include "player/PlayerCore.h"
+#include "player/core/PlayerCore.h"
 #include "player/demux/StreamDecoder.h"
 #include "player/display/Clocks.h"
 #include "player/display/PauseWake.h"

@@ -3,7 +3,7 @@
 #include <SDL/SDL.h>
 
 #include "engine/runtime/SDLApi.h"
-#include "player/PlayerCore.h"
+#include "player/core/PlayerCore.h"
 
 namespace {
 

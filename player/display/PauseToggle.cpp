@@ -4,7 +4,7 @@
 #include <mutex>
 
 #include "engine/runtime/FFmpegApi.h"
-#include "player/PlayerCore.h"
+#include "player/core/PlayerCore.h"
 #include "player/display/Clocks.h"
 #include "player/display/DueTime.h"
 #include "player/display/PauseWake.h"

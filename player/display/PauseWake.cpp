@@ -3,7 +3,7 @@
 #include <chrono>
 #include <mutex>
 
-#include "player/PlayerCore.h"
+#include "player/core/PlayerCore.h"
 
 uint64_t PauseWakeCount(TPlayerCore& APlayer)
 {

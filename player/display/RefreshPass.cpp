@@ -7,7 +7,7 @@
 
 #include "engine/runtime/FFmpegApi.h"
 #include "engine/runtime/SDLApi.h"
-#include "player/PlayerCore.h"
+#include "player/core/PlayerCore.h"
 #include "player/display/Clocks.h"
 #include "player/display/Display.h"
 #include "player/display/DisplayArea.h"

@@ -5,7 +5,7 @@
 
 #include "engine/runtime/FFmpegApi.h"
 #include "engine/runtime/SDLApi.h"
-#include "player/PlayerCore.h"
+#include "player/core/PlayerCore.h"
 #include "player/display/PlayerSDL.h"
 #include "player/display/ScreenWindowProbe.h"
 #include "player/display/SdlEnvironment.h"

@@ -1,7 +1,7 @@
 #include <SDL/SDL.h>
 
 #include "engine/runtime/SDLApi.h"
-#include "player/PlayerCore.h"
+#include "player/core/PlayerCore.h"
 #include "player/display/Display.h"
 #include "player/display/PictureRect.h"
 #include "player/display/PlayerSDL.h"

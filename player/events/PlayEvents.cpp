@@ -1,7 +1,7 @@
 #include "player/events/PlayEvents.h"
 
 #include "platform/MainThread.h"
-#include "player/PlayerCore.h"
+#include "player/core/PlayerCore.h"
 
 void TPlayEventRing::Push(const TPlayEventItem& AItem)
 {

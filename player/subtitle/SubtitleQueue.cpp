@@ -7,7 +7,7 @@
 
 #include "engine/common/MediaOwners.h"
 #include "engine/runtime/FFmpegApi.h"
-#include "player/PlayerCore.h"
+#include "player/core/PlayerCore.h"
 #include "player/subtitle/SubtitleBlend.h"
 
 namespace {

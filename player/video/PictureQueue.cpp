@@ -7,7 +7,7 @@
 #include "engine/common/FFUtils.h"
 #include "engine/runtime/FFmpegApi.h"
 #include "engine/runtime/SDLApi.h"
-#include "player/PlayerCore.h"
+#include "player/core/PlayerCore.h"
 #include "player/display/DueTime.h"
 #include "player/display/PauseWake.h"
 #include "player/display/PlayerSDL.h"

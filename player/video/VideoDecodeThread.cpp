@@ -10,7 +10,7 @@
 #include "engine/hooks/UprightPicture.h"
 #include "engine/hooks/VideoFilterGraph.h"
 #include "engine/runtime/FFmpegApi.h"
-#include "player/PlayerCore.h"
+#include "player/core/PlayerCore.h"
 #include "player/display/PauseToggle.h"
 #include "player/display/PauseWake.h"
 #include "player/video/PictureTiming.h"

@@ -16,7 +16,7 @@
 #include <string>
 
 #include "player/FFPlay.h"
-#include "player/PlayerCore.h"
+#include "player/core/PlayerCore.h"
 #include "player/display/Clocks.h"
 #include "tests/fixtures/RealMedia.h"
 #include "tests/player/support/PlayerScreen.h"

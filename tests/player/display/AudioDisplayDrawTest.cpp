@@ -12,7 +12,7 @@
 #include <QCoreApplication>
 
 #include "player/FFPlay.h"
-#include "player/PlayerCore.h"
+#include "player/core/PlayerCore.h"
 #include "player/display/PauseToggle.h"
 #include "tests/player/support/PlayerScreen.h"
 #include "tests/player/support/SoundCapture.h"

@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "player/FFPlay.h"
-#include "player/PlayerCore.h"
 #include "player/control/SeekRequest.h"
+#include "player/core/PlayerCore.h"
 #include "player/display/Clocks.h"
 #include "player/display/PauseToggle.h"
 #include "tests/engine/support/EngineTestEnvironment.h"

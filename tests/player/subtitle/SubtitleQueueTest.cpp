@@ -12,7 +12,7 @@
 
 #include "engine/runtime/FFmpegApi.h"
 #include "player/FFPlay.h"
-#include "player/PlayerCore.h"
+#include "player/core/PlayerCore.h"
 #include "tests/engine/support/EngineTestEnvironment.h"
 #include "tests/fixtures/Clips.h"
 #include "tests/player/support/SeekProbe.h"

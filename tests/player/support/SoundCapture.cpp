@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "platform/MainThread.h"
-#include "player/PlayerCore.h"
+#include "player/core/PlayerCore.h"
 #include "player/display/PauseToggle.h"
 
 namespace {

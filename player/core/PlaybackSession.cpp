@@ -1,5 +1,5 @@
 // Opening and closing one playback: the record, its demux and refresh threads.
-#include "player/PlaybackSession.h"
+#include "player/core/PlaybackSession.h"
 
 #include <chrono>
 #include <new>
@@ -9,7 +9,7 @@
 #include "engine/runtime/FFmpegApi.h"
 #include "platform/Exceptions.h"
 #include "platform/MainThread.h"
-#include "player/PlayerCore.h"
+#include "player/core/PlayerCore.h"
 #include "player/demux/DemuxThread.h"
 #include "player/display/Display.h"
 #include "player/display/PauseWake.h"

@@ -1,4 +1,4 @@
-#include "player/PlayerCore.h"
+#include "player/core/PlayerCore.h"
 
 #include <SDL/SDL.h>
 
@@ -12,13 +12,13 @@
 #include "engine/runtime/SDLApi.h"
 #include "platform/Format.h"
 #include "platform/MainThread.h"
-#include "player/PlaybackSession.h"
+#include "player/core/PlaybackSession.h"
+#include "player/core/PlayerThreads.h"
 #include "player/demux/DemuxThread.h"
 #include "player/display/PauseToggle.h"
 #include "player/display/PlayerSDL.h"
 #include "player/display/ScreenWindowProbe.h"
 #include "player/display/SdlEnvironment.h"
-#include "player/events/PlayerThreads.h"
 
 namespace {
 

@@ -26,8 +26,8 @@ extern "C" {
 #include "player/FFPlay.h"
 #include "player/PlayerTypes.h"
 #include "player/VideoState.h"
+#include "player/core/PlayerThreads.h"
 #include "player/events/PlayEvents.h"
-#include "player/events/PlayerThreads.h"
 
 struct TPlayerCore {
     explicit TPlayerCore(TCustomPlayer& APlayer);
@@ -77,7 +77,7 @@ struct TPlayerCore {
     // Starts SDL on the window (checked first); false with the reason.
     bool InitSDL(HWND AScreenHandle, std::string& AReason);
 
-    // --- display/PlayThread.cpp: the play thread ---
+    // --- core/PlayThread.cpp: the play thread ---
 
     void PlayThreadExecute();
     // A file without video opened paused reports its pause after psPlay.
@@ -98,7 +98,7 @@ struct TPlayerCore {
     void DeliverState();
     void EventThreadExecute();
 
-    // --- events/PositionCheck.cpp ---
+    // --- core/PositionCheck.cpp ---
 
     // The position check: keeps CurrentPTS, reports positions and the end,
     // applies PlayTime. The play thread after refresh passes, and the video

@@ -8,7 +8,7 @@
 
 #include "engine/runtime/FFmpegLogger.h"
 #include "engine/runtime/SDLApi.h"
-#include "player/PlayerCore.h"
+#include "player/core/PlayerCore.h"
 #include "player/display/Display.h"
 #include "player/display/DisplayArea.h"
 #include "player/display/PauseWake.h"
