@@ -88,12 +88,15 @@ struct TPlayerCore {
     // The window's new size: a new surface, the bands painted again.
     void ResizeScreen(TVideoState* AState, int AWidth, int AHeight);
 
-    // --- events/PlayEvents.cpp: state and position reports ---
+    // --- events/PlayEvents.cpp: state reports ---
 
     // Records a state change and queues its report for the event thread.
     // Any thread.
     void SetPlayState(TPlayState AState);
     void PushEvent(const TPlayEventItem& AItem) { FPlayEvent.Push(AItem); }
+
+    // --- core/EventThread.cpp: the event thread ---
+
     void DeliverPosition();
     void DeliverState();
     void EventThreadExecute();
