@@ -17,6 +17,7 @@
 #include "player/demux/DemuxThread.h"
 #include "player/display/PauseToggle.h"
 #include "player/display/PlayerSDL.h"
+#include "player/display/ScreenWindow.h"
 #include "player/display/ScreenWindowProbe.h"
 #include "player/display/SdlEnvironment.h"
 

@@ -72,11 +72,6 @@ struct TPlayerCore {
     // thread shuts SDL down (AQuitSDL), since only it can be inside SDL then.
     void ClosePlayback(bool AQuitSDL);
 
-    // --- display/ScreenWindow.cpp ---
-
-    // Starts SDL on the window (checked first); false with the reason.
-    bool InitSDL(HWND AScreenHandle, std::string& AReason);
-
     // --- core/PlayThread.cpp: the play thread ---
 
     void PlayThreadExecute();
