@@ -29,7 +29,8 @@ ORDER = [
     "subtitle",  # the subtitle thread and queue
     "display",  # the clocks, the refresh thread and the drawing
     "audio",  # the sound object and SDL's audio callback
-    "events",  # the position check and the reports to the owner
+    "events",  # the event ring and the reports' rules
+    "PlaybackOwner",  # the player as the playback's threads see it
     "demux",  # the demux thread, the seek, the stream decoders
     "core",  # the core: settings, opening and closing, the play and event threads
     "FFPlay",  # the component
@@ -46,7 +47,6 @@ KNOWN_UP = {
     ("video", "core"): "the decoder settings, the flush packet, the hook, the play state",
     ("display", "core"): "the screen is the core's",
     ("demux", "core"): "the decoder settings, the flush packet, the data lock, the prober, the thread join",
-    ("events", "core"): "the reports are the core's",
     ("control", "core"): "the owner's operations are the component's",
     ("control", "demux"): "the stream switch is the demux thread's",
     ("control", "video"): "the picture copied out is read through its overlay's planes",

@@ -45,13 +45,6 @@ void WaitForPlayback(int& AWaitDepth, const std::function<bool()>& ADone)
 
 }  // namespace
 
-void JoinPlayerThread(TThread& AThread)
-{
-    if (MainThread::IsMainThread())
-        MainThread::WaitDraining([&AThread] { return AThread.Finished(); });
-    AThread.WaitFor();
-}
-
 bool OpenSession(TPlayerCore* APlayer, const std::u16string& AFileName,
                  const AVInputFormat* AFormat, bool APaused)
 {

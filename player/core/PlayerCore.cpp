@@ -30,21 +30,9 @@ const char16_t FlushText[] = u"FLUSH";
 // close (it only has to wake from SDL and shut SDL down).
 constexpr uint32_t PlayThreadEndTimeoutMs = 5000;
 
-// Scoped count of the owner thread's waits for player threads.
-class TWaitScope {
-public:
-    explicit TWaitScope(int& ADepth) : FDepth(ADepth) { ++FDepth; }
-    ~TWaitScope() { --FDepth; }
-    TWaitScope(const TWaitScope&) = delete;
-    TWaitScope& operator=(const TWaitScope&) = delete;
-
-private:
-    int& FDepth;
-};
-
 }  // namespace
 
-TPlayerCore::TPlayerCore(TCustomPlayer& APlayer) : Player(APlayer)
+TPlayerCore::TPlayerCore(TCustomPlayer& APlayer) : TPlaybackOwner(APlayer)
 {
     InitOptions();
 }
@@ -103,21 +91,6 @@ bool TPlayerCore::LoadAVLib(const std::string& APath)
     return !error;
 }
 
-std::string TPlayerCore::LastErrMsg() const
-{
-    std::lock_guard lock(FLastErrLock);
-    return FLastErrMsg;
-}
-
-void TPlayerCore::ReportError(const std::string& AMsg, bool ASetLastErrMsg)
-{
-    GetFFLogger().Log(Sender(), llError, AMsg);
-    if (ASetLastErrMsg) {
-        std::lock_guard lock(FLastErrLock);
-        FLastErrMsg = AMsg;
-    }
-}
-
 bool TPlayerCore::RefuseReentry(const char* AOperation)
 {
     // Only the main thread's waits run other work (its call queue) meanwhile.
@@ -125,25 +98,6 @@ bool TPlayerCore::RefuseReentry(const char* AOperation)
         return false;
     ReportError(::Format("Cannot %s while the player waits for its threads.", AOperation), true);
     return true;
-}
-
-bool TPlayerCore::LockData(uint32_t ATimeoutMs)
-{
-    if (MainThread::IsMainThread()) {
-        // A player thread may hold the lock while it waits for the main
-        // thread: keep the main thread's call queue running meanwhile.
-        if (FDataLock.try_lock())
-            return true;
-        TWaitScope scope(FWaitDepth);
-        const auto timeout = ATimeoutMs == InfiniteWait ? std::chrono::milliseconds::max()
-                                                        : std::chrono::milliseconds(ATimeoutMs);
-        return MainThread::WaitDraining([this] { return FDataLock.try_lock(); }, timeout);
-    }
-    if (ATimeoutMs == InfiniteWait) {
-        FDataLock.lock();
-        return true;
-    }
-    return FDataLock.try_lock_for(std::chrono::milliseconds(ATimeoutMs));
 }
 
 bool TPlayerCore::Open(const std::u16string& AFileName, HWND AScreenHandle, bool APaused)

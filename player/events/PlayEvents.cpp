@@ -1,7 +1,5 @@
 #include "player/events/PlayEvents.h"
 
-#include "player/core/PlayerCore.h"
-
 void TPlayEventRing::Push(const TPlayEventItem& AItem)
 {
     std::lock_guard lock(FLock);
@@ -26,13 +24,4 @@ TPlayEventItem TPlayEventRing::Pop()
     if (Header == Tailer)
         FEvent.ResetEvent();
     return item;
-}
-
-void TPlayerCore::SetPlayState(TPlayState AState)
-{
-    FState = AState;
-    if (FOnState.IsSet())
-        PushEvent({PlayEventState, AState});
-    else if (AState == psStop)
-        PushEvent({PlayEventQuit, 0});  // ends the event thread
 }

@@ -9,9 +9,9 @@
 #include "platform/Bitmap.h"
 #include "player/core/PlayerCore.h"
 
-bool TPlayerCore::DoHook(const TAVPicture& ASource, const TAVPicture& ADestination,
-                         int ASourceFormat, int ADestinationFormat, int AWidth, int AHeight,
-                         double APts, int64_t AStartTime)
+bool TPlaybackOwner::DoHook(const TAVPicture& ASource, const TAVPicture& ADestination,
+                            int ASourceFormat, int ADestinationFormat, int AWidth, int AHeight,
+                            double APts, int64_t AStartTime)
 {
     if (!FHook)
         return false;
