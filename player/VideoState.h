@@ -34,7 +34,7 @@ inline constexpr size_t VideoStateFileNameSize = 1024;
 inline constexpr int32_t VideoPictureQueueSize = 2;
 
 struct SDL_Overlay;
-struct TPlayerCore;
+struct TPlaybackOwner;
 
 // One entry of the picture queue. The decode thread fills the entry at
 // pictq_windex while it is outside the queued range; the play thread makes
@@ -188,8 +188,8 @@ struct TVideoState {
     std::atomic<int32_t> refresh{0};  // 1 while a refresh event is pending
 
     // Owner and playback bookkeeping. The player's settings and events are
-    // reached through its core.
-    TPlayerCore* Owner = nullptr;
+    // reached through its core, as the playback's owner.
+    TPlaybackOwner* Owner = nullptr;
     // Open hand-shake with the demux thread: 0 opening, 1 opened, -1 failed
     // with the thread still cleaning up, -2 failed and cleaned up.
     std::atomic<int32_t> Opened{0};

@@ -4,7 +4,7 @@ rows): each room includes only rooms below it, but for the includes listed
 in KNOWN_UP, each with the reason it still runs up.
 
 A room is a folder of player/ (player/demux/) or a file family at the top
-of player/ (player/PlayerCore.h and .cpp). An include is an
+of player/ (player/FFPlay.h and .cpp). An include is an
 `#include "player/..."` line of a file under player/; it runs up when the
 included file's room stands above the including file's room in ORDER.
 
@@ -24,16 +24,16 @@ import sys
 ORDER = [
     "PlayerTypes",  # the player's enumerations and event types
     "VideoState",  # the playback record
-    "control",  # the owner's operations on the playback
+    "events",  # the event ring and the position reports' rules
+    "PlaybackOwner",  # the player as the playback's threads see it
     "video",  # the video decode thread and the picture queue
     "subtitle",  # the subtitle thread and queue
-    "display",  # the clocks, the refresh thread and the drawing
+    "display",  # the clocks, the pause, the refresh and the drawing
     "audio",  # the sound object and SDL's audio callback
-    "events",  # the event ring and the reports' rules
-    "PlaybackOwner",  # the player as the playback's threads see it
     "demux",  # the demux thread, the seek, the stream decoders
-    "core",  # the core: settings, opening and closing, the play and event threads
+    "core",  # the core: opening and closing, the play and event threads
     "FFPlay",  # the component
+    "control",  # the component's operations on the playback
 ]
 
 # Room pairs whose includes still run up, with the reason.
@@ -42,17 +42,8 @@ KNOWN_UP = {
     ("VideoState", "display"): "the record holds the picture's place (PictureRect)",
     ("VideoState", "subtitle"): "the record holds the subtitle queue",
     ("VideoState", "audio"): "the record holds the sound",
-    ("audio", "core"): "the flush packet, the error reporter, volume and mute",
-    ("subtitle", "core"): "the flush packet",
-    ("video", "core"): "the decoder settings, the flush packet, the hook, the play state",
-    ("display", "core"): "the screen is the core's",
-    ("demux", "core"): "the decoder settings, the flush packet, the data lock, the prober, the thread join",
-    ("control", "core"): "the owner's operations are the component's",
-    ("control", "demux"): "the stream switch is the demux thread's",
-    ("control", "video"): "the picture copied out is read through its overlay's planes",
-    ("control", "display"): "the pause and the seek read the clocks",
-    ("video", "display"): "the due time and the overlay request",
-    ("core", "FFPlay"): "the core names the component as the events' sender",
+    ("video", "display"): "the due time, the overlay request, the step's pause",
+    ("core", "FFPlay"): "the position check seeks through the component",
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"(player/[^"]+)"', re.M)

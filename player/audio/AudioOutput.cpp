@@ -10,7 +10,7 @@
 #include "engine/runtime/FFmpegLogger.h"
 #include "engine/runtime/SDLApi.h"
 #include "platform/Format.h"
-#include "player/core/PlayerCore.h"
+#include "player/PlaybackOwner.h"
 #include "player/display/Clocks.h"
 #include "player/display/Display.h"
 #include "player/display/PauseWake.h"
@@ -412,7 +412,7 @@ void StoreDisplaySamples(PVideoState AState, const uint8_t* ASamples, int ASize)
 void AudioCallback(void* AOpaque, uint8_t* AStream, int ALength)
 {
     PVideoState is = static_cast<PVideoState>(AOpaque);
-    TPlayerCore* player = is->Owner;
+    TPlaybackOwner* player = is->Owner;
     player->Faudio_callback_time = ffapi::av_gettime();
     while (ALength > 0) {
         if (is->Sound.audio_buf_index >= static_cast<int32_t>(is->Sound.audio_buf_size)) {

@@ -8,9 +8,9 @@
 
 #include "engine/runtime/FFmpegApi.h"
 #include "engine/runtime/SDLApi.h"
+#include "player/PlaybackOwner.h"
 #include "player/VideoState.h"
 #include "player/audio/AudioOutput.h"
-#include "player/core/PlayerCore.h"
 #include "player/display/Clocks.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include "engine/hooks/DisplayTurn.h"
 #include "engine/runtime/SDLApi.h"
 #include "platform/Numbers.h"
+#include "player/FFPlay.h"
 #include "player/core/PlayerCore.h"
 #include "player/video/OverlayPlanes.h"
 

@@ -6,6 +6,7 @@
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/TextCodec.h"
+#include "player/FFPlay.h"
 #include "player/core/PlayerCore.h"
 #include "player/demux/DemuxThread.h"
 #include "player/demux/StreamSwitch.h"

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/runtime/FFmpegApi.h"
+#include "player/FFPlay.h"
 #include "player/control/SeekRequest.h"
 #include "player/control/SeekTarget.h"
 #include "player/core/PlayerCore.h"

@@ -10,6 +10,8 @@ extern "C" {
 
 #include "player/VideoState.h"
 
+struct TPlayerCore;
+
 // Opens AFileName as a new playback of APlayer and publishes it in the
 // player's FVideoState. False with the reason in the player's LastErrMsg.
 bool OpenSession(TPlayerCore* APlayer, const std::u16string& AFileName,

@@ -19,7 +19,6 @@ extern "C" {
 #include "engine/common/FFUtils.h"
 #include "platform/HandlerSlot.h"
 #include "platform/Sync.h"
-#include "player/FFPlay.h"
 #include "player/PlaybackOwner.h"
 #include "player/PlayerTypes.h"
 #include "player/VideoState.h"

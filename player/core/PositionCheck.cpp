@@ -1,5 +1,6 @@
 // The player's position check: after refresh passes on the play thread, and
 // on the video decode thread at the end of its packets.
+#include "player/FFPlay.h"
 #include "player/core/PlayerCore.h"
 #include "player/display/Clocks.h"
 #include "player/events/PositionReport.h"

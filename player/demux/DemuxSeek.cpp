@@ -5,7 +5,7 @@
 
 #include "engine/runtime/FFmpegApi.h"
 #include "platform/Format.h"
-#include "player/core/PlayerCore.h"
+#include "player/PlaybackOwner.h"
 #include "player/demux/PacketQueue.h"
 #include "player/demux/Seek.h"
 #include "player/demux/SeekBackOff.h"
@@ -150,7 +150,7 @@ void RestartQueues(PVideoState AState, const TSeekPlan& APlan, int64_t AKeyTime)
 }
 
 // The seek request answered, whether it succeeded or not.
-void EndSeekRequest(PVideoState AState, TPlayerCore* APlayer, const TSeekPlan& APlan)
+void EndSeekRequest(PVideoState AState, TPlaybackOwner* APlayer, const TSeekPlan& APlan)
 {
     AState->ErrorEOF = 0;
     AState->ReachEOF = 0;
@@ -171,7 +171,7 @@ void EndSeekRequest(PVideoState AState, TPlayerCore* APlayer, const TSeekPlan& A
 
 }  // namespace
 
-void TSeek::CarryOut(TPlayerCore* APlayer, const std::string& AName)
+void TSeek::CarryOut(TPlaybackOwner* APlayer, const std::string& AName)
 {
     PVideoState is = &FState;
     TSeekPlan plan = PlanSeek(is);

@@ -13,8 +13,7 @@
 #include "platform/Format.h"
 #include "platform/MainThread.h"
 #include "platform/TextCodec.h"
-#include "player/core/PlaybackSession.h"
-#include "player/core/PlayerCore.h"
+#include "player/PlaybackOwner.h"
 #include "player/demux/DemuxOpen.h"
 #include "player/demux/Seek.h"
 #include "player/demux/SeekLanding.h"
@@ -110,8 +109,8 @@ void WaitAtEnd(PVideoState AState, uint64_t ASeen, AVPacket* APacket)
 
 // A read that gave no packet (AErr): nothing yet, the end of the file, or a
 // failure. True when the input failed for good.
-bool TakeReadFailure(PVideoState AState, TPlayerCore* APlayer, const std::string& AName, int AErr,
-                     bool& AEof, AVPacket* APacket)
+bool TakeReadFailure(PVideoState AState, TPlaybackOwner* APlayer, const std::string& AName,
+                     int AErr, bool& AEof, AVPacket* APacket)
 {
     if (AErr == AVERROR(EAGAIN)) {
         Sleep(10);
@@ -154,7 +153,7 @@ bool PassOverPacket(PVideoState AState, TTrackRewind& ARewind, const AVPacket& A
 
 // After a fatal I/O error the thread stays until the playback is closed,
 // still answering stream switches.
-void AnswerUntilClosed(PVideoState AState, TPlayerCore* APlayer)
+void AnswerUntilClosed(PVideoState AState, TPlaybackOwner* APlayer)
 {
     while (AState->abort_request == 0) {
         if (AState->switch_req)
@@ -166,7 +165,7 @@ void AnswerUntilClosed(PVideoState AState, TPlayerCore* APlayer)
 }
 
 // Reads until the playback is closed, first what the open read ahead.
-void ReadLoop(PVideoState AState, TPlayerCore* APlayer, const std::string& AName)
+void ReadLoop(PVideoState AState, TPlaybackOwner* APlayer, const std::string& AName)
 {
     TSeek& seek = AState->Seek;
     TAVPacketPtr packet(ffapi::av_packet_alloc());
@@ -223,7 +222,7 @@ void ReadLoop(PVideoState AState, TPlayerCore* APlayer, const std::string& AName
 int DemuxThread(PVideoState AState)
 {
     PVideoState is = AState;
-    TPlayerCore* player = is->Owner;
+    TPlaybackOwner* player = is->Owner;
     const std::string name = Utf16ToUtf8(is->filename);
     is->video_stream = is->audio_stream = is->subtitle_stream = -1;
 

@@ -29,7 +29,7 @@ extern "C" {
 #include "player/demux/SeekLanding.h"
 
 struct AVFrame;
-struct TPlayerCore;
+struct TPlaybackOwner;
 struct TVideoState;
 
 // The events the owner's thread and the pause toggle wait on, shared with
@@ -73,7 +73,7 @@ public:
 
     // DemuxSeek.cpp: the demux thread carries the request out; the queues of
     // the open streams start afresh with the flush packet when it succeeds.
-    void CarryOut(TPlayerCore* APlayer, const std::string& AName);
+    void CarryOut(TPlaybackOwner* APlayer, const std::string& AName);
     // Answers a request that can no longer be carried out (the input
     // failed), so that a caller waiting for it goes on.
     void Refuse();

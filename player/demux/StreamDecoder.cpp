@@ -7,8 +7,7 @@
 #include "engine/common/PictureLimit.h"
 #include "engine/runtime/EngineStartup.h"
 #include "engine/runtime/FFmpegApi.h"
-#include "player/core/PlaybackSession.h"
-#include "player/core/PlayerCore.h"
+#include "player/PlaybackOwner.h"
 #include "player/demux/Seek.h"
 #include "player/display/PauseWake.h"
 #include "player/video/VideoDecoder.h"
@@ -30,7 +29,7 @@ int ErrorRecognitionFlags(int32_t ALevel)
     return flags;
 }
 
-void ApplyDecoderSettings(AVCodecContext* AContext, const TPlayerCore* APlayer)
+void ApplyDecoderSettings(AVCodecContext* AContext, const TPlaybackOwner* APlayer)
 {
     AContext->debug = APlayer->Fdebug;
     AContext->workaround_bugs = APlayer->Fworkaround_bugs;
@@ -55,7 +54,7 @@ void ApplyDecoderSettings(AVCodecContext* AContext, const TPlayerCore* APlayer)
 }
 
 // The decoder context of the stream, opened; null when it cannot be.
-TLockedCodecContextPtr OpenDecoder(const AVStream* AStream, const TPlayerCore* APlayer)
+TLockedCodecContextPtr OpenDecoder(const AVStream* AStream, const TPlaybackOwner* APlayer)
 {
     const AVCodec* codec = ffapi::avcodec_find_decoder(AStream->codecpar->codec_id);
     if (!codec)

@@ -2,7 +2,7 @@
 
 #include "engine/runtime/FFmpegApi.h"
 #include "engine/runtime/SDLApi.h"
-#include "player/core/PlayerCore.h"
+#include "player/PlaybackOwner.h"
 #include "player/display/AudioDisplay.h"
 #include "player/display/Display.h"
 

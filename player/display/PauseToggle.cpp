@@ -4,7 +4,7 @@
 #include <mutex>
 
 #include "engine/runtime/FFmpegApi.h"
-#include "player/core/PlayerCore.h"
+#include "player/PlaybackOwner.h"
 #include "player/display/Clocks.h"
 #include "player/display/DueTime.h"
 #include "player/display/PauseWake.h"
@@ -45,7 +45,7 @@ void ResumeClocks(PVideoState AState, const std::function<int64_t()>& ANow)
 
 void ToggleStreamPause(PVideoState AState)
 {
-    TPlayerCore* owner = AState->Owner;
+    TPlaybackOwner* owner = AState->Owner;
     // Held here: the playback may close meanwhile.
     const std::shared_ptr<TSeekEvents> events = AState->Seek.Events();
     WaitOrSet(events->FSeekEvent);

@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "engine/runtime/SDLApi.h"
-#include "player/core/PlayerCore.h"
+#include "player/PlaybackOwner.h"
 #include "player/display/Display.h"
 #include "player/display/PauseWake.h"
 #include "player/display/PlayerSDL.h"

@@ -7,7 +7,7 @@
 #include "engine/runtime/FFmpegApi.h"
 #include "engine/runtime/FFmpegLogger.h"
 #include "platform/Bitmap.h"
-#include "player/core/PlayerCore.h"
+#include "player/PlaybackOwner.h"
 
 bool TPlaybackOwner::DoHook(const TAVPicture& ASource, const TAVPicture& ADestination,
                             int ASourceFormat, int ADestinationFormat, int AWidth, int AHeight,
