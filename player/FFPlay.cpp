@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "engine/runtime/LibrarySet.h"
-#include "player/PlayerCore.h"
+#include "player/core/PlayerCore.h"
 
 TPlayerCore& PlayerCoreOf(TCustomPlayer& APlayer)
 {
@@ -79,7 +79,8 @@ int64_t TCustomPlayer::CurrentPTS() const
 }
 bool TCustomPlayer::Seeking() const
 {
-    return FCore->FSeeking;
+    const TVideoState* is = FCore->FVideoState;
+    return is && is->Seek.Seeking();
 }
 bool TCustomPlayer::FullScreen() const
 {

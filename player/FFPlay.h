@@ -16,9 +16,6 @@ extern "C" {
 #include "engine/runtime/FFBaseComponent.h"
 #include "player/PlayerTypes.h"
 
-// An X11 window id; 0 = SDL's own window.
-using HWND = unsigned long;
-
 struct TPlayerCore;
 
 class TCustomPlayer : public TFFBaseComponent {

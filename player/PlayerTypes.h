@@ -14,6 +14,9 @@ enum TAudioDriver : int32_t { adDefault, adDirectSound, adWaveOut };
 enum TVideoDriver : int32_t { vdDefault, vdDirectDraw, vdGDI };
 enum TPlayState : int32_t { psPlay, psPause, psResume, psStep, psStop, psEnd };
 
+// An X11 window id; 0 = SDL's own window.
+using HWND = unsigned long;
+
 // The volume range of the mixer, 0 to 128.
 using TAudioVolume = uint8_t;
 

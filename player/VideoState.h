@@ -21,6 +21,7 @@ extern "C" {
 #include "engine/common/MediaOwners.h"
 #include "platform/Thread.h"
 #include "player/PlayerTypes.h"
+#include "player/audio/Sound.h"
 #include "player/demux/PacketQueue.h"
 #include "player/demux/Seek.h"
 #include "player/display/PictureRect.h"
@@ -31,13 +32,9 @@ extern "C" {
 inline constexpr size_t VideoStateFileNameSize = 1024;
 // Entries of the picture queue.
 inline constexpr int32_t VideoPictureQueueSize = 2;
-// Bytes of each of the two audio block buffers.
-inline constexpr int32_t AudioBufSize = 288000;
-// 16-bit samples in the audio display's ring.
-inline constexpr int32_t SampleArraySize = 131072;
 
 struct SDL_Overlay;
-struct TPlayerCore;
+struct TPlaybackOwner;
 
 // One entry of the picture queue. The decode thread fills the entry at
 // pictq_windex while it is outside the queued range; the play thread makes
@@ -112,55 +109,8 @@ struct TVideoState {
     TPacketQueue audioq;
     std::atomic<int32_t> show_audio{0};
 
-    // Audio output. The decoder context is set before the device starts and
-    // cleared after it has closed; the fields below it belong to SDL's audio
-    // callback while the device is open.
-    std::atomic<AVCodecContext*> audio_ctx{nullptr};
-    // What SDL plays: channels and rate, set when the device opens (also on
-    // a stream switch) while the clocks read them on other threads.
-    std::atomic<int32_t> audio_channels{0};
-    std::atomic<int32_t> audio_sample_rate{0};
-    std::atomic<int32_t> audio_hw_buf_size{0};       // bytes of SDL's device buffer
-    alignas(16) uint8_t audio_buf1[AudioBufSize]{};  // decoder output (16-bit as it came)
-    alignas(16) uint8_t audio_buf2[AudioBufSize]{};  // converter output
-    uint8_t* audio_buf = nullptr;  // the block being played: audio_buf1 or audio_buf2
-    std::atomic<uint32_t> audio_buf_size{0};
-    std::atomic<int32_t> audio_buf_index{0};
-    // The packet taken from audioq, held until the decoder has accepted it.
-    TAVPacketPtr audio_pkt;
-    bool audio_pkt_pending = false;
-    // A seek's flush was taken while paused: the next packet sets the clock.
-    bool audio_clock_after_seek = false;
-    TAVFramePtr audio_frame;
-    // audio_frame holds a decoded frame that waits for the silence before
-    // it to be played.
-    bool audio_frame_held = false;
-    // Seconds of stream time: the end of the last block handed out (sound or
-    // silence); NaN after a flush, until the first block.
-    double audio_handed_end = 0.0;
-    // Seconds of stream time: the stamp of the last packet taken; NaN after a
-    // flush, until the first stamped packet.
-    double audio_last_stamp = 0.0;
-    // Converter to signed 16-bit at SDL's layout and rate; null while the
-    // decoder yields that already. audio_src_* say what it reads.
-    TSwrContextPtr reformat_ctx;
-    int32_t audio_src_fmt = AV_SAMPLE_FMT_S16;
-    int32_t audio_src_rate = 0;
-    TAVChannelLayoutOwner audio_src_layout;
-    std::atomic<double> audio_clock{0.0};  // seconds: end of the last decoded block
-    // Where a seek or a track switch puts the sound (microseconds of stream
-    // time; AV_NOPTS_VALUE when nowhere): the audio clock reads it from the
-    // moment the demux thread carries the seek out until the audio callback
-    // takes the first packet after the flush (audio_flushed, callback only).
-    std::atomic<int64_t> audio_seek_clock{AV_NOPTS_VALUE};
-    bool audio_flushed = false;
-    double audio_diff_cum = 0.0;
-    double audio_diff_avg_coef = 0.0;
-    double audio_diff_threshold = 0.0;
-    int32_t audio_diff_avg_count = 0;
-    // The audio display's ring of the latest samples, channels interleaved.
-    int16_t sample_array[SampleArraySize]{};
-    std::atomic<int32_t> sample_array_index{0};
+    // The sound: what SDL plays, its decoder and its clock.
+    TSound Sound{*this};
 
     // Subtitles.
     std::atomic<int32_t> subtitle_stream{-1};
@@ -238,8 +188,8 @@ struct TVideoState {
     std::atomic<int32_t> refresh{0};  // 1 while a refresh event is pending
 
     // Owner and playback bookkeeping. The player's settings and events are
-    // reached through its core.
-    TPlayerCore* Owner = nullptr;
+    // reached through its core, as the playback's owner.
+    TPlaybackOwner* Owner = nullptr;
     // Open hand-shake with the demux thread: 0 opening, 1 opened, -1 failed
     // with the thread still cleaning up, -2 failed and cleaned up.
     std::atomic<int32_t> Opened{0};
@@ -255,14 +205,9 @@ struct TVideoState {
     // seek serial (TSeek::Serial) whose stretch's end has been reported (-1 before any).
     std::atomic<int32_t> EventEOF{-1};
     std::atomic<int32_t> ReachEOF{0};
-    // The decoders have handed out the last of the input (set at the end of
-    // the input, cleared by a flush).
+    // The video decoder has handed out the last of the input (set at the end
+    // of the input, cleared by a flush); the sound keeps its own (TSound).
     std::atomic<int32_t> video_ended{0};
-    std::atomic<int32_t> audio_ended{0};
-    // The sound device found nothing to play while the playback played: the
-    // sound has run out (or has a hole), and the pictures keep their own
-    // time until sound comes again. Set and cleared by the audio callback.
-    std::atomic<int32_t> audio_starved{0};
     // The video decode thread has stopped: no picture will come any more.
     // Changed under pictq_mutex, where the picture event is set and reset.
     std::atomic<int32_t> video_decoder_done{0};

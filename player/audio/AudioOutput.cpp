@@ -10,10 +10,10 @@
 #include "engine/runtime/FFmpegLogger.h"
 #include "engine/runtime/SDLApi.h"
 #include "platform/Format.h"
-#include "player/PlayerCore.h"
-#include "player/control/PauseWake.h"
+#include "player/PlaybackOwner.h"
 #include "player/display/Clocks.h"
 #include "player/display/Display.h"
+#include "player/display/PauseWake.h"
 
 namespace {
 
@@ -43,21 +43,22 @@ void LogDecodeFailure(PVideoState AState)
 // current one reads exactly that. False (reported) when none can be made.
 bool PrepareConverter(PVideoState AState, const AVFrame* AFrame)
 {
-    if (AState->reformat_ctx && AFrame->format == AState->audio_src_fmt &&
-        AFrame->sample_rate == AState->audio_src_rate &&
-        ffapi::av_channel_layout_compare(&AFrame->ch_layout, &AState->audio_src_layout.Layout) == 0)
+    if (AState->Sound.reformat_ctx && AFrame->format == AState->Sound.audio_src_fmt &&
+        AFrame->sample_rate == AState->Sound.audio_src_rate &&
+        ffapi::av_channel_layout_compare(&AFrame->ch_layout,
+                                         &AState->Sound.audio_src_layout.Layout) == 0)
         return true;
-    AState->reformat_ctx.reset();
+    AState->Sound.reformat_ctx.reset();
     TAVChannelLayoutOwner in, out;
     // A layout without channel order is taken as the usual one of its count.
     if (AFrame->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
         ffapi::av_channel_layout_default(&in.Layout, AFrame->ch_layout.nb_channels);
     else
         ffapi::av_channel_layout_copy(&in.Layout, &AFrame->ch_layout);
-    ffapi::av_channel_layout_default(&out.Layout, AState->audio_channels);
+    ffapi::av_channel_layout_default(&out.Layout, AState->Sound.audio_channels);
     SwrContext* raw = nullptr;
     const int err = ffapi::swr_alloc_set_opts2(
-        &raw, &out.Layout, AV_SAMPLE_FMT_S16, AState->audio_sample_rate, &in.Layout,
+        &raw, &out.Layout, AV_SAMPLE_FMT_S16, AState->Sound.audio_sample_rate, &in.Layout,
         static_cast<AVSampleFormat>(AFrame->format), AFrame->sample_rate, 0, nullptr);
     TSwrContextPtr converter(raw);
     if (err < 0 || !converter || ffapi::swr_init(converter.get()) < 0) {
@@ -67,11 +68,11 @@ bool PrepareConverter(PVideoState AState, const AVFrame* AFrame)
                                    false);
         return false;
     }
-    AState->reformat_ctx = std::move(converter);
-    AState->audio_src_fmt = AFrame->format;
-    AState->audio_src_rate = AFrame->sample_rate;
-    ffapi::av_channel_layout_uninit(&AState->audio_src_layout.Layout);
-    ffapi::av_channel_layout_copy(&AState->audio_src_layout.Layout, &AFrame->ch_layout);
+    AState->Sound.reformat_ctx = std::move(converter);
+    AState->Sound.audio_src_fmt = AFrame->format;
+    AState->Sound.audio_src_rate = AFrame->sample_rate;
+    ffapi::av_channel_layout_uninit(&AState->Sound.audio_src_layout.Layout);
+    ffapi::av_channel_layout_copy(&AState->Sound.audio_src_layout.Layout, &AFrame->ch_layout);
     return true;
 }
 
@@ -79,34 +80,34 @@ bool PrepareConverter(PVideoState AState, const AVFrame* AFrame)
 // rate. Bytes, or -1 when the frame is dropped.
 int FrameToBlock(PVideoState AState, const AVFrame* AFrame)
 {
-    const int frameBytes = 2 * AState->audio_channels;
+    const int frameBytes = 2 * AState->Sound.audio_channels;
     const int capacity = AudioBufSize / frameBytes;
     if (AFrame->format == AV_SAMPLE_FMT_S16 &&
-        AFrame->ch_layout.nb_channels == AState->audio_channels &&
-        AFrame->sample_rate == AState->audio_sample_rate) {
+        AFrame->ch_layout.nb_channels == AState->Sound.audio_channels &&
+        AFrame->sample_rate == AState->Sound.audio_sample_rate) {
         const int bytes = std::min(AFrame->nb_samples, capacity) * frameBytes;
-        std::memcpy(AState->audio_buf1, AFrame->data[0], bytes);
-        AState->audio_buf = AState->audio_buf1;
+        std::memcpy(AState->Sound.audio_buf1, AFrame->data[0], bytes);
+        AState->Sound.audio_buf = AState->Sound.audio_buf1;
         return bytes;
     }
     if (!PrepareConverter(AState, AFrame))
         return -1;
-    uint8_t* out[1] = {AState->audio_buf2};
+    uint8_t* out[1] = {AState->Sound.audio_buf2};
     const int samples =
-        ffapi::swr_convert(AState->reformat_ctx.get(), out, capacity,
+        ffapi::swr_convert(AState->Sound.reformat_ctx.get(), out, capacity,
                            const_cast<const uint8_t**>(AFrame->extended_data), AFrame->nb_samples);
     if (samples < 0) {
         AState->Owner->ReportError("av_audio_convert() failed", false);
         return -1;
     }
-    AState->audio_buf = AState->audio_buf2;
+    AState->Sound.audio_buf = AState->Sound.audio_buf2;
     return samples * frameBytes;
 }
 
 // Of what SDL plays: 16-bit samples of the device's channels.
 double BytesPerSecond(PVideoState AState)
 {
-    return 2.0 * AState->audio_channels * AState->audio_sample_rate;
+    return 2.0 * AState->Sound.audio_channels * AState->Sound.audio_sample_rate;
 }
 
 // Without pictures to start it, the external clock starts with the sound:
@@ -115,19 +116,19 @@ void StartExternalClockWithSound(PVideoState AState, int ASize)
 {
     if (AState->video_st.load() || ExternalClockStarted(AState))
         return;
-    StartExternalClock(AState, AState->audio_clock - ASize / BytesPerSecond(AState));
+    StartExternalClock(AState, AState->Sound.audio_clock - ASize / BytesPerSecond(AState));
 }
 
 // The decoder and the sound of the old position go with a seek's flush.
 void FlushAudio(PVideoState AState, AVCodecContext* AContext)
 {
     ffapi::avcodec_flush_buffers(AContext);
-    ffapi::av_frame_unref(AState->audio_frame.get());
-    AState->audio_frame_held = false;
-    AState->audio_handed_end = std::nan("");
-    AState->audio_last_stamp = std::nan("");
-    AState->audio_ended = 0;
-    AState->audio_flushed = true;
+    ffapi::av_frame_unref(AState->Sound.audio_frame.get());
+    AState->Sound.audio_frame_held = false;
+    AState->Sound.audio_handed_end = std::nan("");
+    AState->Sound.audio_last_stamp = std::nan("");
+    AState->Sound.audio_ended = 0;
+    AState->Sound.audio_flushed = true;
     // Without pictures the sound starts the external clock: anew with the
     // first block of the new position.
     if (!AState->video_st.load())
@@ -141,8 +142,8 @@ void FlushAudio(PVideoState AState, AVCodecContext* AContext)
 // long as its samples last, and the clock follows what was handed out.
 bool StampBehindSound(PVideoState AState, double AStamp)
 {
-    const double handed = AState->audio_handed_end;
-    const double last = AState->audio_last_stamp;
+    const double handed = AState->Sound.audio_handed_end;
+    const double last = AState->Sound.audio_last_stamp;
     return !std::isnan(handed) && !std::isnan(last) && AStamp >= last && AStamp < handed;
 }
 
@@ -156,15 +157,15 @@ void TakePacketTime(PVideoState AState, const AVPacket* APacket)
         const AVRational tb = AState->audio_st.load()->time_base;
         const double stamp = static_cast<double>(APacket->pts) * tb.num / tb.den;
         if (!StampBehindSound(AState, stamp))
-            AState->audio_clock = stamp;
-        AState->audio_last_stamp = stamp;
+            AState->Sound.audio_clock = stamp;
+        AState->Sound.audio_last_stamp = stamp;
     }
-    if (!AState->audio_flushed)
+    if (!AState->Sound.audio_flushed)
         return;
-    AState->audio_flushed = false;
-    const int64_t seekClock = AState->audio_seek_clock.exchange(AV_NOPTS_VALUE);
+    AState->Sound.audio_flushed = false;
+    const int64_t seekClock = AState->Sound.audio_seek_clock.exchange(AV_NOPTS_VALUE);
     if (APacket->pts == AV_NOPTS_VALUE && seekClock != AV_NOPTS_VALUE)
-        AState->audio_clock = seekClock / 1000000.0;
+        AState->Sound.audio_clock = seekClock / 1000000.0;
 }
 
 // While paused nothing is decoded; a seek's flush is taken all the same, and
@@ -173,25 +174,25 @@ void TakePacketTime(PVideoState AState, const AVPacket* APacket)
 void TakeSeekWhilePaused(PVideoState AState, AVCodecContext* AContext)
 {
     PVideoState is = AState;
-    AVPacket* pkt = is->audio_pkt.get();
+    AVPacket* pkt = is->Sound.audio_pkt.get();
     const uint8_t* flush = is->Owner->Fflush_pkt.data;
     while (PacketQueueHeadIs(is->audioq, flush)) {
         // A packet held from an earlier seek goes with the new one.
-        if (is->audio_pkt_pending) {
+        if (is->Sound.audio_pkt_pending) {
             ffapi::av_packet_unref(pkt);
-            is->audio_pkt_pending = false;
+            is->Sound.audio_pkt_pending = false;
         }
         if (PacketQueueGet(is->audioq, pkt, 0) <= 0)
             return;
         // A copy of the flush packet owns nothing: this only blanks it.
         ffapi::av_packet_unref(pkt);
         FlushAudio(is, AContext);
-        is->audio_buf_size = 0;
-        is->audio_buf_index = 0;
-        is->audio_clock_after_seek = true;
+        is->Sound.audio_buf_size = 0;
+        is->Sound.audio_buf_index = 0;
+        is->Sound.audio_clock_after_seek = true;
     }
     // The packet after the flush may not be queued yet: a later call takes it.
-    if (!is->audio_clock_after_seek || is->audio_pkt_pending ||
+    if (!is->Sound.audio_clock_after_seek || is->Sound.audio_pkt_pending ||
         PacketQueueGet(is->audioq, pkt, 0) <= 0)
         return;
     if (pkt->data == flush) {
@@ -200,8 +201,8 @@ void TakeSeekWhilePaused(PVideoState AState, AVCodecContext* AContext)
         FlushAudio(is, AContext);
         return;
     }
-    is->audio_pkt_pending = true;
-    is->audio_clock_after_seek = false;
+    is->Sound.audio_pkt_pending = true;
+    is->Sound.audio_clock_after_seek = false;
     TakePacketTime(is, pkt);
     PushRefreshEvent(is);
     WakePausedThreads(is);
@@ -211,7 +212,7 @@ void TakeSeekWhilePaused(PVideoState AState, AVCodecContext* AContext)
 // for now (it has frames to give first).
 bool SendPendingPacket(PVideoState AState, AVCodecContext* AContext, AVPacket* APacket)
 {
-    if (!AState->audio_pkt_pending)
+    if (!AState->Sound.audio_pkt_pending)
         return false;
     const int err = ffapi::avcodec_send_packet(AContext, APacket);
     if (err == AVERROR(EAGAIN))
@@ -220,7 +221,7 @@ bool SendPendingPacket(PVideoState AState, AVCodecContext* AContext, AVPacket* A
     if (err < 0 && err != AVERROR_EOF)
         LogDecodeFailure(AState);
     ffapi::av_packet_unref(APacket);
-    AState->audio_pkt_pending = false;
+    AState->Sound.audio_pkt_pending = false;
     return false;
 }
 
@@ -228,12 +229,12 @@ bool SendPendingPacket(PVideoState AState, AVCodecContext* AContext, AVPacket* A
 // The block's size, 0 when the frame gave none.
 int TakeDecodedFrame(PVideoState AState, AVFrame* AFrame)
 {
-    AState->audio_frame_held = false;
+    AState->Sound.audio_frame_held = false;
     const int bytes = FrameToBlock(AState, AFrame);
     ffapi::av_frame_unref(AFrame);
     if (bytes > 0) {
-        AState->audio_clock = AState->audio_clock + bytes / BytesPerSecond(AState);
-        AState->audio_handed_end = AState->audio_clock;
+        AState->Sound.audio_clock = AState->Sound.audio_clock + bytes / BytesPerSecond(AState);
+        AState->Sound.audio_handed_end = AState->Sound.audio_clock;
     }
     return bytes;
 }
@@ -247,7 +248,7 @@ int TakeDecodedFrame(PVideoState AState, AVFrame* AFrame)
 int SilenceBeforeFrame(PVideoState AState, AVFrame* AFrame)
 {
     const int64_t stamp = AFrame->best_effort_timestamp;
-    const double handed = AState->audio_handed_end;
+    const double handed = AState->Sound.audio_handed_end;
     if (stamp == AV_NOPTS_VALUE || std::isnan(handed))
         return 0;
     const AVRational tb = AState->audio_st.load()->time_base;
@@ -255,15 +256,16 @@ int SilenceBeforeFrame(PVideoState AState, AVFrame* AFrame)
     const double gap = start - handed;
     if (gap <= AudioGapTolerance || gap >= AvNoSyncThreshold)
         return 0;
-    const int frameBytes = 2 * AState->audio_channels;
-    const auto wanted = static_cast<int64_t>(gap * AState->audio_sample_rate) * frameBytes;
+    const int frameBytes = 2 * AState->Sound.audio_channels;
+    const auto wanted = static_cast<int64_t>(gap * AState->Sound.audio_sample_rate) * frameBytes;
     const int bytes =
         static_cast<int>(std::min<int64_t>(wanted, AudioBufSize / frameBytes * frameBytes));
-    std::memset(AState->audio_buf1, 0, bytes);
-    AState->audio_buf = AState->audio_buf1;
-    AState->audio_handed_end = handed + bytes / BytesPerSecond(AState);
-    AState->audio_clock = std::max<double>(AState->audio_clock, AState->audio_handed_end);
-    AState->audio_frame_held = true;
+    std::memset(AState->Sound.audio_buf1, 0, bytes);
+    AState->Sound.audio_buf = AState->Sound.audio_buf1;
+    AState->Sound.audio_handed_end = handed + bytes / BytesPerSecond(AState);
+    AState->Sound.audio_clock =
+        std::max<double>(AState->Sound.audio_clock, AState->Sound.audio_handed_end);
+    AState->Sound.audio_frame_held = true;
     return bytes;
 }
 
@@ -274,15 +276,15 @@ void TakeDecoderSilence(PVideoState AState, AVCodecContext* AContext, AVPacket* 
     if (AResult == AVERROR_EOF) {
         // Drained at the end of the input: everything has been handed over.
         // Make it take packets again.
-        AState->audio_ended = 1;
+        AState->Sound.audio_ended = 1;
         ffapi::avcodec_flush_buffers(AContext);
     } else if (AResult != AVERROR(EAGAIN) || ARefused) {
         // A decoding error, or a decoder that neither takes nor gives: the
         // rest of the packet is dropped.
         LogDecodeFailure(AState);
-        if (AState->audio_pkt_pending) {
+        if (AState->Sound.audio_pkt_pending) {
             ffapi::av_packet_unref(APacket);
-            AState->audio_pkt_pending = false;
+            AState->Sound.audio_pkt_pending = false;
         }
     }
 }
@@ -302,7 +304,7 @@ bool FetchAudioPacket(PVideoState AState, AVCodecContext* AContext, AVPacket* AP
         return true;
     }
     TakePacketTime(AState, APacket);
-    AState->audio_pkt_pending = true;
+    AState->Sound.audio_pkt_pending = true;
     return true;
 }
 
@@ -311,20 +313,20 @@ bool FetchAudioPacket(PVideoState AState, AVCodecContext* AContext, AVPacket* AP
 int DecodeAudioFrame(PVideoState AState)
 {
     PVideoState is = AState;
-    AVCodecContext* ctx = is->audio_ctx;
+    AVCodecContext* ctx = is->Sound.audio_ctx;
     if (!ctx)
         return -1;
-    AVPacket* pkt = is->audio_pkt.get();
-    AVFrame* frame = is->audio_frame.get();
+    AVPacket* pkt = is->Sound.audio_pkt.get();
+    AVFrame* frame = is->Sound.audio_frame.get();
     // While paused, and until the first picture of an open or a seek is
     // ready, the callback plays silence and the clock stands.
-    if (is->paused || is->Seek.SoundWaits()) {
+    if (is->paused || is->Sound.WaitsForPicture()) {
         TakeSeekWhilePaused(is, ctx);
         return -1;
     }
-    is->audio_clock_after_seek = false;
+    is->Sound.audio_clock_after_seek = false;
     for (;;) {
-        if (is->audio_frame_held)
+        if (is->Sound.audio_frame_held)
             if (const int bytes = TakeDecodedFrame(is, frame); bytes > 0)
                 return bytes;
         const bool refused = SendPendingPacket(is, ctx, pkt);
@@ -337,7 +339,7 @@ int DecodeAudioFrame(PVideoState AState)
             continue;
         }
         TakeDecoderSilence(is, ctx, pkt, got, refused);
-        if (!is->audio_pkt_pending && !FetchAudioPacket(is, ctx, pkt))
+        if (!is->Sound.audio_pkt_pending && !FetchAudioPacket(is, ctx, pkt))
             return -1;
     }
 }
@@ -345,24 +347,24 @@ int DecodeAudioFrame(PVideoState AState)
 int CorrectAudioLength(PVideoState AState, uint8_t* ASamples, int ASize, double ADiff)
 {
     PVideoState is = AState;
-    const int n = 2 * is->audio_channels;
+    const int n = 2 * is->Sound.audio_channels;
     if (ADiff >= AvNoSyncThreshold) {
-        is->audio_diff_avg_count = 0;
-        is->audio_diff_cum = 0;
+        is->Sound.audio_diff_avg_count = 0;
+        is->Sound.audio_diff_cum = 0;
         return ASize;
     }
-    is->audio_diff_cum = ADiff + is->audio_diff_avg_coef * is->audio_diff_cum;
-    if (is->audio_diff_avg_count < AudioDiffAvgNb) {
-        ++is->audio_diff_avg_count;
+    is->Sound.audio_diff_cum = ADiff + is->Sound.audio_diff_avg_coef * is->Sound.audio_diff_cum;
+    if (is->Sound.audio_diff_avg_count < AudioDiffAvgNb) {
+        ++is->Sound.audio_diff_avg_count;
         return ASize;
     }
-    const double avg = is->audio_diff_cum * (1.0 - is->audio_diff_avg_coef);
-    if (std::fabs(avg) < is->audio_diff_threshold)
+    const double avg = is->Sound.audio_diff_cum * (1.0 - is->Sound.audio_diff_avg_coef);
+    if (std::fabs(avg) < is->Sound.audio_diff_threshold)
         return ASize;
 
     // Halves round to even (the default rounding mode).
     int64_t wanted =
-        ASize + static_cast<int64_t>(std::nearbyint(ADiff * is->audio_sample_rate)) * n;
+        ASize + static_cast<int64_t>(std::nearbyint(ADiff * is->Sound.audio_sample_rate)) * n;
     const int frames = ASize / n;
     const int64_t lowest = static_cast<int64_t>(frames * 90 / 100) * n;
     const int64_t highest = static_cast<int64_t>(frames * 110 / 100) * n;
@@ -395,14 +397,14 @@ void StoreDisplaySamples(PVideoState AState, const uint8_t* ASamples, int ASize)
     const auto* src = reinterpret_cast<const int16_t*>(ASamples);
     int count = ASize / 2;
     while (count > 0) {
-        int index = AState->sample_array_index;
+        int index = AState->Sound.sample_array_index;
         const int piece = std::min(SampleArraySize - index, count);
-        std::memcpy(&AState->sample_array[index], src, piece * sizeof(int16_t));
+        std::memcpy(&AState->Sound.sample_array[index], src, piece * sizeof(int16_t));
         src += piece;
         index += piece;
         if (index >= SampleArraySize)
             index = 0;
-        AState->sample_array_index = index;
+        AState->Sound.sample_array_index = index;
         count -= piece;
     }
 }
@@ -410,40 +412,40 @@ void StoreDisplaySamples(PVideoState AState, const uint8_t* ASamples, int ASize)
 void AudioCallback(void* AOpaque, uint8_t* AStream, int ALength)
 {
     PVideoState is = static_cast<PVideoState>(AOpaque);
-    TPlayerCore* player = is->Owner;
+    TPlaybackOwner* player = is->Owner;
     player->Faudio_callback_time = ffapi::av_gettime();
     while (ALength > 0) {
-        if (is->audio_buf_index >= static_cast<int32_t>(is->audio_buf_size)) {
+        if (is->Sound.audio_buf_index >= static_cast<int32_t>(is->Sound.audio_buf_size)) {
             int size = DecodeAudioFrame(is);
             if (PacketQueueAborted(is->audioq))
                 return;
             if (size < 0) {
                 // Nothing to play while playing: the sound has run out.
-                if (is->paused == 0 && !is->Seek.SoundWaits())
-                    is->audio_starved = 1;
-                is->audio_buf = is->audio_buf1;
-                std::memset(is->audio_buf1, 0, SilenceBlockSize);
-                is->audio_buf_size = SilenceBlockSize;
+                if (is->paused == 0 && !is->Sound.WaitsForPicture())
+                    is->Sound.audio_starved = 1;
+                is->Sound.audio_buf = is->Sound.audio_buf1;
+                std::memset(is->Sound.audio_buf1, 0, SilenceBlockSize);
+                is->Sound.audio_buf_size = SilenceBlockSize;
             } else {
-                is->audio_starved = 0;
+                is->Sound.audio_starved = 0;
                 if (is->show_audio != 0)
-                    StoreDisplaySamples(is, is->audio_buf, size);
+                    StoreDisplaySamples(is, is->Sound.audio_buf, size);
                 StartExternalClockWithSound(is, size);
-                size = SyncAudioSamples(is, is->audio_buf, size);
-                is->audio_buf_size = static_cast<uint32_t>(size);
+                size = SyncAudioSamples(is, is->Sound.audio_buf, size);
+                is->Sound.audio_buf_size = static_cast<uint32_t>(size);
             }
-            is->audio_buf_index = 0;
+            is->Sound.audio_buf_index = 0;
         }
-        const int piece =
-            std::min(static_cast<int>(is->audio_buf_size) - is->audio_buf_index, ALength);
+        const int piece = std::min(
+            static_cast<int>(is->Sound.audio_buf_size) - is->Sound.audio_buf_index, ALength);
         // SDL hands the callback a silent buffer: mixing into it at 128 is a copy.
         if (player->FMute)
             std::memset(AStream, 0, piece);
         else
-            sdlapi::SDL_MixAudio(AStream, is->audio_buf + is->audio_buf_index, piece,
+            sdlapi::SDL_MixAudio(AStream, is->Sound.audio_buf + is->Sound.audio_buf_index, piece,
                                  player->FAudioVolume);
         ALength -= piece;
         AStream += piece;
-        is->audio_buf_index = is->audio_buf_index + piece;
+        is->Sound.audio_buf_index = is->Sound.audio_buf_index + piece;
     }
 }

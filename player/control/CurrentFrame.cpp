@@ -6,7 +6,8 @@
 #include "engine/hooks/DisplayTurn.h"
 #include "engine/runtime/SDLApi.h"
 #include "platform/Numbers.h"
-#include "player/PlayerCore.h"
+#include "player/FFPlay.h"
+#include "player/core/PlayerCore.h"
 #include "player/video/OverlayPlanes.h"
 
 TBitmap* TCustomPlayer::CurrentFrame()

@@ -6,11 +6,12 @@
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/TextCodec.h"
-#include "player/PlayerCore.h"
-#include "player/control/PauseToggle.h"
-#include "player/control/PauseWake.h"
+#include "player/FFPlay.h"
+#include "player/core/PlayerCore.h"
 #include "player/demux/DemuxThread.h"
 #include "player/demux/StreamSwitch.h"
+#include "player/display/PauseToggle.h"
+#include "player/display/PauseWake.h"
 
 namespace {
 

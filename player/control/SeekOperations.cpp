@@ -3,9 +3,10 @@
 #include <cstdio>
 
 #include "engine/runtime/FFmpegApi.h"
-#include "player/PlayerCore.h"
+#include "player/FFPlay.h"
 #include "player/control/SeekRequest.h"
 #include "player/control/SeekTarget.h"
+#include "player/core/PlayerCore.h"
 #include "player/display/Clocks.h"
 
 void TCustomPlayer::Seek(int64_t APTS, TSeekFlags ASeekFlags, bool AWaitForSeekEnd)

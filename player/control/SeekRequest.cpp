@@ -1,16 +1,18 @@
 #include "player/control/SeekRequest.h"
 
+#include <memory>
+
 #include "engine/common/MyUtils.h"
 #include "platform/MainThread.h"
-#include "player/PlayerCore.h"
-#include "player/control/PauseWake.h"
+#include "player/PlaybackOwner.h"
+#include "player/display/PauseWake.h"
 
 namespace {
 
 // Waits for AEvent in slices; on the main thread the calls that other
 // threads handed to it run between the slices. Ends early when the playback
 // is gone, since nobody would signal the event then.
-void WaitForSeekStep(TPlayerCore* AOwner, PVideoState AState, TEvent& AEvent)
+void WaitForSeekStep(TPlaybackOwner* AOwner, PVideoState AState, TEvent& AEvent)
 {
     const bool onMain = MainThread::IsMainThread();
     while (AEvent.WaitFor(SeekPollMs) == TWaitResult::wrTimeout) {
@@ -32,9 +34,11 @@ void RequestSeek(PVideoState AState, int64_t APos, int64_t ARel, TSeekFlags AFla
     WakePausedThreads(AState);
     if (!AWait)
         return;
-    TPlayerCore* owner = AState->Owner;
+    TPlaybackOwner* owner = AState->Owner;
     const bool video = AState->video_stream >= 0;
-    WaitForSeekStep(owner, AState, owner->FSeekEvent);
+    // Held here: the playback may close meanwhile.
+    const std::shared_ptr<TSeekEvents> events = AState->Seek.Events();
+    WaitForSeekStep(owner, AState, events->FSeekEvent);
     if (video && owner->FVideoState.load() == AState)
-        WaitForSeekStep(owner, AState, owner->FPictEvent);
+        WaitForSeekStep(owner, AState, events->FPictEvent);
 }

@@ -12,7 +12,7 @@
 #include "engine/common/UnicodeProtocol.h"
 #include "engine/runtime/FFmpegApi.h"
 #include "platform/Format.h"
-#include "player/PlayerCore.h"
+#include "player/PlaybackOwner.h"
 #include "player/demux/EncryptedStreams.h"
 #include "player/demux/StreamDecoder.h"
 #include "player/demux/StreamStart.h"
@@ -59,7 +59,7 @@ int ChooseStream(AVFormatContext* AContext, AVMediaType AType, int AWanted)
 
 // Playback begins at the owner's start time, when one is set (the packets
 // read ahead at the open go).
-void SeekToStartTime(PVideoState AState, TPlayerCore* APlayer, const std::string& AName,
+void SeekToStartTime(PVideoState AState, TPlaybackOwner* APlayer, const std::string& AName,
                      TSeekLanding& AReadAhead)
 {
     const int64_t start = APlayer->Fstart_time;
@@ -75,7 +75,7 @@ void SeekToStartTime(PVideoState AState, TPlayerCore* APlayer, const std::string
 
 // The demuxer options for raw pictures of a size and format given here; true
 // when any was given.
-bool SetRawPictureOptions(const TPlayerCore* APlayer, TAVDictionaryOwner& AOptions)
+bool SetRawPictureOptions(const TPlaybackOwner* APlayer, TAVDictionaryOwner& AOptions)
 {
     const bool size = APlayer->Fframe_width > 0 && APlayer->Fframe_height > 0;
     if (size)
@@ -89,7 +89,7 @@ bool SetRawPictureOptions(const TPlayerCore* APlayer, TAVDictionaryOwner& AOptio
 
 // Opens the file and reads its stream information into AState->ic. 0 when
 // opened, -1 with the reason reported.
-int OpenWithStreamInfo(PVideoState AState, TPlayerCore* APlayer, const std::string& AName,
+int OpenWithStreamInfo(PVideoState AState, TPlaybackOwner* APlayer, const std::string& AName,
                        const std::string& AAVName)
 {
     TAVDictionaryOwner options;
@@ -146,12 +146,12 @@ void TakeInputFacts(PVideoState AState)
                            : -1;
     // Until the first picture or sound, the clocks stand at the time line's start.
     AState->video_current_pts = AState->StartTime / 1000000.0;
-    AState->audio_clock = AState->StartTime / 1000000.0;
+    AState->Sound.audio_clock = AState->StartTime / 1000000.0;
 }
 
 // Opens the decoders of one sound, one picture and one subtitle stream. 0
 // when sound or pictures can play, -1 with the reason reported.
-int OpenChosenStreams(PVideoState AState, TPlayerCore* APlayer, const std::string& AName)
+int OpenChosenStreams(PVideoState AState, TPlaybackOwner* APlayer, const std::string& AName)
 {
     AVFormatContext* ic = AState->ic;
     AState->stream_ctx.resize(ic->nb_streams);
@@ -188,7 +188,7 @@ int OpenChosenStreams(PVideoState AState, TPlayerCore* APlayer, const std::strin
 
 }  // namespace
 
-int OpenInput(PVideoState AState, TPlayerCore* APlayer, const std::string& AName,
+int OpenInput(PVideoState AState, TPlaybackOwner* APlayer, const std::string& AName,
               TSeekLanding& AReadAhead)
 {
     // A name too long to hand over whole is refused, never cut.

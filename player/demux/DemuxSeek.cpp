@@ -5,14 +5,14 @@
 
 #include "engine/runtime/FFmpegApi.h"
 #include "platform/Format.h"
-#include "player/PlayerCore.h"
-#include "player/control/PauseWake.h"
+#include "player/PlaybackOwner.h"
 #include "player/demux/PacketQueue.h"
 #include "player/demux/Seek.h"
 #include "player/demux/SeekBackOff.h"
 #include "player/demux/SeekLanding.h"
 #include "player/demux/StreamTimeLines.h"
 #include "player/display/Clocks.h"
+#include "player/display/PauseWake.h"
 
 namespace {
 
@@ -44,14 +44,14 @@ TSeekPlan PlanSeek(PVideoState AState)
 {
     TSeekPlan plan;
     const TSeek& seek = AState->Seek;
-    plan.Target = seek.seek_pos;
-    const int64_t rel = seek.seek_rel;
-    plan.ByBytes = (seek.seek_flags & AVSEEK_FLAG_BYTE) != 0;
+    plan.Target = seek.AskedPos();
+    const int64_t rel = seek.AskedRel();
+    plan.ByBytes = (seek.AskedFlags() & AVSEEK_FLAG_BYTE) != 0;
     plan.Pictures = MovingPictures(AState);
     plan.Apart = !plan.ByBytes && StreamsStampedApart(AState);
-    plan.Exact =
-        !plan.ByBytes && plan.Pictures && ((seek.seek_flags & AVSEEK_FLAG_ANY) != 0 || plan.Apart);
-    plan.Flags = plan.Exact ? seek.seek_flags & ~AVSEEK_FLAG_ANY : seek.seek_flags;
+    plan.Exact = !plan.ByBytes && plan.Pictures &&
+                 ((seek.AskedFlags() & AVSEEK_FLAG_ANY) != 0 || plan.Apart);
+    plan.Flags = plan.Exact ? seek.AskedFlags() & ~AVSEEK_FLAG_ANY : seek.AskedFlags();
     plan.Lowest = rel > 0 ? plan.Target - rel + 2 : INT64_MIN;
     plan.Highest = rel < 0 ? plan.Target - rel - 2 : INT64_MAX;
     plan.Floor = plan.Lowest <= plan.Target ? plan.Lowest : INT64_MIN;
@@ -128,7 +128,7 @@ void RestartQueues(PVideoState AState, const TSeekPlan& APlan, int64_t AKeyTime)
         // clock tells the place at once.
         if (APlan.Exact || (!APlan.ByBytes && !APlan.Pictures)) {
             seek.Landing.AudioSkipUntil = APlan.Target;
-            AState->audio_seek_clock = APlan.Target;
+            AState->Sound.PlaceAt(APlan.Target);
         }
         PacketQueueFlush(AState->audioq);
         PacketQueuePut(AState->audioq, flush, flush);
@@ -144,21 +144,19 @@ void RestartQueues(PVideoState AState, const TSeekPlan& APlan, int64_t AKeyTime)
         seek.ExpectPicture();
         // Pictures before the target, or before the key frame landed on
         // (they lead it in time and depend on the one before it), go unseen.
-        seek.seek_exact_target = APlan.Exact ? APlan.Target : AKeyTime;
+        seek.ShowFrom(APlan.Exact ? APlan.Target : AKeyTime);
         PacketQueuePut(AState->videoq, flush, flush);
     }
 }
 
 // The seek request answered, whether it succeeded or not.
-void EndSeekRequest(PVideoState AState, TPlayerCore* APlayer, const TSeekPlan& APlan)
+void EndSeekRequest(PVideoState AState, TPlaybackOwner* APlayer, const TSeekPlan& APlan)
 {
     AState->ErrorEOF = 0;
     AState->ReachEOF = 0;
     TSeek& seek = AState->Seek;
     // A new stretch of the input, with an end of its own.
-    ++seek.seek_serial;
-    seek.seek_req = 0;
-    seek.seek_done = 1;
+    seek.Done();
     WakePausedThreads(AState);
     // The first picture after the seek starts the external clock anew.
     AState->external_clock_time = 0;
@@ -167,15 +165,13 @@ void EndSeekRequest(PVideoState AState, TPlayerCore* APlayer, const TSeekPlan& A
     // waiting for the seek goes on.
     if (!APlan.Pictures)
         APlayer->UpdateCurrentPTS(AState);
-    APlayer->FSeekEvent.SetEvent();
     // With video the video decode thread ends the seek at its next picture.
-    if (AState->video_stream < 0)
-        APlayer->FSeeking = false;
+    seek.Answer(AState->video_stream < 0);
 }
 
 }  // namespace
 
-void TSeek::CarryOut(TPlayerCore* APlayer, const std::string& AName)
+void TSeek::CarryOut(TPlaybackOwner* APlayer, const std::string& AName)
 {
     PVideoState is = &FState;
     TSeekPlan plan = PlanSeek(is);
@@ -207,15 +203,13 @@ void TSeek::CarryOut(TPlayerCore* APlayer, const std::string& AName)
     } else {
         APlayer->ReportError(Format("%s: error while seeking", AName.c_str()), false);
         if (is->video_stream >= 0)
-            APlayer->FPictEvent.SetEvent();
+            NoPicture();
     }
     EndSeekRequest(is, APlayer, plan);
 }
 
-void TSeek::Refuse(TPlayerCore* APlayer)
+void TSeek::Refuse()
 {
     seek_req = 0;
-    APlayer->FSeekEvent.SetEvent();
-    APlayer->FPictEvent.SetEvent();
-    APlayer->FSeeking = false;
+    ReleaseWaits();
 }

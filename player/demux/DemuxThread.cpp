@@ -13,9 +13,7 @@
 #include "platform/Format.h"
 #include "platform/MainThread.h"
 #include "platform/TextCodec.h"
-#include "player/PlaybackSession.h"
-#include "player/PlayerCore.h"
-#include "player/control/PauseWake.h"
+#include "player/PlaybackOwner.h"
 #include "player/demux/DemuxOpen.h"
 #include "player/demux/Seek.h"
 #include "player/demux/SeekLanding.h"
@@ -24,6 +22,7 @@
 #include "player/demux/StreamSwitch.h"
 #include "player/demux/StreamTimeLines.h"
 #include "player/demux/TrackRewind.h"
+#include "player/display/PauseWake.h"
 #include "player/display/PlayerSDL.h"
 
 namespace {
@@ -110,8 +109,8 @@ void WaitAtEnd(PVideoState AState, uint64_t ASeen, AVPacket* APacket)
 
 // A read that gave no packet (AErr): nothing yet, the end of the file, or a
 // failure. True when the input failed for good.
-bool TakeReadFailure(PVideoState AState, TPlayerCore* APlayer, const std::string& AName, int AErr,
-                     bool& AEof, AVPacket* APacket)
+bool TakeReadFailure(PVideoState AState, TPlaybackOwner* APlayer, const std::string& AName,
+                     int AErr, bool& AEof, AVPacket* APacket)
 {
     if (AErr == AVERROR(EAGAIN)) {
         Sleep(10);
@@ -120,7 +119,7 @@ bool TakeReadFailure(PVideoState AState, TPlayerCore* APlayer, const std::string
     // The end of the file still gives the pictures the decoder holds; after
     // any other failure no picture may come.
     if (AState->video_stream >= 0 && AErr != AVERROR_EOF)
-        APlayer->FPictEvent.SetEvent();
+        AState->Seek.NoPicture();
     if (!AState->IsImage2 && !AState->ErrorEOF) {
         AState->ErrorEOF = 1;
         if (AErr == AVERROR_EOF)
@@ -154,19 +153,19 @@ bool PassOverPacket(PVideoState AState, TTrackRewind& ARewind, const AVPacket& A
 
 // After a fatal I/O error the thread stays until the playback is closed,
 // still answering stream switches.
-void AnswerUntilClosed(PVideoState AState, TPlayerCore* APlayer)
+void AnswerUntilClosed(PVideoState AState, TPlaybackOwner* APlayer)
 {
     while (AState->abort_request == 0) {
         if (AState->switch_req)
             CarryOutSwitch(AState);
         if (AState->Seek.Pending())
-            AState->Seek.Refuse(APlayer);
+            AState->Seek.Refuse();
         Sleep(100);
     }
 }
 
 // Reads until the playback is closed, first what the open read ahead.
-void ReadLoop(PVideoState AState, TPlayerCore* APlayer, const std::string& AName)
+void ReadLoop(PVideoState AState, TPlaybackOwner* APlayer, const std::string& AName)
 {
     TSeek& seek = AState->Seek;
     TAVPacketPtr packet(ffapi::av_packet_alloc());
@@ -223,7 +222,7 @@ void ReadLoop(PVideoState AState, TPlayerCore* APlayer, const std::string& AName
 int DemuxThread(PVideoState AState)
 {
     PVideoState is = AState;
-    TPlayerCore* player = is->Owner;
+    TPlaybackOwner* player = is->Owner;
     const std::string name = Utf16ToUtf8(is->filename);
     is->video_stream = is->audio_stream = is->subtitle_stream = -1;
 

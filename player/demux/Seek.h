@@ -10,9 +10,14 @@
 // seek_done, seek_serial and seek_exact_target the demux thread's,
 // seek_flushed and the pictures after the seek the video decode thread's;
 // seek_done and seek_paused go back to 0 with the first picture after it.
+// The seek event is reset by the request and set by the demux thread's
+// answer; the picture event is reset when the demux thread carries a seek
+// out and set by the first picture after it (or when none will come); both
+// are set when the playback closes.
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 extern "C" {
@@ -20,11 +25,21 @@ extern "C" {
 }
 
 #include "engine/common/MediaOwners.h"
+#include "platform/Sync.h"
 #include "player/demux/SeekLanding.h"
 
 struct AVFrame;
-struct TPlayerCore;
+struct TPlaybackOwner;
 struct TVideoState;
+
+// The events the owner's thread and the pause toggle wait on, shared with
+// each waiting thread, so that a wait may outlast the playback's close.
+struct TSeekEvents {
+    // Set while no seek waits for the demux thread.
+    TEvent FSeekEvent{true, true};
+    // Set while no seek waits for its first picture.
+    TEvent FPictEvent{true, true};
+};
 
 class TSeek {
 public:
@@ -48,32 +63,36 @@ public:
     bool WhilePaused() const { return seek_paused != 0; }
     // The stretch of the input since the latest seek carried out.
     int32_t Serial() const { return seek_serial; }
+    // From the request until the seek is over: its first picture, or the
+    // demux thread's answer without video.
+    bool Seeking() const { return FSeeking; }
+    // The events to wait on; the waiting thread holds them.
+    std::shared_ptr<TSeekEvents> Events() const { return FEvents; }
+    // Every wait released and the seek over: the playback closes.
+    void ReleaseWaits();
 
     // DemuxSeek.cpp: the demux thread carries the request out; the queues of
     // the open streams start afresh with the flush packet when it succeeds.
-    void CarryOut(TPlayerCore* APlayer, const std::string& AName);
+    void CarryOut(TPlaybackOwner* APlayer, const std::string& AName);
     // Answers a request that can no longer be carried out (the input
     // failed), so that a caller waiting for it goes on.
-    void Refuse(TPlayerCore* APlayer);
+    void Refuse();
+    // No picture will come (the input failed): the waits for one go on.
+    void NoPicture() { FEvents->FPictEvent.SetEvent(); }
 
     // SeekPictureEvent.cpp: the picture event (FPictEvent) a waiting seek
     // and the pause toggle wait for. Pictures that the decoder still hands
     // out from before the flush must not count, so the event is reset and
     // set under pictq_mutex, together with seek_flushed.
     // The demux thread carries out a seek: no picture counts until the
-    // decoder has taken its flush.
+    // decoder has taken its flush, and the sound waits for it
+    // (TSound::AwaitPicture).
     void ExpectPicture();
     // The video decode thread queued a picture, or knows that none will come
     // (the input ended): sets the event when the picture is of the current
     // position. With AThreadEnds the thread stops, and every later wait is
     // released at once.
     void SignalPicture(bool AThreadEnds = false);
-    // The sound starts with the first picture of an open or a seek (moving
-    // pictures only): a slow decode delays the start, not the sync. It
-    // waits from the video flush until that picture is queued, or none will
-    // come, PictureWaitLimitUs at most.
-    void AwaitPicture();
-    bool SoundWaits() const;
 
     // AfterSeekPictures.cpp: the video decode thread's side.
     // The flush packet: the passing over starts afresh from the place the
@@ -116,6 +135,30 @@ public:
     // the track switch and the rewind (SeekLanding.h).
     TSeekLanding Landing;
 
+    // The request as asked (DemuxSeek.cpp plans from it).
+    int64_t AskedPos() const { return seek_pos; }
+    int64_t AskedRel() const { return seek_rel; }
+    int AskedFlags() const { return seek_flags; }
+    // The demux thread: where the seek shows from (seek_exact_target), set
+    // before the video flush is queued.
+    void ShowFrom(int64_t APlace) { seek_exact_target = APlace; }
+    // The demux thread is through with the request (carried out or given
+    // up): a new stretch of the input begins.
+    void Done()
+    {
+        ++seek_serial;
+        seek_req = 0;
+        seek_done = 1;
+    }
+    // The demux thread has answered the request (carried out or given up):
+    // a new stretch of the input. A caller waiting for the answer goes on;
+    // without video (ASeekEnds) the seek is over with it.
+    void Answer(bool ASeekEnds);
+
+private:
+    // Tests look at and set the fields through their probe.
+    friend class TSeekProbe;
+
     // The request.
     std::atomic<int32_t> seek_req{0};
     int32_t seek_flags = 0;
@@ -148,10 +191,8 @@ public:
     // pictures they could not rebuild, StreamDecoder.cpp).
     bool video_recovered = false;
 
-private:
-    // Wall-clock microseconds since the sound waits for the first picture;
-    // 0 while it does not.
-    std::atomic<int64_t> FSoundWaitsSince{0};
+    std::shared_ptr<TSeekEvents> FEvents = std::make_shared<TSeekEvents>();
+    std::atomic<bool> FSeeking{false};
 
     bool StampedBehind(int64_t APts);
     bool PassOverBeforeExactPlace(AVFrame* AFrame, int64_t& APts);

@@ -1,8 +1,5 @@
 #include "player/demux/StreamDecoder.h"
 
-#include <SDL/SDL.h>
-
-#include <cmath>
 #include <mutex>
 #include <string>
 #include <system_error>
@@ -10,18 +7,12 @@
 #include "engine/common/PictureLimit.h"
 #include "engine/runtime/EngineStartup.h"
 #include "engine/runtime/FFmpegApi.h"
-#include "engine/runtime/SDLApi.h"
-#include "player/PlaybackSession.h"
-#include "player/PlayerCore.h"
-#include "player/audio/AudioOutput.h"
-#include "player/control/PauseWake.h"
+#include "player/PlaybackOwner.h"
 #include "player/demux/Seek.h"
+#include "player/display/PauseWake.h"
 #include "player/video/VideoDecoder.h"
 
 namespace {
-
-// SDL's device buffer, in sample frames.
-constexpr uint16_t SdlAudioBufferSize = 1024;
 
 // The decoder's error recognition level (0 none, 1 careful, 2 compliant,
 // 3 aggressive, 4 very aggressive) as the flags that stand for it now; 1 is
@@ -38,7 +29,7 @@ int ErrorRecognitionFlags(int32_t ALevel)
     return flags;
 }
 
-void ApplyDecoderSettings(AVCodecContext* AContext, const TPlayerCore* APlayer)
+void ApplyDecoderSettings(AVCodecContext* AContext, const TPlaybackOwner* APlayer)
 {
     AContext->debug = APlayer->Fdebug;
     AContext->workaround_bugs = APlayer->Fworkaround_bugs;
@@ -63,7 +54,7 @@ void ApplyDecoderSettings(AVCodecContext* AContext, const TPlayerCore* APlayer)
 }
 
 // The decoder context of the stream, opened; null when it cannot be.
-TLockedCodecContextPtr OpenDecoder(const AVStream* AStream, const TPlayerCore* APlayer)
+TLockedCodecContextPtr OpenDecoder(const AVStream* AStream, const TPlaybackOwner* APlayer)
 {
     const AVCodec* codec = ffapi::avcodec_find_decoder(AStream->codecpar->codec_id);
     if (!codec)
@@ -79,31 +70,6 @@ TLockedCodecContextPtr OpenDecoder(const AVStream* AStream, const TPlayerCore* A
     return ctx;
 }
 
-// Opens the sound device for the decoder: signed 16-bit, the decoder's rate,
-// its channels when 1 or 2, else 2 (the converter mixes the rest down).
-bool OpenAudioDevice(PVideoState AState, const AVCodecContext* AContext)
-{
-    const int channels = AContext->ch_layout.nb_channels;
-    SDL_AudioSpec wanted{};
-    wanted.freq = AContext->sample_rate;
-    wanted.format = AUDIO_S16SYS;
-    wanted.channels = static_cast<Uint8>(channels == 1 || channels == 2 ? channels : 2);
-    wanted.silence = 0;
-    wanted.samples = SdlAudioBufferSize;
-    wanted.callback = AudioCallback;
-    wanted.userdata = AState;
-    SDL_AudioSpec obtained{};
-    if (sdlapi::SDL_OpenAudio(&wanted, &obtained) < 0) {
-        AState->Owner->ReportError(std::string("SDL_OpenAudio() failed: ") + sdlapi::SDL_GetError(),
-                                   false);
-        return false;
-    }
-    AState->audio_hw_buf_size = static_cast<int32_t>(obtained.size);
-    AState->audio_channels = wanted.channels;
-    AState->audio_sample_rate = wanted.freq;
-    return true;
-}
-
 void StartAudio(PVideoState AState, int AIndex, AVStream* AStream, AVCodecContext* AContext)
 {
     AState->audio_stream = AIndex;
@@ -112,27 +78,7 @@ void StartAudio(PVideoState AState, int AIndex, AVStream* AStream, AVCodecContex
         AStream->duration != AV_NOPTS_VALUE
             ? ffapi::av_rescale_q(AStream->duration, AStream->time_base, AVRational{1, 1000000})
             : -1;
-    AState->audio_buf_size = 0;
-    AState->audio_buf_index = 0;
-    AState->audio_diff_avg_coef = std::exp(std::log10(0.01) / 20);
-    AState->audio_diff_avg_count = 0;
-    AState->audio_diff_threshold = 2048.0 / AState->audio_sample_rate;
-    AState->audio_src_fmt = AV_SAMPLE_FMT_S16;
-    if (!AState->audio_pkt)
-        AState->audio_pkt.reset(ffapi::av_packet_alloc());
-    if (!AState->audio_frame)
-        AState->audio_frame.reset(ffapi::av_frame_alloc());
-    ffapi::av_packet_unref(AState->audio_pkt.get());
-    AState->audio_pkt_pending = false;
-    ffapi::av_frame_unref(AState->audio_frame.get());
-    AState->audio_frame_held = false;
-    AState->audio_clock_after_seek = false;
-    AState->audio_flushed = false;
-    PacketQueueInit(AState->audioq);
-    PacketQueuePut(AState->audioq, &AState->Owner->Fflush_pkt, &AState->Owner->Fflush_pkt);
-    AState->audio_ctx = AContext;
-    // Last: the callbacks start here.
-    sdlapi::SDL_PauseAudio(0);
+    AState->Sound.Start(AContext);
 }
 
 void StartVideo(PVideoState AState, int AIndex, AVStream* AStream, AVCodecContext* AContext)
@@ -151,7 +97,7 @@ void StartVideo(PVideoState AState, int AIndex, AVStream* AStream, AVCodecContex
     // sound playing.
     PacketQueuePut(AState->videoq, &AState->Owner->Fflush_pkt, &AState->Owner->Fflush_pkt);
     if (AState->Opened == 0)
-        AState->Seek.AwaitPicture();
+        AState->Sound.AwaitPicture();
     AState->video_ctx = AContext;
     try {
         AState->video_tid =
@@ -181,20 +127,6 @@ void StopVideo(PVideoState AState)
     AState->video_ctx = nullptr;
 }
 
-void StopAudio(PVideoState AState)
-{
-    PacketQueueAbort(AState->audioq);
-    // Returns once no callback runs or will run.
-    sdlapi::SDL_CloseAudio();
-    PacketQueueEnd(AState->audioq);
-    AState->audio_ctx = nullptr;
-    AState->reformat_ctx.reset();
-    // A packet half decoded belongs to the closed stream.
-    if (AState->audio_pkt)
-        ffapi::av_packet_unref(AState->audio_pkt.get());
-    AState->audio_pkt_pending = false;
-}
-
 }  // namespace
 
 int OpenStreamDecoder(PVideoState AState, int AStreamIndex)
@@ -213,7 +145,7 @@ int OpenStreamDecoder(PVideoState AState, int AStreamIndex)
     }
     const AVMediaType type = st->codecpar->codec_type;
     // Without a device the decoder goes again at once (ctx frees it).
-    if (type == AVMEDIA_TYPE_AUDIO && !OpenAudioDevice(is, ctx.get()))
+    if (type == AVMEDIA_TYPE_AUDIO && !is->Sound.OpenDevice(ctx.get()))
         return -1;
 
     st->discard = AVDISCARD_DEFAULT;
@@ -258,7 +190,7 @@ void CloseStreamDecoder(PVideoState AState, int AStreamIndex)
     switch (type) {
     case AVMEDIA_TYPE_AUDIO:
         if (AStreamIndex == is->audio_stream)
-            StopAudio(is);
+            is->Sound.Stop();
         break;
     case AVMEDIA_TYPE_VIDEO:
         if (AStreamIndex == is->video_stream)

@@ -5,10 +5,10 @@
 #include <thread>
 
 #include "platform/MainThread.h"
-#include "player/PlayerCore.h"
-#include "player/control/PauseWake.h"
+#include "player/PlaybackOwner.h"
 #include "player/demux/StreamDecoder.h"
 #include "player/display/Clocks.h"
+#include "player/display/PauseWake.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ const char* CheckSwitch(PVideoState AState, int32_t AType, int32_t AIndex)
 
 bool SwitchStream(PVideoState AState, int32_t AType, int32_t AIndex)
 {
-    TPlayerCore* player = AState->Owner;
+    TPlaybackOwner* player = AState->Owner;
     // Held while the demux thread switches, so that the playback cannot be
     // closed and freed meanwhile (every close takes this lock).
     if (!player->LockData(InfiniteWait))

@@ -37,7 +37,7 @@ bool RewindForTrack(PVideoState AState, TSeekLanding& ALanding, TTrackRewind& AR
     // What was read ahead and not handed on yet comes again.
     ClearReadAhead(ALanding);
     ALanding.AudioSkipUntil = place;
-    AState->audio_seek_clock = place;
+    AState->Sound.PlaceAt(place);
     AState->ReachEOF = 0;
     ARewind.Active = true;
     ARewind.Track = ATrack;

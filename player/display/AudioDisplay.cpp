@@ -97,7 +97,7 @@ bool ComputeSpectrum(PVideoState AState, int32_t AStart, int32_t AChannels, int3
         int32_t i = RingIndex(int64_t{AStart} + c);
         for (int32_t x = 0; x < 2 * size.NbFreq; ++x) {
             const float w = (x - size.NbFreq) * step;
-            data[x] = AState->sample_array[i] * (1.0f - w * w);
+            data[x] = AState->Sound.sample_array[i] * (1.0f - w * w);
             i += AChannels;
             if (i >= SampleArraySize)
                 i -= SampleArraySize;

@@ -2,7 +2,7 @@
 
 #include "engine/runtime/FFmpegApi.h"
 #include "engine/runtime/SDLApi.h"
-#include "player/PlayerCore.h"
+#include "player/PlaybackOwner.h"
 #include "player/display/AudioDisplay.h"
 #include "player/display/Display.h"
 
@@ -25,7 +25,7 @@ void DrawWave(PVideoState AState, SDL_Surface* AScreen, int32_t AStart, int32_t 
         int32_t i = (AStart + c) % SampleArraySize;
         const int32_t centre = AState->ytop + c * band.Band + band.Band / 2;
         for (int32_t x = 0; x < AState->width; ++x) {
-            const TWaveBar bar = WaveBar(AState->sample_array[i], band.Amp, centre);
+            const TWaveBar bar = WaveBar(AState->Sound.sample_array[i], band.Amp, centre);
             if (bar.Length > 0)
                 Fill(AScreen, AState->xleft + x, bar.Top, 1, bar.Length, white);
             i += AChannels;
@@ -58,20 +58,20 @@ void DisplayAudio(PVideoState AState)
 {
     auto* screen = static_cast<SDL_Surface*>(AState->Owner->Fscreen);
     // The ring holds what SDL plays: its channels and rate.
-    const int32_t ch = AState->audio_channels;
+    const int32_t ch = AState->Sound.audio_channels;
     if (!screen || ch <= 0 || AState->width <= 0 || AState->height <= 0)
         return;
     const bool wave = AState->show_audio == saWave;
     int32_t start = AState->last_i_start;
     if (!AState->paused) {
         const int32_t span = wave ? AState->width : 2 * SpectrumSize(AState->height).NbFreq;
-        const TAudioDisplayClock clock{static_cast<int32_t>(AState->audio_buf_size.load()),
-                                       AState->audio_buf_index,
+        const TAudioDisplayClock clock{static_cast<int32_t>(AState->Sound.audio_buf_size.load()),
+                                       AState->Sound.audio_buf_index,
                                        AState->Owner->Faudio_callback_time,
                                        ffapi::av_gettime(),
-                                       AState->audio_sample_rate,
-                                       AState->sample_array_index};
-        start = AudioDisplayStart(AState->sample_array, clock, ch, span, wave);
+                                       AState->Sound.audio_sample_rate,
+                                       AState->Sound.sample_array_index};
+        start = AudioDisplayStart(AState->Sound.sample_array, clock, ch, span, wave);
     }
     AState->last_i_start = start;
     if (wave)

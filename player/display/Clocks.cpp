@@ -7,18 +7,7 @@
 
 double GetAudioClock(PVideoState AState)
 {
-    if (const int64_t seekClock = AState->audio_seek_clock; seekClock != AV_NOPTS_VALUE)
-        return seekClock / 1000000.0;
-    double pts = AState->audio_clock;
-    // Bytes per second of what SDL plays: 16-bit samples, output channels.
-    const int bytesPerSec =
-        AState->audio_st.load() ? AState->audio_sample_rate * 2 * AState->audio_channels : 0;
-    if (bytesPerSec != 0) {
-        const double waiting =
-            static_cast<double>(AState->audio_buf_size) - AState->audio_buf_index;
-        pts -= waiting / bytesPerSec;
-    }
-    return pts;
+    return AState->Sound.Clock();
 }
 
 double GetVideoClock(PVideoState AState)
@@ -42,15 +31,10 @@ double GetMasterClock(PVideoState AState)
     case AV_SYNC_VIDEO_MASTER:
         return AState->video_st.load() ? GetVideoClock(AState) : GetAudioClock(AState);
     case AV_SYNC_AUDIO_MASTER:
-        return SoundLeads(AState) ? GetAudioClock(AState) : GetVideoClock(AState);
+        return AState->Sound.Leads() ? GetAudioClock(AState) : GetVideoClock(AState);
     default:
         return GetExternalClock(AState);
     }
-}
-
-bool SoundLeads(PVideoState AState)
-{
-    return AState->audio_st.load() && (AState->audio_starved == 0 || !AState->video_st.load());
 }
 
 bool PicturesOver(PVideoState AState)
@@ -62,12 +46,10 @@ bool PicturesOver(PVideoState AState)
 double GetPositionClock(PVideoState AState)
 {
     const double pictures = GetVideoClock(AState);
-    if (!AState->audio_st.load() || !PicturesOver(AState))
-        return pictures;
     // The picture clock runs on from the last picture while playing and
     // stands at it while paused; the sound that outlasts it is ahead. Sound
     // that ended before the pictures stands behind.
-    return std::max(pictures, GetAudioClock(AState));
+    return AState->Sound.IsPosition() ? std::max(pictures, GetAudioClock(AState)) : pictures;
 }
 
 bool MovingPictures(PVideoState AState)

@@ -3,24 +3,21 @@
 
 #include "player/VideoState.h"
 
-// audio_clock less what of the current block SDL has not taken yet; a seek's
-// place until the sound after it is decoded.
+// The sound's clock (TSound::Clock).
 double GetAudioClock(PVideoState AState);
 // The picture on screen, run on by the wall clock unless paused.
 double GetVideoClock(PVideoState AState);
 // The wall clock.
 double GetExternalClock(PVideoState AState);
 // The clock that the playback follows (av_sync_type). With the sound as the
-// master: the sound's while it plays; once it has run out, the pictures
-// keep their own time.
+// master: the sound's while it leads (TSound::Leads); once it has run out,
+// the pictures keep their own time.
 double GetMasterClock(PVideoState AState);
-// True when the sound's clock leads: the playback has sound, and it plays
-// or there are no pictures to take over.
-bool SoundLeads(PVideoState AState);
 // The decoder has handed out the last picture and it has been shown.
 bool PicturesOver(PVideoState AState);
 // The clock of the playback's position: the picture on screen; after the
-// last picture, while sound plays on past it, the sound's.
+// last picture, while sound plays on past it, the sound's
+// (TSound::IsPosition).
 double GetPositionClock(PVideoState AState);
 // The video stream shows pictures that go on through the file: not a cover,
 // a still whose time is the sound's.

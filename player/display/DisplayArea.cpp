@@ -3,7 +3,7 @@
 #include <SDL/SDL.h>
 
 #include "engine/runtime/SDLApi.h"
-#include "player/PlayerCore.h"
+#include "player/PlaybackOwner.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ void FillAreaRect(PVideoState AState, SDL_Surface* AScreen, Uint32 AColour, int3
 
 }  // namespace
 
-void BlankDisplayAreaIfAsked(TPlayerCore* APlayer, PVideoState AState)
+void BlankDisplayAreaIfAsked(TPlaybackOwner* APlayer, PVideoState AState)
 {
     if (AState->clear_display.exchange(0) == 0)
         return;
@@ -38,7 +38,7 @@ void BlankDisplayAreaIfAsked(TPlayerCore* APlayer, PVideoState AState)
     AState->bands_painted = false;
 }
 
-void PaintBandsAround(TPlayerCore* APlayer, PVideoState AState, const TPictureRect& ARect)
+void PaintBandsAround(TPlaybackOwner* APlayer, PVideoState AState, const TPictureRect& ARect)
 {
     if (AState->bands_painted && SameRect(AState->picture_rect, ARect))
         return;

@@ -5,14 +5,14 @@
 #include "player/VideoState.h"
 #include "player/display/PictureRect.h"
 
-struct TPlayerCore;
+struct TPlaybackOwner;
 
 // When the audio display toggle asked for it, fills the display area black.
 // Without a surface (display disabled, or not yet opened) only the request
 // is taken. Play thread only.
-void BlankDisplayAreaIfAsked(TPlayerCore* APlayer, PVideoState AState);
+void BlankDisplayAreaIfAsked(TPlaybackOwner* APlayer, PVideoState AState);
 
 // Paints the display area around ARect (the picture's place in it) black,
 // when the picture has moved or changed size, or the screen has lost the
 // bands (bands_painted cleared). Play thread only.
-void PaintBandsAround(TPlayerCore* APlayer, PVideoState AState, const TPictureRect& ARect);
+void PaintBandsAround(TPlaybackOwner* APlayer, PVideoState AState, const TPictureRect& ARect);

@@ -7,7 +7,7 @@
 
 bool VideoFollowsMaster(PVideoState AState)
 {
-    return (AState->av_sync_type == AV_SYNC_AUDIO_MASTER && SoundLeads(AState)) ||
+    return (AState->av_sync_type == AV_SYNC_AUDIO_MASTER && AState->Sound.Leads()) ||
            AState->av_sync_type == AV_SYNC_EXTERNAL_CLOCK;
 }
 

@@ -7,7 +7,7 @@
 
 #include "engine/runtime/FFmpegApi.h"
 #include "engine/runtime/SDLApi.h"
-#include "player/PlayerCore.h"
+#include "player/PlaybackOwner.h"
 #include "player/display/Clocks.h"
 #include "player/display/Display.h"
 #include "player/display/DisplayArea.h"
@@ -192,7 +192,7 @@ void RefreshVideo(PVideoState AState, bool AConsume)
 void DisplayPicture(PVideoState AState)
 {
     PVideoState is = AState;
-    TPlayerCore* player = is->Owner;
+    TPlaybackOwner* player = is->Owner;
     // Only the play thread changes pictq_drawn, so it reads it unlocked.
     if (!is->pictq_drawn)
         return;

@@ -4,9 +4,9 @@
 #include <thread>
 
 #include "engine/runtime/SDLApi.h"
-#include "player/PlayerCore.h"
-#include "player/control/PauseWake.h"
+#include "player/PlaybackOwner.h"
 #include "player/display/Display.h"
+#include "player/display/PauseWake.h"
 #include "player/display/PlayerSDL.h"
 
 void PushRefreshEvent(PVideoState AState)

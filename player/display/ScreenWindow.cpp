@@ -1,16 +1,17 @@
 // Starting SDL on the owner's window. On X11 the window is named to SDL by
 // SDL_WINDOWID; the owner's widget keeps its input and tells SDL of resizes
 // and exposes itself, so no message routing is needed here.
+#include "player/display/ScreenWindow.h"
+
 #include <SDL/SDL.h>
 
 #include "engine/runtime/FFmpegApi.h"
 #include "engine/runtime/SDLApi.h"
-#include "player/PlayerCore.h"
 #include "player/display/PlayerSDL.h"
 #include "player/display/ScreenWindowProbe.h"
 #include "player/display/SdlEnvironment.h"
 
-bool TPlayerCore::InitSDL(HWND AScreenHandle, std::string& AReason)
+bool InitSDL(HWND AScreenHandle, std::string& AReason)
 {
     if (AScreenHandle != 0) {
         // A stale window passes SDL_Init and kills the process later, when

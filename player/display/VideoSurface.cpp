@@ -1,14 +1,14 @@
 #include <SDL/SDL.h>
 
 #include "engine/runtime/SDLApi.h"
-#include "player/PlayerCore.h"
+#include "player/PlaybackOwner.h"
 #include "player/display/Display.h"
 #include "player/display/PictureRect.h"
 #include "player/display/PlayerSDL.h"
 
 int OpenVideoSurface(PVideoState AState, bool AForce)
 {
-    TPlayerCore* player = AState->Owner;
+    TPlaybackOwner* player = AState->Owner;
     // The filter graph's pictures, once the decoder has made one.
     const TSurfaceSizeSources sources{player->Fis_full_screen,   player->Ffs_screen_width,
                                       player->Ffs_screen_height, player->Fscreen_width,
@@ -38,7 +38,7 @@ int OpenVideoSurface(PVideoState AState, bool AForce)
 
 void UpdateDisplay(PVideoState AState)
 {
-    TPlayerCore* player = AState->Owner;
+    TPlaybackOwner* player = AState->Owner;
     if (!player->Fscreen)
         OpenVideoSurface(AState, false);
     // Without a surface nothing is drawn; the next frame tries again.

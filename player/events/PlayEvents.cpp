@@ -1,8 +1,5 @@
 #include "player/events/PlayEvents.h"
 
-#include "platform/MainThread.h"
-#include "player/PlayerCore.h"
-
 void TPlayEventRing::Push(const TPlayEventItem& AItem)
 {
     std::lock_guard lock(FLock);
@@ -27,50 +24,4 @@ TPlayEventItem TPlayEventRing::Pop()
     if (Header == Tailer)
         FEvent.ResetEvent();
     return item;
-}
-
-void TPlayerCore::SetPlayState(TPlayState AState)
-{
-    FState = AState;
-    if (FOnState.IsSet())
-        PushEvent({PlayEventState, AState});
-    else if (AState == psStop)
-        PushEvent({PlayEventQuit, 0});  // ends the event thread
-}
-
-void TPlayerCore::DeliverPosition()
-{
-    if (const auto handler = FOnPosition.Get())
-        (*handler)(&Player, FEventPTS);
-}
-
-void TPlayerCore::DeliverState()
-{
-    if (const auto handler = FOnState.Get())
-        (*handler)(&Player, FEventState);
-}
-
-void TPlayerCore::EventThreadExecute()
-{
-    for (;;) {
-        const TPlayEventItem item = FPlayEvent.Pop();
-        if (item.Kind == PlayEventPosition) {
-            FEventPTS = item.Value;
-            if (FTriggerEventInMainThread)
-                MainThread::Synchronize([this] { DeliverPosition(); });
-            else
-                DeliverPosition();
-        } else if (item.Kind == PlayEventState) {
-            FEventState = static_cast<TPlayState>(static_cast<int32_t>(item.Value));
-            if (FTriggerEventInMainThread)
-                MainThread::Synchronize([this] { DeliverState(); });
-            else
-                DeliverState();
-            if (FEventState == psStop)
-                return;
-        } else if (item.Kind == PlayEventQuit) {
-            return;
-        }
-        FPlayEvent.WaitPending();
-    }
 }

@@ -7,7 +7,8 @@
 
 #include "engine/common/MediaOwners.h"
 #include "engine/runtime/FFmpegApi.h"
-#include "player/PlayerCore.h"
+#include "player/PlaybackOwner.h"
+#include "player/VideoState.h"
 #include "player/subtitle/SubtitleBlend.h"
 
 namespace {

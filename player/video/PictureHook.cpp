@@ -7,11 +7,11 @@
 #include "engine/runtime/FFmpegApi.h"
 #include "engine/runtime/FFmpegLogger.h"
 #include "platform/Bitmap.h"
-#include "player/PlayerCore.h"
+#include "player/PlaybackOwner.h"
 
-bool TPlayerCore::DoHook(const TAVPicture& ASource, const TAVPicture& ADestination,
-                         int ASourceFormat, int ADestinationFormat, int AWidth, int AHeight,
-                         double APts, int64_t AStartTime)
+bool TPlaybackOwner::DoHook(const TAVPicture& ASource, const TAVPicture& ADestination,
+                            int ASourceFormat, int ADestinationFormat, int AWidth, int AHeight,
+                            double APts, int64_t AStartTime)
 {
     if (!FHook)
         return false;

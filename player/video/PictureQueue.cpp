@@ -7,9 +7,9 @@
 #include "engine/common/FFUtils.h"
 #include "engine/runtime/FFmpegApi.h"
 #include "engine/runtime/SDLApi.h"
-#include "player/PlayerCore.h"
-#include "player/control/PauseWake.h"
+#include "player/PlaybackOwner.h"
 #include "player/display/DueTime.h"
+#include "player/display/PauseWake.h"
 #include "player/display/PlayerSDL.h"
 #include "player/video/OverlayPlanes.h"
 #include "player/video/VideoDecoder.h"
@@ -84,7 +84,7 @@ void DropPicture(PVideoState AState, AVFrame* AFrame)
 // its overlay, which the hook sees as well.
 void CopyIntoOverlay(PVideoState AState, TVideoPicture& APlace, AVFrame* AFrame, double APts)
 {
-    TPlayerCore* player = AState->Owner;
+    TPlaybackOwner* player = AState->Owner;
     if (!APlace.pic_ref)
         APlace.pic_ref.reset(ffapi::av_frame_alloc());
     if (APlace.pic_ref) {

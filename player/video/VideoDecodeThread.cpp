@@ -10,9 +10,9 @@
 #include "engine/hooks/UprightPicture.h"
 #include "engine/hooks/VideoFilterGraph.h"
 #include "engine/runtime/FFmpegApi.h"
-#include "player/PlayerCore.h"
-#include "player/control/PauseToggle.h"
-#include "player/control/PauseWake.h"
+#include "player/PlaybackOwner.h"
+#include "player/display/PauseToggle.h"
+#include "player/display/PauseWake.h"
 #include "player/video/PictureTiming.h"
 #include "player/video/VideoDecoder.h"
 
@@ -35,7 +35,7 @@ struct TVideoDecodeState {
 int ConfigureVideoFilters(PVideoState AState, TVideoDecodeState& ADecodeState, int AWidth,
                           int AHeight, int APixFmt, AVRational ASampleAspect)
 {
-    TPlayerCore* player = AState->Owner;
+    TPlaybackOwner* player = AState->Owner;
     TVideoFilterParams& params = ADecodeState.params;
     params.InWidth = params.OutWidth = AWidth;
     params.InHeight = params.OutHeight = AHeight;
@@ -368,7 +368,7 @@ void AfterPictureQueued(PVideoState AState)
             ReportOpenPause(AState);
     }
     // A step pauses again after one picture, which is shown.
-    TPlayerCore* player = AState->Owner;
+    TPlaybackOwner* player = AState->Owner;
     if (player->Fstep)
         if (TVideoState* current = player->FVideoState) {
             {

@@ -20,17 +20,17 @@ constexpr int FrameBytes = 2 * Channels;
 std::unique_ptr<TVideoState> StereoRecord()
 {
     auto is = std::make_unique<TVideoState>();
-    is->audio_channels = Channels;
-    is->audio_sample_rate = 44100;
-    is->audio_diff_avg_coef = std::exp(std::log10(0.01) / 20);
-    is->audio_diff_threshold = 2048.0 / 44100;
+    is->Sound.audio_channels = Channels;
+    is->Sound.audio_sample_rate = 44100;
+    is->Sound.audio_diff_avg_coef = std::exp(std::log10(0.01) / 20);
+    is->Sound.audio_diff_threshold = 2048.0 / 44100;
     return is;
 }
 
 // A block of AFrames frames; frame i holds i in both channels.
 int FillBlock(TVideoState& AState, int AFrames)
 {
-    auto* samples = reinterpret_cast<int16_t*>(AState.audio_buf1);
+    auto* samples = reinterpret_cast<int16_t*>(AState.Sound.audio_buf1);
     for (int i = 0; i < AFrames; ++i)
         samples[2 * i] = samples[2 * i + 1] = static_cast<int16_t>(i);
     return AFrames * FrameBytes;
@@ -40,7 +40,7 @@ int FillBlock(TVideoState& AState, int AFrames)
 void Prime(TVideoState& AState, int ASize, double ADiff)
 {
     for (int i = 0; i < 20; ++i)
-        ASSERT_EQ(CorrectAudioLength(&AState, AState.audio_buf1, ASize, ADiff), ASize) << i;
+        ASSERT_EQ(CorrectAudioLength(&AState, AState.Sound.audio_buf1, ASize, ADiff), ASize) << i;
 }
 
 TEST(PlayerAudioCorrection, BlocksChangeOnlyAfterTwentyMeasurementsAndWithinTenPercent)
@@ -61,7 +61,8 @@ TEST(PlayerAudioCorrection, BlocksChangeOnlyAfterTwentyMeasurementsAndWithinTenP
         auto is = StereoRecord();
         const int size = FillBlock(*is, c.frames);
         Prime(*is, size, c.diff);
-        EXPECT_EQ(CorrectAudioLength(is.get(), is->audio_buf1, size, c.diff), c.after * FrameBytes);
+        EXPECT_EQ(CorrectAudioLength(is.get(), is->Sound.audio_buf1, size, c.diff),
+                  c.after * FrameBytes);
     }
 }
 
@@ -70,15 +71,15 @@ TEST(PlayerAudioCorrection, ALengthenedBlockRepeatsItsLastFrameAndFitsItsBuffer)
     auto is = StereoRecord();
     int size = FillBlock(*is, 1024);
     Prime(*is, size, 1.0);
-    const int longer = CorrectAudioLength(is.get(), is->audio_buf1, size, 1.0);
+    const int longer = CorrectAudioLength(is.get(), is->Sound.audio_buf1, size, 1.0);
     ASSERT_GT(longer, size);
-    const auto* samples = reinterpret_cast<const int16_t*>(is->audio_buf1);
+    const auto* samples = reinterpret_cast<const int16_t*>(is->Sound.audio_buf1);
     for (int i = size / 2; i < longer / 2; ++i)
         ASSERT_EQ(samples[i], 1023) << i;
 
     // A block close to the buffer's size stays within it.
     size = AudioBufSize / FrameBytes * FrameBytes - 100 * FrameBytes;
-    EXPECT_EQ(CorrectAudioLength(is.get(), is->audio_buf1, size, 1.0),
+    EXPECT_EQ(CorrectAudioLength(is.get(), is->Sound.audio_buf1, size, 1.0),
               AudioBufSize / FrameBytes * FrameBytes);
 }
 
@@ -87,12 +88,12 @@ TEST(PlayerAudioCorrection, TenSecondsAheadRestartsTheAveraging)
     auto is = StereoRecord();
     const int size = FillBlock(*is, 1024);
     Prime(*is, size, 1.0);
-    EXPECT_EQ(CorrectAudioLength(is.get(), is->audio_buf1, size, 10.0), size);
-    EXPECT_EQ(is->audio_diff_avg_count, 0);
-    EXPECT_EQ(is->audio_diff_cum, 0.0);
+    EXPECT_EQ(CorrectAudioLength(is.get(), is->Sound.audio_buf1, size, 10.0), size);
+    EXPECT_EQ(is->Sound.audio_diff_avg_count, 0);
+    EXPECT_EQ(is->Sound.audio_diff_cum, 0.0);
     // Twenty fresh measurements before the next correction.
     Prime(*is, size, 1.0);
-    EXPECT_EQ(CorrectAudioLength(is.get(), is->audio_buf1, size, 1.0), 1126 * FrameBytes);
+    EXPECT_EQ(CorrectAudioLength(is.get(), is->Sound.audio_buf1, size, 1.0), 1126 * FrameBytes);
 }
 
 TEST(PlayerAudioCorrection, SoundAsTheMasterIsNeverCorrected)
@@ -100,27 +101,27 @@ TEST(PlayerAudioCorrection, SoundAsTheMasterIsNeverCorrected)
     auto is = StereoRecord();
     is->av_sync_type = AV_SYNC_AUDIO_MASTER;
     const int size = FillBlock(*is, 1024);
-    is->audio_diff_avg_count = 20;
-    is->audio_diff_cum = 100.0;
+    is->Sound.audio_diff_avg_count = 20;
+    is->Sound.audio_diff_cum = 100.0;
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(SyncAudioSamples(is.get(), is->audio_buf1, size), size);
+        EXPECT_EQ(SyncAudioSamples(is.get(), is->Sound.audio_buf1, size), size);
 }
 
 TEST(PlayerAudioCorrection, TheDisplayRingWrapsWithinABlock)
 {
     auto is = StereoRecord();
-    is->sample_array_index = SampleArraySize - 6;
+    is->Sound.sample_array_index = SampleArraySize - 6;
     const int size = FillBlock(*is, 5);  // 10 samples: 6 to the end, 4 from the start
-    StoreDisplaySamples(is.get(), is->audio_buf1, size);
-    EXPECT_EQ(is->sample_array_index, 4);
-    const std::vector<int16_t> tail(is->sample_array + SampleArraySize - 6,
-                                    is->sample_array + SampleArraySize);
-    const std::vector<int16_t> head(is->sample_array, is->sample_array + 4);
+    StoreDisplaySamples(is.get(), is->Sound.audio_buf1, size);
+    EXPECT_EQ(is->Sound.sample_array_index, 4);
+    const std::vector<int16_t> tail(is->Sound.sample_array + SampleArraySize - 6,
+                                    is->Sound.sample_array + SampleArraySize);
+    const std::vector<int16_t> head(is->Sound.sample_array, is->Sound.sample_array + 4);
     EXPECT_EQ(tail, (std::vector<int16_t>{0, 0, 1, 1, 2, 2}));
     EXPECT_EQ(head, (std::vector<int16_t>{3, 3, 4, 4}));
     // An odd byte count stores whole samples only.
-    StoreDisplaySamples(is.get(), is->audio_buf1, 3);
-    EXPECT_EQ(is->sample_array_index, 5);
+    StoreDisplaySamples(is.get(), is->Sound.audio_buf1, 3);
+    EXPECT_EQ(is->Sound.sample_array_index, 5);
 }
 
 TEST(PlayerAudioCorrection, TheAudioClockCountsWhatTheDeviceHasNotPlayedYet)
@@ -128,12 +129,12 @@ TEST(PlayerAudioCorrection, TheAudioClockCountsWhatTheDeviceHasNotPlayedYet)
     auto is = StereoRecord();
     AVStream stream{};  // only its presence counts
     is->audio_st = &stream;
-    is->audio_sample_rate = 48000;
-    is->audio_clock = 10.0;
+    is->Sound.audio_sample_rate = 48000;
+    is->Sound.audio_clock = 10.0;
     // A decoded block of 0.1 s of stereo, a quarter handed over: whatever
     // the source's channels, the device plays two.
-    is->audio_buf_size = 19200;
-    is->audio_buf_index = 4800;
+    is->Sound.audio_buf_size = 19200;
+    is->Sound.audio_buf_index = 4800;
     EXPECT_DOUBLE_EQ(GetAudioClock(is.get()), 10.0 - 0.075);
     is->audio_st = nullptr;
     EXPECT_DOUBLE_EQ(GetAudioClock(is.get()), 10.0);

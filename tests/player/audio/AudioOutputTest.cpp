@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "player/FFPlay.h"
-#include "player/PlayerCore.h"
+#include "player/core/PlayerCore.h"
 #include "tests/fixtures/Clips.h"
 #include "tests/player/support/PlayerScreen.h"
 #include "tests/player/support/PlayerTestSupport.h"
@@ -40,8 +40,8 @@ PlayedClip Play(const char* AClip, int AVolume, bool AMute,
     // Opened paused, so that the queue is full before the sound starts.
     EXPECT_TRUE(screen.Open(player, AClip, true));
     if (TVideoState* is = PlayerCoreOf(player).FVideoState) {
-        played.channels = is->audio_channels;
-        played.rate = is->audio_sample_rate;
+        played.channels = is->Sound.audio_channels;
+        played.rate = is->Sound.audio_sample_rate;
         TRealTimeWatch watch(player, file);
         EXPECT_TRUE(ResumeWhenBuffered(player));
         EXPECT_TRUE(WaitPlayedOut(player));

@@ -16,7 +16,7 @@
 #include <string>
 
 #include "player/FFPlay.h"
-#include "player/PlayerCore.h"
+#include "player/core/PlayerCore.h"
 #include "player/display/Clocks.h"
 #include "tests/fixtures/RealMedia.h"
 #include "tests/player/support/PlayerScreen.h"
@@ -60,7 +60,7 @@ TRealTimeRun PlayToTheEnd(const TSoundCase& ACase)
     const TVideoState* is = core.FVideoState;
     if (!is)
         return {::testing::AssertionFailure() << "no playback", {}};
-    const double bytesPerSecond = 2.0 * is->audio_channels * is->audio_sample_rate;
+    const double bytesPerSecond = 2.0 * is->Sound.audio_channels * is->Sound.audio_sample_rate;
     TRealTimeWatch watch(player, file);
     if (!ResumeWhenBuffered(player))
         return {::testing::AssertionFailure() << "not resumed", watch.Stop()};

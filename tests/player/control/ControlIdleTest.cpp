@@ -5,7 +5,7 @@
 #include "engine/runtime/EngineStartup.h"
 #include "platform/MainThread.h"
 #include "player/FFPlay.h"
-#include "player/PlayerCore.h"
+#include "player/core/PlayerCore.h"
 
 TEST(PlayerControlIdle, OperationsWithNothingOpenChangeNothing)
 {

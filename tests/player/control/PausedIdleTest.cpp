@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "player/FFPlay.h"
-#include "player/PlayerCore.h"
-#include "player/control/PauseWake.h"
+#include "player/core/PlayerCore.h"
+#include "player/display/PauseWake.h"
 #include "tests/player/support/PlayerScreen.h"
 #include "tests/player/support/SoundCapture.h"
 #include "tests/player/support/StateLog.h"

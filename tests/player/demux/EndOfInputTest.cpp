@@ -11,12 +11,13 @@
 
 #include "engine/common/FFUtils.h"
 #include "player/FFPlay.h"
-#include "player/PlayerCore.h"
+#include "player/core/PlayerCore.h"
 #include "tests/fixtures/Clips.h"
 #include "tests/player/support/PlayerScreen.h"
 #include "tests/player/support/PlayerTestSupport.h"
 #include "tests/player/support/PositionLog.h"
 #include "tests/player/support/ScreenPictures.h"
+#include "tests/player/support/SeekProbe.h"
 #include "tests/player/support/SoundCapture.h"
 #include "tests/player/support/StateLog.h"
 
@@ -49,9 +50,9 @@ TEST(PlayerEndOfInput, LoggedOnceAndASeekToTheStartPlaysTheClipAgain)
     EXPECT_EQ(is->ErrorEOF, 1);
 
     RequestSeekTo(player, 0, -2000000);
-    ASSERT_TRUE(WaitUntil([&] { return PlayerCoreOf(player).FSeekEvent.IsSet(); }));
-    EXPECT_EQ(is->Seek.seek_req, 0);
-    EXPECT_EQ(is->Seek.seek_done, 1);
+    ASSERT_TRUE(WaitUntil([&] { return TSeekProbe(is->Seek).FSeekEvent.IsSet(); }));
+    EXPECT_EQ(TSeekProbe(is->Seek).seek_req, 0);
+    EXPECT_EQ(TSeekProbe(is->Seek).seek_done, 1);
     EXPECT_FALSE(player.Seeking()) << "without video the seek ends at once";
     ASSERT_TRUE(WaitPlayedOut(player));
     EXPECT_EQ(CountLines(TakeLoggedLines(llInfo), endLine), 1u) << "one line for the second end";

@@ -11,7 +11,7 @@
 #include <mutex>
 
 #include "player/FFPlay.h"
-#include "player/PlayerCore.h"
+#include "player/core/PlayerCore.h"
 #include "player/display/Clocks.h"
 #include "tests/player/support/PlayerScreen.h"
 #include "tests/player/support/PositionLog.h"

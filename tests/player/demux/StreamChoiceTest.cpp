@@ -6,7 +6,7 @@
 #include <string>
 
 #include "player/FFPlay.h"
-#include "player/PlayerCore.h"
+#include "player/core/PlayerCore.h"
 #include "tests/fixtures/Clips.h"
 #include "tests/player/support/PlayerScreen.h"
 #include "tests/player/support/PlayerTestSupport.h"

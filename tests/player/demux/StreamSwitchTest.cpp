@@ -6,7 +6,7 @@
 #include <string>
 
 #include "player/FFPlay.h"
-#include "player/PlayerCore.h"
+#include "player/core/PlayerCore.h"
 #include "player/demux/StreamSwitch.h"
 #include "tests/player/support/PlayerScreen.h"
 #include "tests/player/support/PlayerTestSupport.h"
@@ -54,7 +54,7 @@ void RunSwitches(TFFPlayer& APlayer, const SwitchCase* ACases, size_t ACount)
             EXPECT_EQ(ic->streams[oldAudio]->discard, AVDISCARD_ALL);
             EXPECT_EQ(is->stream_ctx[oldAudio], nullptr);
             // The device was opened again for the new stream and plays.
-            ASSERT_NE(is->audio_ctx.load(), nullptr);
+            ASSERT_NE(is->Sound.audio_ctx.load(), nullptr);
             const int64_t seen = PlayerCoreOf(APlayer).Faudio_callback_time;
             EXPECT_TRUE(WaitUntil(
                 [&] { return PlayerCoreOf(APlayer).Faudio_callback_time != seen; }, 5000));

@@ -12,8 +12,8 @@
 #include <QCoreApplication>
 
 #include "player/FFPlay.h"
-#include "player/PlayerCore.h"
-#include "player/control/PauseToggle.h"
+#include "player/core/PlayerCore.h"
+#include "player/display/PauseToggle.h"
 #include "tests/player/support/PlayerScreen.h"
 #include "tests/player/support/SoundCapture.h"
 
@@ -39,7 +39,7 @@ Drawn PlayAndLook(TShowAudio AMode)
     EXPECT_TRUE(WaitUntil([&player, AMode] {
         std::lock_guard lock(PlayerCoreOf(player).FDataLock);
         TVideoState* is = PlayerCoreOf(player).FVideoState;
-        return is && is->sample_array_index > 8820 && is->last_i_start != 0 &&
+        return is && is->Sound.sample_array_index > 8820 && is->last_i_start != 0 &&
                (AMode == saWave || is->xpos > 10);
     }));
     if (PlayerCoreOf(player).LockData(InfiniteWait)) {
@@ -104,7 +104,7 @@ TEST(PlayerAudioDisplayDraw, PausedWaveIsRedrawnAtANewSizeFromTheSameStart)
     TVideoState* is = PlayerCoreOf(player).FVideoState;
     ASSERT_TRUE(WaitUntil([&] {
         std::lock_guard lock(PlayerCoreOf(player).FDataLock);
-        return is->sample_array_index > 8820 && is->last_i_start != 0;
+        return is->Sound.sample_array_index > 8820 && is->last_i_start != 0;
     }));
     int32_t start = 0;
     {

@@ -118,9 +118,9 @@ TEST(PlayerAudioDisplay, WaveStartsAtTheSteepestCrossingNearby)
 void FillSine(TVideoState& AState, int ABin, int ANbFreq)
 {
     for (int i = 0; i < SampleArraySize / 2; ++i) {
-        AState.sample_array[2 * i] =
+        AState.Sound.sample_array[2 * i] =
             static_cast<int16_t>(16000 * std::sin(M_PI * ABin * i / ANbFreq));
-        AState.sample_array[2 * i + 1] = 0;
+        AState.Sound.sample_array[2 * i + 1] = 0;
     }
 }
 

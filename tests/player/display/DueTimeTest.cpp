@@ -132,7 +132,7 @@ TEST(PlayerDueTime, ComputeDueTimeTakesVideoClockLessMasterClock)
         auto is = Record(AV_SYNC_AUDIO_MASTER, true);
         is->paused = 1;
         is->video_current_pts = c.videoPts;
-        is->audio_clock = c.audioClock;
+        is->Sound.audio_clock = c.audioClock;
         EXPECT_NEAR(ComputeDueTime(is.get(), 1.04, 100.0), c.due, 1e-9);
     }
 }

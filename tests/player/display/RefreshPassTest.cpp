@@ -6,7 +6,7 @@
 
 #include "engine/runtime/FFmpegApi.h"
 #include "player/FFPlay.h"
-#include "player/PlayerCore.h"
+#include "player/core/PlayerCore.h"
 #include "player/display/Display.h"
 #include "tests/engine/support/EngineTestEnvironment.h"
 

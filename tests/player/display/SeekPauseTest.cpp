@@ -6,11 +6,12 @@
 #include <memory>
 
 #include "player/FFPlay.h"
-#include "player/PlayerCore.h"
-#include "player/control/PauseToggle.h"
 #include "player/control/SeekRequest.h"
+#include "player/core/PlayerCore.h"
 #include "player/display/Clocks.h"
+#include "player/display/PauseToggle.h"
 #include "tests/engine/support/EngineTestEnvironment.h"
+#include "tests/player/support/SeekProbe.h"
 
 namespace {
 
@@ -33,19 +34,19 @@ TEST_F(PlayerSeekPause, SeekRequestFillsTheFieldsAndAPendingOneIsKept)
 {
     PlayerCoreOf(player).FVideoState = is.get();
     RequestSeek(is.get(), 5000000, 2000000, {TSeekFlag::sfBackward}, false);
-    EXPECT_EQ(is->Seek.seek_req, 1);
-    EXPECT_EQ(is->Seek.seek_pos, 5000000);
-    EXPECT_EQ(is->Seek.seek_rel, 2000000);
-    EXPECT_EQ(is->Seek.seek_flags, AVSEEK_FLAG_BACKWARD);
-    EXPECT_TRUE(PlayerCoreOf(player).FSeeking);
-    EXPECT_FALSE(PlayerCoreOf(player).FSeekEvent.IsSet());
+    EXPECT_EQ(TSeekProbe(is->Seek).seek_req, 1);
+    EXPECT_EQ(TSeekProbe(is->Seek).seek_pos, 5000000);
+    EXPECT_EQ(TSeekProbe(is->Seek).seek_rel, 2000000);
+    EXPECT_EQ(TSeekProbe(is->Seek).seek_flags, AVSEEK_FLAG_BACKWARD);
+    EXPECT_TRUE(TSeekProbe(is->Seek).FSeeking);
+    EXPECT_FALSE(TSeekProbe(is->Seek).FSeekEvent.IsSet());
 
     // A second request while the first waits changes nothing.
-    PlayerCoreOf(player).FSeeking = false;
+    TSeekProbe(is->Seek).FSeeking = false;
     RequestSeek(is.get(), 1, 1, {TSeekFlag::sfByte}, false);
-    EXPECT_EQ(is->Seek.seek_pos, 5000000);
-    EXPECT_EQ(is->Seek.seek_flags, AVSEEK_FLAG_BACKWARD);
-    EXPECT_FALSE(PlayerCoreOf(player).FSeeking);
+    EXPECT_EQ(TSeekProbe(is->Seek).seek_pos, 5000000);
+    EXPECT_EQ(TSeekProbe(is->Seek).seek_flags, AVSEEK_FLAG_BACKWARD);
+    EXPECT_FALSE(TSeekProbe(is->Seek).FSeeking);
 }
 
 TEST_F(PlayerSeekPause, WaitingSeekEndsWhenThePlaybackIsGone)
@@ -91,12 +92,12 @@ TEST_F(PlayerSeekPause, ToggleNeverBlocksOnAMissingSeekOrPicture)
 {
     PlayerCoreOf(player).FVideoState = is.get();
     is->video_stream = 0;
-    PlayerCoreOf(player).FSeekEvent.ResetEvent();
-    PlayerCoreOf(player).FPictEvent.ResetEvent();
+    TSeekProbe(is->Seek).FSeekEvent.ResetEvent();
+    TSeekProbe(is->Seek).FPictEvent.ResetEvent();
     ToggleStreamPause(is.get());  // waits 250 ms twice at most, then pauses
     EXPECT_EQ(is->paused, 1);
-    EXPECT_TRUE(PlayerCoreOf(player).FSeekEvent.IsSet());
-    EXPECT_TRUE(PlayerCoreOf(player).FPictEvent.IsSet());
+    EXPECT_TRUE(TSeekProbe(is->Seek).FSeekEvent.IsSet());
+    EXPECT_TRUE(TSeekProbe(is->Seek).FPictEvent.IsSet());
     ToggleStreamPause(is.get());
     EXPECT_EQ(is->paused, 0);
     // Without a playback of its own the toggle does nothing.

@@ -12,9 +12,10 @@
 
 #include "engine/runtime/FFmpegApi.h"
 #include "player/FFPlay.h"
-#include "player/PlayerCore.h"
+#include "player/core/PlayerCore.h"
 #include "tests/engine/support/EngineTestEnvironment.h"
 #include "tests/fixtures/Clips.h"
+#include "tests/player/support/SeekProbe.h"
 
 namespace {
 
@@ -160,7 +161,7 @@ TEST_F(SubtitleQueueTest, PausedWaitsUnlessASeekWasMadeWhilePaused)
     Put(FPackets[0].get(), FPackets[0]->pts);
     Settle();
     EXPECT_EQ(FState.subtitleq.nb_packets, 1);
-    FState.Seek.seek_paused = 1;
+    TSeekProbe(FState.Seek).seek_paused = 1;
     ASSERT_TRUE(WaitFor([&] { return FState.subpq_size == 1; }));
 }
 

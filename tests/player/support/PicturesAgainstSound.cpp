@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "engine/runtime/FFmpegApi.h"
-#include "player/PlayerCore.h"
+#include "player/core/PlayerCore.h"
 #include "player/display/Clocks.h"
 #include "tests/player/support/PlayerTestSupport.h"
 #include "tests/player/support/RunQueueWait.h"

@@ -12,7 +12,7 @@
 #include "engine/runtime/FFmpegLogger.h"
 #include "platform/MainThread.h"
 #include "platform/TextCodec.h"
-#include "player/PlayerCore.h"
+#include "player/core/PlayerCore.h"
 #include "player/display/ScreenWindowProbe.h"
 
 namespace {

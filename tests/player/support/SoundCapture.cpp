@@ -12,8 +12,8 @@
 #include <thread>
 
 #include "platform/MainThread.h"
-#include "player/PlayerCore.h"
-#include "player/control/PauseToggle.h"
+#include "player/core/PlayerCore.h"
+#include "player/display/PauseToggle.h"
 
 namespace {
 
@@ -65,7 +65,8 @@ TSoundDevice SoundDeviceOf(TCustomPlayer& APlayer)
     const TVideoState* is = PlayerCoreOf(APlayer).FVideoState;
     if (!is || !is->audio_st.load())
         return {};
-    return {2.0 * is->audio_channels * is->audio_sample_rate, is->audio_hw_buf_size};
+    return {2.0 * is->Sound.audio_channels * is->Sound.audio_sample_rate,
+            is->Sound.audio_hw_buf_size};
 }
 
 std::vector<int16_t> WavAs16Bit(const std::string& APath, TWavSamples AKind)

@@ -9,9 +9,10 @@
 #include <vector>
 
 #include "player/FFPlay.h"
-#include "player/PlayerCore.h"
+#include "player/core/PlayerCore.h"
 #include "tests/player/support/PlayerScreen.h"
 #include "tests/player/support/PlayerTestSupport.h"
+#include "tests/player/support/SeekProbe.h"
 #include "tests/player/support/SoundCapture.h"
 #include "tests/player/video/PictureTaker.h"
 
@@ -145,7 +146,7 @@ TEST(PlayerPictureQueue, SeekWhilePausedShowsQueuedPicturesAtOnceThenOneFromTheN
     RequestSeekTo(player, 0, -1000000);
     // The flush makes both queued pictures due and waits until they are taken.
     ASSERT_TRUE(WaitUntil([&] { return dueTimes() == std::vector<double>{0, 0}; }));
-    EXPECT_EQ(is->Seek.seek_flushed, 0);
+    EXPECT_EQ(TSeekProbe(is->Seek).seek_flushed, 0);
     EXPECT_TRUE(player.Seeking());
     EXPECT_EQ(FrameNumbers(TakePictures(is, 2)), Counting(2));
 
@@ -153,8 +154,8 @@ TEST(PlayerPictureQueue, SeekWhilePausedShowsQueuedPicturesAtOnceThenOneFromTheN
     ASSERT_TRUE(TakePicture(is, picture));
     EXPECT_EQ(picture.Frame, 0);
     EXPECT_TRUE(WaitUntil([&] { return !player.Seeking(); }));
-    EXPECT_EQ(is->Seek.seek_paused, 0);
-    EXPECT_EQ(is->Seek.seek_done, 0);
+    EXPECT_EQ(TSeekProbe(is->Seek).seek_paused, 0);
+    EXPECT_EQ(TSeekProbe(is->Seek).seek_done, 0);
     // Still paused: exactly one picture from the new position.
     RunCallsFor(300);
     EXPECT_EQ(QueuedPictures(is), 0);
@@ -171,7 +172,7 @@ TEST(PlayerPictureQueue, SeekWhilePausedDecodesNothingUntilTheDemuxerHasFlushed)
     // The moment between the request and the demux thread's seek, held
     // open: a packet from before the seek must stay in the queue, since its
     // picture could only wait for room behind the two queued ones.
-    is->Seek.seek_paused = 1;
+    TSeekProbe(is->Seek).seek_paused = 1;
     RunCallsFor(300);
     RequestSeekTo(player, 0, -1000000);
     ASSERT_TRUE(WaitUntil([is] {

@@ -10,7 +10,7 @@ extern "C" {
 }
 
 #include "player/FFPlay.h"
-#include "player/PlayerCore.h"
+#include "player/core/PlayerCore.h"
 
 struct TTakenPicture {
     int Frame = -1;    // the frame number drawn into the picture, -1 unreadable

@@ -1,6 +1,6 @@
-#include "player/events/PlayerThreads.h"
+#include "player/core/PlayerThreads.h"
 
-#include "player/PlayerCore.h"
+#include "player/core/PlayerCore.h"
 
 TPlayThread::TPlayThread(TPlayerCore* AOwner)
     : TThread([AOwner](TThread&) { AOwner->PlayThreadExecute(); })

@@ -8,8 +8,9 @@ extern "C" {
 #include <libavformat/avformat.h>
 }
 
-#include "platform/Thread.h"
 #include "player/VideoState.h"
+
+struct TPlayerCore;
 
 // Opens AFileName as a new playback of APlayer and publishes it in the
 // player's FVideoState. False with the reason in the player's LastErrMsg.
@@ -18,7 +19,3 @@ bool OpenSession(TPlayerCore* APlayer, const std::u16string& AFileName,
 // Ends the playback's threads; returns when all have ended. The record stays
 // for the caller to free.
 void CloseSession(PVideoState AState);
-
-// Joins a player thread. On the main thread it keeps the main-thread call
-// queue running meanwhile, because the thread may be handing work to it.
-void JoinPlayerThread(TThread& AThread);

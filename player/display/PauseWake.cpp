@@ -1,23 +1,23 @@
-#include "player/control/PauseWake.h"
+#include "player/display/PauseWake.h"
 
 #include <chrono>
 #include <mutex>
 
-#include "player/PlayerCore.h"
+#include "player/PlaybackOwner.h"
 
-uint64_t PauseWakeCount(TPlayerCore& APlayer)
+uint64_t PauseWakeCount(TPlaybackOwner& APlayer)
 {
     return APlayer.FPauseWakeCount.load();
 }
 
-void WaitForPauseWake(TPlayerCore& APlayer, uint64_t ASeen, int AMaxMs)
+void WaitForPauseWake(TPlaybackOwner& APlayer, uint64_t ASeen, int AMaxMs)
 {
     std::unique_lock lock(APlayer.FPauseWakeLock);
     APlayer.FPauseWake.wait_for(lock, std::chrono::milliseconds(AMaxMs),
                                 [&APlayer, ASeen] { return APlayer.FPauseWakeCount != ASeen; });
 }
 
-void WakePausedThreads(TPlayerCore& APlayer)
+void WakePausedThreads(TPlaybackOwner& APlayer)
 {
     {
         std::lock_guard lock(APlayer.FPauseWakeLock);

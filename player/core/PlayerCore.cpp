@@ -1,4 +1,4 @@
-#include "player/PlayerCore.h"
+#include "player/core/PlayerCore.h"
 
 #include <SDL/SDL.h>
 
@@ -12,13 +12,14 @@
 #include "engine/runtime/SDLApi.h"
 #include "platform/Format.h"
 #include "platform/MainThread.h"
-#include "player/PlaybackSession.h"
-#include "player/control/PauseToggle.h"
+#include "player/core/PlaybackSession.h"
+#include "player/core/PlayerThreads.h"
 #include "player/demux/DemuxThread.h"
+#include "player/display/PauseToggle.h"
 #include "player/display/PlayerSDL.h"
+#include "player/display/ScreenWindow.h"
 #include "player/display/ScreenWindowProbe.h"
 #include "player/display/SdlEnvironment.h"
-#include "player/events/PlayerThreads.h"
 
 namespace {
 
@@ -29,21 +30,9 @@ const char16_t FlushText[] = u"FLUSH";
 // close (it only has to wake from SDL and shut SDL down).
 constexpr uint32_t PlayThreadEndTimeoutMs = 5000;
 
-// Scoped count of the owner thread's waits for player threads.
-class TWaitScope {
-public:
-    explicit TWaitScope(int& ADepth) : FDepth(ADepth) { ++FDepth; }
-    ~TWaitScope() { --FDepth; }
-    TWaitScope(const TWaitScope&) = delete;
-    TWaitScope& operator=(const TWaitScope&) = delete;
-
-private:
-    int& FDepth;
-};
-
 }  // namespace
 
-TPlayerCore::TPlayerCore(TCustomPlayer& APlayer) : Player(APlayer)
+TPlayerCore::TPlayerCore(TCustomPlayer& APlayer) : TPlaybackOwner(APlayer)
 {
     InitOptions();
 }
@@ -85,8 +74,6 @@ void TPlayerCore::ResetPlayOptions()
     FPlayTime = AV_NOPTS_VALUE;
     FRepeatType = rtStop;
     FVerticalFlip = false;
-    FSeekEvent.SetEvent();
-    FSeeking = false;
 }
 
 bool TPlayerCore::AVLibLoaded() const
@@ -104,21 +91,6 @@ bool TPlayerCore::LoadAVLib(const std::string& APath)
     return !error;
 }
 
-std::string TPlayerCore::LastErrMsg() const
-{
-    std::lock_guard lock(FLastErrLock);
-    return FLastErrMsg;
-}
-
-void TPlayerCore::ReportError(const std::string& AMsg, bool ASetLastErrMsg)
-{
-    GetFFLogger().Log(Sender(), llError, AMsg);
-    if (ASetLastErrMsg) {
-        std::lock_guard lock(FLastErrLock);
-        FLastErrMsg = AMsg;
-    }
-}
-
 bool TPlayerCore::RefuseReentry(const char* AOperation)
 {
     // Only the main thread's waits run other work (its call queue) meanwhile.
@@ -126,25 +98,6 @@ bool TPlayerCore::RefuseReentry(const char* AOperation)
         return false;
     ReportError(::Format("Cannot %s while the player waits for its threads.", AOperation), true);
     return true;
-}
-
-bool TPlayerCore::LockData(uint32_t ATimeoutMs)
-{
-    if (MainThread::IsMainThread()) {
-        // A player thread may hold the lock while it waits for the main
-        // thread: keep the main thread's call queue running meanwhile.
-        if (FDataLock.try_lock())
-            return true;
-        TWaitScope scope(FWaitDepth);
-        const auto timeout = ATimeoutMs == InfiniteWait ? std::chrono::milliseconds::max()
-                                                        : std::chrono::milliseconds(ATimeoutMs);
-        return MainThread::WaitDraining([this] { return FDataLock.try_lock(); }, timeout);
-    }
-    if (ATimeoutMs == InfiniteWait) {
-        FDataLock.lock();
-        return true;
-    }
-    return FDataLock.try_lock_for(std::chrono::milliseconds(ATimeoutMs));
 }
 
 bool TPlayerCore::Open(const std::u16string& AFileName, HWND AScreenHandle, bool APaused)
@@ -376,6 +329,8 @@ void TPlayerCore::ClosePlayback(bool AQuitSDL)
     if (FPlayback) {
         CloseSession(FPlayback.get());
         FVideoState = nullptr;
+        // A seek or a pause waiting on the playback's events goes on.
+        FPlayback->Seek.ReleaseWaits();
         FPlayback.reset();
         ResetPlayOptions();
     }

@@ -1,10 +1,10 @@
 #pragma once
-// The core of one player: its settings, the open playback, its locks, events
-// and threads, and the routines that work on them. The component (FFPlay.h)
-// owns one and keeps only the operations and properties, which it hands on
-// to the core; the player's threads and free functions reach the core
-// through the playback record (TVideoState::Owner), and tests through
-// PlayerCoreOf.
+// The player as the playback's threads see it, through the record's Owner:
+// the settings they read, what they share with the core (the flush packet,
+// the surface, the data lock, the pause wake), and the reports they make
+// (errors, the play state, the hook's drawing, the position). The core
+// (core/PlayerCore.h) is the one owner: it starts and owns those threads,
+// and the position check, which may stop or seek the playback, is its own.
 
 #include <atomic>
 #include <condition_variable>
@@ -23,90 +23,46 @@ extern "C" {
 #include "engine/probe/AVProbe.h"
 #include "platform/HandlerSlot.h"
 #include "platform/Sync.h"
-#include "player/FFPlay.h"
 #include "player/PlayerTypes.h"
-#include "player/VideoState.h"
 #include "player/events/PlayEvents.h"
-#include "player/events/PlayerThreads.h"
 
-struct TPlayerCore {
-    explicit TPlayerCore(TCustomPlayer& APlayer);
-    TPlayerCore(const TPlayerCore&) = delete;
-    TPlayerCore& operator=(const TPlayerCore&) = delete;
+class TThread;
+struct TVideoState;
+
+struct TPlaybackOwner {
+    explicit TPlaybackOwner(TCustomPlayer& APlayer) : Player(APlayer) {}
+    TPlaybackOwner(const TPlaybackOwner&) = delete;
+    TPlaybackOwner& operator=(const TPlaybackOwner&) = delete;
+    virtual ~TPlaybackOwner() = default;
 
     // The component: the sender of the player's events and log lines.
     TCustomPlayer& Player;
     const TCustomPlayer* Sender() const { return &Player; }
 
-    // --- PlayerCore.cpp: libraries, opening and stopping, errors ---
+    // --- PlaybackOwner.cpp: errors, the data lock, state reports ---
 
-    void InitOptions();
-    void ResetPlayOptions();
-    bool AVLibLoaded() const;
-    bool LoadAVLib(const std::string& APath);
     std::string LastErrMsg() const;
     // The player's one error reporter: logs AMsg at llError with the player
     // as sender and, when asked, keeps it in LastErrMsg.
     void ReportError(const std::string& AMsg, bool ASetLastErrMsg);
-    // True (and reported) when called from inside one of the player's waits.
-    bool RefuseReentry(const char* AOperation);
     // Waits for FDataLock up to ATimeoutMs (InfiniteWait for no limit); on
     // the main thread it keeps the main-thread call queue running meanwhile.
     bool LockData(uint32_t ATimeoutMs);
     void UnlockData() { FDataLock.unlock(); }
-    // The work of the component's Open and Stop.
-    bool Open(const std::u16string& AFileName, HWND AScreenHandle, bool APaused);
-    // Open's steps: the earlier playback ended, SDL started on the window,
-    // the per-file state reset, the play and event threads started.
-    bool EndEarlierPlayback();
-    bool StartSDL(HWND AScreenHandle);
-    void PrepareForNewFile();
-    bool StartPlayThreads();
-    bool Stop(bool AWaitForStop);
-    void DoFileOpen();
-    void WaitForStop();
-    // Waits (draining, up to ATimeoutMs) for the play thread to end, then
-    // joins it and the event thread. False when the play thread still runs.
-    bool FinishPlayThreads(uint32_t ATimeoutMs);
-    // Closes the open playback; the caller holds FDataLock. Only the play
-    // thread shuts SDL down (AQuitSDL), since only it can be inside SDL then.
-    void ClosePlayback(bool AQuitSDL);
-
-    // --- display/ScreenWindow.cpp ---
-
-    // Starts SDL on the window (checked first); false with the reason.
-    bool InitSDL(HWND AScreenHandle, std::string& AReason);
-
-    // --- display/PlayThread.cpp: the play thread ---
-
-    void PlayThreadExecute();
-    // A file without video opened paused reports its pause after psPlay.
-    void ReportPauseOfSoundOpenedPaused();
-    void EventLoop();
-    // One event of the play thread's loop; false when the playback closed.
-    bool HandlePlayEvent(TVideoState* AState, const SDL_Event& AEvent);
-    // The window's new size: a new surface, the bands painted again.
-    void ResizeScreen(TVideoState* AState, int AWidth, int AHeight);
-
-    // --- events/PlayEvents.cpp: state and position reports ---
-
     // Records a state change and queues its report for the event thread.
     // Any thread.
     void SetPlayState(TPlayState AState);
     void PushEvent(const TPlayEventItem& AItem) { FPlayEvent.Push(AItem); }
-    void DeliverPosition();
-    void DeliverState();
-    void EventThreadExecute();
 
-    // --- events/PositionCheck.cpp ---
+    // --- core/PositionCheck.cpp: the core's ---
 
     // The position check: keeps CurrentPTS, reports positions and the end,
     // applies PlayTime. The play thread after refresh passes, and the video
     // decode thread at the end of its packets.
-    void UpdatePosition();
+    virtual void UpdatePosition() = 0;
     // CurrentPTS alone, from the playback's clock now (a seek just carried
     // out); nothing is reported.
-    void UpdateCurrentPTS(TVideoState* AState);
+    virtual void UpdateCurrentPTS(TVideoState* AState) = 0;
 
     // --- video/PictureHook.cpp ---
 
@@ -121,10 +77,8 @@ struct TPlayerCore {
     // The stream asked for of a media type (-1: the one FFmpeg rates best).
     int32_t& wanted_stream(AVMediaType AType) { return Fwanted_stream[AType + 1]; }
 
-    // Settings.
+    // Settings of the playback.
     int32_t Fsws_flags = SWS_BICUBIC;
-    const AVInputFormat* Ffile_iformat = nullptr;
-    std::u16string Finput_filename;
     int32_t Ffs_screen_width = 0, Ffs_screen_height = 0;
     // Set by the play thread on a resize, read by any thread.
     std::atomic<int32_t> Fscreen_width{0}, Fscreen_height{0};
@@ -151,47 +105,32 @@ struct TPlayerCore {
     int32_t Frdftspeed = 20;
     std::string Fvfilters;
     bool Fis_full_screen = false;
-    std::string FAbout;
-    // Bound to the open input by Open; the demux thread has it unbound on
-    // the main thread before it closes the input.
-    std::unique_ptr<TAVProbe> FAVProbe = std::make_unique<TAVProbe>();
     float FAspectRatio = 0.0f;
     // Read by SDL's audio callback for every piece it hands over.
     std::atomic<TAudioVolume> FAudioVolume{128};
     TShowAudio FShowAudio = saWave;
     std::atomic<bool> FMute{false};
+    std::atomic<bool> FVerticalFlip{false};
+    std::atomic<bool> FHook{false};
+
+    // Bound to the open input by Open; the demux thread has it unbound on
+    // the main thread before it closes the input.
+    std::unique_ptr<TAVProbe> FAVProbe = std::make_unique<TAVProbe>();
     // Microseconds (av_gettime) at which the audio callback last started.
     std::atomic<int64_t> Faudio_callback_time{0};
-    // Set by the owner at any time, read by the position check.
-    std::atomic<int64_t> FPlayTime{AV_NOPTS_VALUE};
-    std::atomic<TRepeatType> FRepeatType{rtStop};
-    std::atomic<bool> FVerticalFlip{false};
-    TAudioDriver FAudioDriver = adDefault;
-    TVideoDriver FVideoDriver = vdDefault;
-    std::atomic<bool> FHook{false};
     // The hook's conversions and bitmap: made on first use by the video
     // decode thread, reset by Open while no playback runs.
     std::unique_ptr<TRGBConvertContext> FHookContext;
-    std::atomic<bool> FTriggerEventInMainThread{true};
 
-    // The open playback: the play thread and the owner's thread change it
-    // only while they hold FDataLock; any thread may read the published
-    // pointer (the playback's own threads end before it is freed).
-    std::unique_ptr<TVideoState> FPlayback;
+    // The open playback, published by the core; any thread may read it (the
+    // playback's own threads end before it is freed).
     std::atomic<TVideoState*> FVideoState{nullptr};
     // The flush packet: its data is the constant flush text (never owned).
     AVPacket Fflush_pkt{};
     // The current SDL surface (SDL owns it); play thread only.
     void* Fscreen = nullptr;
     HWND FScreenHandle = 0;
-    std::atomic<int64_t> FLastPTS{AV_NOPTS_VALUE};
-    // The stretch of the input (TSeek::Serial) of the last position reported.
-    std::atomic<int32_t> FLastReportSerial{-1};
-    std::atomic<int64_t> FCurrentPTS{-1};
-    std::atomic<bool> FSeeking{false};
     std::atomic<TPlayState> FState{psPlay};
-    int64_t FEventPTS = 0;            // event thread only
-    TPlayState FEventState = psPlay;  // event thread only
 
     mutable std::mutex FLastErrLock;  // guards FLastErrMsg
     std::string FLastErrMsg;
@@ -199,12 +138,8 @@ struct TPlayerCore {
     // Held by the play thread while it handles one event, and by the
     // stopping thread while it looks at or forces the close of a playback.
     TMutex FDataLock;
-    TEvent FSeekEvent{true, true};
-    TEvent FPictEvent{true, true};
-    // Signalled while no play thread runs.
-    TEvent FStopEvent{true, true};
     // Threads with nothing to do over a pause wait on FPauseWake until
-    // FPauseWakeCount moves (control/PauseWake.h); the count moves under
+    // FPauseWakeCount moves (display/PauseWake.h); the count moves under
     // FPauseWakeLock, so that no wait misses it, and is read without it. The
     // player's, so that the play thread may wait on it without holding a
     // record.
@@ -213,27 +148,31 @@ struct TPlayerCore {
     std::atomic<uint64_t> FPauseWakeCount{0};
     TPlayEventRing FPlayEvent;
 
-    // The threads of the current playback, joined on the owner's thread.
-    std::unique_ptr<TPlayThread> FPlayThread;
-    std::unique_ptr<TEventThread> FEventThread;
     // Depth of the owner thread's waits for the player's threads: Open and
     // Stop refuse to run from inside them (owner's thread only).
     int FWaitDepth = 0;
 
-    // OnFileOpen runs on the owner's thread; the other handlers are read by
-    // the player's threads, so they are swapped whole in their slots.
-    TFileOpenEvent FOnFileOpen;
-    THandlerSlot<TPositionEvent> FOnPosition;
+    // Read by the player's threads, so swapped whole in their slots.
     THandlerSlot<TPlayStateEvent> FOnState;
     THandlerSlot<THookEvent> FOnHook;
 
     // Display and refresh: tests that take pictures from the queue
     // themselves hold the refresh passes, which would take them first.
     std::atomic<bool> FRefreshHeld{false};
-
-    // CurrentFrame's conversion state and bitmap; made on its first call.
-    std::unique_ptr<TRGBConvertContext> FRGBContext;
 };
 
-// The one way in for tests: the core of a component.
-TPlayerCore& PlayerCoreOf(TCustomPlayer& APlayer);
+// Scoped count of the owner thread's waits for player threads.
+class TWaitScope {
+public:
+    explicit TWaitScope(int& ADepth) : FDepth(ADepth) { ++FDepth; }
+    ~TWaitScope() { --FDepth; }
+    TWaitScope(const TWaitScope&) = delete;
+    TWaitScope& operator=(const TWaitScope&) = delete;
+
+private:
+    int& FDepth;
+};
+
+// Joins a player thread. On the main thread it keeps the main-thread call
+// queue running meanwhile, because the thread may be handing work to it.
+void JoinPlayerThread(TThread& AThread);

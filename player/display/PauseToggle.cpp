@@ -1,12 +1,13 @@
-#include "player/control/PauseToggle.h"
+#include "player/display/PauseToggle.h"
 
+#include <memory>
 #include <mutex>
 
 #include "engine/runtime/FFmpegApi.h"
-#include "player/PlayerCore.h"
-#include "player/control/PauseWake.h"
+#include "player/PlaybackOwner.h"
 #include "player/display/Clocks.h"
 #include "player/display/DueTime.h"
+#include "player/display/PauseWake.h"
 
 namespace {
 
@@ -44,8 +45,10 @@ void ResumeClocks(PVideoState AState, const std::function<int64_t()>& ANow)
 
 void ToggleStreamPause(PVideoState AState)
 {
-    TPlayerCore* owner = AState->Owner;
-    WaitOrSet(owner->FSeekEvent);
+    TPlaybackOwner* owner = AState->Owner;
+    // Held here: the playback may close meanwhile.
+    const std::shared_ptr<TSeekEvents> events = AState->Seek.Events();
+    WaitOrSet(events->FSeekEvent);
     if (!owner->FVideoState.load())
         return;
     if (AState->paused) {
@@ -55,7 +58,7 @@ void ToggleStreamPause(PVideoState AState)
         return;
     }
     if (AState->video_stream >= 0) {
-        WaitOrSet(owner->FPictEvent);
+        WaitOrSet(events->FPictEvent);
         if (!owner->FVideoState.load())
             return;
     }

@@ -1,5 +1,5 @@
 // Opening and closing one playback: the record, its demux and refresh threads.
-#include "player/PlaybackSession.h"
+#include "player/core/PlaybackSession.h"
 
 #include <chrono>
 #include <new>
@@ -9,10 +9,10 @@
 #include "engine/runtime/FFmpegApi.h"
 #include "platform/Exceptions.h"
 #include "platform/MainThread.h"
-#include "player/PlayerCore.h"
-#include "player/control/PauseWake.h"
+#include "player/core/PlayerCore.h"
 #include "player/demux/DemuxThread.h"
 #include "player/display/Display.h"
+#include "player/display/PauseWake.h"
 #include "player/video/VideoDecoder.h"
 
 namespace {
@@ -44,13 +44,6 @@ void WaitForPlayback(int& AWaitDepth, const std::function<bool()>& ADone)
 }
 
 }  // namespace
-
-void JoinPlayerThread(TThread& AThread)
-{
-    if (MainThread::IsMainThread())
-        MainThread::WaitDraining([&AThread] { return AThread.Finished(); });
-    AThread.WaitFor();
-}
 
 bool OpenSession(TPlayerCore* APlayer, const std::u16string& AFileName,
                  const AVInputFormat* AFormat, bool APaused)

@@ -9,20 +9,20 @@
 
 #include "player/VideoState.h"
 
-struct TPlayerCore;
+struct TPlaybackOwner;
 
 // The longest a thread waits out a pause before it looks again on its own.
 inline constexpr int PausedWaitMs = 100;
 
 // The wake count; read before looking whether there is anything to do, so
 // that a wake in between is not lost.
-uint64_t PauseWakeCount(TPlayerCore& APlayer);
+uint64_t PauseWakeCount(TPlaybackOwner& APlayer);
 // Waits until a wake after ASeen (a count read before), at most AMaxMs.
-void WaitForPauseWake(TPlayerCore& APlayer, uint64_t ASeen, int AMaxMs = PausedWaitMs);
+void WaitForPauseWake(TPlaybackOwner& APlayer, uint64_t ASeen, int AMaxMs = PausedWaitMs);
 // Something the waiting threads look at has changed: a resume, a seek, a
 // picture to show while paused, a stream switch, the audio display, an event
 // for the play thread, the end of the playback.
-void WakePausedThreads(TPlayerCore& APlayer);
+void WakePausedThreads(TPlaybackOwner& APlayer);
 
 // The same for the threads of a playback (its owner's wake).
 uint64_t PauseWakeCount(PVideoState AState);

@@ -1,6 +1,7 @@
 // The player's position check: after refresh passes on the play thread, and
 // on the video decode thread at the end of its packets.
-#include "player/PlayerCore.h"
+#include "player/FFPlay.h"
+#include "player/core/PlayerCore.h"
 #include "player/display/Clocks.h"
 #include "player/events/PositionReport.h"
 
@@ -12,7 +13,7 @@ bool EndReached(PVideoState AState, bool AVideo)
 {
     if (AState->ReachEOF != 1)
         return false;
-    if (AState->audio_st.load() && AState->audio_ended == 0)
+    if (!AState->Sound.Over())
         return false;
     return !AVideo || PicturesOver(AState);
 }

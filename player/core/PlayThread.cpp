@@ -8,10 +8,10 @@
 
 #include "engine/runtime/FFmpegLogger.h"
 #include "engine/runtime/SDLApi.h"
-#include "player/PlayerCore.h"
-#include "player/control/PauseWake.h"
+#include "player/core/PlayerCore.h"
 #include "player/display/Display.h"
 #include "player/display/DisplayArea.h"
+#include "player/display/PauseWake.h"
 #include "player/display/PlayerSDL.h"
 #include "player/video/VideoDecoder.h"
 
