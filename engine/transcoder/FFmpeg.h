@@ -44,6 +44,7 @@ struct TAVInputFile;
 struct TAVInputStream;
 struct TAVOutputStream;
 struct TVideoSyncInput;
+class TEncoderDrain;
 
 struct TAVStreamMap {
     int file_index = 0;
@@ -780,16 +781,20 @@ private:
 
     // --- FFmpegStoppedEnd.cpp: the end of a stopped job ---
 protected:
-    // Instead of the drain of the decoders: the sound encoders they feed
-    // drained, the picture encoders not.
+    // Instead of the drain of the decoders: the encoders they feed drained,
+    // a picture encoder on a thread of its own and until a tenth of a second
+    // after the stop.
     void EndStoppedStreams(TTranscodeTables& ATables);
+    // AOst's encoder drained so, and left to its thread, which frees it.
+    void DrainStoppedEncoder(TAVOutputStream& AOst);
     // Each of the first AFiles outputs ends, at its trailer, with its
     // shortest sound or picture stream when that one's encoder still held
     // some, which is dropped.
     void EndAtShortestStreams(TTranscodeTables& ATables, int AFiles);
-    // The first AEncoders output streams' encoders, freed on a thread of
-    // their own: freeing one waits for the pictures its threads are still
-    // encoding (a quarter of a second at 1080p), which the job's end does not.
+    // The first AEncoders output streams' encoders that are still open,
+    // freed on threads of their own: freeing one waits for the pictures its
+    // threads are still encoding (a quarter of a second at 1080p), which the
+    // job's end does not.
     void CloseStoppedEncoders(TTranscodeTables& ATables, size_t AEncoders);
     // Waits until the encoders a stopped job left are freed.
     void JoinStoppedEncoders();
@@ -874,6 +879,10 @@ protected:
     // Sends AFrame (null: drains) to the encoder and writes what comes out;
     // the bytes written.
     int EncodeAndWrite(TAVOutputStream& AOst, AVFrame* AFrame);
+    // One packet of AOst's encoder (of AType, in ATimeBase): counted, its
+    // pass-1 statistics logged (AStats; null: none), written.
+    void WriteEncodedPacket(TAVOutputStream& AOst, AVPacket* APacket, AVMediaType AType,
+                            AVRational ATimeBase, const char* AStats);
     // The single exit of every packet: bitstream filters, then the muxer.
     // APacket is in ATimeBase and is consumed.
     void WriteFrame(TAVOutputStream& AOst, AVPacket* APacket, AVRational ATimeBase);
@@ -957,6 +966,9 @@ protected:
 
     // Written by the stopping thread, tested by the worker at its checks.
     std::atomic<bool> FBroken{false};
+    // When the job's stop was asked for (steady clock ticks); set before
+    // FBroken.
+    std::atomic<int64_t> FStopAsked{0};
     std::atomic<const std::atomic<bool>*> FOpeningStop{nullptr};
     std::atomic<bool> FConverting{false};
     std::atomic<bool> FFinished{false};
@@ -987,8 +999,8 @@ private:
     // touch is destroyed.
     std::unique_ptr<TThread> FWorker;
     std::unique_ptr<TThread> FTermThread;
-    // Frees the encoders of the last stopped job; it touches nothing else
-    // of the object's, so a job's end does not wait for it (the next job and
-    // the destructor do).
-    std::unique_ptr<TThread> FStoppedEncoders;
+    // The encoders of the last stopped job, each drained and freed on a
+    // thread that touches nothing else of the object's, so a job's end does
+    // not wait for them (the next job and the destructor do).
+    std::vector<std::unique_ptr<TEncoderDrain>> FStoppedEncoders;
 };

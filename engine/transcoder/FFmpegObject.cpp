@@ -10,6 +10,7 @@
 #include "engine/common/UnicodeProtocol.h"
 #include "engine/runtime/FFmpegApi.h"
 #include "engine/runtime/LibrarySet.h"
+#include "engine/transcoder/EncoderDrain.h"
 #include "platform/Format.h"
 
 void AddCodecItem(TCodecList& AList, const void* AStream, std::function<void()> AClose)

@@ -1,29 +1,40 @@
 // The end of a stopped job, which comes at once whatever its codecs hold
 // back. The decoders are not drained: after a stop no picture they give is
 // encoded. The sound encoders are drained, as they give what they hold at
-// once; a picture encoder is not: an H.264 encoder's threads and look-ahead
-// hold a second or two of pictures, whose encoding takes longer than a stop
-// may (the first of them, before its first picture is out, the whole
-// look-ahead), so what it holds is dropped with it, freed on a thread of its
-// own while the job ends. An output whose first stream to end is one of
-// those then ends there: the sound the muxer still holds beyond the last
-// picture is left out, and the output is as long as its report says.
+// once. A picture encoder is drained on a thread of its own
+// (EncoderDrain.h) until a tenth of a second after the stop: an H.264
+// encoder's threads and look-ahead hold a second or two of pictures, whose
+// encoding takes longer than a stop may (the first of them, before its first
+// picture is out, the whole look-ahead); what it has not given by then is
+// dropped with it. Every encoder is freed on a thread of its own while the
+// job ends. An output whose first stream to end lost what its encoder held
+// then ends there: the sound the muxer still holds beyond the last picture
+// is left out, and the output is as long as its report says.
 
 #include "engine/transcoder/FFmpeg.h"
 #include "engine/transcoder/TranscodeTables.h"
 
 #include <algorithm>
+#include <chrono>
 #include <limits>
 #include <memory>
 #include <mutex>
 #include <vector>
 
 #include "engine/runtime/EngineStartup.h"
+#include "engine/transcoder/EncoderDrain.h"
+
+namespace {
+
+// How long after the stop a picture encoder's packets are still taken.
+constexpr std::chrono::milliseconds StoppedDrain{100};
+
+}  // namespace
 
 void TCustomFFmpeg::EndStoppedStreams(TTranscodeTables& ATables)
 {
-    // The sound encoders the undrained decoders feed, in the order a drain
-    // takes them (join mode: those of the block being converted).
+    // The encoders the undrained decoders feed, in the order a drain takes
+    // them (join mode: those of the block being converted).
     for (size_t i = 0; i < ATables.ist.size(); ++i) {
         const TAVInputStream& ist = *ATables.ist[i];
         if (!ist.decoding_needed || ist.decoder_flushed)
@@ -31,12 +42,43 @@ void TCustomFFmpeg::EndStoppedStreams(TTranscodeTables& ATables)
         for (auto& holder : ATables.ost) {
             TAVOutputStream& ost = *holder;
             if (ost.source_index != static_cast<int>(i) || !ost.encoding_needed || !ost.enc ||
-                !ost.enc->ctx || ost.enc->ctx->codec_type != AVMEDIA_TYPE_AUDIO)
+                !ost.enc->ctx || ost.enc->drained)
                 continue;
-            FlushAudioFifo(ost);
-            EncodeAndWrite(ost, nullptr);
+            switch (ost.enc->ctx->codec_type) {
+            case AVMEDIA_TYPE_AUDIO:
+                FlushAudioFifo(ost);
+                EncodeAndWrite(ost, nullptr);
+                break;
+            case AVMEDIA_TYPE_VIDEO:
+                DrainStoppedEncoder(ost);
+                break;
+            default:
+                break;
+            }
         }
     }
+}
+
+void TCustomFFmpeg::DrainStoppedEncoder(TAVOutputStream& AOst)
+{
+    using TClock = TEncoderDrain::TClock;
+    const TClock::time_point deadline =
+        TClock::time_point(TClock::duration(FStopAsked.load())) + StoppedDrain;
+    const AVMediaType type = AOst.enc->ctx->codec_type;
+    const AVRational timeBase = AOst.enc->ctx->time_base;
+    std::shared_ptr<AVCodecContext> encoder;
+    {
+        std::lock_guard lock(GlobalCodecLock());
+        encoder = TakeEncoder(AOst);
+    }
+    AOst.enc->drained = true;
+    auto drain = std::make_unique<TEncoderDrain>(std::move(encoder), true);
+    // Its thread changes the encoder's statistics: a stopped first pass
+    // logs none.
+    while (drain->Next(*AOst.pkt, deadline))
+        WriteEncodedPacket(AOst, AOst.pkt.get(), type, timeBase, nullptr);
+    AOst.enc->emptied = drain->Emptied();
+    FStoppedEncoders.push_back(std::move(drain));
 }
 
 void TCustomFFmpeg::EndAtShortestStreams(TTranscodeTables& ATables, int AFiles)
@@ -45,7 +87,7 @@ void TCustomFFmpeg::EndAtShortestStreams(TTranscodeTables& ATables, int AFiles)
         AVFormatContext* os = Foutput_files[k].Context;
         // Where each sound and picture stream got (joined blocks write one
         // stream: the block furthest on), and whether its encoder still held
-        // some when it was freed; of the first to end.
+        // some when it was left; of the first to end.
         bool everyStreamWrote = true;
         double shortestEnd = std::numeric_limits<double>::infinity();
         bool shortestDropped = false;
@@ -78,24 +120,20 @@ void TCustomFFmpeg::EndAtShortestStreams(TTranscodeTables& ATables, int AFiles)
 
 void TCustomFFmpeg::CloseStoppedEncoders(TTranscodeTables& ATables, size_t AEncoders)
 {
-    std::vector<std::shared_ptr<AVCodecContext>> encoders;
     for (size_t i = 0; i < AEncoders && i < ATables.ost.size(); ++i) {
         TAVOutputStream& ost = *ATables.ost[i];
         if (!ost.encoding_needed || !ost.enc || !ost.enc->ctx)
             continue;
-        std::lock_guard lock(GlobalCodecLock());
-        encoders.push_back(TakeEncoder(ost));
+        std::shared_ptr<AVCodecContext> encoder;
+        {
+            std::lock_guard lock(GlobalCodecLock());
+            encoder = TakeEncoder(ost);
+        }
+        FStoppedEncoders.push_back(std::make_unique<TEncoderDrain>(std::move(encoder), false));
     }
-    if (encoders.empty())
-        return;
-    JoinStoppedEncoders();
-    // The library's freeing of one context touches no other.
-    FStoppedEncoders = std::make_unique<TThread>(
-        [encoders = std::move(encoders)](TThread&) mutable { encoders.clear(); });
-    FStoppedEncoders->Resume();
 }
 
 void TCustomFFmpeg::JoinStoppedEncoders()
 {
-    FStoppedEncoders.reset();
+    FStoppedEncoders.clear();
 }

@@ -5,6 +5,8 @@
 
 #include <unistd.h>
 
+#include <chrono>
+
 #include "engine/common/ErrorCodes.h"
 #include "engine/runtime/EngineStartup.h"
 #include "engine/runtime/FFmpegLogger.h"
@@ -172,6 +174,9 @@ void TCustomFFmpeg::CloseCodecs(TCodecList& AList)
 
 void TCustomFFmpeg::Stop(bool AWaitFor)
 {
+    // The first stop of a job starts its bound.
+    if (!FBroken)
+        FStopAsked = std::chrono::steady_clock::now().time_since_epoch().count();
     FBroken = true;
     TThread* worker = FThread;
     if (!worker) {

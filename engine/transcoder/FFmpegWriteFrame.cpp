@@ -30,15 +30,8 @@ int TCustomFFmpeg::EncodeAndWrite(TAVOutputStream& AOst, AVFrame* AFrame)
     AVPacket* pkt = AOst.pkt.get();
     while ((ret = ffapi::avcodec_receive_packet(enc, pkt)) >= 0) {
         bytes += pkt->size;
-        (audio ? Faudio_size : Fvideo_size) += pkt->size;
-        if (AOst.logfile && enc->stats_out)
-            std::fprintf(AOst.logfile.get(), "%s", enc->stats_out);
-        if (!audio && pkt->duration <= 0)
-            pkt->duration =
-                1;  // one tick: muxers that time samples by their successor keep the last picture
-        if (!audio)
-            ReadCodedFrameInfo(AOst.coded, *pkt);
-        WriteFrame(AOst, pkt, enc->time_base);
+        WriteEncodedPacket(AOst, pkt, enc->codec_type, enc->time_base,
+                           AOst.logfile ? enc->stats_out : nullptr);
         // A stop ends a picture encoder's drain: what it holds is dropped.
         if (!AFrame && !audio && FBroken)
             return bytes;
@@ -47,6 +40,21 @@ int TCustomFFmpeg::EncodeAndWrite(TAVOutputStream& AOst, AVFrame* AFrame)
         throw FFmpegException(failure);
     AOst.enc->emptied = ret == AVERROR_EOF;
     return bytes;
+}
+
+void TCustomFFmpeg::WriteEncodedPacket(TAVOutputStream& AOst, AVPacket* APacket, AVMediaType AType,
+                                       AVRational ATimeBase, const char* AStats)
+{
+    const bool audio = AType == AVMEDIA_TYPE_AUDIO;
+    (audio ? Faudio_size : Fvideo_size) += APacket->size;
+    if (AStats)
+        std::fprintf(AOst.logfile.get(), "%s", AStats);
+    if (!audio && APacket->duration <= 0)
+        APacket->duration =
+            1;  // one tick: muxers that time samples by their successor keep the last picture
+    if (!audio)
+        ReadCodedFrameInfo(AOst.coded, *APacket);
+    WriteFrame(AOst, APacket, ATimeBase);
 }
 
 void TCustomFFmpeg::WriteFrame(TAVOutputStream& AOst, AVPacket* APacket, AVRational ATimeBase)
