@@ -84,3 +84,15 @@ TEST_F(SoundShapeChange, EachPartConvertsAtItsOwnRateBesideOtherRows)
         }
     }
 }
+
+// The row's duration, the progress total: the whole length, a chained Ogg's
+// streams one after another.
+TEST_F(SoundShapeChange, TheProberReadsTheWholeLength)
+{
+    for (const TShapeCase& c : ShapeCases) {
+        SCOPED_TRACE(c.Clip);
+        TAVProbe probe;
+        ASSERT_TRUE(probe.LoadFile(ClipPath(c.Clip))) << probe.LastErrMsg();
+        EXPECT_NEAR(static_cast<double>(probe.FileStreamInfo().Duration) / 1e6, c.Seconds, 0.05);
+    }
+}
