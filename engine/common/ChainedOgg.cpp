@@ -33,10 +33,14 @@ bool StartsWith(const uint8_t* bytes, int size, std::string_view text)
            std::memcmp(bytes, text.data(), text.size()) == 0;
 }
 
-// One stream of the chain: the rate its granule positions count, the
-// samples before its sound (Opus's pre-skip) and the last position.
+// The sound codecs known here.
+enum class TChainCodec { None, Vorbis, Opus, Flac, Speex };
+
+// One stream of the chain: its codec, the rate its granule positions count,
+// the samples before its sound (Opus's pre-skip) and the last position.
 struct TChainLink {
     uint32_t Serial = 0;
+    TChainCodec Codec = TChainCodec::None;
     int64_t Rate = 0;
     int64_t PreSkip = 0;
     int64_t LastGranule = -1;
@@ -46,9 +50,11 @@ struct TChainLink {
 bool TakeCodecHeader(const uint8_t* packet, int size, TChainLink& link)
 {
     using namespace std::string_view_literals;
-    if (StartsWith(packet, size, "\x01vorbis"sv) && size >= 16)
+    if (StartsWith(packet, size, "\x01vorbis"sv) && size >= 16) {
+        link.Codec = TChainCodec::Vorbis;
         link.Rate = static_cast<int64_t>(LittleEndian(packet + 12, 4));
-    else if (StartsWith(packet, size, "OpusHead"sv) && size >= 12) {
+    } else if (StartsWith(packet, size, "OpusHead"sv) && size >= 12) {
+        link.Codec = TChainCodec::Opus;
         link.Rate = 48000;
         link.PreSkip = static_cast<int64_t>(LittleEndian(packet + 10, 2));
     } else if (StartsWith(packet, size,
@@ -57,24 +63,40 @@ bool TakeCodecHeader(const uint8_t* packet, int size, TChainLink& link)
                size >= 30) {
         // The stream information block after the mapping header and "fLaC".
         const uint8_t* info = packet + 17;
+        link.Codec = TChainCodec::Flac;
         link.Rate = info[10] << 12 | info[11] << 4 | info[12] >> 4;
-    } else if (StartsWith(packet, size, "Speex   "sv) && size >= 40)
+    } else if (StartsWith(packet, size, "Speex   "sv) && size >= 40) {
+        link.Codec = TChainCodec::Speex;
         link.Rate = static_cast<int64_t>(LittleEndian(packet + 36, 4));
+    }
     return link.Rate > 0;
+}
+
+// Reads the next page's header, bytes that are no page passed over (as the
+// library passes over them); false at the end.
+bool NextPageHeader(AVIOContext* pb, uint8_t* header)
+{
+    if (ffapi::avio_read(pb, header, PageHeaderBytes) != PageHeaderBytes)
+        return false;
+    while (!StartsWith(header, PageHeaderBytes, "OggS")) {
+        std::memmove(header, header + 1, PageHeaderBytes - 1);
+        if (ffapi::avio_read(pb, header + PageHeaderBytes - 1, 1) != 1)
+            return false;
+    }
+    return true;
 }
 
 // The streams of the file one after another, read from its pages; none
 // where the pages hold anything else (streams side by side, a codec not
-// known here, bytes that are no page).
+// known here, or another codec than the first stream's, which the library's
+// one decoder does not decode).
 std::optional<std::vector<TChainLink>> ChainLinks(AVIOContext* pb)
 {
     std::vector<TChainLink> links;
     bool linkHasData = false;
     uint8_t header[PageHeaderBytes + 255];
     uint8_t packet[CodecHeaderBytes];
-    while (ffapi::avio_read(pb, header, PageHeaderBytes) == PageHeaderBytes) {
-        if (!StartsWith(header, PageHeaderBytes, "OggS"))
-            return std::nullopt;
+    while (NextPageHeader(pb, header)) {
         const int segments = header[26];
         if (ffapi::avio_read(pb, header + PageHeaderBytes, segments) != segments)
             break;
@@ -89,7 +111,7 @@ std::optional<std::vector<TChainLink>> ChainLinks(AVIOContext* pb)
             TChainLink& link = links.emplace_back();
             link.Serial = serial;
             if (ffapi::avio_read(pb, packet, wanted) != wanted ||
-                !TakeCodecHeader(packet, wanted, link))
+                !TakeCodecHeader(packet, wanted, link) || link.Codec != links.front().Codec)
                 return std::nullopt;
             body -= wanted;
             linkHasData = false;
