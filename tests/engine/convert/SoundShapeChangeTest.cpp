@@ -6,11 +6,14 @@
 // with a reason, but never ends the process.
 
 #include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "tests/engine/convert/EntryConversion.h"
 #include "tests/engine/convert/TranscodeTestSupport.h"
 #include "tests/engine/support/SoundLevels.h"
+#include "tests/fixtures/RealMedia.h"
 
 namespace {
 
@@ -94,5 +97,56 @@ TEST_F(SoundShapeChange, TheProberReadsTheWholeLength)
         TAVProbe probe;
         ASSERT_TRUE(probe.LoadFile(ClipPath(c.Clip))) << probe.LastErrMsg();
         EXPECT_NEAR(static_cast<double>(probe.FileStreamInfo().Duration) / 1e6, c.Seconds, 0.05);
+    }
+}
+
+// Real files joined with `cat` to a clip of another rate: a 48 kHz VBR MP3
+// (its frame-counting header and tags kept in front) and a 44.1 kHz one, a
+// 48 kHz Vorbis Ogg (bytes that are no page between its pages) chained to a
+// 44.1 kHz one. Each part keeps its length and its pitch, and the join's
+// length is listed whole.
+TEST_F(SoundShapeChange, RealFilesJoinedWithCatConvertWhole)
+{
+    const struct {
+        const char* Real;
+        const char* Clip;
+        double ClipSeconds;
+        double ToneAt;  // in the clip's part, from the join's start
+    } joins[] = {
+        {"mp3/bear-vbr-xing-header.mp3", "tagged.mp3", 2, 1.5},
+        {"ogg/bear_vorbis_gap.ogg", "tone.ogg", 5, 2.5},
+    };
+    std::vector<TEntryJob> jobs;
+    std::vector<double> seconds;
+    for (const auto& join : joins) {
+        const std::filesystem::path joined =
+            folder / ("joined" + std::to_string(jobs.size()) +
+                      std::filesystem::path(join.Clip).extension().string());
+        {
+            std::ofstream out(joined, std::ios::binary);
+            for (const std::string& part : {RealMediaPath(join.Real), ClipPath(join.Clip)})
+                out << std::ifstream(part, std::ios::binary).rdbuf();
+        }
+        const double length = *RealFactsOf(join.Real).Duration + join.ClipSeconds;
+        TAVProbe probe;
+        ASSERT_TRUE(probe.LoadFile(joined.string())) << probe.LastErrMsg();
+        EXPECT_NEAR(static_cast<double>(probe.FileStreamInfo().Duration) / 1e6, length, 0.1)
+            << joined;
+        for (const int key : {Mp3, Avi}) {
+            jobs.push_back(NumberedEntryJob(joined.string(), key, folder, jobs.size()));
+            seconds.push_back(length);
+        }
+    }
+    const std::vector<TEntryEnd> ends = ConvertThroughEntries(jobs);
+    for (size_t i = 0; i < jobs.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << joins[i / 2].Real << " through " << jobs[i].Key);
+        ASSERT_TRUE(ends[i].Finished) << ends[i].Error;
+        const TSoundSamples sound = DecodeSound(jobs[i].Output);
+        ASSERT_TRUE(sound.Error.empty()) << sound.Error;
+        // Each part's own encoder delay and header frame stay in a join.
+        EXPECT_NEAR(static_cast<double>(sound.Channels[0].size()) / sound.Rate, seconds[i],
+                    2 * 1152.0 / sound.Rate + 0.05);
+        const double at = *RealFactsOf(joins[i / 2].Real).Duration + joins[i / 2].ToneAt;
+        EXPECT_GT(ToneAmplitude(sound.Channels[0], sound.Rate, 440, at - 0.25, at + 0.25), 0.1);
     }
 }
