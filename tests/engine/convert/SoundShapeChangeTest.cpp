@@ -31,18 +31,32 @@ struct TShapeCase {
     double Amplitude;  // of the 440 Hz tone of the first channel, in the input
     // A time in the middle of each part: the tone sounds there, at its pitch.
     std::vector<double> Parts;
+    // The tone of the second channel where there is one, and the middles of
+    // the parts that have it: a stereo part after a mono one keeps it.
+    double RightTone;
+    std::vector<double> RightParts;
 };
 
 // 1152 samples an MP3 frame at 44.1 kHz (40 a part), 576 at 22.05 kHz (41 a
 // part); 1536 samples an AC-3 frame.
 const TShapeCase ShapeCases[] = {
-    {"joined_stereo_mono_stereo.mp3", 3 * 40 * 1152 / 44100.0, 0.5, {0.5, 1.55, 2.6}},
-    {"joined_mono_stereo.mp3", 2 * 40 * 1152 / 44100.0, 0.5, {0.5, 1.55}},
-    {"joined_44k_22k_44k.mp3", 2 * 40 * 1152 / 44100.0 + 41 * 576 / 22050.0, 0.5, {0.5, 1.6, 2.65}},
-    {"chained.ogg", 2.5, 0.5, {0.75, 2}},
-    {"ac3_51_stereo_51.ts", 96 * 1536 / 48000.0, 0.25, {0.5, 1.5, 2.5}},
-    {"ac3_51_stereo_51.ac3", 96 * 1536 / 48000.0, 0.25, {0.5, 1.5, 2.5}},
-    {"s302m_24_16.ts", 2, 0.5, {0.5, 1.5}},
+    {"joined_stereo_mono_stereo.mp3",
+     3 * 40 * 1152 / 44100.0,
+     0.5,
+     {0.5, 1.55, 2.6},
+     660,
+     {0.5, 2.6}},
+    {"joined_mono_stereo.mp3", 2 * 40 * 1152 / 44100.0, 0.5, {0.5, 1.55}, 660, {1.55}},
+    {"joined_44k_22k_44k.mp3",
+     2 * 40 * 1152 / 44100.0 + 41 * 576 / 22050.0,
+     0.5,
+     {0.5, 1.6, 2.65},
+     660,
+     {0.5, 1.6, 2.65}},
+    {"chained.ogg", 2.5, 0.5, {0.75, 2}, 660, {0.75}},
+    {"ac3_51_stereo_51.ts", 96 * 1536 / 48000.0, 0.25, {0.5, 1.5, 2.5}, 550, {0.5, 1.5, 2.5}},
+    {"ac3_51_stereo_51.ac3", 96 * 1536 / 48000.0, 0.25, {0.5, 1.5, 2.5}, 550, {0.5, 1.5, 2.5}},
+    {"s302m_24_16.ts", 2, 0.5, {0.5, 1.5}, 660, {0.5, 1.5}},
 };
 
 }  // namespace
@@ -77,6 +91,12 @@ TEST_F(SoundShapeChange, EachPartConvertsAtItsOwnRateBesideOtherRows)
                 ToneAmplitude(sound.Channels[0], sound.Rate, 440, middle - 0.15, middle + 0.15),
                 0.2 * c.Amplitude)
                 << "at " << middle << " s";
+        if (sound.ChannelCount() > 1)
+            for (const double middle : c.RightParts)
+                EXPECT_GT(ToneAmplitude(sound.Channels[1], sound.Rate, c.RightTone, middle - 0.15,
+                                        middle + 0.15),
+                          0.2 * c.Amplitude)
+                    << "the second channel at " << middle << " s";
     }
     EXPECT_TRUE(ends[plain].Finished) << ends[plain].Error;
     for (size_t i = damaged; i < jobs.size(); ++i) {
