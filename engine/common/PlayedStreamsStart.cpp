@@ -24,3 +24,10 @@ int64_t PlayedStreamsStart(const AVFormatContext* context)
     }
     return start != INT64_MAX && start > fileStart ? start : fileStart;
 }
+
+int64_t PlayedStreamsDuration(const AVFormatContext* context)
+{
+    if (context->duration == AV_NOPTS_VALUE || context->start_time == AV_NOPTS_VALUE)
+        return context->duration;
+    return context->duration - (PlayedStreamsStart(context) - context->start_time);
+}

@@ -13,3 +13,9 @@ struct AVFormatContext;
 // when it gives one and no sound or picture stream tells its own (0 when it
 // gives none).
 int64_t PlayedStreamsStart(const AVFormatContext* context);
+
+// The file's length from there on, as the conversion's time line covers it
+// (microseconds): a stream that starts earlier and does not play, such as a
+// subtitle, does not lengthen it. AV_NOPTS_VALUE when the file gives no
+// duration.
+int64_t PlayedStreamsDuration(const AVFormatContext* context);

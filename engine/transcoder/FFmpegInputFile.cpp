@@ -95,8 +95,10 @@ bool TCustomFFmpeg::OpenInputFile(const std::string& AFileName)
         streams->Items.push_back(NewInputStream(ctx->streams[i]));
     TakeInputParameters(ctx, *streams, opening->AVName, &interrupt);
 
-    if (ctx->duration != AV_NOPTS_VALUE && ctx->duration > FTotalOutputDuration)
-        FTotalOutputDuration = ctx->duration;
+    // From where the sound and pictures start, as the outputs' times count.
+    if (const int64_t played = PlayedStreamsDuration(ctx);
+        played != AV_NOPTS_VALUE && played > FTotalOutputDuration)
+        FTotalOutputDuration = played;
     const int index = Fnb_input_files;
     TMediaFile file{ctx, AFileName, InputIORelease(ctx), std::move(streams)};
     file.Opening = opening;

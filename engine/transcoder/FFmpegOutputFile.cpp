@@ -11,6 +11,7 @@
 
 #include "engine/common/ErrorCodes.h"
 #include "engine/common/MyUtils.h"
+#include "engine/common/PlayedStreamsStart.h"
 #include "engine/common/UnicodeProtocol.h"
 #include "engine/runtime/FFmpegApi.h"
 #include "engine/runtime/FFmpegLogger.h"
@@ -225,8 +226,9 @@ void TCustomFFmpeg::EnterJoinEntries()
     int64_t total = 0;
     for (int i = 0; i < Fnb_input_files; ++i) {
         const AVFormatContext* input = Finput_files[i].Context;
-        if (input && input->duration != AV_NOPTS_VALUE && input->duration > 0)
-            total += input->duration;
+        const int64_t played = input ? PlayedStreamsDuration(input) : AV_NOPTS_VALUE;
+        if (played != AV_NOPTS_VALUE && played > 0)
+            total += played;
     }
     FTotalOutputDuration = total != 0 ? total : -1;
     const TMediaFile& first = Foutput_files[Fnb_output_files - 1];

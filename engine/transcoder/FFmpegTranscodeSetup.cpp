@@ -28,6 +28,7 @@
 #include "engine/runtime/FFmpegApi.h"
 #include "engine/runtime/FFmpegLogger.h"
 #include "engine/transcoder/CodecThreads.h"
+#include "engine/transcoder/EncoderDelay.h"
 #include "engine/vout/VideoOutputStage.h"
 #include "platform/Format.h"
 
@@ -782,6 +783,9 @@ void TCustomFFmpeg::WriteHeaders(TTranscodeTables& ATables)
                        k));
         allRtp = allRtp && std::strcmp(os->oformat->name, "rtp") == 0;
     }
+    SetUncarriedEncoderDelays(ATables, [this](int AFile) -> const AVFormatContext& {
+        return *Foutput_files[AFile].Context;
+    });
     if (allRtp) {
         std::vector<AVFormatContext*> contexts;
         for (int k = 0; k < count; ++k)

@@ -68,7 +68,8 @@ TVideoSyncInput TCustomFFmpeg::VideoSyncInput(const TAVOutputStream& AOst) const
     sync.VariableFpsFormat =
         (Foutput_files[AOst.file_index].Context->oformat->flags & AVFMT_VARIABLE_FPS) != 0;
     sync.Pts = AOst.sync_ist->pts;
-    sync.StartTime = Fstart_time;
+    // The pictures follow a sound encoder's delay the output cannot carry.
+    sync.StartTime = Fstart_time - AOst.sound_delay;
     sync.TimeBase = AOst.enc->ctx->time_base;
     sync.SyncOpts = AOst.sync_opts;
     sync.FrameNumber = AOst.frame_number;

@@ -47,6 +47,13 @@ int TCustomFFmpeg::EncodeAndWrite(TAVOutputStream& AOst, AVFrame* AFrame)
 
 void TCustomFFmpeg::WriteFrame(TAVOutputStream& AOst, AVPacket* APacket, AVRational ATimeBase)
 {
+    // A sound whose encoder's delay the output cannot carry is stamped with
+    // its place: the packets play one after another from the start
+    // (EncoderDelay.h).
+    if (AOst.uncarried_delay > 0) {
+        APacket->pts = APacket->dts = AOst.sound_place;
+        AOst.sound_place += APacket->duration;
+    }
     // The muxer may have chosen another time base than the one asked for.
     ffapi::av_packet_rescale_ts(APacket, ATimeBase, AOst.st->time_base);
     APacket->stream_index = AOst.index;

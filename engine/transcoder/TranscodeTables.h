@@ -110,6 +110,14 @@ struct TAVOutputStream {
     // Audio: one resampler into the encoder's format, whole frames from a
     // FIFO; a joined block's queue is its own, opened with its first samples.
     TAudioFrameQueue audio;
+    // Audio: samples of the encoder's delay that the output cannot carry
+    // (EncoderDelay.h); its packets are then stamped with their place, where
+    // the next one goes (encoder time base).
+    int64_t uncarried_delay = 0;
+    int64_t sound_place = 0;
+    // Video: how late the file's sound plays for that delay, microseconds;
+    // the pictures follow it.
+    int64_t sound_delay = 0;
     // Two-pass statistics.
     TFilePtr logfile;
     TBitstreamFilterChain bsfs;  // between this stream and the muxer

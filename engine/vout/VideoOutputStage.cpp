@@ -149,6 +149,7 @@ int TVideoOutputStage::PushPicture(AVFrame* AFrame, const TVideoPictureTime& ATi
 {
     TVideoSyncInput sync = ASink.SyncInput();
     sync.Holding = FHolding;
+    sync.Spacing = ATime.Still ? 0 : Spacing(ATime.Pts);
     const TVideoSyncDecision decision = DecideVideoSync(sync);
     ASink.Decided(decision, false);
     AVFrame* held = HeldPicture();
@@ -167,6 +168,16 @@ int TVideoOutputStage::PushPicture(AVFrame* AFrame, const TVideoPictureTime& ATi
     }
     ASink.Pushed(bytes);
     return bytes;
+}
+
+int64_t TVideoOutputStage::Spacing(int64_t APts)
+{
+    if (FFirstPts == AV_NOPTS_VALUE) {
+        FFirstPts = APts;
+        return 0;
+    }
+    ++FSpacings;
+    return std::max<int64_t>((APts - FFirstPts) / FSpacings, 0);
 }
 
 AVFrame* TVideoOutputStage::FitToEncoder(AVFrame* AFrame, const AVCodecContext& AEncoder,

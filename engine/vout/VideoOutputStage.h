@@ -116,6 +116,10 @@ private:
     // picture's copies, and it held.
     int PushPicture(AVFrame* AFrame, const TVideoPictureTime& ATime, const AVCodecContext& AEncoder,
                     TVideoStageSink& ASink);
+    // The pictures' mean spacing up to the one at APts (microseconds; 0 for
+    // the first), where the next one is due: a picture's stated length is no
+    // guide, Matroska and FLV state a millisecond.
+    int64_t Spacing(int64_t APts);
     // AFrame cropped and scaled as the encoder takes it; null when its
     // bands could not be cut.
     AVFrame* FitToEncoder(AVFrame* AFrame, const AVCodecContext& AEncoder, TVideoStageSink& ASink);
@@ -141,4 +145,7 @@ private:
     bool FHolding = false;
     bool FHeldScaled = false;
     int64_t FHeldEnd = AV_NOPTS_VALUE;
+    // The first picture's time and the spacings counted after it.
+    int64_t FFirstPts = AV_NOPTS_VALUE;
+    int64_t FSpacings = 0;
 };

@@ -94,6 +94,16 @@ int ClampToInt(Int128 AValue)
     return static_cast<int>(std::clamp<Int128>(AValue, 0, INT_MAX));
 }
 
+// Whether the picture after this one, ASpacing ticks on (N / D with the
+// picture's M / D from the output's time), is nearer the tick AFirst ticks
+// on, where this one's first copy goes, and goes to that tick itself.
+bool SuccessorNearer(Int128 AM, Int128 ASpacing, Int128 AD, int AFirst)
+{
+    const Int128 tick = static_cast<Int128>(AFirst) * AD;
+    const Int128 after = AM + ASpacing - tick;  // the successor past the tick
+    return 2 * after < AD && after < tick - AM;
+}
+
 }  // namespace
 
 TVideoSyncDecision DecideVideoSync(const TVideoSyncInput& AInput)
@@ -123,6 +133,9 @@ TVideoSyncDecision DecideVideoSync(const TVideoSyncInput& AInput)
     } else if (10 * m > 11 * den) {
         d.Frames = ClampToInt(RoundHalfEven(m, den));
     }
+    if (!VariableRate(AInput) && d.Frames > 0 && AInput.Spacing > 0 &&
+        SuccessorNearer(m, static_cast<Int128>(AInput.Spacing) * AInput.TimeBase.den, den, d.Held))
+        d.Frames = 0;
     return Bounded(AInput, d, true);
 }
 

@@ -26,6 +26,10 @@ struct TVideoSyncInput {
     // A constant-rate output holds the picture written before this one: a
     // gap before this picture shows that one, not this one early.
     bool Holding = false;
+    // How far apart the pictures come, microseconds (0: not known): a
+    // constant-rate output leaves a picture out where the next one, due that
+    // much later, comes nearer the tick it would go to.
+    int64_t Spacing = 0;
 };
 
 // What a decoder's delay may put a picture behind the packets read.
@@ -44,7 +48,10 @@ struct TVideoSyncDecision {
 // exact integer arithmetic, so that a picture 0.6 tick early is dropped however
 // its microseconds fall. A constant-rate output that holds a picture shows
 // this one from the tick nearest its time on, the held one up to there;
-// without one, the picture fills the gap before it. The end of the content
+// without one, the picture fills the gap before it. Where pictures come
+// faster than ticks, a tick shows the picture nearest it: one whose
+// successor (due a spacing later) is nearer the tick it would go to is
+// dropped, the tie going to the picture on the screen. The end of the content
 // bounds the copies, so that no picture stamped far from the input's content
 // fills the gap (one picture beyond it is a drop); drops and duplicates are
 // counted after that bound and before the frame limit cuts the copies.

@@ -392,12 +392,13 @@ TEST_P(RealFilesThroughEntry, EachFileConvertsAsItsCaseSays)
         EXPECT_EQ(video.Sizes, (std::set<std::pair<int, int>>{sides}));
         if (entry.KeepsRate) {
             // Every picture, and no more than the source's rate fills over
-            // the output's length: a constant-rate output repeats a picture
-            // over a gap in the source's times.
+            // the output's length (an AVI's with the sound encoder's delay
+            // that its pictures follow): a constant-rate output repeats a
+            // picture over a gap in the source's times.
             const int pictures = c.Pictures ? c.Pictures : facts.PicturesDecoded.value_or(0);
             EXPECT_GE(video.Pictures, pictures);
             EXPECT_LE(video.Pictures,
-                      facts.FrameRate ? std::ceil(expected * *facts.FrameRate) : pictures);
+                      facts.FrameRate ? std::ceil(length * *facts.FrameRate) : pictures);
         }
     }
     // Outputs of the rows that ended well, and nothing else.

@@ -33,7 +33,9 @@ TEST_F(PictureHooks, CustomHookStopsAndPreviewBitmapsFollowTheEncoder)
     EXPECT_EQ(hookCalls, 3) << "the hook is not called again once it asked to stop";
     EXPECT_TRUE(bitmapSized);
     EXPECT_GT(previews, 0);
-    EXPECT_LE(previews, 50);
+    // 50 pictures, the first written twice: in AVI the pictures follow the
+    // MP3 encoder's delay (engine/transcoder/EncoderDelay.h).
+    EXPECT_LE(previews, 51);
     // The conversion itself went on to the end.
     EXPECT_EQ(FirstAndLastFrameNumber(InFolder("hooked.avi")), std::make_pair(0, 49));
 }

@@ -42,8 +42,30 @@ TEST_F(ReportConvert, VideoReportsStartWithTheFirstPicture)
     }
     EXPECT_EQ(reports.front().File, 0);
     EXPECT_EQ(reports.back().File, -1);
-    EXPECT_EQ(reports.back().Frame, 50);
+    // 50 pictures, the first written twice: in AVI the pictures follow the
+    // MP3 encoder's delay (engine/transcoder/EncoderDelay.h).
+    EXPECT_EQ(reports.back().Frame, 51);
     EXPECT_NEAR(reports.back().Duration / 1e6, 2.0, 0.1);
+}
+
+// An ASS subtitle from 0 s, the pictures and the sound from 0.3 s for 2 s:
+// the total is the 2 s that the output's time covers, with the subtitles
+// (Matroska) or without (AVI); it counted the subtitle's lead, 2.3 s.
+TEST_F(ReportConvert, TheTotalIsTheLengthOfWhatIsConverted)
+{
+    for (const char* output : {"subtitle_first.avi", "subtitle_first.mkv"}) {
+        SCOPED_TRACE(output);
+        std::vector<int64_t> totals;
+        TTestTranscoder ffmpeg;
+        ffmpeg.ReportInterval = 0;
+        ffmpeg.OnProgress = [&](TCustomFFmpeg*, int, int, int, float, float, int64_t, int64_t,
+                                int64_t total) { totals.push_back(total); };
+        RunConversion(ffmpeg, {"subtitle_first.mkv"}, InFolder(output));
+        ASSERT_TRUE(ffmpeg.Finished()) << ffmpeg.FatalMessage();
+        ASSERT_GE(totals.size(), 2u);
+        for (const int64_t total : totals)
+            EXPECT_EQ(total, 2000000);
+    }
 }
 
 TEST_F(ReportConvert, StatisticsFileIsCreatedNotReused)

@@ -6,97 +6,21 @@
 // start, as RealMedia does, or where the encoder's delay would move it, as
 // WMA's in ASF). Checked on the content: against the onset of the tone,
 // each numbered picture shows where it showed in the input, within half a
-// picture (the AVI's MP3 starts 15 ms late from its encoder's delay); the
-// sound was 41 to 46 ms off in RealMedia and ASF.
+// picture (in AVI, which cannot carry the MP3 encoder's delay, the pictures
+// follow it to the nearest picture); the sound was 41 to 46 ms off in
+// RealMedia and ASF.
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <vector>
 
 #include "tests/engine/convert/EntryConversion.h"
-#include "tests/engine/support/SoundLevels.h"
+#include "tests/engine/convert/TimedContent.h"
 #include "tests/fixtures/Clips.h"
-#include "tests/fixtures/FrameNumberPattern.h"
 
 namespace {
 
 using StreamOffset = TTestFolder;
-
-// When each numbered picture first shows and when the tone sets in, in
-// seconds on the file's time line.
-struct TTimedContent {
-    std::map<int, double> Pictures;
-    double Onset = NAN;
-};
-
-// The decoder of the best stream of AType, opened; null when there is none.
-TCodecContextPtr OpenDecoder(AVFormatContext* AFile, AVMediaType AType, int& AIndex)
-{
-    const AVCodec* codec = nullptr;
-    AIndex = ffapi::av_find_best_stream(AFile, AType, -1, -1, &codec, 0);
-    if (AIndex < 0 || !codec)
-        return nullptr;
-    TCodecContextPtr decoder(ffapi::avcodec_alloc_context3(codec));
-    const AVStream* st = AFile->streams[AIndex];
-    if (!decoder || ffapi::avcodec_parameters_to_context(decoder.get(), st->codecpar) < 0)
-        return nullptr;
-    decoder->pkt_timebase = st->time_base;
-    if (ffapi::avcodec_open2(decoder.get(), codec, nullptr) < 0)
-        return nullptr;
-    return decoder;
-}
-
-TTimedContent ReadTimedContent(const std::string& APath)
-{
-    TTimedContent content;
-    AVFormatContext* raw = nullptr;
-    if (ffapi::avformat_open_input(&raw, APath.c_str(), nullptr, nullptr) < 0)
-        return content;
-    const TOwnedByAddress<AVFormatContext, ffapi::avformat_close_input> file(raw);
-    if (ffapi::avformat_find_stream_info(raw, nullptr) < 0)
-        return content;
-    int index[2] = {-1, -1};
-    TCodecContextPtr decoders[2] = {OpenDecoder(raw, AVMEDIA_TYPE_VIDEO, index[0]),
-                                    OpenDecoder(raw, AVMEDIA_TYPE_AUDIO, index[1])};
-    if (!decoders[0] || !decoders[1])
-        return content;
-    TAVPacketPtr packet(ffapi::av_packet_alloc());
-    TAVFramePtr frame(ffapi::av_frame_alloc());
-    const auto receive = [&](int AKind) {
-        AVCodecContext* decoder = decoders[AKind].get();
-        while (ffapi::avcodec_receive_frame(decoder, frame.get()) >= 0) {
-            const AVFrame& f = *frame;
-            const double time = static_cast<double>(f.best_effort_timestamp) *
-                                av_q2d(raw->streams[index[AKind]]->time_base);
-            if (AKind == 0) {
-                const int number = FrameNumberFromLuma(f.data[0], f.linesize[0], f.width, f.height);
-                if (number >= 0)
-                    content.Pictures.emplace(number, time);
-            } else if (std::isnan(content.Onset)) {
-                const auto format = static_cast<AVSampleFormat>(f.format);
-                const int step =
-                    ffapi::av_sample_fmt_is_planar(format) ? 1 : f.ch_layout.nb_channels;
-                for (int i = 0; i < f.nb_samples && std::isnan(content.Onset); ++i)
-                    if (std::abs(SampleValue(f.extended_data[0], format, size_t(i) * step)) > 0.05)
-                        content.Onset = time + static_cast<double>(i) / f.sample_rate;
-            }
-            ffapi::av_frame_unref(frame.get());
-        }
-    };
-    while (ffapi::av_read_frame(raw, packet.get()) >= 0) {
-        for (int kind = 0; kind < 2; ++kind)
-            if (packet->stream_index == index[kind] &&
-                ffapi::avcodec_send_packet(decoders[kind].get(), packet.get()) >= 0)
-                receive(kind);
-        ffapi::av_packet_unref(packet.get());
-    }
-    for (int kind = 0; kind < 2; ++kind) {
-        ffapi::avcodec_send_packet(decoders[kind].get(), nullptr);
-        receive(kind);
-    }
-    return content;
-}
 
 // The middle of how much later than in AInput each picture shows in
 // AOutput, both against their tone's onset; seconds.
@@ -105,11 +29,8 @@ double MedianLateness(const TTimedContent& AInput, const TTimedContent& AOutput)
     std::vector<double> late;
     for (const auto& [number, time] : AOutput.Pictures)
         if (const auto in = AInput.Pictures.find(number); in != AInput.Pictures.end())
-            late.push_back((time - AOutput.Onset) - (in->second - AInput.Onset));
-    if (late.empty())
-        return NAN;
-    std::nth_element(late.begin(), late.begin() + late.size() / 2, late.end());
-    return late[late.size() / 2];
+            late.push_back((time - AOutput.Onset()) - (in->second - AInput.Onset()));
+    return Median(late);
 }
 
 }  // namespace

@@ -41,16 +41,18 @@ TEntryCase Real(const char* AFile, int AKey, int APictures, int ASlack, double A
 }  // namespace
 
 // Matroska and FLV give each picture a millisecond: 30 pictures over 1.07 s
-// kept 3 when they were timed by adding up frame lengths.
+// kept 3 when they were timed by adding up frame lengths. At 25 a second the
+// pictures fill their 1 s, 25 ticks (they came up to two ticks late, 27). In
+// AVI the pictures follow the MP3 encoder's delay, the first written twice.
 TEST_F(RealFiles, EveryPictureIsTimedByItsOwnStamp)
 {
-    ExpectEntryOutputs({Real("mkv/sample.mkv", AviKeepsRate, 30, 0, 30, {1080, 720}),
-                        Real("flv/sample.flv", AviKeepsRate, 30, 0, 30, {1080, 720}),
-                        Real("mkv/sample.mkv", Mp4H264, 27, 1, 25, {1080, 720}),
-                        Real("mkv/sample.mkv", Avi25, 27, 1, 25, {1080, 720}),
+    ExpectEntryOutputs({Real("mkv/sample.mkv", AviKeepsRate, 31, 0, 30, {1080, 720}),
+                        Real("flv/sample.flv", AviKeepsRate, 31, 0, 30, {1080, 720}),
+                        Real("mkv/sample.mkv", Mp4H264, 25, 0, 25, {1080, 720}),
+                        Real("mkv/sample.mkv", Avi25, 26, 0, 25, {1080, 720}),
                         Real("flv/sample.flv", Matroska, 29, 1, 0, {1080, 720}),
                         // The same pictures in MP4.
-                        Real("mp4/sample.mp4", AviKeepsRate, 30, 0, 29.97, {1080, 720})},
+                        Real("mp4/sample.mp4", AviKeepsRate, 31, 0, 29.97, {1080, 720})},
                        InFolder(""));
 }
 
@@ -73,21 +75,23 @@ TEST_F(RealFiles, AnEmptySecondVideoTrackConvertsAsTheOthers)
 {
     const char* file = "mp4/sample_empty_track.mp4";
     // 30 pictures stamped 1/29.97 s apart; the track's length (0.97 s)
-    // makes the library's average 31 a second.
+    // makes the library's average 31 a second. At 25 a second their 1 s,
+    // in AVI and the MP3 encoder's delay.
     ExpectEntryOutputs({Real(file, AviKeepsRate, 30, 1, 29.97, {1080, 720}),
-                        Real(file, Avi25, 27, 1, 25, {1080, 720}),
-                        Real(file, Mp4H264, 27, 1, 25, {1080, 720})},
+                        Real(file, Avi25, 26, 1, 25, {1080, 720}),
+                        Real(file, Mp4H264, 25, 1, 25, {1080, 720})},
                        InFolder(""));
 }
 
 // An edit list that starts on a picture that is no key frame: the library's
 // average rate (27.7 a second) counts the track's length, while the pictures
 // come about a thirtieth of a second apart. At the average, 4 of the 58 shown
-// pictures fell too close to the one before and were dropped.
+// pictures fell too close to the one before and were dropped. In AVI the
+// pictures follow the MP3 encoder's delay, the first written twice.
 TEST_F(RealFiles, AnEditListLeavesThePicturesTheirOwnRate)
 {
     const char* file = "mp4/sample_edit_list_no_sync_frame_before_edit.mp4";
-    ExpectEntryOutputs({Real(file, AviKeepsRate, 59, 1, 29.97, {1080, 1920}),
+    ExpectEntryOutputs({Real(file, AviKeepsRate, 60, 1, 29.97, {1080, 1920}),
                         Real(file, AsfKeepsRate, 59, 1, 29.97, {1080, 1920})},
                        InFolder(""));
 }

@@ -52,6 +52,11 @@ TEST(VideoSync, DecisionTable)
         AIn.Holding = true;
         return AIn;
     };
+    // Pictures ASpacing microseconds apart.
+    const auto spaced = [](int64_t ASpacing, TVideoSyncInput AIn) {
+        AIn.Spacing = ASpacing;
+        return AIn;
+    };
 
     const TCase cases[] = {
         // pass through: sync_opts follows the picture's time, ties to even
@@ -104,6 +109,21 @@ TEST(VideoSync, DecisionTable)
          "*** drop!", 165},
         // the frame limit cuts the held copies first
         {"limit leaves 2 held", holding(limited), 0, 8, false, 5, "*** 5 dup!", 2},
+        // pictures faster than ticks: the one after this one is nearer the
+        // tick this one would go to, or as near (kept: this one is on the
+        // screen then), or goes to the next tick itself
+        {"successor on the tick", holding(spaced(20000, At(1, 10, 380000))), 0, 10, true, 0,
+         "*** drop!", 0},
+        {"successor as near", holding(spaced(20000, At(1, 10, 390000))), 1, 10, false, 0, "", 0},
+        {"late, successor nearer", holding(spaced(40000, At(1, 10, 370000))), 0, 10, true, 0,
+         "*** drop!", 0},
+        {"late, successor on the next tick", holding(spaced(60000, At(1, 10, 370000))), 1, 10,
+         false, 0, "", 0},
+        {"successor after a gap", holding(spaced(10000, At(1, 10, 494000))), 1, 10, false, 2,
+         "*** 2 dup!", 2},
+        {"first picture, successor nearer", spaced(8000, At(1, 10, 370000)), 0, 10, true, 0,
+         "*** drop!"},
+        {"vfr keeps it", spaced(20000, At(2, 10, 380000)), 1, 10, false, 0, ""},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -192,6 +212,39 @@ TEST(VideoSync, EachPictureShowsFromItsOwnTime)
         const TVideoSyncDecision tail = DecideHeldTail(in);
         EXPECT_EQ(tail.SyncOpts + tail.Held,
                   std::max<int64_t>(in.SyncOpts, std::llround(in.Pts / tick)));
+    }
+}
+
+// Pictures faster than ticks (50 into 25, 30 into 12, 25 into 12 and 29.97
+// into 25 a second): every tick is written, none
+// held, and shows the picture nearest it, never one a tick or more old.
+TEST(VideoSync, EachTickShowsThePictureNearestIt)
+{
+    const struct {
+        int64_t Step;  // microseconds between pictures
+        int Pictures;
+        AVRational TimeBase;
+    } cases[] = {
+        {20000, 100, {1, 25}}, {33333, 90, {1, 12}}, {40000, 100, {1, 12}}, {33367, 300, {1, 25}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Step);
+        TVideoSyncInput in = At(1, 0, 0);
+        in.TimeBase = c.TimeBase;
+        in.Spacing = c.Step;
+        const double tick = 1e6 * c.TimeBase.num / c.TimeBase.den;
+        for (int i = 0; i < c.Pictures; ++i) {
+            in.Pts = i * c.Step;
+            const TVideoSyncDecision d = DecideVideoSync(in);
+            EXPECT_EQ(d.Held, 0) << "picture " << i;
+            for (int copy = 0; copy < d.Frames; ++copy)
+                EXPECT_LE(std::fabs((d.SyncOpts + copy) * tick - in.Pts), c.Step / 2.0)
+                    << "picture " << i;
+            in.SyncOpts = d.SyncOpts + d.Held + d.Frames;
+            in.Holding = in.Holding || d.Frames > 0;
+        }
+        // Up to the last picture's tick, which its own length may give to
+        // the end.
+        EXPECT_GE(in.SyncOpts, std::llround((c.Pictures - 1) * c.Step / tick));
     }
 }
 
