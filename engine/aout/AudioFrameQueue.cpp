@@ -109,12 +109,12 @@ void TAudioFrameQueue::MakeConverter(AVSampleFormat AFormat, int ARate,
         return;
 
     // Equal channel counts keep their order: only the samples convert.
-    AVChannelLayout in{};
-    CopyUsableLayout(in, FInChannels == FOutChannels ? &FOutLayout.Layout : ALayout, FInChannels);
+    TAVChannelLayoutOwner in;
+    CopyUsableLayout(in.Layout, FInChannels == FOutChannels ? &FOutLayout.Layout : ALayout,
+                     FInChannels);
     SwrContext* swr = nullptr;
-    bool ok = ffapi::swr_alloc_set_opts2(&swr, &FOutLayout.Layout, FOutFormat, FOutRate, &in,
+    bool ok = ffapi::swr_alloc_set_opts2(&swr, &FOutLayout.Layout, FOutFormat, FOutRate, &in.Layout,
                                          FInFormat, ARate, 0, nullptr) >= 0;
-    ffapi::av_channel_layout_uninit(&in);
     FSwr.reset(swr);
     if (ok) {
         ffapi::av_opt_set_int(swr, "filter_size", 16, 0);
