@@ -6,17 +6,19 @@
 TOutcomeTexts OutcomeTexts(TRowOutcome outcome, const TTerminateInfo& info,
                            const std::optional<TOnDisk>& onDisk)
 {
+    const std::optional<std::uintmax_t> size = onDisk ? std::optional(onDisk->Size) : std::nullopt;
     switch (outcome) {
     case TRowOutcome::roRunning:
         break;
     case TRowOutcome::roWritten:
-        return {"100%", ""};
+        return {"100%", "", 0, size};
     case TRowOutcome::roNoOutput:
-        return {"未生成文件", "转换没有产生数据，未写入输出文件"};
+        return {"未生成文件", "转换没有产生数据，未写入输出文件", 0, size};
     case TRowOutcome::roFailed:
-        return {"失败", info.ExceptionMsg, info.ExceptionCode};
+        return {"失败", info.ExceptionMsg, info.ExceptionCode, 0};
     case TRowOutcome::roStopped:
-        return {"已停止", onDisk && onDisk->AsBefore ? "转换已停止，原有的同名文件保留未动" : ""};
+        return {"已停止", onDisk && onDisk->AsBefore ? "转换已停止，原有的同名文件保留未动" : "", 0,
+                size};
     }
     return {};
 }

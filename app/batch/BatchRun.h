@@ -26,14 +26,20 @@ struct TOnDisk {
     bool AsBefore = false;  // the file that was there when the run began
 };
 
-// What the progress cell and the hint of a row say once its task ended.
+// What the progress cell, the hint and the size cell of a row say once its
+// task ended.
 struct TOutcomeTexts {
     std::string Progress;
     std::string Hint;
     int HintKind = 0;  // the failure's code (TTerminateInfo::ExceptionCode)
+    // The bytes the size cell shows; none: it shows nothing.
+    std::optional<std::uintmax_t> Size;
 };
 // The engine's message is the hint of a failed row; a stopped row whose
-// output name still holds the file it had before says so.
+// output name still holds the file it had before says so. The size is that
+// of the file the output's name holds (after a stop, the part converted or
+// the file kept), and 0 for a failed task, which leaves nothing it wrote
+// (the file kept is not what it converted).
 TOutcomeTexts OutcomeTexts(TRowOutcome outcome, const TTerminateInfo& info,
                            const std::optional<TOnDisk>& onDisk = std::nullopt);
 

@@ -187,10 +187,11 @@ void EndOfTask(TForm1& AForm, const TTerminateInfo& AInfo)
         row->SubItems().Set(siProgress, Utf8Text(texts.Progress));
         SetRowHint(*row, ReasonText(Utf8Text(texts.Hint), texts.HintKind));
         // What the output's name holds now, not what the task last wrote:
-        // a stopped or failed task's file may be gone and the old one kept.
+        // a stopped task's file may be gone and the old one kept; nothing of
+        // a failed one's stays.
         row->SubItems().Set(siCurrentSize,
-                            onDisk
-                                ? Utf8Text(SizeText(static_cast<int64_t>(onDisk->Size),
+                            texts.Size
+                                ? Utf8Text(SizeText(static_cast<int64_t>(*texts.Size),
                                                     QLocale::system().decimalPoint().toStdString()))
                                 : QString());
     }

@@ -10,6 +10,9 @@
 //   pictures of each video stream a transcoder encodes at the input's rate.
 // - MatroskaEncryptedStreams (MatroskaEncryption.h): a Matroska input's
 //   elements up to its Tracks, at a transcode's set-up and a playback's open.
+// - OpenAVInput (UnicodeProtocol.h), by itself: the header of a local file
+//   whose zeros end it, to learn whether they are samples it declares
+//   (ReadLimits.h), in every opening of such a file, these above too.
 // So a transcoder's opening may read a file three times. A registered stream
 // ("stream:") may be opened again while the first opening reads it: each
 // opening reads from its own place.

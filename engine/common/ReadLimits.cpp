@@ -137,8 +137,8 @@ int TReadAllowance::Allowed(int size)
     return static_cast<int>(std::min<int64_t>(size, Limits.Bytes - Read));
 }
 
-std::optional<int64_t> ContentEnd(int fd, const struct stat& file,
-                                  const std::function<bool()>& stopped)
+std::optional<int64_t> ContentEndOffset(int fd, const struct stat& file,
+                                        const std::function<bool()>& stopped)
 {
     if (const std::optional<int64_t> known = KnownEnd(file))
         return known;
@@ -154,4 +154,20 @@ std::optional<int64_t> ContentEnd(int fd, const struct stat& file,
         return size;
     KeepEnd(file, *zeros);
     return *zeros;
+}
+
+int64_t Id3v2TagSize(const uint8_t (&head)[Id3v2HeaderSize])
+{
+    // "ID3", a version and revision that are not 0xFF, flags, and a size of
+    // four bytes of seven bits each.
+    if (head[0] != 'I' || head[1] != 'D' || head[2] != '3' || head[3] == 0xFF || head[4] == 0xFF)
+        return 0;
+    int64_t size = 0;
+    for (int i = 6; i < Id3v2HeaderSize; ++i) {
+        if (head[i] & 0x80)
+            return 0;
+        size = (size << 7) | head[i];
+    }
+    constexpr uint8_t FooterFlag = 0x10;
+    return Id3v2HeaderSize + size + ((head[5] & FooterFlag) ? Id3v2HeaderSize : 0);
 }

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "engine/common/DeclaredSamples.h"
 #include "engine/common/InputRule.h"
 #include "platform/TextCodec.h"
 
@@ -45,7 +46,9 @@ constexpr std::string_view FilePrefix = "file:";
 constexpr std::string_view StreamPrefix = "stream:";
 
 // A local file opened by its path. One only read is read to the end of its
-// content (ContentEnd, ReadLimits.h), which is its size for the library.
+// content (ReadLimits.h): where its zero tail begins (ContentEndOffset),
+// which is its size for the library, or past it to the end of the samples
+// its container declares (ReadDeclaredSamples), its size then told as it is.
 class TLocalFile final : public TAVStream {
 public:
     TLocalFile(int fd, bool readOnly, const AVIOInterruptCB& interrupt = {})
@@ -86,7 +89,7 @@ public:
         if (FReadOnly) {
             if (const int err = LookAtEnd(); err < 0)
                 return err;
-            size = static_cast<int>(std::clamp<int64_t>(FEnd - FPosition, 0, size));
+            size = static_cast<int>(std::clamp<int64_t>(ReadEnd() - FPosition, 0, size));
             if (size == 0)
                 return 0;
         }
@@ -109,13 +112,13 @@ public:
         }
         return done;
     }
-    // SEEK_END of a file read counts from the end of its content.
+    // SEEK_END of a file read counts from the size it is told to have.
     int64_t Seek(int64_t offset, int whence) override
     {
         if (FReadOnly && whence == SEEK_END) {
             if (const int err = LookAtEnd(); err < 0)
                 return err;
-            offset += FEnd;
+            offset += ToldSize();
             whence = SEEK_SET;
         }
         const off_t pos = ::lseek(FFd, offset, whence);
@@ -130,12 +133,36 @@ public:
     {
         if (FReadOnly) {
             const int err = LookAtEnd();
-            return err < 0 ? err : FEnd;
+            return err < 0 ? err : ToldSize();
         }
         struct stat st {};
         if (::fstat(FFd, &st) < 0)
             return AVERROR(errno);
         return st.st_size;
+    }
+
+    // Whether zeros run to the end of a file read from where its content ends
+    // (ZeroTailMinimum bytes or more), into tail; AVERROR_EXIT on a stop
+    // while that is looked for.
+    int FindZeroTail(bool& tail)
+    {
+        if (const int err = LookAtEnd(); err < 0)
+            return err;
+        tail = FEnd < FLookedAt.st_size;
+        return 0;
+    }
+    // From here on the file's size is told as it is, while its reads still
+    // end where its zero tail begins: an opening that learns what its
+    // container declares.
+    void TellWholeSize() { FDeclared = 0; }
+    // From here on the file's size is told as it is, and its reads go on past
+    // the start of its zero tail up to declared (bounded by the size), where
+    // its container declares samples up to there; nothing where declared
+    // lies before the tail.
+    void ReadDeclaredSamples(int64_t declared)
+    {
+        if (declared > FEnd)
+            FDeclared = declared;
     }
 
 private:
@@ -162,7 +189,7 @@ private:
     // has changed since (it may be growing, or its zeros being filled).
     int LookAtEnd()
     {
-        if (FEnd >= 0 && FPosition < FEnd)
+        if (FEnd >= 0 && FPosition < ReadEnd())
             return 0;
         struct stat st {};
         if (::fstat(FFd, &st) < 0)
@@ -171,7 +198,7 @@ private:
             st.st_mtim.tv_sec == FLookedAt.st_mtim.tv_sec &&
             st.st_mtim.tv_nsec == FLookedAt.st_mtim.tv_nsec)
             return 0;
-        const std::optional<int64_t> end = ContentEnd(FFd, st, [this] {
+        const std::optional<int64_t> end = ContentEndOffset(FFd, st, [this] {
             return FInterrupt.callback && FInterrupt.callback(FInterrupt.opaque);
         });
         if (!end)
@@ -181,11 +208,21 @@ private:
         return 0;
     }
 
+    // Where the reads of a file read end, once FEnd is known.
+    int64_t ReadEnd() const
+    {
+        return FDeclared < 0 ? FEnd
+                             : std::max(FEnd, std::min<int64_t>(FDeclared, FLookedAt.st_size));
+    }
+    int64_t ToldSize() const { return FDeclared < 0 ? FEnd : FLookedAt.st_size; }
+
     int FFd;
     const bool FReadOnly;
     const AVIOInterruptCB FInterrupt;
     int64_t FPosition = 0;     // where the next read starts
-    int64_t FEnd = -1;         // of the content of a file read; -1 before it is known
+    int64_t FEnd = -1;         // where the zero tail of a file read begins, else its size;
+                               // -1 before it is known
+    int64_t FDeclared = -1;    // the end of the samples declared, or -1: none asked for
     struct stat FLookedAt {};  // the file when FEnd was found
 };
 
@@ -212,6 +249,11 @@ bool ResumeAtOwnPlace(TIOBinding& binding)
     if (binding.Position < 0 || binding.Stream->Seek(0, SEEK_CUR) == binding.Position)
         return true;
     return binding.Stream->Seek(binding.Position, SEEK_SET) == binding.Position;
+}
+
+TIOBinding& BindingOf(AVIOContext* pb)
+{
+    return *static_cast<TIOBinding*>(pb->opaque);
 }
 
 int IORead(void* opaque, uint8_t* buffer, int size)
@@ -352,6 +394,81 @@ int OpenOurIO(AVIOContext** pb, const std::string& avName, int avioFlags,
     return BindOurIO(pb, std::move(binding), (avioFlags & AVIO_FLAG_WRITE) != 0);
 }
 
+// The bytes of the ID3v2 tag the input begins with, as its header declares
+// them and at most the input's size; 0 without one. The input is left at
+// its start.
+int64_t LeadingTagSize(AVIOContext* pb)
+{
+    uint8_t head[Id3v2HeaderSize] = {};
+    const bool read = ffapi::avio_read(pb, head, Id3v2HeaderSize) == Id3v2HeaderSize;
+    ffapi::avio_seek(pb, 0, SEEK_SET);
+    const int64_t tag = read ? Id3v2TagSize(head) : 0;
+    const int64_t size = tag > 0 ? ffapi::avio_size(pb) : -1;
+    return size >= 0 ? std::min(tag, size) : tag;
+}
+
+// The reads of an opening: OpeningReadLimits, past a leading ID3v2 tag,
+// which the library reads whole (a large cover, padding) before the
+// demuxer starts.
+void LimitOpeningReads(AVIOContext* pb)
+{
+    TReadAllowance& allowance = BindingOf(pb).Allowance;
+    allowance = TReadAllowance{};
+    const int64_t tag = LeadingTagSize(pb);
+    allowance = TReadAllowance{{OpeningReadLimits.Bytes + tag}};
+}
+
+// avformat_open_input for *context read through pb, which it takes over
+// (freed on failure, as the library frees the context).
+int OpenOnOurIO(AVFormatContext** context, AVIOContext* pb, const std::string& avName,
+                const AVInputFormat* format, AVDictionary** options)
+{
+    AVFormatContext* ctx = *context;
+    ctx->pb = pb;
+    ctx->flags |= AVFMT_FLAG_CUSTOM_IO;
+    ctx->io_open = RefuseOtherFiles;
+    const int result = ffapi::avformat_open_input(context, avName.c_str(), format, options);
+    if (result < 0)
+        FreeOurIO(&pb);  // the library frees the context but leaves custom I/O alone
+    return result;
+}
+
+// A local file read through pb whose content ends in a zero tail is read
+// past its start where the container declares samples there
+// (DeclaredSamplesEnd): a second opening in the format, told the file's
+// size while its reads still end where the zeros begin, reads what the
+// header declares. AVERROR_EXIT on a stop while the tail is looked for.
+int ExtendToDeclaredSamples(AVIOContext* pb, const std::string& avName, const AVInputFormat* format,
+                            const AVDictionary* options, const AVIOInterruptCB* interrupt)
+{
+    TLocalFile* file = BindingOf(pb).Owned.get();
+    if (!file)
+        return 0;
+    bool tail = false;
+    if (const int err = file->FindZeroTail(tail); err < 0 || !tail)
+        return err;
+    AVIOContext* told = nullptr;
+    if (OpenOurIO(&told, avName, AVIO_FLAG_READ, interrupt) < 0)
+        return 0;
+    BindingOf(told).Owned->TellWholeSize();
+    LimitOpeningReads(told);
+    AVFormatContext* raw = ffapi::avformat_alloc_context();
+    if (!raw) {
+        FreeOurIO(&told);
+        return 0;
+    }
+    if (interrupt)
+        raw->interrupt_callback = *interrupt;
+    TAVDictionaryOwner given;
+    ffapi::av_dict_copy(&given.Dict, options, 0);
+    if (OpenOnOurIO(&raw, told, avName, format, &given.Dict) < 0)
+        return 0;
+    std::unique_ptr<AVFormatContext, TAVInputCloser> opened(raw);
+    if (const std::optional<int64_t> declared = DeclaredSamplesEnd(*raw))
+        file->ReadDeclaredSamples(*declared);
+    return 0;
+}
+
 }  // namespace
 
 void RestrictToLocalFiles(AVDictionary** options)
@@ -455,9 +572,11 @@ int OpenAVInput(AVFormatContext** context, const std::string& avName, const AVIn
     if (err >= 0)
         err = OpenOurIO(&pb, avName, AVIO_FLAG_READ, interrupt);
     if (err >= 0) {
-        static_cast<TIOBinding*>(pb->opaque)->Allowance = TReadAllowance{OpeningReadLimits};
+        LimitOpeningReads(pb);
         err = ChooseInputFormat(pb, avName, ctx, &format, opts);
     }
+    if (err >= 0)
+        err = ExtendToDeclaredSamples(pb, avName, format, *opts, interrupt);
     if (err < 0) {
         if (pb)
             FreeOurIO(&pb);
@@ -465,13 +584,7 @@ int OpenAVInput(AVFormatContext** context, const std::string& avName, const AVIn
         *context = nullptr;
         return err;
     }
-    ctx->pb = pb;
-    ctx->flags |= AVFMT_FLAG_CUSTOM_IO;
-    ctx->io_open = RefuseOtherFiles;
-    const int result = ffapi::avformat_open_input(context, avName.c_str(), format, opts);
-    if (result < 0)
-        FreeOurIO(&pb);  // the library frees the context but leaves custom I/O alone
-    return result;
+    return OpenOnOurIO(context, pb, avName, format, opts);
 }
 
 void LimitInputReads(AVFormatContext* context, TInputReadLimits limits)
@@ -479,7 +592,7 @@ void LimitInputReads(AVFormatContext* context, TInputReadLimits limits)
     AVIOContext* pb = context ? context->pb : nullptr;
     if (!pb || !(context->flags & AVFMT_FLAG_CUSTOM_IO) || !IsOurIO(pb))
         return;
-    TReadAllowance& allowance = static_cast<TIOBinding*>(pb->opaque)->Allowance;
+    TReadAllowance& allowance = BindingOf(pb).Allowance;
     if (allowance.Reached && pb->error == 0)
         pb->eof_reached = 0;
     allowance = TReadAllowance{limits};
@@ -526,7 +639,7 @@ int CloseAVOutput(AVIOContext** pb)
         return ffapi::avio_closep(pb);
     ffapi::avio_flush(*pb);
     int error = (*pb)->error;
-    if (TLocalFile* file = static_cast<TIOBinding*>((*pb)->opaque)->Owned.get())
+    if (TLocalFile* file = BindingOf(*pb).Owned.get())
         if (const int closed = file->Close(); error >= 0)
             error = closed;
     FreeOurIO(pb);

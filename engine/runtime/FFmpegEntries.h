@@ -174,6 +174,8 @@
     F(avformat_flush)                                                                              \
     F(avformat_free_context)                                                                       \
     F(avformat_get_class)                                                                          \
+    F(avformat_index_get_entries_count)                                                            \
+    F(avformat_index_get_entry)                                                                    \
     F(avformat_init_output)                                                                        \
     F(avformat_match_stream_specifier)                                                             \
     F(avformat_new_stream)                                                                         \

@@ -27,7 +27,7 @@ void AdvanceContentClock(TContentClock& clock, int64_t time, int64_t threshold)
     clock.Reach = time;
 }
 
-int64_t ContentEnd(const TContentClock& clock)
+int64_t ContentEndTime(const TContentClock& clock)
 {
     if (!clock.Started)
         return INT64_MAX;

@@ -28,4 +28,4 @@ void AdvanceContentClock(TContentClock& clock, int64_t time, int64_t threshold);
 // How far an output of the input may go: the reach, and never further than
 // twice the content past the start, however its gaps add up; INT64_MAX while
 // the clock has not started.
-int64_t ContentEnd(const TContentClock& clock);
+int64_t ContentEndTime(const TContentClock& clock);

@@ -34,7 +34,7 @@ void TCustomFFmpeg::OfferStillPicture(TTranscodeTables& ATables, TAVInputStream&
     AVFrame* picture = AIst.still_picture.get();
     if (AIst.discard || !picture || !picture->buf[0] || !AIst.content)
         return;
-    const int64_t end = ContentEnd(*AIst.content);
+    const int64_t end = ContentEndTime(*AIst.content);
     if (end == INT64_MAX)
         return;
     // The picture stands at the content's time.

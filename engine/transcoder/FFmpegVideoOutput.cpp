@@ -75,7 +75,7 @@ TVideoSyncInput TCustomFFmpeg::VideoSyncInput(const TAVOutputStream& AOst) const
     sync.FrameNumber = AOst.frame_number;
     sync.FrameLimit = Fmax_frames[AVMEDIA_TYPE_VIDEO];
     if (AOst.sync_ist->content)
-        sync.ContentEnd = ContentEnd(*AOst.sync_ist->content);
+        sync.ContentEndTime = ContentEndTime(*AOst.sync_ist->content);
     return sync;
 }
 

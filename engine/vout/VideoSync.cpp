@@ -54,9 +54,9 @@ TTicks Ticks(const TVideoSyncInput& AInput, Int128 AMicroseconds)
 // end and its slack.
 int64_t CopiesWithinContent(const TVideoSyncInput& AInput, int64_t ASyncOpts, int64_t AFrames)
 {
-    if (AInput.ContentEnd == INT64_MAX)
+    if (AInput.ContentEndTime == INT64_MAX)
         return AFrames;
-    const TTicks end = Ticks(AInput, static_cast<Int128>(AInput.ContentEnd) + ContentEndSlack);
+    const TTicks end = Ticks(AInput, static_cast<Int128>(AInput.ContentEndTime) + ContentEndSlack);
     const Int128 firstAfter = -FloorDiv(-end.N, end.D);  // rounded up
     return static_cast<int64_t>(std::clamp<Int128>(firstAfter - ASyncOpts, 0, AFrames));
 }

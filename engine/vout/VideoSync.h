@@ -22,7 +22,7 @@ struct TVideoSyncInput {
     int FrameLimit = INT32_MAX;      // the video frame limit
     // The end of the input's content so far, microseconds (INT64_MAX: none
     // known): no copy of a picture goes more than ContentEndSlack past it.
-    int64_t ContentEnd = INT64_MAX;
+    int64_t ContentEndTime = INT64_MAX;
     // A constant-rate output holds the picture written before this one: a
     // gap before this picture shows that one, not this one early.
     bool Holding = false;

@@ -20,12 +20,16 @@ struct TZeroTailCase {
 };
 // Heads whose demuxers or parsers would search the zeros for their next
 // header (byte by byte, or chunk by chunk of 8 bytes), each a container or
-// stream of its own kind.
+// stream of its own kind; an MP4 whose index (moov) comes first and points
+// into the zeros, whose packets there are no content; and a WAV, whose
+// header declares the samples the zeros stand for: it reads as that
+// silence.
 inline constexpr TZeroTailCase ZeroTailShapes[] = {
-    {"mpeg4_mp2.avi", "download.avi"}, {"late_audio.mkv", "download.mkv"},
-    {"mpeg1_mp2.mpg", "download.mpg"}, {"mpeg2_mp2.ts", "download.ts"},
-    {"tagged.mp3", "download.mp3"},    {"ac3_51.ac3", "download.ac3"},
-    {"vbr_raw.m1v", "download.m1v"},   {"pcm16_stereo.wav", "download.wav"},
+    {"mpeg4_mp2.avi", "download.avi"},    {"late_audio.mkv", "download.mkv"},
+    {"mpeg1_mp2.mpg", "download.mpg"},    {"mpeg2_mp2.ts", "download.ts"},
+    {"tagged.mp3", "download.mp3"},       {"ac3_51.ac3", "download.ac3"},
+    {"vbr_raw.m1v", "download.m1v"},      {"moov_first.mp4", "download.mp4"},
+    {"pcm16_stereo.wav", "download.wav"},
 };
 
 // The first AHeadShare of the file at ASource, under AName in the test's

@@ -192,6 +192,7 @@ TEST_F(AddSideBySide, ADownloadsZerosDoNotHoldTheAdd)
     } cases[] = {{"tagged.mp3", 0.5, true, ZeroTailSize, TZeros::Sparse},
                  {"mpeg1_mp2.mpg", 0.1, true, ZeroTailSize, TZeros::Sparse},
                  {"mpeg4_mp2.avi", 0.1, false, ZeroTailSize, TZeros::Sparse},
+                 {"moov_first.mp4", 0.5, true, ZeroTailSize, TZeros::Sparse},
                  {"tagged.mp3", 1, true, int64_t(1) << 30, TZeros::Written}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.Clip) + ", " + ZerosName(c.How));

@@ -2,12 +2,15 @@
 // a failed task's row says "失败" with the engine's message as its hint, and
 // its file heads the error box, the failures of one run gathered into few
 // boxes; a run that wrote no file does no after-done action; a task with
-// nothing to convert fails with that reason; a row's percent never steps
-// back within a run.
+// nothing to convert fails with that reason, and over a file it keeps its
+// size says nothing was converted; a row's percent never steps back within
+// a run.
 
 #include <QFile>
+#include <QLocale>
 #include <QtEndian>
 
+#include "app/rows/RowTexts.h"
 #include "tests/app/support/BatchWindow.h"
 #include "vcl/core/Application.h"
 
@@ -160,6 +163,29 @@ TEST_F(RowOutcome, NothingToConvertFailsWithItsReasonAndLeavesNoFile)
     // The other row was written: the end's action follows the box.
     EXPECT_TRUE(WaitUntil([this] { return !Actions.Calls.empty(); }));
     EXPECT_EQ(Actions.Calls, (std::vector<TCall>{{TKind::Open, OutputFolder()}}));
+}
+
+// In overwrite mode a task that fails keeps the file its output's name held:
+// the row's size says nothing was converted, not that file's size.
+TEST_F(RowOutcome, AFailedRowOverAKeptFileSaysNothingWasConverted)
+{
+    Overwrite(true);
+    Add(HeaderOnlyWav("empty.wav"), 209);
+    const std::string kept = OutFile("empty.mp2");
+    const QByteArray old(300000, 'o');
+    {
+        QFile file(QString::fromStdString(kept));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(old);
+    }
+    Window->btnStartClick();
+    ASSERT_TRUE(WaitForEnd());
+    HandleEventsFor(100);
+
+    EXPECT_EQ(SubItem(0, siProgress), "失败");
+    EXPECT_EQ(Bytes(kept), old);
+    EXPECT_EQ(SubItem(0, siCurrentSize).toStdString(),
+              SizeText(0, QLocale::system().decimalPoint().toStdString()));
 }
 
 TEST_F(RowOutcome, APercentNeverStepsBackWithinARun)

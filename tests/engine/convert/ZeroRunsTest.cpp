@@ -3,7 +3,10 @@
 // an MPEG-TS with a hole in the middle (a download whose pieces came out of
 // order) convert whole and are described by their whole duration. Zeros that
 // run to the end of the file (a download not yet finished) end it where they
-// begin: its head converts whole and the duration is the head's.
+// begin: its head converts whole and the duration is the head's. Zeros that
+// are samples their header declares (a PCM file's silent ending) are read
+// to the end: such a file is described and converted whole. An MP3 behind
+// a tag larger than an opening reads converts whole.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +17,8 @@
 #include "tests/fixtures/Clips.h"
 #include "tests/fixtures/RealMedia.h"
 #include "tests/hostile/ConversionRun.h"
+#include "tests/hostile/LargeTag.h"
+#include "tests/hostile/SilentEndings.h"
 #include "tests/hostile/ZeroRuns.h"
 
 namespace {
@@ -63,19 +68,27 @@ int64_t DurationOf(const std::string& APath)
     return probe.FileStreamInfo().Duration;
 }
 
+// The input is described as lasting AWhole and converts to AOutputName as
+// long, within ATolerance microseconds.
+void ExpectConvertsWhole(const std::string& AInput, int64_t AWhole, const TOutputOptions& AOptions,
+                         const std::string& AOutputName, int64_t ATolerance)
+{
+    EXPECT_NEAR(DurationOf(AInput), AWhole, ATolerance) << "described";
+    const std::string output = HomePath(AOutputName);
+    std::filesystem::remove(output);
+    TConversionRun run;
+    ASSERT_TRUE(run.Add(AInput, output, AOptions)) << run.LastErrMsg();
+    const TTerminateInfo info = run.Run();
+    EXPECT_TRUE(info.Finished) << info.ExceptionMsg;
+    EXPECT_NEAR(DurationOf(output), AWhole, ATolerance) << "converted";
+    std::filesystem::remove(output);
+}
+
 // A file converts whole and is described whole.
 void ExpectWhole(const TZeroShape& AShape, const std::string& AInput)
 {
-    const int64_t whole = DurationOf(AShape.Source);
-    EXPECT_NEAR(DurationOf(AInput), whole, AShape.Tolerance) << "described";
-    const std::string output = HomePath(std::string("converted_") + AShape.Name);
-    std::filesystem::remove(output);
-    TConversionRun run;
-    ASSERT_TRUE(run.Add(AInput, output, AShape.Options)) << run.LastErrMsg();
-    const TTerminateInfo info = run.Run();
-    EXPECT_TRUE(info.Finished) << info.ExceptionMsg;
-    EXPECT_NEAR(DurationOf(output), whole, AShape.Tolerance) << "converted";
-    std::filesystem::remove(output);
+    ExpectConvertsWhole(AInput, DurationOf(AShape.Source), AShape.Options,
+                        std::string("converted_") + AShape.Name, AShape.Tolerance);
 }
 
 }  // namespace
@@ -114,5 +127,37 @@ TEST(ZeroRuns, ZerosToTheEndEndTheFileWhereTheyBegin)
         SCOPED_TRACE(std::to_string(std::filesystem::file_size(input.Path) >> 30) + " GiB, " +
                      ZerosName(how));
         ExpectWhole(shape, input.Path);
+    }
+}
+
+// The table of complete PCM files whose last 30 to 200 s are silent, more
+// bytes than a download's zero tail: each is described with its whole
+// duration and size, and converts whole (to FLAC, whose silence is small).
+TEST(ZeroRuns, ASilentEndingOfSamplesIsReadToItsEnd)
+{
+    for (const TSilentEnding& ending : SilentEndings) {
+        for (const TZeros how : {TZeros::Sparse, TZeros::Written}) {
+            SCOPED_TRACE(std::string(ending.Name) + ", " + ZerosName(how));
+            const TZeroFile input = SilentEndingFile(ending, how);
+            TAVProbe probe;
+            ASSERT_TRUE(probe.LoadFile(input.Path)) << probe.LastErrMsg();
+            EXPECT_EQ(probe.FileSize(),
+                      static_cast<int64_t>(std::filesystem::file_size(input.Path)));
+            ExpectConvertsWhole(input.Path, ending.Microseconds(), SoundOnly("flac"),
+                                "converted_silent_end.flac", 50000);
+        }
+    }
+}
+
+// A tag of 65 MiB, a cover's or padding, is passed over by its size: the MP3
+// behind it is described and converted whole.
+TEST(ZeroRuns, AnMp3BehindATagLargerThanAnOpeningReadsConvertsWhole)
+{
+    const std::string mp3 = RealMediaPath("mp3/bear-id3.mp3");
+    for (const TTagGrowth how : {TTagGrowth::Cover, TTagGrowth::Padding}) {
+        SCOPED_TRACE(how == TTagGrowth::Cover ? "cover" : "padding");
+        const TZeroFile input = LargeTagMp3(mp3, uint32_t(65) << 20, how, "large_tag.mp3");
+        ExpectConvertsWhole(input.Path, DurationOf(mp3), SoundOnly("libmp3lame"),
+                            "converted_large_tag.mp3", 100000);
     }
 }

@@ -77,7 +77,7 @@ TEST(ContentClock, Table)
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         TContentClock clock;
-        EXPECT_EQ(ContentEnd(clock), INT64_MAX);
+        EXPECT_EQ(ContentEndTime(clock), INT64_MAX);
         StartContentClock(clock, 0);
         std::vector<int64_t> breaks;
         for (const int64_t t : c.Times) {
@@ -89,7 +89,7 @@ TEST(ContentClock, Table)
         EXPECT_EQ(breaks, c.Breaks);
         EXPECT_EQ(clock.Reach, c.Reach);
         EXPECT_EQ(clock.Content, c.Content);
-        EXPECT_EQ(ContentEnd(clock), c.End);
+        EXPECT_EQ(ContentEndTime(clock), c.End);
         StartContentClock(clock, 7);  // runs already
         EXPECT_EQ(clock.Start, 0);
     }

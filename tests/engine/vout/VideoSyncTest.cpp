@@ -44,7 +44,7 @@ TEST(VideoSync, DecisionTable)
     late.StartTime = 1000000;
     // The input's content ends at 5 s: copies stop 2 s after it, frame 175.
     const auto content = [](TVideoSyncInput AIn) {
-        AIn.ContentEnd = 5 * 1000000;
+        AIn.ContentEndTime = 5 * 1000000;
         return AIn;
     };
     // A constant-rate output that holds the picture before.
@@ -154,7 +154,7 @@ TEST(VideoSync, HeldTailLastsToThePictureEnd)
     TVideoSyncInput ntscVfr = ending(At(2, 331, 12 * 1000000LL));
     ntscVfr.TimeBase = {1001, 30000};
     TVideoSyncInput bounded = ending(At(1, 170, 8 * 1000000LL));
-    bounded.ContentEnd = 3 * 1000000;  // copies stop at frame 125
+    bounded.ContentEndTime = 3 * 1000000;  // copies stop at frame 125
     TVideoSyncInput limited = ending(At(1, 276, 12 * 1000000LL));
     limited.FrameNumber = 290;
     limited.FrameLimit = 300;
