@@ -39,5 +39,11 @@ mkdir -p "$work"/corpus "$work"/crashes
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/tools/lsan.supp:print_suppressions=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+# Inputs found by earlier runs, kept in the tree, are seeds too.
+kept=()
+if [ -d tests/fuzz/kept/"$target" ]; then
+  kept=(tests/fuzz/kept/"$target")
+fi
 exec "$build/tests/fuzz/${target}_fuzzer" -max_total_time="$seconds" -max_len=65536 \
-  -timeout="$timeout" -artifact_prefix="$work"/crashes/ "$@" "$work"/corpus "$build"/fixtures/media
+  -timeout="$timeout" -artifact_prefix="$work"/crashes/ "$@" "$work"/corpus "$build"/fixtures/media \
+  "${kept[@]}"

@@ -31,6 +31,7 @@ constexpr std::array KindSentences{
     TKindSentence{AVERROR_NO_DECODED_FRAME, "文件中所需的音频或视频无法解码，没有可转换的内容"},
     TKindSentence{AVERROR_NOTHING_TO_CONVERT, "没有可转换的内容"},
     TKindSentence{AVERROR_PICTURE_NOT_SCALED, "无法把画面转换成所选的尺寸和格式"},
+    TKindSentence{AVERROR_SOUND_NOT_CONVERTED, "无法把文件中的声音转换成所选的采样率、声道和格式"},
     TKindSentence{AVERROR_INVALIDDATA, UnreadableSentence},
     TKindSentence{AVERROR(EINVAL), UnreadableSentence},
     TKindSentence{AVERROR_DEMUXER_NOT_FOUND, UnknownFormatSentence},

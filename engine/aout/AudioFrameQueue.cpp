@@ -4,32 +4,31 @@
 #include <cerrno>
 #include <climits>
 
+#include "engine/common/ErrorCodes.h"
 #include "engine/runtime/FFmpegApi.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 
 namespace {
 
-// A layout the resampler can work with: a layout of unknown channel order
-// becomes the default order for its channel count.
-struct TLayoutCopy {
-    explicit TLayoutCopy(const AVChannelLayout* ALayout, int AChannels)
-    {
-        if (ALayout && ALayout->order != AV_CHANNEL_ORDER_UNSPEC && ALayout->nb_channels > 0)
-            ffapi::av_channel_layout_copy(&Layout, ALayout);
-        else
-            ffapi::av_channel_layout_default(&Layout, AChannels);
-    }
-    TLayoutCopy(const TLayoutCopy&) = delete;
-    TLayoutCopy& operator=(const TLayoutCopy&) = delete;
-    ~TLayoutCopy() { ffapi::av_channel_layout_uninit(&Layout); }
-    AVChannelLayout Layout{};
-};
+// ALayout as the resampler can work with it: a layout of unknown channel
+// order becomes the default order for its channel count.
+void CopyUsableLayout(AVChannelLayout& ATarget, const AVChannelLayout* ALayout, int AChannels)
+{
+    ffapi::av_channel_layout_uninit(&ATarget);
+    if (ALayout && ALayout->order != AV_CHANNEL_ORDER_UNSPEC && ALayout->nb_channels > 0)
+        ffapi::av_channel_layout_copy(&ATarget, ALayout);
+    else
+        ffapi::av_channel_layout_default(&ATarget, AChannels);
+}
 
 int ChannelsOf(const AVChannelLayout* ALayout)
 {
     return ALayout ? ALayout->nb_channels : 0;
 }
+
+// The most channels the resampler takes.
+constexpr int MaxResampledChannels = 64;
 
 }  // namespace
 
@@ -62,53 +61,16 @@ void TAudioFrameQueue::Open(const TAudioQueueSetup& ASetup)
     FWorkCapacity = 0;
     FNextPts = 0;
     FStarted = false;
-    FInFormat = ASetup.InFormat;
     FOutFormat = ASetup.OutFormat;
-    FInChannels = ChannelsOf(ASetup.InLayout);
     FOutChannels = ChannelsOf(ASetup.OutLayout);
-    FInRate = ASetup.InRate;
     FOutRate = ASetup.OutRate;
+    CopyUsableLayout(FOutLayout.Layout, ASetup.OutLayout, FOutChannels);
     FFrameSize = ASetup.FrameSize;
     FSmallLastFrame = ASetup.SmallLastFrame;
-    FResampling = ASetup.Resample || ASetup.InRate != ASetup.OutRate || FInChannels != FOutChannels;
+    FResampleAlways = ASetup.Resample;
     FSampleTime = AVRational{1, ASetup.OutRate > 0 ? ASetup.OutRate : 1};
     FTimeBase = ASetup.TimeBase.num > 0 && ASetup.TimeBase.den > 0 ? ASetup.TimeBase : FSampleTime;
-
-    if (FResampling || FInFormat != FOutFormat) {
-        TLayoutCopy out(ASetup.OutLayout, FOutChannels);
-        // Equal channel counts keep their order: only the samples convert.
-        TLayoutCopy in(FInChannels == FOutChannels ? ASetup.OutLayout : ASetup.InLayout,
-                       FInChannels);
-        SwrContext* swr = nullptr;
-        bool ok = ffapi::swr_alloc_set_opts2(&swr, &out.Layout, FOutFormat, ASetup.OutRate,
-                                             &in.Layout, FInFormat, ASetup.InRate, 0, nullptr) >= 0;
-        FSwr.reset(swr);
-        if (ok) {
-            ffapi::av_opt_set_int(swr, "filter_size", 16, 0);
-            ffapi::av_opt_set_int(swr, "phase_shift", 10, 0);
-            ffapi::av_opt_set_int(swr, "linear_interp", 0, 0);
-            ffapi::av_opt_set_double(swr, "cutoff", 0.8, 0);
-            // A down-mix keeps within full scale whatever the sample format:
-            // by default the library scales its matrix so only for integer
-            // formats, and float samples left louder clip in the encoder.
-            ffapi::av_opt_set_double(swr, "rematrix_maxval", 1.0, 0);
-            // Drift compensation needs the resampler from the first sample on.
-            if (ASetup.Resample)
-                ffapi::av_opt_set_int(swr, "flags", SWR_FLAG_RESAMPLE, 0);
-            ok = ffapi::swr_init(swr) >= 0;
-        }
-        if (!ok) {
-            FSwr.reset();
-            if (FResampling)
-                throw FFmpegException(
-                    Format("Can not resample %d channels @ %d Hz to %d channels @ %d Hz",
-                           FInChannels, ASetup.InRate, FOutChannels, ASetup.OutRate));
-            const char* inName = ffapi::av_get_sample_fmt_name(FInFormat);
-            const char* outName = ffapi::av_get_sample_fmt_name(FOutFormat);
-            throw FFmpegException(Format("Cannot convert %s sample format to %s sample format",
-                                         inName ? inName : "none", outName ? outName : "none"));
-        }
-    }
+    MakeConverter(ASetup.InFormat, ASetup.InRate, ASetup.InLayout);
 
     FFifo.reset(ffapi::av_audio_fifo_alloc(FOutFormat, FOutChannels, 2 * PieceSize()));
     FFrame.reset(ffapi::av_frame_alloc());
@@ -117,10 +79,87 @@ void TAudioFrameQueue::Open(const TAudioQueueSetup& ASetup)
     FFrame->format = FOutFormat;
     FFrame->nb_samples = PieceSize();
     FFrame->sample_rate = ASetup.OutRate;
-    TLayoutCopy out(ASetup.OutLayout, FOutChannels);
-    ffapi::av_channel_layout_copy(&FFrame->ch_layout, &out.Layout);
+    ffapi::av_channel_layout_copy(&FFrame->ch_layout, &FOutLayout.Layout);
     if (ffapi::av_frame_get_buffer(FFrame.get(), 0) < 0)
         throw FFmpegException("Out of memory in do_audio_out", AVERROR(ENOMEM));
+}
+
+void TAudioFrameQueue::MakeConverter(AVSampleFormat AFormat, int ARate,
+                                     const AVChannelLayout* ALayout)
+{
+    FSwr.reset();
+    FInFormat = AFormat;
+    FInRate = ARate;
+    FInChannels = ChannelsOf(ALayout);
+    ffapi::av_channel_layout_uninit(&FInLayout.Layout);
+    if (ALayout)
+        ffapi::av_channel_layout_copy(&FInLayout.Layout, ALayout);
+    const bool planar = ffapi::av_sample_fmt_is_planar(FInFormat);
+    FInPlanes.assign(static_cast<size_t>(std::max(planar ? FInChannels : 1, 1)), nullptr);
+    FResampling = FResampleAlways || ARate != FOutRate || FInChannels != FOutChannels;
+    // What a damaged stream's decoder may hand over: the resampler would take
+    // some of it and fail on its samples.
+    const bool knownFormat = FInFormat > AV_SAMPLE_FMT_NONE && FInFormat < AV_SAMPLE_FMT_NB;
+    const bool knownRateAndLayout = ARate > 0 && FInChannels > 0 &&
+                                    FInChannels <= MaxResampledChannels &&
+                                    ffapi::av_channel_layout_check(ALayout);
+    if (!knownFormat || !knownRateAndLayout)
+        throw NotConverted(knownRateAndLayout);
+    if (!FResampling && FInFormat == FOutFormat)
+        return;
+
+    // Equal channel counts keep their order: only the samples convert.
+    TAVChannelLayoutOwner in;
+    CopyUsableLayout(in.Layout, FInChannels == FOutChannels ? &FOutLayout.Layout : ALayout,
+                     FInChannels);
+    SwrContext* swr = nullptr;
+    bool ok = ffapi::swr_alloc_set_opts2(&swr, &FOutLayout.Layout, FOutFormat, FOutRate, &in.Layout,
+                                         FInFormat, ARate, 0, nullptr) >= 0;
+    FSwr.reset(swr);
+    if (ok) {
+        ffapi::av_opt_set_int(swr, "filter_size", 16, 0);
+        ffapi::av_opt_set_int(swr, "phase_shift", 10, 0);
+        ffapi::av_opt_set_int(swr, "linear_interp", 0, 0);
+        ffapi::av_opt_set_double(swr, "cutoff", 0.8, 0);
+        // A down-mix keeps within full scale whatever the sample format:
+        // by default the library scales its matrix so only for integer
+        // formats, and float samples left louder clip in the encoder.
+        ffapi::av_opt_set_double(swr, "rematrix_maxval", 1.0, 0);
+        // Drift compensation needs the resampler from the first sample on.
+        if (FResampleAlways)
+            ffapi::av_opt_set_int(swr, "flags", SWR_FLAG_RESAMPLE, 0);
+        ok = ffapi::swr_init(swr) >= 0;
+    }
+    if (ok)
+        return;
+    FSwr.reset();
+    throw NotConverted(!FResampling);
+}
+
+FFmpegException TAudioFrameQueue::NotConverted(bool AFormatOnly) const
+{
+    if (!AFormatOnly)
+        return FFmpegException(Format("Can not resample %d channels @ %d Hz to %d channels @ %d Hz",
+                                      FInChannels, FInRate, FOutChannels, FOutRate),
+                               AVERROR_SOUND_NOT_CONVERTED);
+    const char* inName = ffapi::av_get_sample_fmt_name(FInFormat);
+    const char* outName = ffapi::av_get_sample_fmt_name(FOutFormat);
+    return FFmpegException(Format("Cannot convert %s sample format to %s sample format",
+                                  inName ? inName : "none", outName ? outName : "none"),
+                           AVERROR_SOUND_NOT_CONVERTED);
+}
+
+bool TAudioFrameQueue::TakesShapeOf(const AVFrame& AFrame) const
+{
+    return AFrame.format == FInFormat && AFrame.sample_rate == FInRate &&
+           ffapi::av_channel_layout_compare(&AFrame.ch_layout, &FInLayout.Layout) == 0;
+}
+
+void TAudioFrameQueue::ChangeInput(const AVFrame& AFrame, TAudioFrameSink& ASink)
+{
+    FlushConverter(ASink);
+    MakeConverter(static_cast<AVSampleFormat>(AFrame.format), AFrame.sample_rate,
+                  &AFrame.ch_layout);
 }
 
 int64_t TAudioFrameQueue::QueuedSamples() const
@@ -179,15 +218,9 @@ bool TAudioFrameQueue::Write(const uint8_t* const* AData, int ASamples, int ASki
     // The block less its front, plane by plane.
     const int bytesPerSample = ffapi::av_get_bytes_per_sample(FInFormat);
     const bool planar = ffapi::av_sample_fmt_is_planar(FInFormat);
-    const int planes = planar ? FInChannels : 1;
+    const int planes = static_cast<int>(FInPlanes.size());
     const int64_t sampleBytes = static_cast<int64_t>(bytesPerSample) * (planar ? 1 : FInChannels);
-    uint8_t* in[AV_NUM_DATA_POINTERS];
-    std::vector<uint8_t*> manyPlanes;
-    uint8_t** inPlanes = in;
-    if (planes > AV_NUM_DATA_POINTERS) {
-        manyPlanes.resize(static_cast<size_t>(planes));
-        inPlanes = manyPlanes.data();
-    }
+    uint8_t** inPlanes = FInPlanes.data();
     for (int p = 0; p < planes; ++p)
         inPlanes[p] = const_cast<uint8_t*>(AData[p]) + ASkip * sampleBytes;
 
@@ -235,23 +268,27 @@ void TAudioFrameQueue::WriteSilence(int64_t ASamples, TAudioFrameSink& ASink)
     }
 }
 
+void TAudioFrameQueue::FlushConverter(TAudioFrameSink& ASink)
+{
+    if (!FSwr)
+        return;
+    // The resampler's tail: what its filter still holds, seconds of output
+    // from a low rate; in pieces, and none once the sink stops.
+    EnsureWorkCapacity(PieceSize());
+    while (!ASink.Stopped()) {
+        const int got = ffapi::swr_convert(FSwr.get(), FWorkPlanes.data(), PieceSize(), nullptr, 0);
+        if (got <= 0)
+            break;
+        PushToFifo(FWorkPlanes.data(), got);
+        EmitWholeFrames(ASink);
+    }
+}
+
 void TAudioFrameQueue::Drain(TAudioFrameSink& ASink)
 {
     if (!FFifo)
         return;
-    if (FSwr) {
-        // The resampler's tail: what its filter still holds, seconds of
-        // output from a low rate; in pieces, and none once the sink stops.
-        EnsureWorkCapacity(PieceSize());
-        while (!ASink.Stopped()) {
-            const int got =
-                ffapi::swr_convert(FSwr.get(), FWorkPlanes.data(), PieceSize(), nullptr, 0);
-            if (got <= 0)
-                break;
-            PushToFifo(FWorkPlanes.data(), got);
-            EmitWholeFrames(ASink);
-        }
-    }
+    FlushConverter(ASink);
     EmitWholeFrames(ASink);
     const int rest = static_cast<int>(QueuedSamples());
     if (rest > 0)

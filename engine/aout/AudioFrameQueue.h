@@ -1,14 +1,18 @@
 #pragma once
 // The samples of one audio output on their way to its encoder: converted
-// (rate, channels, sample format) by one resampler, collected in a FIFO and
-// handed out as whole encoder frames stamped from a running sample counter,
-// so that their time stamps never go back.
+// (rate, channels, sample format) by a resampler made for the shape of the
+// samples that come, and made anew when a decoder hands over samples of
+// another shape (joined files, a chained Ogg, a TV recording that switches
+// between 5.1 and stereo); collected in a FIFO and handed out as whole
+// encoder frames stamped from a running sample counter, so that their time
+// stamps never go back.
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "engine/common/MediaOwners.h"
+#include "platform/Exceptions.h"
 
 extern "C" {
 #include <libavutil/audio_fifo.h>
@@ -62,8 +66,17 @@ public:
 
     // Makes the resampler when rates or channel counts differ or resampling
     // is asked for, a sample format converter when only the formats differ,
-    // and the FIFO. Raises FFmpegException with the converter's message.
+    // and the FIFO. Raises FFmpegException with the converter's message and
+    // AVERROR_SOUND_NOT_CONVERTED.
     void Open(const TAudioQueueSetup& ASetup);
+    // Whether AFrame's samples have the format, rate and channel layout the
+    // queue takes now: a comparison, nothing is made.
+    bool TakesShapeOf(const AVFrame& AFrame) const;
+    // Samples of AFrame's shape from now on: what the resampler still holds
+    // of the samples before goes on first (whole frames to ASink), then the
+    // converter is made for the new shape as Open makes it (and raises as
+    // Open); the FIFO and the time stamps go on.
+    void ChangeInput(const AVFrame& AFrame, TAudioFrameSink& ASink);
     bool IsOpen() const { return FFifo != nullptr; }
     bool Converting() const { return FSwr != nullptr; }
     bool Resampling() const { return FResampling; }
@@ -105,6 +118,14 @@ private:
     int InputPieceSamples() const;
 
     int PieceSize() const { return FFrameSize > 1 ? FFrameSize : AnySizePiece; }
+    // The converter from samples of this shape to the output's, or none
+    // where the shapes are equal.
+    void MakeConverter(AVSampleFormat AFormat, int ARate, const AVChannelLayout* ALayout);
+    // What the resampler holds, into the FIFO and on as whole frames.
+    void FlushConverter(TAudioFrameSink& ASink);
+    // The failure of a converter for the input's shape: of its sample format
+    // alone, or of its rate and channels.
+    FFmpegException NotConverted(bool AFormatOnly) const;
     void EnsureWorkCapacity(int64_t ASamples);
     void PushToFifo(uint8_t* const* AData, int ASamples);
     void EmitWholeFrames(TAudioFrameSink& ASink);
@@ -119,6 +140,14 @@ private:
     std::vector<uint8_t> FWork;
     std::vector<uint8_t*> FWorkPlanes;
     int64_t FWorkCapacity = 0;
+    // A block's input planes less its front, one per plane of the input's
+    // shape.
+    std::vector<uint8_t*> FInPlanes;
+
+    // The shape of the input's samples, as its decoder labels them.
+    TAVChannelLayoutOwner FInLayout;
+    // The output's layout, in the order the resampler writes it.
+    TAVChannelLayoutOwner FOutLayout;
 
     AVSampleFormat FInFormat = AV_SAMPLE_FMT_NONE;
     AVSampleFormat FOutFormat = AV_SAMPLE_FMT_NONE;
@@ -128,6 +157,7 @@ private:
     int FOutRate = 0;
     int FFrameSize = 0;
     bool FSmallLastFrame = false;
+    bool FResampleAlways = false;  // drift compensation: the resampler from the first sample on
     bool FResampling = false;
     AVRational FSampleTime{1, 1};  // one output sample
     AVRational FTimeBase{1, 1};    // of the frames' time stamps

@@ -4,13 +4,10 @@
 #include <cstring>
 #include <new>
 
-#include "engine/common/PictureLimit.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 
 namespace {
-
-static_assert(MaxPictureSide == 8192, "the text of AVERROR_PICTURE_TOO_LARGE names the limit");
 
 // The texts are chosen by the error's symbol: several codes of other FFmpeg
 // generations share a text with their present form.
@@ -40,20 +37,11 @@ const char* ErrorText(int code)
         return "Not yet implemented in FFmpeg";
     case AVERROR_EXIT:
         return "Immediate exit requested";
-    case AVERROR_NOT_REGULAR_FILE:
-        return "Not a regular file";
-    case AVERROR_READS_OTHER_FILES:
-        return "The format reads other files by name and is not supported";
-    case AVERROR_PICTURE_TOO_LARGE:
-        return "The picture is larger than 8192x8192";
-    case AVERROR_MIDI_FILE:
-        return "The file is MIDI (notes, not sound), which the library cannot read";
-    case AVERROR_OUTPUT_IS_INPUT:
-        return "the output file is also an input file";
-    case AVERROR_NO_STREAM_PARAMETERS:
-        return "could not find codec parameters";
-    case AVERROR_ENCRYPTED_STREAM:
-        return "The stream is encrypted, and the file holds no key to decrypt it";
+#define ENGINE_ERROR_CODE_WORDS(name, tag, words)                                                  \
+    case name:                                                                                     \
+        return words;
+        ENGINE_ERROR_CODES(ENGINE_ERROR_CODE_WORDS)
+#undef ENGINE_ERROR_CODE_WORDS
     default:
         return nullptr;
     }

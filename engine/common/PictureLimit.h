@@ -9,6 +9,7 @@
 // Pictures up to 8192 pixels wide and high are decoded.
 inline constexpr int MaxPictureSide = 8192;
 inline constexpr int64_t MaxPicturePixels = int64_t{MaxPictureSide} * MaxPictureSide;
+static_assert(MaxPictureSide == 8192, "the text of AVERROR_PICTURE_TOO_LARGE names the limit");
 
 // A picture wider or higher than the decoders accept.
 bool PictureTooLarge(int width, int height);

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "engine/common/ChainedOgg.h"
 #include "engine/common/ErrorCodes.h"
 #include "engine/common/EstimatedDuration.h"
 #include "engine/common/MyUtils.h"
@@ -150,6 +151,7 @@ bool TCustomAVProbe::LoadFile(const std::string& AFileName, const std::string& A
         return false;
     }
     MeasureEstimatedDuration(context, *avName, &interrupt);
+    MeasureChainedOggDuration(context, *avName, &interrupt);
     EndInputOpening(context);
     UpdateFileInfo();
     FForceFormat = AFormatName;

@@ -217,6 +217,7 @@
     F(av_buffer_pool_init)                                                                         \
     F(av_buffer_pool_uninit)                                                                       \
     F(av_calloc)                                                                                   \
+    F(av_channel_layout_check)                                                                     \
     F(av_channel_layout_compare)                                                                   \
     F(av_channel_layout_copy)                                                                      \
     F(av_channel_layout_default)                                                                   \

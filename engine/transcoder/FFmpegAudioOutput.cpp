@@ -1,7 +1,8 @@
 // Audio output: decoded audio is kept in step with its sync input's clock,
-// goes through one resampler into the encoder's sample format, rate and
-// channels, waits in a FIFO until a whole encoder frame is there, and is
-// encoded and written frame by frame.
+// goes through a resampler into the encoder's sample format, rate and
+// channels (made anew where the decoded sound changes its shape), waits in a
+// FIFO until a whole encoder frame is there, and is encoded and written frame
+// by frame.
 
 #include "engine/transcoder/FFmpeg.h"
 #include "engine/transcoder/TranscodeTables.h"
@@ -42,6 +43,7 @@ void TCustomFFmpeg::EncodeAudioFrame(TAVOutputStream& AOst, AVFrame& AFrame)
 void TCustomFFmpeg::do_audio_out(TAVOutputStream& AOst, TAVInputStream& AIst, AVFrame* AFrame)
 {
     AVCodecContext* enc = AOst.enc->ctx.get();
+    TFrameSinkOf sink([&](AVFrame& AOut) { EncodeAudioFrame(AOst, AOut); }, FBroken);
     if (!AOst.audio.IsOpen()) {
         TAudioQueueSetup setup;
         setup.InFormat = static_cast<AVSampleFormat>(AFrame->format);
@@ -56,6 +58,8 @@ void TCustomFFmpeg::do_audio_out(TAVOutputStream& AOst, TAVInputStream& AIst, AV
         setup.Resample = Faudio_sync_method > 1;
         setup.TimeBase = enc->time_base;
         AOst.audio.Open(setup);
+    } else if (!AOst.audio.TakesShapeOf(*AFrame)) {
+        AOst.audio.ChangeInput(*AFrame, sink);
     }
 
     TAudioSyncInput sync;
@@ -70,7 +74,6 @@ void TCustomFFmpeg::do_audio_out(TAVOutputStream& AOst, TAVInputStream& AIst, AV
     sync.FromOutputStart =
         !FJoinMode && !AOst.audio.Started() &&
         FirstStreamOf(*Foutput_files[AOst.file_index].Context, AVMEDIA_TYPE_VIDEO) >= 0;
-    TFrameSinkOf sink([&](AVFrame& AOut) { EncodeAudioFrame(AOst, AOut); }, FBroken);
     const TSyncedBlock block =
         WriteSyncedBlock(AOst.audio, sync, AFrame->extended_data, AFrame->nb_samples, sink,
                          AOst.sync_opts, AIst.is_start);

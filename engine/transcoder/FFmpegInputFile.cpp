@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <utility>
 
+#include "engine/common/ChainedOgg.h"
 #include "engine/common/ErrorCodes.h"
 #include "engine/common/EstimatedDuration.h"
 #include "engine/common/PictureLimit.h"
@@ -86,6 +87,7 @@ bool TCustomFFmpeg::OpenInputFile(const std::string& AFileName)
     // The progress total is the duration the prober shows.
     const AVIOInterruptCB interrupt{StopRequested, this};
     MeasureEstimatedDuration(ctx, opening->AVName, &interrupt);
+    MeasureChainedOggDuration(ctx, opening->AVName, &interrupt);
     EndInputOpening(ctx);
     const int64_t timestamp = SeekToStartTime(ctx, AFileName, *opening);
     auto streams = std::make_shared<TFileStreams>();

@@ -12,6 +12,7 @@
 #include <limits>
 #include <thread>
 
+#include "engine/common/DecodedSoundRate.h"
 #include "engine/hooks/DisplayTurn.h"
 #include "engine/runtime/FFmpegApi.h"
 #include "engine/runtime/FFmpegLogger.h"
@@ -231,6 +232,7 @@ void TCustomFFmpeg::OutputDecodedFrame(TTranscodeTables& ATables, TAVInputStream
 {
     AIst.pts = AIst.next_pts;
     if (AIst.st->codecpar->codec_type == AVMEDIA_TYPE_AUDIO) {
+        MendSampleRate(AFrame, *AIst.dec);
         // A stream that never said its rate does not move the clock.
         if (AFrame.sample_rate > 0)
             AIst.next_pts += 1000000LL * AFrame.nb_samples / AFrame.sample_rate;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/common/DecodedSoundRate.h"
 #include "engine/runtime/FFmpegApi.h"
 #include "engine/runtime/FFmpegLogger.h"
 #include "engine/runtime/SDLApi.h"
@@ -147,6 +148,12 @@ bool StampBehindSound(PVideoState AState, double AStamp)
     return !std::isnan(handed) && !std::isnan(last) && AStamp >= last && AStamp < handed;
 }
 
+// Once sound is handed out, a chained Ogg's stamps are not its time.
+bool StampsPassedOver(PVideoState AState)
+{
+    return AState->Sound.audio_chained && !std::isnan(AState->Sound.audio_handed_end);
+}
+
 // The clock takes the time of the packet about to be decoded, unless the
 // sound handed out has run past it. The first packet after a flush ends a
 // seek's hold on the clock; without a time of its own it starts at the
@@ -156,7 +163,7 @@ void TakePacketTime(PVideoState AState, const AVPacket* APacket)
     if (APacket->pts != AV_NOPTS_VALUE) {
         const AVRational tb = AState->audio_st.load()->time_base;
         const double stamp = static_cast<double>(APacket->pts) * tb.num / tb.den;
-        if (!StampBehindSound(AState, stamp))
+        if (!StampBehindSound(AState, stamp) && !StampsPassedOver(AState))
             AState->Sound.audio_clock = stamp;
         AState->Sound.audio_last_stamp = stamp;
     }
@@ -249,7 +256,7 @@ int SilenceBeforeFrame(PVideoState AState, AVFrame* AFrame)
 {
     const int64_t stamp = AFrame->best_effort_timestamp;
     const double handed = AState->Sound.audio_handed_end;
-    if (stamp == AV_NOPTS_VALUE || std::isnan(handed))
+    if (stamp == AV_NOPTS_VALUE || std::isnan(handed) || StampsPassedOver(AState))
         return 0;
     const AVRational tb = AState->audio_st.load()->time_base;
     const double start = static_cast<double>(stamp) * tb.num / tb.den;
@@ -332,6 +339,7 @@ int DecodeAudioFrame(PVideoState AState)
         const bool refused = SendPendingPacket(is, ctx, pkt);
         const int got = ffapi::avcodec_receive_frame(ctx, frame);
         if (got >= 0) {
+            MendSampleRate(*frame, *ctx);
             if (const int silence = SilenceBeforeFrame(is, frame); silence > 0)
                 return silence;
             if (const int bytes = TakeDecodedFrame(is, frame); bytes > 0)

@@ -104,6 +104,11 @@ public:
     // Seconds of stream time: the stamp of the last packet taken; NaN after a
     // flush, until the first stamped packet.
     double audio_last_stamp = 0.0;
+    // A chained Ogg (engine/common/ChainedOgg.h): its later streams stamp
+    // their packets from 0 again, at the first one's rate; once sound is
+    // handed out the clock follows the sound, not the stamps. Set at the
+    // open, before the device starts.
+    bool audio_chained = false;
     // Converter to signed 16-bit at SDL's layout and rate; null while the
     // decoder yields that already. audio_src_* say what it reads.
     TSwrContextPtr reformat_ctx;

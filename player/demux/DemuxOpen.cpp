@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/common/ChainedOgg.h"
 #include "engine/common/ErrorCodes.h"
 #include "engine/common/EstimatedDuration.h"
 #include "engine/common/FFUtils.h"
@@ -120,6 +121,7 @@ int OpenWithStreamInfo(PVideoState AState, TPlaybackOwner* APlayer, const std::s
     // and their rate is constant.
     if (!rawPictures)
         MeasureEstimatedDuration(ic, AAVName, &interrupt);
+    AState->Sound.audio_chained = MeasureChainedOggDuration(ic, AAVName, &interrupt);
     EndInputOpening(ic);
     if (ic->pb)
         ic->pb->eof_reached = 0;

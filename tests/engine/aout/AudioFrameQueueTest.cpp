@@ -1,5 +1,6 @@
 // Samples on their way to an encoder: conversion, whole frames, the last
-// frame, silence, drift compensation and the level of a down-mix.
+// frame, silence, drift compensation, the level of a down-mix, and samples
+// that change their shape.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "engine/aout/AudioFrameQueue.h"
+#include "engine/common/ErrorCodes.h"
 #include "engine/runtime/FFmpegApi.h"
 #include "platform/Exceptions.h"
 #include "tests/engine/aout/ChannelLayouts.h"
@@ -300,3 +302,74 @@ TEST_F(AudioFrameQueue, DownMixHasOneLevelInEveryOutputFormat)
 }
 
 }  // namespace
+
+TEST_F(AudioFrameQueue, FollowsTheShapeOfTheSamplesThatCome)
+{
+    // 1 s of 44.1 kHz stereo, 1 s of 22.05 kHz mono, 1 s of 44.1 kHz stereo
+    // again: each second at its own rate, the output's time line going on.
+    TAudioFrameQueue queue;
+    queue.Open(
+        QueueSetup(AV_SAMPLE_FMT_S16, 44100, Stereo, AV_SAMPLE_FMT_S16, 44100, Stereo, 1152));
+    TRecordingSink sink;
+    TAVFramePtr stereo(ffapi::av_frame_alloc()), mono(ffapi::av_frame_alloc());
+    stereo->format = mono->format = AV_SAMPLE_FMT_S16;
+    stereo->sample_rate = 44100;
+    mono->sample_rate = 22050;
+    ffapi::av_channel_layout_copy(&stereo->ch_layout, &Stereo);
+    ffapi::av_channel_layout_copy(&mono->ch_layout, &Mono);
+    EXPECT_TRUE(queue.TakesShapeOf(*stereo));
+    EXPECT_FALSE(queue.TakesShapeOf(*mono));
+
+    ASSERT_TRUE(WriteS16(queue, Counting(44100), 0, sink));
+    queue.ChangeInput(*mono, sink);
+    EXPECT_TRUE(queue.TakesShapeOf(*mono));
+    EXPECT_TRUE(queue.Resampling());
+    const std::vector<int16_t> quiet(22050, 0);
+    const uint8_t* planes[1] = {reinterpret_cast<const uint8_t*>(quiet.data())};
+    ASSERT_TRUE(queue.Write(planes, 22050, 0, sink));
+    queue.ChangeInput(*stereo, sink);
+    EXPECT_FALSE(queue.Converting());
+    ASSERT_TRUE(WriteS16(queue, Counting(44100), 0, sink));
+    queue.Drain(sink);
+
+    EXPECT_NEAR(static_cast<double>(sink.Total), 3 * 44100, 1152 + 16);
+    EXPECT_EQ(queue.NextPts(), sink.Total);
+    // The first second passed through as it was.
+    for (int i = 0; i < 44100; ++i)
+        ASSERT_EQ(sink.First[i], static_cast<int16_t>(i)) << i;
+}
+
+TEST_F(AudioFrameQueue, AFrameNoConverterTakesFailsWithItsReason)
+{
+    // What a damaged stream's decoder may hand over.
+    const struct {
+        const char* Name;
+        AVSampleFormat Format;
+        int Rate;
+        int Channels;
+    } cases[] = {
+        {"no rate", AV_SAMPLE_FMT_S16, 0, 2},
+        {"no channels", AV_SAMPLE_FMT_S16, 44100, 0},
+        {"no sample format", AV_SAMPLE_FMT_NONE, 44100, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TAudioFrameQueue queue;
+        queue.Open(
+            QueueSetup(AV_SAMPLE_FMT_S16, 44100, Stereo, AV_SAMPLE_FMT_S16, 44100, Stereo, 1152));
+        TRecordingSink sink;
+        ASSERT_TRUE(WriteS16(queue, Counting(2000), 0, sink));
+        TAVFramePtr frame(ffapi::av_frame_alloc());
+        frame->format = c.Format;
+        frame->sample_rate = c.Rate;
+        if (c.Channels > 0)
+            ffapi::av_channel_layout_default(&frame->ch_layout, c.Channels);
+        ASSERT_FALSE(queue.TakesShapeOf(*frame));
+        try {
+            queue.ChangeInput(*frame, sink);
+            ADD_FAILURE() << "taken";
+        } catch (const FFmpegException& e) {
+            EXPECT_EQ(e.ErrorCode(), AVERROR_SOUND_NOT_CONVERTED) << e.what();
+        }
+    }
+}
