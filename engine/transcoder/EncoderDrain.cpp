@@ -36,7 +36,7 @@ void TEncoderDrain::Run(bool ADrain)
     {
         std::lock_guard lock(FLock);
         FEnded = true;
-        FEmptied = ret == AVERROR_EOF;
+        FEmptied = ADrain && ret == AVERROR_EOF;
         FChanged.notify_all();
     }
     // Waits for the pictures the encoder's threads are still encoding.

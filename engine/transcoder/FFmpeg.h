@@ -781,11 +781,12 @@ private:
 
     // --- FFmpegStoppedEnd.cpp: the end of a stopped job ---
 protected:
-    // Instead of the drain of the decoders: the encoders they feed drained,
-    // a picture encoder on a thread of its own and until a tenth of a second
-    // after the stop.
+    // Instead of the drain of the decoders: the encoders they feed drained
+    // (DrainEncoders).
     void EndStoppedStreams(TTranscodeTables& ATables);
-    // AOst's encoder drained so, and left to its thread, which frees it.
+    // A stopped job's picture encoder drained on a thread of its own, its
+    // packets taken until a tenth of a second after the stop, and left to
+    // that thread, which frees it.
     void DrainStoppedEncoder(TAVOutputStream& AOst);
     // Each of the first AFiles outputs ends, at its trailer, with its
     // shortest sound or picture stream when that one's encoder still held
@@ -809,6 +810,8 @@ protected:
                        AVFrame* AFrame);
     void DispatchCopy(TTranscodeTables& ATables, TAVInputStream& AIst, int AIstIndex,
                       const AVPacket& APacket);
+    // The encoders AIstIndex feeds drained; after a stop a picture encoder
+    // only as long as the stop lets it (DrainStoppedEncoder).
     void DrainEncoders(TTranscodeTables& ATables, int AIstIndex);
     void ScaleVolume(AVFrame* AFrame) const;
 

@@ -19,6 +19,7 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "engine/runtime/EngineStartup.h"
@@ -37,25 +38,8 @@ void TCustomFFmpeg::EndStoppedStreams(TTranscodeTables& ATables)
     // them (join mode: those of the block being converted).
     for (size_t i = 0; i < ATables.ist.size(); ++i) {
         const TAVInputStream& ist = *ATables.ist[i];
-        if (!ist.decoding_needed || ist.decoder_flushed)
-            continue;
-        for (auto& holder : ATables.ost) {
-            TAVOutputStream& ost = *holder;
-            if (ost.source_index != static_cast<int>(i) || !ost.encoding_needed || !ost.enc ||
-                !ost.enc->ctx || ost.enc->drained)
-                continue;
-            switch (ost.enc->ctx->codec_type) {
-            case AVMEDIA_TYPE_AUDIO:
-                FlushAudioFifo(ost);
-                EncodeAndWrite(ost, nullptr);
-                break;
-            case AVMEDIA_TYPE_VIDEO:
-                DrainStoppedEncoder(ost);
-                break;
-            default:
-                break;
-            }
-        }
+        if (ist.decoding_needed && !ist.decoder_flushed)
+            DrainEncoders(ATables, static_cast<int>(i));
     }
 }
 
@@ -71,14 +55,15 @@ void TCustomFFmpeg::DrainStoppedEncoder(TAVOutputStream& AOst)
         std::lock_guard lock(GlobalCodecLock());
         encoder = TakeEncoder(AOst);
     }
-    AOst.enc->drained = true;
-    auto drain = std::make_unique<TEncoderDrain>(std::move(encoder), true);
+    // One that was told already takes no second end.
+    const bool drain = !std::exchange(AOst.enc->drained, true);
+    auto drained = std::make_unique<TEncoderDrain>(std::move(encoder), drain);
     // Its thread changes the encoder's statistics: a stopped first pass
     // logs none.
-    while (drain->Next(*AOst.pkt, deadline))
+    while (drained->Next(*AOst.pkt, deadline))
         WriteEncodedPacket(AOst, AOst.pkt.get(), type, timeBase, nullptr);
-    AOst.enc->emptied = drain->Emptied();
-    FStoppedEncoders.push_back(std::move(drain));
+    AOst.enc->emptied = drained->Emptied();
+    FStoppedEncoders.push_back(std::move(drained));
 }
 
 void TCustomFFmpeg::EndAtShortestStreams(TTranscodeTables& ATables, int AFiles)

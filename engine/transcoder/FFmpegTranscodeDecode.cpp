@@ -362,6 +362,12 @@ void TCustomFFmpeg::DrainEncoders(TTranscodeTables& ATables, int AIstIndex)
             EncodeAndWrite(ost, nullptr);
             break;
         case AVMEDIA_TYPE_VIDEO:
+            // After a stop no picture is encoded, and what the encoder holds
+            // is taken only as long as the stop lets it.
+            if (FBroken) {
+                DrainStoppedEncoder(ost);
+                break;
+            }
             EndVideoOutput(ost, *ATables.ist[AIstIndex]);
             EncodeAndWrite(ost, nullptr);
             break;
