@@ -129,12 +129,15 @@ inline void ExpectEntryOutputs(const std::vector<TEntryCase>& ACases,
         ASSERT_TRUE(ends[i].Finished) << ends[i].Error;
         const TWrittenVideo video = ReadWrittenVideo(jobs[i].Output);
         EXPECT_NEAR(video.Pictures, c.Pictures, c.Slack);
-        if (c.Rate > 0)
+        if (c.Rate > 0) {
             EXPECT_NEAR(video.Rate, c.Rate, 0.01);
-        if (c.Size)
+        }
+        if (c.Size) {
             EXPECT_EQ(video.Sizes, (std::set<std::pair<int, int>>{*c.Size}));
-        if (c.Aspect)
+        }
+        if (c.Aspect) {
             EXPECT_NEAR(video.DisplayAspect, *c.Aspect, 0.005);
+        }
         if (c.Length) {
             TAVProbe probe;
             ASSERT_TRUE(probe.LoadFile(jobs[i].Output)) << probe.LastErrMsg();

@@ -91,12 +91,13 @@ TEST_F(SoundShapeChange, EachPartConvertsAtItsOwnRateBesideOtherRows)
                 ToneAmplitude(sound.Channels[0], sound.Rate, 440, middle - 0.15, middle + 0.15),
                 0.2 * c.Amplitude)
                 << "at " << middle << " s";
-        if (sound.ChannelCount() > 1)
+        if (sound.ChannelCount() > 1) {
             for (const double middle : c.RightParts)
                 EXPECT_GT(ToneAmplitude(sound.Channels[1], sound.Rate, c.RightTone, middle - 0.15,
                                         middle + 0.15),
                           0.2 * c.Amplitude)
                     << "the second channel at " << middle << " s";
+        }
     }
     EXPECT_TRUE(ends[plain].Finished) << ends[plain].Error;
     for (size_t i = damaged; i < jobs.size(); ++i) {
