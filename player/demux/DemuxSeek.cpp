@@ -116,6 +116,30 @@ int SeekUnstamped(PVideoState AState, TSeekPlan& APlan)
     return APlan.Target <= AState->StartTime && SeekToFirstPacket(AState->ic) ? 0 : -1;
 }
 
+// Past the last picture, where sound plays on, the sound is the clock: it
+// plays from the target, and the last picture shows. Where the pictures go
+// on after the target, found from the sound's place for it, the seek lands
+// again on the key frame (AKeyTime). The result of the last seek.
+int LandInSound(PVideoState AState, TSeekPlan& APlan, int64_t& AKeyTime)
+{
+    TSeekLanding& landing = AState->Seek.Landing;
+    switch (PastLastPicture(AState, landing, APlan.Target, APlan.Flags)) {
+    case TPastPictures::No:
+        return 0;
+    case TPastPictures::Yes:
+        APlan.Exact = true;
+        LandPastLastPicture(AState, landing, APlan.Target, APlan.Flags);
+        return 0;
+    case TPastPictures::Moved:
+        break;
+    }
+    ClearReadAhead(landing);
+    const int err = SeekInput(AState, APlan);
+    AKeyTime = err >= 0 ? SettleOnKeyFrame(AState, landing, APlan.Target, APlan.Floor, APlan.Flags)
+                        : AV_NOPTS_VALUE;
+    return err;
+}
+
 // After a seek that succeeded, each open stream's queue starts afresh with
 // the flush packet.
 void RestartQueues(PVideoState AState, const TSeekPlan& APlan, int64_t AKeyTime)
@@ -191,12 +215,8 @@ void TSeek::CarryOut(TPlaybackOwner* APlayer, const std::string& AName)
     int64_t keyTime = AV_NOPTS_VALUE;
     if (err >= 0 && !plan.ByBytes && plan.Pictures && !plan.Apart) {
         keyTime = SettleOnKeyFrame(is, Landing, plan.Target, plan.Floor, plan.Flags);
-        // Past the last picture, where sound plays on, the sound is the
-        // clock: it plays from the target, and the last picture shows.
-        if (is->audio_stream >= 0 && PastLastPicture(is, Landing, plan.Target)) {
-            plan.Exact = true;
-            LandPastLastPicture(is, Landing, plan.Target, plan.Flags);
-        }
+        if (is->audio_stream >= 0)
+            err = LandInSound(is, plan, keyTime);
     }
     if (err >= 0) {
         RestartQueues(is, plan, keyTime);

@@ -275,10 +275,13 @@ bool SeekToFirstPacket(AVFormatContext* AContext)
 
 namespace {
 
-// Packets read ahead at most, all told, to find whether a picture follows
-// a target that no picture read so far lasts past: sound that outlasts the
-// pictures by minutes.
+// Packets read at most past a target that no picture read so far lasts
+// past, to find whether one follows: sound that outlasts the pictures by
+// minutes.
 constexpr size_t PastPicturesPacketLimit = 25000;
+// Packets the read-ahead holds at most before it reaches such a target;
+// then the sound stream puts the read position there.
+constexpr size_t PastPicturesReadAheadLimit = 25000;
 
 // Whether APacket is a picture that lasts past ATarget (microseconds), or
 // one without a time, which may.
@@ -299,32 +302,66 @@ bool PictureLastsPast(PVideoState AState, const AVPacket& APacket, int64_t ATarg
     return time + length > ATarget;
 }
 
-}  // namespace
-
-bool PastLastPicture(PVideoState AState, TSeekLanding& ALanding, int64_t ATarget)
-{
-    for (size_t i = ALanding.Next; i < ALanding.Count; ++i)
-        if (PictureLastsPast(AState, *ALanding.Packets[i], ATarget))
-            return false;
-    // Reads on while nothing but sound comes, to the end of the input.
-    while (ALanding.PendingError == 0 && ALanding.Count < PastPicturesPacketLimit) {
-        const AVPacket* packet = ReadAhead(AState, ALanding);
-        if (!packet)
-            break;
-        if (PictureLastsPast(AState, *packet, ATarget))
-            return false;
-    }
-    return ALanding.PendingError == AVERROR_EOF;
-}
-
-bool LandPastLastPicture(PVideoState AState, TSeekLanding& ALanding, int64_t ATarget, int AFlags)
+// Puts the read position where the sound stream has ATarget (microseconds).
+bool PlaceBySound(PVideoState AState, int64_t ATarget, int AFlags)
 {
     AVFormatContext* ic = AState->ic;
     const int sound = AState->audio_stream;
     const int64_t place =
         ffapi::av_rescale_q(ATarget, AV_TIME_BASE_Q, ic->streams[sound]->time_base);
-    if (ffapi::avformat_seek_file(ic, sound, INT64_MIN, place, place, AFlags & ~AVSEEK_FLAG_ANY) <
-        0)
+    return ffapi::avformat_seek_file(ic, sound, INT64_MIN, place, place,
+                                     AFlags & ~AVSEEK_FLAG_ANY) >= 0;
+}
+
+// Whether only sound follows ATarget, read from the sound's place for it
+// (up to PastPicturesPacketLimit packets; then not). The packets read go:
+// a demuxer may hand out pictures stored before the place again.
+bool SoundOnlyFromTarget(PVideoState AState, TSeekLanding& ALanding, int64_t ATarget, int AFlags)
+{
+    if (!PlaceBySound(AState, ATarget, AFlags))
+        return false;
+    for (size_t read = 0; read < PastPicturesPacketLimit; ++read) {
+        const AVPacket* packet = ReadAhead(AState, ALanding);
+        if (!packet)
+            return ALanding.PendingError == AVERROR_EOF;
+        const bool lastsPast = PictureLastsPast(AState, *packet, ATarget);
+        ffapi::av_packet_unref(ALanding.Packets[--ALanding.Count].get());
+        if (lastsPast)
+            return false;
+    }
+    return false;
+}
+
+}  // namespace
+
+TPastPictures PastLastPicture(PVideoState AState, TSeekLanding& ALanding, int64_t ATarget,
+                              int AFlags)
+{
+    for (size_t i = ALanding.Next; i < ALanding.Count; ++i)
+        if (PictureLastsPast(AState, *ALanding.Packets[i], ATarget))
+            return TPastPictures::No;
+    // Reads on while nothing but sound comes, to the end of the input; the
+    // limit counts from the first packet that reaches the target.
+    size_t pastTarget = 0;
+    while (ALanding.PendingError == 0 && pastTarget < PastPicturesPacketLimit) {
+        if (pastTarget == 0 && ALanding.Count >= PastPicturesReadAheadLimit)
+            return SoundOnlyFromTarget(AState, ALanding, ATarget, AFlags) ? TPastPictures::Yes
+                                                                          : TPastPictures::Moved;
+        const AVPacket* packet = ReadAhead(AState, ALanding);
+        if (!packet)
+            break;
+        if (PictureLastsPast(AState, *packet, ATarget))
+            return TPastPictures::No;
+        const int64_t time = PacketTime(AState->ic, *packet);
+        if (pastTarget > 0 || (time != AV_NOPTS_VALUE && time >= ATarget))
+            ++pastTarget;
+    }
+    return ALanding.PendingError == AVERROR_EOF ? TPastPictures::Yes : TPastPictures::No;
+}
+
+bool LandPastLastPicture(PVideoState AState, TSeekLanding& ALanding, int64_t ATarget, int AFlags)
+{
+    if (!PlaceBySound(AState, ATarget, AFlags))
         return false;
     size_t kept = ALanding.Next;
     for (size_t i = ALanding.Next; i < ALanding.Count; ++i) {
