@@ -21,7 +21,7 @@
 //   the open's own look at the ends): by the stream that starts first, on
 //   whose time line the places are; the library's own seek goes by a stream
 //   of its choice, which may be a late one, whose stamps were not moved.
-// - A seek in time of a file with moving pictures (CarryOutSeek,
+// - A seek in time of a file with moving pictures (TSeek::CarryOut,
 //   player/demux/DemuxSeek.cpp) is exact: the late stream's pictures lie
 //   wherever the first stream puts the input, so no key frame is landed on,
 //   and the pictures and sound before the target are passed over.
