@@ -11,4 +11,4 @@
 // (the reason is in the player's LastErrMsg then). The packets read while
 // opening are left in AReadAhead, to be read first.
 int OpenInput(PVideoState AState, TPlaybackOwner* APlayer, const std::string& AName,
-              TSeekLanding& AReadAhead);
+              TReadAhead& AReadAhead);

@@ -122,21 +122,22 @@ int SeekUnstamped(PVideoState AState, TSeekPlan& APlan)
 // again on the key frame (AKeyTime). The result of the last seek.
 int LandInSound(PVideoState AState, TSeekPlan& APlan, int64_t& AKeyTime)
 {
-    TSeekLanding& landing = AState->Seek.Landing;
-    switch (PastLastPicture(AState, landing, APlan.Target, APlan.Flags)) {
+    TReadAhead& readAhead = AState->Seek.ReadAhead;
+    switch (PastLastPicture(AState, readAhead, APlan.Target, APlan.Flags)) {
     case TPastPictures::No:
         return 0;
     case TPastPictures::Yes:
         APlan.Exact = true;
-        LandPastLastPicture(AState, landing, APlan.Target, APlan.Flags);
+        LandPastLastPicture(AState, readAhead, APlan.Target, APlan.Flags);
         return 0;
     case TPastPictures::Moved:
         break;
     }
-    ClearReadAhead(landing);
+    ClearReadAhead(readAhead);
     const int err = SeekInput(AState, APlan);
-    AKeyTime = err >= 0 ? SettleOnKeyFrame(AState, landing, APlan.Target, APlan.Floor, APlan.Flags)
-                        : AV_NOPTS_VALUE;
+    AKeyTime = err >= 0
+                   ? SettleOnKeyFrame(AState, readAhead, APlan.Target, APlan.Floor, APlan.Flags)
+                   : AV_NOPTS_VALUE;
     return err;
 }
 
@@ -151,7 +152,7 @@ void RestartQueues(PVideoState AState, const TSeekPlan& APlan, int64_t AKeyTime)
         // packets is a key frame (a demuxer may land a page early). The
         // clock tells the place at once.
         if (APlan.Exact || (!APlan.ByBytes && !APlan.Pictures)) {
-            seek.Landing.AudioSkipUntil = APlan.Target;
+            seek.ReadAhead.AudioSkipUntil = APlan.Target;
             AState->Sound.PlaceAt(APlan.Target);
         }
         PacketQueueFlush(AState->audioq);
@@ -200,7 +201,7 @@ void TSeek::CarryOut(TPlaybackOwner* APlayer, const std::string& AName)
     PVideoState is = &FState;
     TSeekPlan plan = PlanSeek(is);
     int err = -1;
-    if (!plan.ByBytes && plan.Pictures && VideoUnstamped(Landing)) {
+    if (!plan.ByBytes && plan.Pictures && VideoUnstamped(ReadAhead)) {
         err = SeekUnstamped(is, plan);
     } else {
         err = SeekInput(is, plan);
@@ -210,11 +211,11 @@ void TSeek::CarryOut(TPlaybackOwner* APlayer, const std::string& AName)
             plan.Exact = err >= 0;
         }
     }
-    ClearReadAhead(Landing);
-    Landing.AudioSkipUntil = AV_NOPTS_VALUE;
+    ClearReadAhead(ReadAhead);
+    ReadAhead.AudioSkipUntil = AV_NOPTS_VALUE;
     int64_t keyTime = AV_NOPTS_VALUE;
     if (err >= 0 && !plan.ByBytes && plan.Pictures && !plan.Apart) {
-        keyTime = SettleOnKeyFrame(is, Landing, plan.Target, plan.Floor, plan.Flags);
+        keyTime = SettleOnKeyFrame(is, ReadAhead, plan.Target, plan.Floor, plan.Flags);
         if (is->audio_stream >= 0)
             err = LandInSound(is, plan, keyTime);
     }

@@ -13,5 +13,4 @@
 // read ahead from the start (the packets stay in AReadAhead for the read
 // loop) until each stream has given one, at most EncryptionLookPackets
 // packets.
-bool PlayedStreamEncrypted(PVideoState AState, const std::string& AAVName,
-                           TSeekLanding& AReadAhead);
+bool PlayedStreamEncrypted(PVideoState AState, const std::string& AAVName, TReadAhead& AReadAhead);

@@ -133,7 +133,7 @@ public:
 
     // The demux thread's read-ahead: where a seek lands, lent to the open,
     // the track switch and the rewind (SeekLanding.h).
-    TSeekLanding Landing;
+    TReadAhead ReadAhead;
 
     // The request as asked (DemuxSeek.cpp plans from it).
     int64_t AskedPos() const { return seek_pos; }

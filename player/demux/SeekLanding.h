@@ -19,7 +19,7 @@ struct AVPacket;
 struct TVideoState;
 using PVideoState = TVideoState*;
 
-struct TSeekLanding {
+struct TReadAhead {
     // Packets read ahead, handed out from Next to Count before the read
     // loop reads on; the packets are kept for the next seek.
     std::vector<TAVPacketPtr> Packets;
@@ -47,14 +47,14 @@ struct TSeekLanding {
 // Reads the next packet onto the end of the read-ahead and returns it; null
 // when the input ended or failed (the read's result becomes PendingError),
 // or the playback is being closed.
-const AVPacket* ReadAhead(PVideoState AState, TSeekLanding& ALanding);
+const AVPacket* ReadPacketAhead(PVideoState AState, TReadAhead& AReadAhead);
 
 // The next packet: the read-ahead first, then the demuxer's. The result of
 // av_read_frame.
-int ReadNextPacket(PVideoState AState, TSeekLanding& ALanding, AVPacket* APacket);
+int ReadNextPacket(PVideoState AState, TReadAhead& AReadAhead, AVPacket* APacket);
 
 // True when video packets have been read and none carried a stamp.
-bool VideoUnstamped(const TSeekLanding& ALanding);
+bool VideoUnstamped(const TReadAhead& AReadAhead);
 
 // Puts the read position at the file's first packet, by bytes. False when
 // the demuxer cannot seek by bytes.
@@ -73,7 +73,7 @@ bool SeekToFirstPacket(AVFormatContext* AContext);
 // file's.
 // The time of the key frame it settled on (microseconds), AV_NOPTS_VALUE when
 // it found none.
-int64_t SettleOnKeyFrame(PVideoState AState, TSeekLanding& ALanding, int64_t ATarget,
+int64_t SettleOnKeyFrame(PVideoState AState, TReadAhead& AReadAhead, int64_t ATarget,
                          int64_t ALowest, int AFlags);
 
 // Whether a target lies past the last picture.
@@ -94,17 +94,17 @@ enum class TPastPictures {
 // before it reaches the target (minutes of sound after a key frame), the
 // sound stream puts the read position at the target (AFlags: the seek's)
 // and the packets from there tell.
-TPastPictures PastLastPicture(PVideoState AState, TSeekLanding& ALanding, int64_t ATarget,
+TPastPictures PastLastPicture(PVideoState AState, TReadAhead& AReadAhead, int64_t ATarget,
                               int AFlags);
 
 // Past the last picture the sound is the clock: positions the input by the
 // sound stream at ATarget (microseconds) and keeps of the read-ahead only
 // the pictures, which end there. False when the demuxer refuses the place
 // (the read-ahead then stays as it is).
-bool LandPastLastPicture(PVideoState AState, TSeekLanding& ALanding, int64_t ATarget, int AFlags);
+bool LandPastLastPicture(PVideoState AState, TReadAhead& AReadAhead, int64_t ATarget, int AFlags);
 
 // Forgets the read-ahead (a new seek, or one that failed).
-void ClearReadAhead(TSeekLanding& ALanding);
+void ClearReadAhead(TReadAhead& AReadAhead);
 
 // True when APacket, an audio packet, is to be dropped for an exact seek.
-bool SkipAudioBeforeTarget(PVideoState AState, TSeekLanding& ALanding, const AVPacket& APacket);
+bool SkipAudioBeforeTarget(PVideoState AState, TReadAhead& AReadAhead, const AVPacket& APacket);

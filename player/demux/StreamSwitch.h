@@ -16,4 +16,4 @@ bool SwitchStream(PVideoState AState, int32_t AType, int32_t AIndex);
 void CarryOutSwitch(PVideoState AState);
 // The same in the read loop: a new sound track starts where the playback
 // stands (TrackRewind.h). True when the input was read back for it.
-bool CarryOutSwitch(PVideoState AState, TSeekLanding& ALanding, TTrackRewind& ARewind);
+bool CarryOutSwitch(PVideoState AState, TReadAhead& AReadAhead, TTrackRewind& ARewind);

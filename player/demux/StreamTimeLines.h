@@ -41,7 +41,7 @@ extern "C" {
 // that are left in AReadAhead for the read loop. Looking at the ends of the
 // streams moves the read position; it is put back at the file's start. With
 // streams apart the duration becomes that of the longest stream's content.
-void JoinStreamTimeLines(PVideoState AState, TSeekLanding& AReadAhead);
+void JoinStreamTimeLines(PVideoState AState, TReadAhead& AReadAhead);
 
 // True when the playback's streams lie apart (JoinStreamTimeLines).
 bool StreamsStampedApart(PVideoState AState);
