@@ -23,12 +23,17 @@ struct TSeekPlan {
     // Pictures that go on through the file: not a cover picture, which
     // comes once, at the start.
     bool Pictures = false;
-    // Streams stamped apart: by the first stream, exact
+    // Streams stamped apart: by the first stream
     // (player/demux/StreamTimeLines.h).
     bool Apart = false;
-    // With pictures, an exact place (any frame) is reached from the key
-    // frame before it: the decoder cannot start anywhere else.
-    bool Exact = false;
+    // With pictures: asked for any frame, or streams stamped apart.
+    bool AnyFrame = false;
+    // Pictures that carry no stamps (SeekUnstamped).
+    bool Unstamped = false;
+    // Where it landed: a place stepped back to from a target the library
+    // refuses (SeekBeforeTarget); past the last picture (LandInSound).
+    bool SteppedBack = false;
+    bool PastPictures = false;
     int Flags = 0;
     // A forward seek never lands at or before where it started, a backward
     // one never at or after.
@@ -38,6 +43,13 @@ struct TSeekPlan {
     // within the window's part up to the target (a seek to the start, whose
     // window lies past the target, without the window).
     int64_t Floor = INT64_MIN;
+
+    // Whether the seek shows from its target rather than from the key frame
+    // it lands on: asked so (a place with pictures is reached from the key
+    // frame before it, the decoder cannot start anywhere else), or no key
+    // frame places it: pictures without stamps, a place stepped back to,
+    // past the last picture, where the sound is the clock.
+    bool Exact() const { return AnyFrame || Unstamped || SteppedBack || PastPictures; }
 };
 
 TSeekPlan PlanSeek(PVideoState AState)
@@ -49,9 +61,10 @@ TSeekPlan PlanSeek(PVideoState AState)
     plan.ByBytes = (seek.AskedFlags() & AVSEEK_FLAG_BYTE) != 0;
     plan.Pictures = MovingPictures(AState);
     plan.Apart = !plan.ByBytes && StreamsStampedApart(AState);
-    plan.Exact = !plan.ByBytes && plan.Pictures &&
-                 ((seek.AskedFlags() & AVSEEK_FLAG_ANY) != 0 || plan.Apart);
-    plan.Flags = plan.Exact ? seek.AskedFlags() & ~AVSEEK_FLAG_ANY : seek.AskedFlags();
+    plan.AnyFrame = !plan.ByBytes && plan.Pictures &&
+                    ((seek.AskedFlags() & AVSEEK_FLAG_ANY) != 0 || plan.Apart);
+    plan.Unstamped = !plan.ByBytes && plan.Pictures && VideoUnstamped(seek.ReadAhead);
+    plan.Flags = plan.AnyFrame ? seek.AskedFlags() & ~AVSEEK_FLAG_ANY : seek.AskedFlags();
     plan.Lowest = rel > 0 ? plan.Target - rel + 2 : INT64_MIN;
     plan.Highest = rel < 0 ? plan.Target - rel - 2 : INT64_MAX;
     plan.Floor = plan.Lowest <= plan.Target ? plan.Lowest : INT64_MIN;
@@ -110,9 +123,8 @@ int SeekBeforeTarget(PVideoState AState, const TSeekPlan& APlan)
 // start, one after another: the demuxer finds no other place in time but by
 // reading the stream to its end, and then none. A seek to the start reads
 // from the first packet; any other is refused.
-int SeekUnstamped(PVideoState AState, TSeekPlan& APlan)
+int SeekUnstamped(PVideoState AState, const TSeekPlan& APlan)
 {
-    APlan.Exact = true;
     return APlan.Target <= AState->StartTime && SeekToFirstPacket(AState->ic) ? 0 : -1;
 }
 
@@ -127,7 +139,7 @@ int LandInSound(PVideoState AState, TSeekPlan& APlan, int64_t& AKeyTime)
     case TPastPictures::No:
         return 0;
     case TPastPictures::Yes:
-        APlan.Exact = true;
+        APlan.PastPictures = true;
         LandPastLastPicture(AState, readAhead, APlan.Target, APlan.Flags);
         return 0;
     case TPastPictures::Moved:
@@ -151,7 +163,7 @@ void RestartQueues(PVideoState AState, const TSeekPlan& APlan, int64_t AKeyTime)
         // Sound is played from the packet that holds the place: each of its
         // packets is a key frame (a demuxer may land a page early). The
         // clock tells the place at once.
-        if (APlan.Exact || (!APlan.ByBytes && !APlan.Pictures)) {
+        if (APlan.Exact() || (!APlan.ByBytes && !APlan.Pictures)) {
             seek.ReadAhead.AudioSkipUntil = APlan.Target;
             AState->Sound.PlaceAt(APlan.Target);
         }
@@ -169,7 +181,7 @@ void RestartQueues(PVideoState AState, const TSeekPlan& APlan, int64_t AKeyTime)
         seek.ExpectPicture();
         // Pictures before the target, or before the key frame landed on
         // (they lead it in time and depend on the one before it), go unseen.
-        seek.ShowFrom(APlan.Exact ? APlan.Target : AKeyTime);
+        seek.ShowFrom(APlan.Exact() ? APlan.Target : AKeyTime);
         PacketQueuePut(AState->videoq, flush, flush);
     }
 }
@@ -201,14 +213,14 @@ void TSeek::CarryOut(TPlaybackOwner* APlayer, const std::string& AName)
     PVideoState is = &FState;
     TSeekPlan plan = PlanSeek(is);
     int err = -1;
-    if (!plan.ByBytes && plan.Pictures && VideoUnstamped(ReadAhead)) {
+    if (plan.Unstamped) {
         err = SeekUnstamped(is, plan);
     } else {
         err = SeekInput(is, plan);
         if (err < 0 && !plan.ByBytes && InsideDuration(is, plan.Target)) {
             err = SeekBeforeTarget(is, plan);
             // Read on from there to the target.
-            plan.Exact = err >= 0;
+            plan.SteppedBack = err >= 0;
         }
     }
     ClearReadAhead(ReadAhead);
