@@ -5,7 +5,7 @@
 #include <string>
 
 #include "player/VideoState.h"
-#include "player/demux/SeekLanding.h"
+#include "player/demux/ReadAhead.h"
 
 // Opens the input and the streams. 0 when opened, -1 when the thread fails
 // (the reason is in the player's LastErrMsg then). The packets read while

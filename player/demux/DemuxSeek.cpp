@@ -7,6 +7,8 @@
 #include "platform/Format.h"
 #include "player/PlaybackOwner.h"
 #include "player/demux/PacketQueue.h"
+#include "player/demux/PastLastPicture.h"
+#include "player/demux/ReadAhead.h"
 #include "player/demux/Seek.h"
 #include "player/demux/SeekBackOff.h"
 #include "player/demux/SeekLanding.h"

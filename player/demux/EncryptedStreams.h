@@ -6,7 +6,7 @@
 #include <string>
 
 #include "player/VideoState.h"
-#include "player/demux/SeekLanding.h"
+#include "player/demux/ReadAhead.h"
 
 // True when the open sound or picture stream is encrypted: as the file's
 // header says (Matroska, read again from AAVName), or as its packets do,

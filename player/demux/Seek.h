@@ -26,7 +26,7 @@ extern "C" {
 
 #include "engine/common/MediaOwners.h"
 #include "platform/Sync.h"
-#include "player/demux/SeekLanding.h"
+#include "player/demux/ReadAhead.h"
 
 struct AVFrame;
 struct TPlaybackOwner;
@@ -132,7 +132,7 @@ public:
     int64_t LatestPictureTime() const { return video_latest_pts; }
 
     // The demux thread's read-ahead: where a seek lands, lent to the open,
-    // the track switch and the rewind (SeekLanding.h).
+    // the track switch and the rewind (ReadAhead.h).
     TReadAhead ReadAhead;
 
     // The request as asked (DemuxSeek.cpp plans from it).

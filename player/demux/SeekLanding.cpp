@@ -1,9 +1,7 @@
 #include "player/demux/SeekLanding.h"
 
 #include <algorithm>
-#include <chrono>
 #include <optional>
-#include <thread>
 
 #include "engine/runtime/FFmpegApi.h"
 #include "player/VideoState.h"
@@ -23,16 +21,6 @@ constexpr size_t LandingPacketLimit = 5000;
 // before the target, where a demuxer lands by decoding stamps just past it.
 constexpr int LandingMaxReseeks = 10;
 constexpr int64_t LandingFirstStep = 100000;
-
-// The packet's time in microseconds: its time stamp, else its decoding stamp.
-int64_t PacketTime(const AVFormatContext* AContext, const AVPacket& APacket)
-{
-    const int64_t stamp = APacket.pts != AV_NOPTS_VALUE ? APacket.pts : APacket.dts;
-    if (stamp == AV_NOPTS_VALUE)
-        return AV_NOPTS_VALUE;
-    return ffapi::av_rescale_q(stamp, AContext->streams[APacket.stream_index]->time_base,
-                               AV_TIME_BASE_Q);
-}
 
 // The packet's decoding stamp in microseconds; INT64_MAX without a packet or
 // a stamp.
@@ -184,86 +172,6 @@ int64_t SettleOn(PVideoState AState, TReadAhead& AReadAhead, long AKey, int64_t 
 
 }  // namespace
 
-const AVPacket* ReadPacketAhead(PVideoState AState, TReadAhead& AReadAhead)
-{
-    while (AState->abort_request == 0) {
-        if (AReadAhead.Count == AReadAhead.Packets.size()) {
-            TAVPacketPtr packet(ffapi::av_packet_alloc());
-            if (!packet)
-                return nullptr;
-            AReadAhead.Packets.push_back(std::move(packet));
-        }
-        AVPacket* packet = AReadAhead.Packets[AReadAhead.Count].get();
-        AState->Reading = 1;
-        const int err = ffapi::av_read_frame(AState->ic, packet);
-        AState->Reading = 0;
-        if (err == AVERROR(EAGAIN)) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            continue;
-        }
-        if (err < 0) {
-            AReadAhead.PendingError = err;
-            return nullptr;
-        }
-        ++AReadAhead.Count;
-        return packet;
-    }
-    return nullptr;
-}
-
-namespace {
-
-void NoteVideoStamps(PVideoState AState, TReadAhead& AReadAhead, const AVPacket& APacket)
-{
-    if (APacket.stream_index != AState->video_stream)
-        return;
-    AReadAhead.VideoRead = true;
-    if (APacket.pts != AV_NOPTS_VALUE || APacket.dts != AV_NOPTS_VALUE)
-        AReadAhead.VideoStamped = true;
-}
-
-}  // namespace
-
-int ReadNextPacket(PVideoState AState, TReadAhead& AReadAhead, AVPacket* APacket)
-{
-    if (AReadAhead.Next < AReadAhead.Count) {
-        ffapi::av_packet_move_ref(APacket, AReadAhead.Packets[AReadAhead.Next++].get());
-        NoteVideoStamps(AState, AReadAhead, *APacket);
-        return 0;
-    }
-    AReadAhead.Next = AReadAhead.Count = 0;
-    if (const int err = AReadAhead.PendingError; err != 0) {
-        AReadAhead.PendingError = 0;
-        return err;
-    }
-    if (AReadAhead.EndPictures) {
-        // An empty packet: the end of the pictures' input.
-        AReadAhead.EndPictures = false;
-        ffapi::av_packet_unref(APacket);
-        APacket->stream_index = AState->video_stream;
-        return 0;
-    }
-    for (;;) {
-        AState->Reading = 1;
-        const int err = ffapi::av_read_frame(AState->ic, APacket);
-        AState->Reading = 0;
-        if (err < 0)
-            return err;
-        if (!AReadAhead.PicturesOver || APacket->stream_index != AState->video_stream) {
-            NoteVideoStamps(AState, AReadAhead, *APacket);
-            return err;
-        }
-        ffapi::av_packet_unref(APacket);
-        if (AState->abort_request)
-            return AVERROR_EXIT;
-    }
-}
-
-bool VideoUnstamped(const TReadAhead& AReadAhead)
-{
-    return AReadAhead.VideoRead && !AReadAhead.VideoStamped;
-}
-
 // A demuxer may refuse every place before the first entry of its index,
 // which may lie past the first key frame (an FLV that repeats its decoder
 // set-up after it): the first packet is found by bytes.
@@ -271,121 +179,6 @@ bool SeekToFirstPacket(AVFormatContext* AContext)
 {
     return !(AContext->iformat->flags & AVFMT_NO_BYTE_SEEK) &&
            ffapi::avformat_seek_file(AContext, -1, INT64_MIN, 0, 0, AVSEEK_FLAG_BYTE) >= 0;
-}
-
-namespace {
-
-// Packets read at most past a target that no picture read so far lasts
-// past, to find whether one follows: sound that outlasts the pictures by
-// minutes.
-constexpr size_t PastPicturesPacketLimit = 25000;
-// Packets the read-ahead holds at most before it reaches such a target;
-// then the sound stream puts the read position there.
-constexpr size_t PastPicturesReadAheadLimit = 25000;
-
-// Whether APacket is a picture that lasts past ATarget (microseconds), or
-// one without a time, which may.
-bool PictureLastsPast(PVideoState AState, const AVPacket& APacket, int64_t ATarget)
-{
-    if (APacket.stream_index != AState->video_stream)
-        return false;
-    const int64_t time = PacketTime(AState->ic, APacket);
-    if (time == AV_NOPTS_VALUE)
-        return true;
-    // The picture lasts its packet's duration, else the stream's rate.
-    const int64_t length =
-        APacket.duration > 0
-            ? ffapi::av_rescale_q(APacket.duration,
-                                  AState->ic.load()->streams[APacket.stream_index]->time_base,
-                                  AV_TIME_BASE_Q)
-            : static_cast<int64_t>(AState->video_frame_duration * AV_TIME_BASE);
-    return time + length > ATarget;
-}
-
-// Puts the read position where the sound stream has ATarget (microseconds).
-bool PlaceBySound(PVideoState AState, int64_t ATarget, int AFlags)
-{
-    AVFormatContext* ic = AState->ic;
-    const int sound = AState->audio_stream;
-    const int64_t place =
-        ffapi::av_rescale_q(ATarget, AV_TIME_BASE_Q, ic->streams[sound]->time_base);
-    return ffapi::avformat_seek_file(ic, sound, INT64_MIN, place, place,
-                                     AFlags & ~AVSEEK_FLAG_ANY) >= 0;
-}
-
-// Whether only sound follows ATarget, read from the sound's place for it
-// (up to PastPicturesPacketLimit packets; then not). The packets read go:
-// a demuxer may hand out pictures stored before the place again.
-bool SoundOnlyFromTarget(PVideoState AState, TReadAhead& AReadAhead, int64_t ATarget, int AFlags)
-{
-    if (!PlaceBySound(AState, ATarget, AFlags))
-        return false;
-    for (size_t read = 0; read < PastPicturesPacketLimit; ++read) {
-        const AVPacket* packet = ReadPacketAhead(AState, AReadAhead);
-        if (!packet)
-            return AReadAhead.PendingError == AVERROR_EOF;
-        const bool lastsPast = PictureLastsPast(AState, *packet, ATarget);
-        ffapi::av_packet_unref(AReadAhead.Packets[--AReadAhead.Count].get());
-        if (lastsPast)
-            return false;
-    }
-    return false;
-}
-
-}  // namespace
-
-TPastPictures PastLastPicture(PVideoState AState, TReadAhead& AReadAhead, int64_t ATarget,
-                              int AFlags)
-{
-    for (size_t i = AReadAhead.Next; i < AReadAhead.Count; ++i)
-        if (PictureLastsPast(AState, *AReadAhead.Packets[i], ATarget))
-            return TPastPictures::No;
-    // Reads on while nothing but sound comes, to the end of the input; the
-    // limit counts from the first packet that reaches the target.
-    size_t pastTarget = 0;
-    while (AReadAhead.PendingError == 0 && pastTarget < PastPicturesPacketLimit) {
-        if (pastTarget == 0 && AReadAhead.Count >= PastPicturesReadAheadLimit)
-            return SoundOnlyFromTarget(AState, AReadAhead, ATarget, AFlags) ? TPastPictures::Yes
-                                                                            : TPastPictures::Moved;
-        const AVPacket* packet = ReadPacketAhead(AState, AReadAhead);
-        if (!packet)
-            break;
-        if (PictureLastsPast(AState, *packet, ATarget))
-            return TPastPictures::No;
-        const int64_t time = PacketTime(AState->ic, *packet);
-        if (pastTarget > 0 || (time != AV_NOPTS_VALUE && time >= ATarget))
-            ++pastTarget;
-    }
-    return AReadAhead.PendingError == AVERROR_EOF ? TPastPictures::Yes : TPastPictures::No;
-}
-
-bool LandPastLastPicture(PVideoState AState, TReadAhead& AReadAhead, int64_t ATarget, int AFlags)
-{
-    if (!PlaceBySound(AState, ATarget, AFlags))
-        return false;
-    size_t kept = AReadAhead.Next;
-    for (size_t i = AReadAhead.Next; i < AReadAhead.Count; ++i) {
-        if (AReadAhead.Packets[i]->stream_index != AState->video_stream) {
-            ffapi::av_packet_unref(AReadAhead.Packets[i].get());
-            continue;
-        }
-        std::swap(AReadAhead.Packets[kept++], AReadAhead.Packets[i]);
-    }
-    AReadAhead.Count = kept;
-    AReadAhead.PendingError = 0;
-    AReadAhead.EndPictures = true;
-    AReadAhead.PicturesOver = true;
-    return true;
-}
-
-void ClearReadAhead(TReadAhead& AReadAhead)
-{
-    AReadAhead.EndPictures = false;
-    AReadAhead.PicturesOver = false;
-    for (size_t i = AReadAhead.Next; i < AReadAhead.Count; ++i)
-        ffapi::av_packet_unref(AReadAhead.Packets[i].get());
-    AReadAhead.Next = AReadAhead.Count = 0;
-    AReadAhead.PendingError = 0;
 }
 
 namespace {
@@ -499,20 +292,4 @@ int64_t SettleOnKeyFrame(PVideoState AState, TReadAhead& AReadAhead, int64_t ATa
             return SettleOn(AState, AReadAhead, key->Index, key->Time);
         ClearReadAhead(AReadAhead);
     }
-}
-
-bool SkipAudioBeforeTarget(PVideoState AState, TReadAhead& AReadAhead, const AVPacket& APacket)
-{
-    if (AReadAhead.AudioSkipUntil == AV_NOPTS_VALUE)
-        return false;
-    const int64_t start = PacketTime(AState->ic, APacket);
-    const int64_t length = ffapi::av_rescale_q(
-        APacket.duration, AState->ic.load()->streams[APacket.stream_index]->time_base,
-        AV_TIME_BASE_Q);
-    if (start != AV_NOPTS_VALUE && APacket.duration > 0 &&
-        start + length <= AReadAhead.AudioSkipUntil)
-        return true;
-    // From the first packet that reaches the target on, all are played.
-    AReadAhead.AudioSkipUntil = AV_NOPTS_VALUE;
-    return false;
 }

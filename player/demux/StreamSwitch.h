@@ -2,7 +2,7 @@
 // Replacing the open stream of one media type while the file plays.
 
 #include "player/VideoState.h"
-#include "player/demux/SeekLanding.h"
+#include "player/demux/ReadAhead.h"
 #include "player/demux/TrackRewind.h"
 
 // AType: 0 video, 1 audio, 3 subtitle; AIndex: the stream's index in the

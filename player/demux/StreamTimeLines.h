@@ -33,7 +33,7 @@ extern "C" {
 }
 
 #include "player/VideoState.h"
-#include "player/demux/SeekLanding.h"
+#include "player/demux/ReadAhead.h"
 
 // Decides for the open streams at the open, before reading starts (demux
 // thread), from the stamps of their first packets: the library may give a

@@ -13,7 +13,7 @@ extern "C" {
 }
 
 #include "player/VideoState.h"
-#include "player/demux/SeekLanding.h"
+#include "player/demux/ReadAhead.h"
 
 struct TTrackRewind {
     // The last packet handed on before the rewind: its byte position in the
