@@ -61,7 +61,7 @@ int ChooseStream(AVFormatContext* AContext, AVMediaType AType, int AWanted)
 // Playback begins at the owner's start time, when one is set (the packets
 // read ahead at the open go).
 void SeekToStartTime(PVideoState AState, TPlaybackOwner* APlayer, const std::string& AName,
-                     TSeekLanding& AReadAhead)
+                     TReadAhead& AReadAhead)
 {
     const int64_t start = APlayer->Fstart_time;
     if (start == AV_NOPTS_VALUE)
@@ -191,7 +191,7 @@ int OpenChosenStreams(PVideoState AState, TPlaybackOwner* APlayer, const std::st
 }  // namespace
 
 int OpenInput(PVideoState AState, TPlaybackOwner* APlayer, const std::string& AName,
-              TSeekLanding& AReadAhead)
+              TReadAhead& AReadAhead)
 {
     // A name too long to hand over whole is refused, never cut.
     const std::optional<std::string> avName = ToAVFileName(AName);

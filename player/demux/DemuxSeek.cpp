@@ -7,6 +7,8 @@
 #include "platform/Format.h"
 #include "player/PlaybackOwner.h"
 #include "player/demux/PacketQueue.h"
+#include "player/demux/PastLastPicture.h"
+#include "player/demux/ReadAhead.h"
 #include "player/demux/Seek.h"
 #include "player/demux/SeekBackOff.h"
 #include "player/demux/SeekLanding.h"
@@ -23,12 +25,17 @@ struct TSeekPlan {
     // Pictures that go on through the file: not a cover picture, which
     // comes once, at the start.
     bool Pictures = false;
-    // Streams stamped apart: by the first stream, exact
+    // Streams stamped apart: by the first stream
     // (player/demux/StreamTimeLines.h).
     bool Apart = false;
-    // With pictures, an exact place (any frame) is reached from the key
-    // frame before it: the decoder cannot start anywhere else.
-    bool Exact = false;
+    // With pictures: asked for any frame, or streams stamped apart.
+    bool AnyFrame = false;
+    // Pictures that carry no stamps (SeekUnstamped).
+    bool Unstamped = false;
+    // Where it landed: a place stepped back to from a target the library
+    // refuses (SeekBeforeTarget); past the last picture (LandInSound).
+    bool SteppedBack = false;
+    bool PastPictures = false;
     int Flags = 0;
     // A forward seek never lands at or before where it started, a backward
     // one never at or after.
@@ -38,6 +45,13 @@ struct TSeekPlan {
     // within the window's part up to the target (a seek to the start, whose
     // window lies past the target, without the window).
     int64_t Floor = INT64_MIN;
+
+    // Whether the seek shows from its target rather than from the key frame
+    // it lands on: asked so (a place with pictures is reached from the key
+    // frame before it, the decoder cannot start anywhere else), or no key
+    // frame places it: pictures without stamps, a place stepped back to,
+    // past the last picture, where the sound is the clock.
+    bool Exact() const { return AnyFrame || Unstamped || SteppedBack || PastPictures; }
 };
 
 TSeekPlan PlanSeek(PVideoState AState)
@@ -49,9 +63,10 @@ TSeekPlan PlanSeek(PVideoState AState)
     plan.ByBytes = (seek.AskedFlags() & AVSEEK_FLAG_BYTE) != 0;
     plan.Pictures = MovingPictures(AState);
     plan.Apart = !plan.ByBytes && StreamsStampedApart(AState);
-    plan.Exact = !plan.ByBytes && plan.Pictures &&
-                 ((seek.AskedFlags() & AVSEEK_FLAG_ANY) != 0 || plan.Apart);
-    plan.Flags = plan.Exact ? seek.AskedFlags() & ~AVSEEK_FLAG_ANY : seek.AskedFlags();
+    plan.AnyFrame = !plan.ByBytes && plan.Pictures &&
+                    ((seek.AskedFlags() & AVSEEK_FLAG_ANY) != 0 || plan.Apart);
+    plan.Unstamped = !plan.ByBytes && plan.Pictures && VideoUnstamped(seek.ReadAhead);
+    plan.Flags = plan.AnyFrame ? seek.AskedFlags() & ~AVSEEK_FLAG_ANY : seek.AskedFlags();
     plan.Lowest = rel > 0 ? plan.Target - rel + 2 : INT64_MIN;
     plan.Highest = rel < 0 ? plan.Target - rel - 2 : INT64_MAX;
     plan.Floor = plan.Lowest <= plan.Target ? plan.Lowest : INT64_MIN;
@@ -110,10 +125,34 @@ int SeekBeforeTarget(PVideoState AState, const TSeekPlan& APlan)
 // start, one after another: the demuxer finds no other place in time but by
 // reading the stream to its end, and then none. A seek to the start reads
 // from the first packet; any other is refused.
-int SeekUnstamped(PVideoState AState, TSeekPlan& APlan)
+int SeekUnstamped(PVideoState AState, const TSeekPlan& APlan)
 {
-    APlan.Exact = true;
     return APlan.Target <= AState->StartTime && SeekToFirstPacket(AState->ic) ? 0 : -1;
+}
+
+// Past the last picture, where sound plays on, the sound is the clock: it
+// plays from the target, and the last picture shows. Where the pictures go
+// on after the target, found from the sound's place for it, the seek lands
+// again on the key frame (AKeyTime). The result of the last seek.
+int LandInSound(PVideoState AState, TSeekPlan& APlan, int64_t& AKeyTime)
+{
+    TReadAhead& readAhead = AState->Seek.ReadAhead;
+    switch (PastLastPicture(AState, readAhead, APlan.Target, APlan.Flags)) {
+    case TPastPictures::No:
+        return 0;
+    case TPastPictures::Yes:
+        APlan.PastPictures = true;
+        LandPastLastPicture(AState, readAhead, APlan.Target, APlan.Flags);
+        return 0;
+    case TPastPictures::Moved:
+        break;
+    }
+    ClearReadAhead(readAhead);
+    const int err = SeekInput(AState, APlan);
+    AKeyTime = err >= 0
+                   ? SettleOnKeyFrame(AState, readAhead, APlan.Target, APlan.Floor, APlan.Flags)
+                   : AV_NOPTS_VALUE;
+    return err;
 }
 
 // After a seek that succeeded, each open stream's queue starts afresh with
@@ -126,8 +165,8 @@ void RestartQueues(PVideoState AState, const TSeekPlan& APlan, int64_t AKeyTime)
         // Sound is played from the packet that holds the place: each of its
         // packets is a key frame (a demuxer may land a page early). The
         // clock tells the place at once.
-        if (APlan.Exact || (!APlan.ByBytes && !APlan.Pictures)) {
-            seek.Landing.AudioSkipUntil = APlan.Target;
+        if (APlan.Exact() || (!APlan.ByBytes && !APlan.Pictures)) {
+            seek.ReadAhead.AudioSkipUntil = APlan.Target;
             AState->Sound.PlaceAt(APlan.Target);
         }
         PacketQueueFlush(AState->audioq);
@@ -144,7 +183,7 @@ void RestartQueues(PVideoState AState, const TSeekPlan& APlan, int64_t AKeyTime)
         seek.ExpectPicture();
         // Pictures before the target, or before the key frame landed on
         // (they lead it in time and depend on the one before it), go unseen.
-        seek.ShowFrom(APlan.Exact ? APlan.Target : AKeyTime);
+        seek.ShowFrom(APlan.Exact() ? APlan.Target : AKeyTime);
         PacketQueuePut(AState->videoq, flush, flush);
     }
 }
@@ -176,27 +215,23 @@ void TSeek::CarryOut(TPlaybackOwner* APlayer, const std::string& AName)
     PVideoState is = &FState;
     TSeekPlan plan = PlanSeek(is);
     int err = -1;
-    if (!plan.ByBytes && plan.Pictures && VideoUnstamped(Landing)) {
+    if (plan.Unstamped) {
         err = SeekUnstamped(is, plan);
     } else {
         err = SeekInput(is, plan);
         if (err < 0 && !plan.ByBytes && InsideDuration(is, plan.Target)) {
             err = SeekBeforeTarget(is, plan);
             // Read on from there to the target.
-            plan.Exact = err >= 0;
+            plan.SteppedBack = err >= 0;
         }
     }
-    ClearReadAhead(Landing);
-    Landing.AudioSkipUntil = AV_NOPTS_VALUE;
+    ClearReadAhead(ReadAhead);
+    ReadAhead.AudioSkipUntil = AV_NOPTS_VALUE;
     int64_t keyTime = AV_NOPTS_VALUE;
     if (err >= 0 && !plan.ByBytes && plan.Pictures && !plan.Apart) {
-        keyTime = SettleOnKeyFrame(is, Landing, plan.Target, plan.Floor, plan.Flags);
-        // Past the last picture, where sound plays on, the sound is the
-        // clock: it plays from the target, and the last picture shows.
-        if (is->audio_stream >= 0 && PastLastPicture(is, Landing, plan.Target)) {
-            plan.Exact = true;
-            LandPastLastPicture(is, Landing, plan.Target, plan.Flags);
-        }
+        keyTime = SettleOnKeyFrame(is, ReadAhead, plan.Target, plan.Floor, plan.Flags);
+        if (is->audio_stream >= 0)
+            err = LandInSound(is, plan, keyTime);
     }
     if (err >= 0) {
         RestartQueues(is, plan, keyTime);

@@ -15,8 +15,8 @@
 #include "platform/TextCodec.h"
 #include "player/PlaybackOwner.h"
 #include "player/demux/DemuxOpen.h"
+#include "player/demux/ReadAhead.h"
 #include "player/demux/Seek.h"
-#include "player/demux/SeekLanding.h"
 #include "player/demux/StreamDecoder.h"
 #include "player/demux/StreamStart.h"
 #include "player/demux/StreamSwitch.h"
@@ -147,7 +147,7 @@ bool TakeReadFailure(PVideoState AState, TPlaybackOwner* APlayer, const std::str
 bool PassOverPacket(PVideoState AState, TTrackRewind& ARewind, const AVPacket& APacket)
 {
     return (APacket.stream_index == AState->audio_stream &&
-            SkipAudioBeforeTarget(AState, AState->Seek.Landing, APacket)) ||
+            SkipAudioBeforeTarget(AState, AState->Seek.ReadAhead, APacket)) ||
            ReadBeforeRewind(ARewind, APacket);
 }
 
@@ -184,7 +184,7 @@ void ReadLoop(PVideoState AState, TPlaybackOwner* APlayer, const std::string& AN
             // Everything after a seek is read afresh.
             rewind.Active = false;
         }
-        if (AState->switch_req && CarryOutSwitch(AState, seek.Landing, rewind))
+        if (AState->switch_req && CarryOutSwitch(AState, seek.ReadAhead, rewind))
             eof = false;
         if (QueuesFull(*AState)) {
             WaitForRoom(AState, seen);
@@ -194,7 +194,7 @@ void ReadLoop(PVideoState AState, TPlaybackOwner* APlayer, const std::string& AN
             WaitAtEnd(AState, seen, packet.get());
             continue;
         }
-        const int err = ReadNextPacket(AState, seek.Landing, packet.get());
+        const int err = ReadNextPacket(AState, seek.ReadAhead, packet.get());
         if (AState->abort_request) {
             ffapi::av_packet_unref(packet.get());
             break;
@@ -213,7 +213,7 @@ void ReadLoop(PVideoState AState, TPlaybackOwner* APlayer, const std::string& AN
         NoteReadPacket(rewind, *packet);
         SendPacket(AState, packet.get());
     }
-    ClearReadAhead(seek.Landing);
+    ClearReadAhead(seek.ReadAhead);
     AnswerUntilClosed(AState, APlayer);
 }
 
@@ -226,7 +226,7 @@ int DemuxThread(PVideoState AState)
     const std::string name = Utf16ToUtf8(is->filename);
     is->video_stream = is->audio_stream = is->subtitle_stream = -1;
 
-    const int ret = OpenInput(is, player, name, is->Seek.Landing);
+    const int ret = OpenInput(is, player, name, is->Seek.ReadAhead);
     if (ret == 0) {
         // The owner's prober copies the stream list before the first read:
         // an MPEG-TS file adds streams while it is read, here.

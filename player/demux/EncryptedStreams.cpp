@@ -14,7 +14,7 @@ constexpr size_t EncryptionLookPackets = 64;
 
 }  // namespace
 
-bool PlayedStreamEncrypted(PVideoState AState, const std::string& AAVName, TSeekLanding& AReadAhead)
+bool PlayedStreamEncrypted(PVideoState AState, const std::string& AAVName, TReadAhead& AReadAhead)
 {
     const std::array<int, 2> played{AState->audio_stream, AState->video_stream};
     const std::vector<int> encrypted = MatroskaEncryptedStreams(AState->ic, AAVName);
@@ -23,8 +23,8 @@ bool PlayedStreamEncrypted(PVideoState AState, const std::string& AAVName, TSeek
             return true;
     std::array<bool, 2> seen{played[0] < 0, played[1] < 0};
     for (size_t i = 0; i < EncryptionLookPackets && !(seen[0] && seen[1]); ++i) {
-        const AVPacket* packet =
-            i < AReadAhead.Count ? AReadAhead.Packets[i].get() : ReadAhead(AState, AReadAhead);
+        const AVPacket* packet = i < AReadAhead.Count ? AReadAhead.Packets[i].get()
+                                                      : ReadPacketAhead(AState, AReadAhead);
         if (!packet)
             break;
         for (size_t k = 0; k < played.size(); ++k)

@@ -26,7 +26,7 @@ extern "C" {
 
 #include "engine/common/MediaOwners.h"
 #include "platform/Sync.h"
-#include "player/demux/SeekLanding.h"
+#include "player/demux/ReadAhead.h"
 
 struct AVFrame;
 struct TPlaybackOwner;
@@ -132,8 +132,8 @@ public:
     int64_t LatestPictureTime() const { return video_latest_pts; }
 
     // The demux thread's read-ahead: where a seek lands, lent to the open,
-    // the track switch and the rewind (SeekLanding.h).
-    TSeekLanding Landing;
+    // the track switch and the rewind (ReadAhead.h).
+    TReadAhead ReadAhead;
 
     // The request as asked (DemuxSeek.cpp plans from it).
     int64_t AskedPos() const { return seek_pos; }
@@ -166,8 +166,9 @@ private:
     int64_t seek_rel = 0;
     std::atomic<int32_t> seek_paused{0};
     // Carrying it out. The place a seek shows from, microseconds of stream
-    // time: an exact seek's (any frame) target, or the key frame a seek to a
-    // key frame landed on; AV_NOPTS_VALUE when none is known. Set before the
+    // time: an exact seek's target (TSeekPlan::Exact, DemuxSeek.cpp says
+    // which are), else the key frame it landed on; AV_NOPTS_VALUE when none
+    // is known. Set before the
     // video flush is queued, taken by the video decode thread with the flush.
     std::atomic<int64_t> seek_exact_target{AV_NOPTS_VALUE};
     // Seeks carried out so far: a new stretch of the input.

@@ -1,9 +1,7 @@
 #include "player/demux/SeekLanding.h"
 
 #include <algorithm>
-#include <chrono>
 #include <optional>
-#include <thread>
 
 #include "engine/runtime/FFmpegApi.h"
 #include "player/VideoState.h"
@@ -23,16 +21,6 @@ constexpr size_t LandingPacketLimit = 5000;
 // before the target, where a demuxer lands by decoding stamps just past it.
 constexpr int LandingMaxReseeks = 10;
 constexpr int64_t LandingFirstStep = 100000;
-
-// The packet's time in microseconds: its time stamp, else its decoding stamp.
-int64_t PacketTime(const AVFormatContext* AContext, const AVPacket& APacket)
-{
-    const int64_t stamp = APacket.pts != AV_NOPTS_VALUE ? APacket.pts : APacket.dts;
-    if (stamp == AV_NOPTS_VALUE)
-        return AV_NOPTS_VALUE;
-    return ffapi::av_rescale_q(stamp, AContext->streams[APacket.stream_index]->time_base,
-                               AV_TIME_BASE_Q);
-}
 
 // The packet's decoding stamp in microseconds; INT64_MAX without a packet or
 // a stamp.
@@ -66,10 +54,10 @@ int64_t VideoStartTime(PVideoState AState)
 
 // The time of the first picture read ahead (microseconds): where the demuxer
 // put the read position; INT64_MAX without one.
-int64_t FirstPictureTime(PVideoState AState, const TSeekLanding& ALanding)
+int64_t FirstPictureTime(PVideoState AState, const TReadAhead& AReadAhead)
 {
-    for (size_t i = 0; i < ALanding.Count; ++i) {
-        const AVPacket& packet = *ALanding.Packets[i];
+    for (size_t i = 0; i < AReadAhead.Count; ++i) {
+        const AVPacket& packet = *AReadAhead.Packets[i];
         if (packet.stream_index != AState->video_stream)
             continue;
         const int64_t time = PacketTime(AState->ic, packet);
@@ -80,17 +68,17 @@ int64_t FirstPictureTime(PVideoState AState, const TSeekLanding& ALanding)
 
 // Reads ahead up to the first video key frame; its index in the read-ahead,
 // or -1 when the input ended, failed or gave none within the limit.
-long ReadToKeyFrame(PVideoState AState, TSeekLanding& ALanding)
+long ReadToKeyFrame(PVideoState AState, TReadAhead& AReadAhead)
 {
     size_t pictures = 0;
-    while (pictures < LandingPictureLimit && ALanding.Count < LandingPacketLimit) {
-        const AVPacket* packet = ReadAhead(AState, ALanding);
+    while (pictures < LandingPictureLimit && AReadAhead.Count < LandingPacketLimit) {
+        const AVPacket* packet = ReadPacketAhead(AState, AReadAhead);
         if (!packet)
             return -1;
         if (packet->stream_index != AState->video_stream)
             continue;
         if (packet->flags & AV_PKT_FLAG_KEY)
-            return static_cast<long>(ALanding.Count - 1);
+            return static_cast<long>(AReadAhead.Count - 1);
         ++pictures;
     }
     return -1;
@@ -98,12 +86,12 @@ long ReadToKeyFrame(PVideoState AState, TSeekLanding& ALanding)
 
 // The packet at AIndex of the read-ahead, reading on to it; null when the
 // input ended or failed before it, or the playback is being closed.
-const AVPacket* PacketAt(PVideoState AState, TSeekLanding& ALanding, size_t AIndex)
+const AVPacket* PacketAt(PVideoState AState, TReadAhead& AReadAhead, size_t AIndex)
 {
-    while (ALanding.Count <= AIndex)
-        if (!ReadAhead(AState, ALanding))
+    while (AReadAhead.Count <= AIndex)
+        if (!ReadPacketAhead(AState, AReadAhead))
             return nullptr;
-    return ALanding.Packets[AIndex].get();
+    return AReadAhead.Packets[AIndex].get();
 }
 
 // The time of the key frame at AKey of the read-ahead (microseconds). A raw
@@ -111,14 +99,14 @@ const AVPacket* PacketAt(PVideoState AState, TSeekLanding& ALanding, size_t AInd
 // stamps, a picture late, and its reference pictures none: a key frame
 // decoded before B-pictures is shown after them, at the latest of their
 // stamps, not at its decoding stamp. Reads on as far as that takes.
-int64_t KeyFrameTime(PVideoState AState, TSeekLanding& ALanding, size_t AKey)
+int64_t KeyFrameTime(PVideoState AState, TReadAhead& AReadAhead, size_t AKey)
 {
     const AVFormatContext* ic = AState->ic;
-    int64_t time = PacketTime(ic, *ALanding.Packets[AKey]);
-    if (ALanding.Packets[AKey]->pts != AV_NOPTS_VALUE || time == AV_NOPTS_VALUE)
+    int64_t time = PacketTime(ic, *AReadAhead.Packets[AKey]);
+    if (AReadAhead.Packets[AKey]->pts != AV_NOPTS_VALUE || time == AV_NOPTS_VALUE)
         return time;
     for (size_t i = AKey + 1; i < LandingPacketLimit; ++i) {
-        const AVPacket* packet = PacketAt(AState, ALanding, i);
+        const AVPacket* packet = PacketAt(AState, AReadAhead, i);
         if (!packet)
             break;
         if (packet->stream_index != AState->video_stream)
@@ -134,13 +122,13 @@ int64_t KeyFrameTime(PVideoState AState, TSeekLanding& ALanding, size_t AKey)
 // pictures' decoding stamps reach no further than the target: a demuxer may
 // land a key frame or more early. The index of the last key frame at or
 // before the target in the read-ahead.
-long ReadToLastKeyFrame(PVideoState AState, TSeekLanding& ALanding, long AKey, int64_t ATarget)
+long ReadToLastKeyFrame(PVideoState AState, TReadAhead& AReadAhead, long AKey, int64_t ATarget)
 {
     const AVFormatContext* ic = AState->ic;
     size_t pictures = 0;
     for (size_t i = static_cast<size_t>(AKey) + 1;
          pictures < LandingPictureLimit && i < LandingPacketLimit; ++i) {
-        const AVPacket* packet = PacketAt(AState, ALanding, i);
+        const AVPacket* packet = PacketAt(AState, AReadAhead, i);
         if (!packet)
             break;
         if (packet->stream_index != AState->video_stream)
@@ -151,7 +139,7 @@ long ReadToLastKeyFrame(PVideoState AState, TSeekLanding& ALanding, long AKey, i
         ++pictures;
         if (!(packet->flags & AV_PKT_FLAG_KEY) || Unstamped(ic, packet))
             continue;
-        const int64_t time = KeyFrameTime(AState, ALanding, i);
+        const int64_t time = KeyFrameTime(AState, AReadAhead, i);
         if (time != AV_NOPTS_VALUE && time <= ATarget)
             AKey = static_cast<long>(i);
     }
@@ -159,110 +147,30 @@ long ReadToLastKeyFrame(PVideoState AState, TSeekLanding& ALanding, long AKey, i
 }
 
 // Drops the video packets before the key frame at AKey.
-void DropPicturesBefore(PVideoState AState, TSeekLanding& ALanding, size_t AKey)
+void DropPicturesBefore(PVideoState AState, TReadAhead& AReadAhead, size_t AKey)
 {
     size_t kept = 0;
-    for (size_t i = 0; i < ALanding.Count; ++i) {
-        if (i < AKey && ALanding.Packets[i]->stream_index == AState->video_stream) {
-            ffapi::av_packet_unref(ALanding.Packets[i].get());
+    for (size_t i = 0; i < AReadAhead.Count; ++i) {
+        if (i < AKey && AReadAhead.Packets[i]->stream_index == AState->video_stream) {
+            ffapi::av_packet_unref(AReadAhead.Packets[i].get());
             continue;
         }
-        std::swap(ALanding.Packets[kept++], ALanding.Packets[i]);
+        std::swap(AReadAhead.Packets[kept++], AReadAhead.Packets[i]);
     }
-    ALanding.Count = kept;
+    AReadAhead.Count = kept;
 }
 
 // Settles on the key frame at AKey (-1: none, past the last one), of time
 // ATime: the video packets before it go. Its time, AV_NOPTS_VALUE without one.
-int64_t SettleOn(PVideoState AState, TSeekLanding& ALanding, long AKey, int64_t ATime)
+int64_t SettleOn(PVideoState AState, TReadAhead& AReadAhead, long AKey, int64_t ATime)
 {
     if (AKey < 0)
         return AV_NOPTS_VALUE;
-    DropPicturesBefore(AState, ALanding, static_cast<size_t>(AKey));
+    DropPicturesBefore(AState, AReadAhead, static_cast<size_t>(AKey));
     return ATime;
 }
 
 }  // namespace
-
-const AVPacket* ReadAhead(PVideoState AState, TSeekLanding& ALanding)
-{
-    while (AState->abort_request == 0) {
-        if (ALanding.Count == ALanding.Packets.size()) {
-            TAVPacketPtr packet(ffapi::av_packet_alloc());
-            if (!packet)
-                return nullptr;
-            ALanding.Packets.push_back(std::move(packet));
-        }
-        AVPacket* packet = ALanding.Packets[ALanding.Count].get();
-        AState->Reading = 1;
-        const int err = ffapi::av_read_frame(AState->ic, packet);
-        AState->Reading = 0;
-        if (err == AVERROR(EAGAIN)) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            continue;
-        }
-        if (err < 0) {
-            ALanding.PendingError = err;
-            return nullptr;
-        }
-        ++ALanding.Count;
-        return packet;
-    }
-    return nullptr;
-}
-
-namespace {
-
-void NoteVideoStamps(PVideoState AState, TSeekLanding& ALanding, const AVPacket& APacket)
-{
-    if (APacket.stream_index != AState->video_stream)
-        return;
-    ALanding.VideoRead = true;
-    if (APacket.pts != AV_NOPTS_VALUE || APacket.dts != AV_NOPTS_VALUE)
-        ALanding.VideoStamped = true;
-}
-
-}  // namespace
-
-int ReadNextPacket(PVideoState AState, TSeekLanding& ALanding, AVPacket* APacket)
-{
-    if (ALanding.Next < ALanding.Count) {
-        ffapi::av_packet_move_ref(APacket, ALanding.Packets[ALanding.Next++].get());
-        NoteVideoStamps(AState, ALanding, *APacket);
-        return 0;
-    }
-    ALanding.Next = ALanding.Count = 0;
-    if (const int err = ALanding.PendingError; err != 0) {
-        ALanding.PendingError = 0;
-        return err;
-    }
-    if (ALanding.EndPictures) {
-        // An empty packet: the end of the pictures' input.
-        ALanding.EndPictures = false;
-        ffapi::av_packet_unref(APacket);
-        APacket->stream_index = AState->video_stream;
-        return 0;
-    }
-    for (;;) {
-        AState->Reading = 1;
-        const int err = ffapi::av_read_frame(AState->ic, APacket);
-        AState->Reading = 0;
-        if (err < 0)
-            return err;
-        if (!ALanding.PicturesOver || APacket->stream_index != AState->video_stream) {
-            NoteVideoStamps(AState, ALanding, *APacket);
-            return err;
-        }
-        ffapi::av_packet_unref(APacket);
-        if (AState->abort_request)
-            return AVERROR_EXIT;
-    }
-}
-
-bool VideoUnstamped(const TSeekLanding& ALanding)
-{
-    return ALanding.VideoRead && !ALanding.VideoStamped;
-}
 
 // A demuxer may refuse every place before the first entry of its index,
 // which may lie past the first key frame (an FLV that repeats its decoder
@@ -271,84 +179,6 @@ bool SeekToFirstPacket(AVFormatContext* AContext)
 {
     return !(AContext->iformat->flags & AVFMT_NO_BYTE_SEEK) &&
            ffapi::avformat_seek_file(AContext, -1, INT64_MIN, 0, 0, AVSEEK_FLAG_BYTE) >= 0;
-}
-
-namespace {
-
-// Packets read ahead at most, all told, to find whether a picture follows
-// a target that no picture read so far lasts past: sound that outlasts the
-// pictures by minutes.
-constexpr size_t PastPicturesPacketLimit = 25000;
-
-// Whether APacket is a picture that lasts past ATarget (microseconds), or
-// one without a time, which may.
-bool PictureLastsPast(PVideoState AState, const AVPacket& APacket, int64_t ATarget)
-{
-    if (APacket.stream_index != AState->video_stream)
-        return false;
-    const int64_t time = PacketTime(AState->ic, APacket);
-    if (time == AV_NOPTS_VALUE)
-        return true;
-    // The picture lasts its packet's duration, else the stream's rate.
-    const int64_t length =
-        APacket.duration > 0
-            ? ffapi::av_rescale_q(APacket.duration,
-                                  AState->ic.load()->streams[APacket.stream_index]->time_base,
-                                  AV_TIME_BASE_Q)
-            : static_cast<int64_t>(AState->video_frame_duration * AV_TIME_BASE);
-    return time + length > ATarget;
-}
-
-}  // namespace
-
-bool PastLastPicture(PVideoState AState, TSeekLanding& ALanding, int64_t ATarget)
-{
-    for (size_t i = ALanding.Next; i < ALanding.Count; ++i)
-        if (PictureLastsPast(AState, *ALanding.Packets[i], ATarget))
-            return false;
-    // Reads on while nothing but sound comes, to the end of the input.
-    while (ALanding.PendingError == 0 && ALanding.Count < PastPicturesPacketLimit) {
-        const AVPacket* packet = ReadAhead(AState, ALanding);
-        if (!packet)
-            break;
-        if (PictureLastsPast(AState, *packet, ATarget))
-            return false;
-    }
-    return ALanding.PendingError == AVERROR_EOF;
-}
-
-bool LandPastLastPicture(PVideoState AState, TSeekLanding& ALanding, int64_t ATarget, int AFlags)
-{
-    AVFormatContext* ic = AState->ic;
-    const int sound = AState->audio_stream;
-    const int64_t place =
-        ffapi::av_rescale_q(ATarget, AV_TIME_BASE_Q, ic->streams[sound]->time_base);
-    if (ffapi::avformat_seek_file(ic, sound, INT64_MIN, place, place, AFlags & ~AVSEEK_FLAG_ANY) <
-        0)
-        return false;
-    size_t kept = ALanding.Next;
-    for (size_t i = ALanding.Next; i < ALanding.Count; ++i) {
-        if (ALanding.Packets[i]->stream_index != AState->video_stream) {
-            ffapi::av_packet_unref(ALanding.Packets[i].get());
-            continue;
-        }
-        std::swap(ALanding.Packets[kept++], ALanding.Packets[i]);
-    }
-    ALanding.Count = kept;
-    ALanding.PendingError = 0;
-    ALanding.EndPictures = true;
-    ALanding.PicturesOver = true;
-    return true;
-}
-
-void ClearReadAhead(TSeekLanding& ALanding)
-{
-    ALanding.EndPictures = false;
-    ALanding.PicturesOver = false;
-    for (size_t i = ALanding.Next; i < ALanding.Count; ++i)
-        ffapi::av_packet_unref(ALanding.Packets[i].get());
-    ALanding.Next = ALanding.Count = 0;
-    ALanding.PendingError = 0;
 }
 
 namespace {
@@ -366,13 +196,13 @@ struct TLandedKey {
 // gave none within the limit. A demuxer may also put the read position at
 // the end on a seek it cannot carry out (before the first key frame an edit
 // list uses): that lands past the last key frame.
-std::optional<TLandedKey> LandOnKeyFrame(PVideoState AState, TSeekLanding& ALanding)
+std::optional<TLandedKey> LandOnKeyFrame(PVideoState AState, TReadAhead& AReadAhead)
 {
-    const long key = ReadToKeyFrame(AState, ALanding);
+    const long key = ReadToKeyFrame(AState, AReadAhead);
     if (key >= 0)
-        return TLandedKey{key, ALanding.Packets[key].get(),
-                          KeyFrameTime(AState, ALanding, static_cast<size_t>(key))};
-    if (ALanding.PendingError == AVERROR_EOF)
+        return TLandedKey{key, AReadAhead.Packets[key].get(),
+                          KeyFrameTime(AState, AReadAhead, static_cast<size_t>(key))};
+    if (AReadAhead.PendingError == AVERROR_EOF)
         return TLandedKey{};
     return std::nullopt;
 }
@@ -386,12 +216,12 @@ bool AtOrBeforeTarget(PVideoState AState, const TLandedKey& AKey, int64_t ATarge
 }
 
 // From a key frame at or before the target: settles on the last one there.
-int64_t SettleOnLastKeyFrame(PVideoState AState, TSeekLanding& ALanding, const TLandedKey& AKey,
+int64_t SettleOnLastKeyFrame(PVideoState AState, TReadAhead& AReadAhead, const TLandedKey& AKey,
                              int64_t ATarget)
 {
-    const long last = ReadToLastKeyFrame(AState, ALanding, AKey.Index, ATarget);
-    return SettleOn(AState, ALanding, last,
-                    KeyFrameTime(AState, ALanding, static_cast<size_t>(last)));
+    const long last = ReadToLastKeyFrame(AState, AReadAhead, AKey.Index, ATarget);
+    return SettleOn(AState, AReadAhead, last,
+                    KeyFrameTime(AState, AReadAhead, static_cast<size_t>(last)));
 }
 
 // Whether a step further back may find a better key frame. Not from a key
@@ -399,13 +229,13 @@ int64_t SettleOnLastKeyFrame(PVideoState AState, TSeekLanding& ALanding, const T
 // the video stream's first picture, the key frame found is its first (a seek
 // before the file's start may still land past that picture, where the
 // demuxer seeks by decoding stamps).
-bool WorthSteppingBack(PVideoState AState, const TSeekLanding& ALanding, const TLandedKey& AKey,
+bool WorthSteppingBack(PVideoState AState, const TReadAhead& AReadAhead, const TLandedKey& AKey,
                        const TSeekBackOff& ABackOff)
 {
     const int64_t start = AState->ic.load()->start_time;
     const bool fromTheFirstPicture = start != AV_NOPTS_VALUE && ABackOff.Place() < start &&
                                      AKey.Packet &&
-                                     FirstPictureTime(AState, ALanding) <= VideoStartTime(AState);
+                                     FirstPictureTime(AState, AReadAhead) <= VideoStartTime(AState);
     return AKey.Time != AV_NOPTS_VALUE && !fromTheFirstPicture && ABackOff.CanStepBack();
 }
 
@@ -416,12 +246,12 @@ bool WorthSteppingBack(PVideoState AState, const TSeekLanding& ALanding, const T
 // key frame from the first picture read to past the target, the one before
 // the target lies before that picture (a demuxer's index may list pictures
 // the library takes for no key frames).
-int64_t StepBackReference(PVideoState AState, const TSeekLanding& ALanding, const TLandedKey& AKey,
+int64_t StepBackReference(PVideoState AState, const TReadAhead& AReadAhead, const TLandedKey& AKey,
                           int64_t ATarget, int64_t AReference)
 {
     int64_t reference = std::min({AReference, AKey.Time, DecodingTime(AState->ic, AKey.Packet)});
     if (AKey.Time > ATarget)
-        reference = std::min(reference, FirstPictureTime(AState, ALanding));
+        reference = std::min(reference, FirstPictureTime(AState, AReadAhead));
     return reference;
 }
 
@@ -442,40 +272,24 @@ bool SeekFurtherBack(PVideoState AState, TSeekBackOff& ABackOff, int64_t ARefere
 
 }  // namespace
 
-int64_t SettleOnKeyFrame(PVideoState AState, TSeekLanding& ALanding, int64_t ATarget,
+int64_t SettleOnKeyFrame(PVideoState AState, TReadAhead& AReadAhead, int64_t ATarget,
                          int64_t ALowest, int AFlags)
 {
     TSeekBackOff backOff(LandingFirstStep, LandingMaxReseeks, ALowest, ATarget);
     int64_t reference = ATarget;
     for (;;) {
-        const std::optional<TLandedKey> key = LandOnKeyFrame(AState, ALanding);
+        const std::optional<TLandedKey> key = LandOnKeyFrame(AState, AReadAhead);
         if (!key)
             return AV_NOPTS_VALUE;
         if (AtOrBeforeTarget(AState, *key, ATarget))
-            return SettleOnLastKeyFrame(AState, ALanding, *key, ATarget);
-        if (!WorthSteppingBack(AState, ALanding, *key, backOff))
-            return SettleOn(AState, ALanding, key->Index, key->Time);
-        reference = StepBackReference(AState, ALanding, *key, ATarget, reference);
+            return SettleOnLastKeyFrame(AState, AReadAhead, *key, ATarget);
+        if (!WorthSteppingBack(AState, AReadAhead, *key, backOff))
+            return SettleOn(AState, AReadAhead, key->Index, key->Time);
+        reference = StepBackReference(AState, AReadAhead, *key, ATarget, reference);
         // No place accepted: the read position is past the packets read
         // ahead, and they stay.
         if (!SeekFurtherBack(AState, backOff, reference, ALowest, AFlags))
-            return SettleOn(AState, ALanding, key->Index, key->Time);
-        ClearReadAhead(ALanding);
+            return SettleOn(AState, AReadAhead, key->Index, key->Time);
+        ClearReadAhead(AReadAhead);
     }
-}
-
-bool SkipAudioBeforeTarget(PVideoState AState, TSeekLanding& ALanding, const AVPacket& APacket)
-{
-    if (ALanding.AudioSkipUntil == AV_NOPTS_VALUE)
-        return false;
-    const int64_t start = PacketTime(AState->ic, APacket);
-    const int64_t length = ffapi::av_rescale_q(
-        APacket.duration, AState->ic.load()->streams[APacket.stream_index]->time_base,
-        AV_TIME_BASE_Q);
-    if (start != AV_NOPTS_VALUE && APacket.duration > 0 &&
-        start + length <= ALanding.AudioSkipUntil)
-        return true;
-    // From the first packet that reaches the target on, all are played.
-    ALanding.AudioSkipUntil = AV_NOPTS_VALUE;
-    return false;
 }

@@ -97,7 +97,7 @@ void CarryOutSwitch(PVideoState AState)
     AState->switch_req = 0;
 }
 
-bool CarryOutSwitch(PVideoState AState, TSeekLanding& ALanding, TTrackRewind& ARewind)
+bool CarryOutSwitch(PVideoState AState, TReadAhead& AReadAhead, TTrackRewind& ARewind)
 {
     const bool sound = AState->switch_type == AVMEDIA_TYPE_AUDIO;
     // Where the playback stands, taken before the old track goes.
@@ -106,5 +106,5 @@ bool CarryOutSwitch(PVideoState AState, TSeekLanding& ALanding, TTrackRewind& AR
     CarryOutSwitch(AState);
     const int32_t track = AState->audio_stream;
     return sound && track >= 0 && track != before &&
-           RewindForTrack(AState, ALanding, ARewind, track, place);
+           RewindForTrack(AState, AReadAhead, ARewind, track, place);
 }

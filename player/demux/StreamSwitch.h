@@ -2,7 +2,7 @@
 // Replacing the open stream of one media type while the file plays.
 
 #include "player/VideoState.h"
-#include "player/demux/SeekLanding.h"
+#include "player/demux/ReadAhead.h"
 #include "player/demux/TrackRewind.h"
 
 // AType: 0 video, 1 audio, 3 subtitle; AIndex: the stream's index in the
@@ -16,4 +16,4 @@ bool SwitchStream(PVideoState AState, int32_t AType, int32_t AIndex);
 void CarryOutSwitch(PVideoState AState);
 // The same in the read loop: a new sound track starts where the playback
 // stands (TrackRewind.h). True when the input was read back for it.
-bool CarryOutSwitch(PVideoState AState, TSeekLanding& ALanding, TTrackRewind& ARewind);
+bool CarryOutSwitch(PVideoState AState, TReadAhead& AReadAhead, TTrackRewind& ARewind);

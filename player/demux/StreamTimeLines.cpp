@@ -108,7 +108,7 @@ struct TFirstPackets {
 // AReadAhead for the read loop, up to FirstStampPackets packets and
 // FirstStampBytes; past either they go, and ARewind says that the input is
 // to be put back at its start.
-TFirstPackets ReadFirstPackets(PVideoState AState, TSeekLanding& AReadAhead, bool& ARewind)
+TFirstPackets ReadFirstPackets(PVideoState AState, TReadAhead& AReadAhead, bool& ARewind)
 {
     AVFormatContext* ic = AState->ic;
     TFirstPackets read{std::vector<int64_t>(ic->nb_streams, AV_NOPTS_VALUE),
@@ -126,7 +126,7 @@ TFirstPackets ReadFirstPackets(PVideoState AState, TSeekLanding& AReadAhead, boo
                 ARewind = true;
                 looked = 0;
             }
-            if (!ReadAhead(AState, AReadAhead))
+            if (!ReadPacketAhead(AState, AReadAhead))
                 break;
         }
         const AVPacket* packet = AReadAhead.Packets[looked++].get();
@@ -180,7 +180,7 @@ void RewindToStart(PVideoState AState)
 
 }  // namespace
 
-void JoinStreamTimeLines(PVideoState AState, TSeekLanding& AReadAhead)
+void JoinStreamTimeLines(PVideoState AState, TReadAhead& AReadAhead)
 {
     AVFormatContext* ic = AState->ic;
     const int audio = AState->audio_stream;

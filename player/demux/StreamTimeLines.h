@@ -21,7 +21,7 @@
 //   the open's own look at the ends): by the stream that starts first, on
 //   whose time line the places are; the library's own seek goes by a stream
 //   of its choice, which may be a late one, whose stamps were not moved.
-// - A seek in time of a file with moving pictures (CarryOutSeek,
+// - A seek in time of a file with moving pictures (TSeek::CarryOut,
 //   player/demux/DemuxSeek.cpp) is exact: the late stream's pictures lie
 //   wherever the first stream puts the input, so no key frame is landed on,
 //   and the pictures and sound before the target are passed over.
@@ -33,7 +33,7 @@ extern "C" {
 }
 
 #include "player/VideoState.h"
-#include "player/demux/SeekLanding.h"
+#include "player/demux/ReadAhead.h"
 
 // Decides for the open streams at the open, before reading starts (demux
 // thread), from the stamps of their first packets: the library may give a
@@ -41,7 +41,7 @@ extern "C" {
 // that are left in AReadAhead for the read loop. Looking at the ends of the
 // streams moves the read position; it is put back at the file's start. With
 // streams apart the duration becomes that of the longest stream's content.
-void JoinStreamTimeLines(PVideoState AState, TSeekLanding& AReadAhead);
+void JoinStreamTimeLines(PVideoState AState, TReadAhead& AReadAhead);
 
 // True when the playback's streams lie apart (JoinStreamTimeLines).
 bool StreamsStampedApart(PVideoState AState);

@@ -28,15 +28,15 @@ void NoteReadPacket(TTrackRewind& ARewind, const AVPacket& APacket)
     ARewind.LastDts[stream] = APacket.dts;
 }
 
-bool RewindForTrack(PVideoState AState, TSeekLanding& ALanding, TTrackRewind& ARewind,
+bool RewindForTrack(PVideoState AState, TReadAhead& AReadAhead, TTrackRewind& ARewind,
                     int32_t ATrack, double APlace)
 {
     const int64_t place = static_cast<int64_t>(APlace * AV_TIME_BASE);
     if (SeekAtOrBefore(AState, place) < 0)
         return false;
     // What was read ahead and not handed on yet comes again.
-    ClearReadAhead(ALanding);
-    ALanding.AudioSkipUntil = place;
+    ClearReadAhead(AReadAhead);
+    AReadAhead.AudioSkipUntil = place;
     AState->Sound.PlaceAt(place);
     AState->ReachEOF = 0;
     ARewind.Active = true;

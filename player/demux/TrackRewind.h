@@ -13,7 +13,7 @@ extern "C" {
 }
 
 #include "player/VideoState.h"
-#include "player/demux/SeekLanding.h"
+#include "player/demux/ReadAhead.h"
 
 struct TTrackRewind {
     // The last packet handed on before the rewind: its byte position in the
@@ -34,7 +34,7 @@ void NoteReadPacket(TTrackRewind& ARewind, const AVPacket& APacket);
 // track's packets before the place are dropped, and its clock tells the
 // place until its sound comes. False when the input cannot seek back (the
 // new track then starts where reading stands).
-bool RewindForTrack(PVideoState AState, TSeekLanding& ALanding, TTrackRewind& ARewind,
+bool RewindForTrack(PVideoState AState, TReadAhead& AReadAhead, TTrackRewind& ARewind,
                     int32_t ATrack, double APlace);
 
 // True for a packet read again after a rewind that was handed on before (of

@@ -143,9 +143,29 @@ private:
     int64_t FWritten = 0;
 };
 
+// A real-time run's result: the first of its checks that fails.
+class TFirstFailure {
+public:
+    // Keeps AResult when it failed and no check failed before it.
+    void Take(const ::testing::AssertionResult& AResult)
+    {
+        if (FResult && !AResult)
+            FResult = AResult;
+    }
+    const ::testing::AssertionResult& Result() const { return FResult; }
+
+private:
+    ::testing::AssertionResult FResult = ::testing::AssertionSuccess();
+};
+
+// AHolds as a check's result, to stream what failed into.
+::testing::AssertionResult Check(bool AHolds)
+{
+    return AHolds ? ::testing::AssertionSuccess() : ::testing::AssertionFailure();
+}
+
 // Seeks while playing, then a pause and a resume: CurrentPTS and the
-// positions reported follow the sound. The first check that fails is the
-// run's result.
+// positions reported follow the sound.
 TRealTimeRun SeeksWhilePlaying(TPlayerScreen& AScreen, const TLongSound& AFile)
 {
     TFFPlayer player;
@@ -156,12 +176,11 @@ TRealTimeRun SeeksWhilePlaying(TPlayerScreen& AScreen, const TLongSound& AFile)
         return {opened, {}};
     TRealTimeWatch watch(player, sound);
     TSoundPlace place(player, sound);
-    ::testing::AssertionResult held = ::testing::AssertionSuccess();
+    TFirstFailure run;
     const auto near = [&](int64_t AValue, const std::string& AWhat) {
         const int64_t now = place.Now();
-        if (held && std::llabs(AValue - now) > Tolerance)
-            held = ::testing::AssertionFailure()
-                   << AWhat << " read " << AValue << " with the sound at " << now;
+        run.Take(Check(std::llabs(AValue - now) <= Tolerance)
+                 << AWhat << " read " << AValue << " with the sound at " << now);
     };
     const auto lastReported = [&] {
         const std::vector<int64_t> reported = positions.Positions();
@@ -176,10 +195,9 @@ TRealTimeRun SeeksWhilePlaying(TPlayerScreen& AScreen, const TLongSound& AFile)
             RunCallsFor(700);
             near(player.CurrentPTS(), seek + "CurrentPTS");
             near(lastReported(), seek + "the position");
-            if (held && !ShowsItsPicture(AFile, target, ShownPicture(player)) &&
-                target > AFile.PicturesEnd)
-                held = ::testing::AssertionFailure()
-                       << seek << "the picture shown is of " << ShownPicture(player);
+            const int64_t shown = ShownPicture(player);
+            run.Take(Check(target <= AFile.PicturesEnd || ShowsItsPicture(AFile, target, shown))
+                     << seek << "the picture shown is of " << shown);
         }
     player.Pause();
     const int64_t paused = player.CurrentPTS();
@@ -189,23 +207,22 @@ TRealTimeRun SeeksWhilePlaying(TPlayerScreen& AScreen, const TLongSound& AFile)
     const TSoundDevice device = SoundDeviceOf(player);
     const auto blocks =
         static_cast<int64_t>(2 * device.BlockBytes / device.BytesPerSecond * 1000000.0) + 1;
-    if (held && (player.CurrentPTS() < paused || player.CurrentPTS() > paused + blocks))
-        held = ::testing::AssertionFailure()
-               << "paused, CurrentPTS moved from " << paused << " to " << player.CurrentPTS();
+    const int64_t stayed = player.CurrentPTS();
+    run.Take(Check(stayed >= paused && stayed <= paused + blocks)
+             << "paused, CurrentPTS moved from " << paused << " to " << stayed);
     const size_t reportsBefore = positions.Positions().size();
     // The device took silence meanwhile: the sound goes on from the pause.
     place.Seeked(player.CurrentPTS());
     player.Resume();
     RunCallsFor(700);
     near(player.CurrentPTS(), "resumed, CurrentPTS");
-    if (held && positions.Positions().size() == reportsBefore)
-        held = ::testing::AssertionFailure() << "no position came after the resume";
+    run.Take(Check(positions.Positions().size() != reportsBefore)
+             << "no position came after the resume");
     near(lastReported(), "resumed, the position");
-    if (held && states.Has(psEnd))
-        held = ::testing::AssertionFailure() << "the end came before the sound's end";
+    run.Take(Check(!states.Has(psEnd)) << "the end came before the sound's end");
     const TStarvation starvation = watch.Stop();
     EXPECT_TRUE(player.Stop(true));
-    return {held, starvation};
+    return {run.Result(), starvation};
 }
 
 TEST(PlayerLongSound, SeeksWhilePlayingPlayTheSoundFromTheTargetAndThePositionsFollowIt)
@@ -232,39 +249,34 @@ TRealTimeRun EndAndRewind(TPlayerScreen& AScreen, const TLongSound& AFile)
     const int64_t first = ShownPicture(player);
     TRealTimeWatch watch(player, sound);
     TSoundPlace place(player, sound);
-    ::testing::AssertionResult held = ::testing::AssertionSuccess();
+    TFirstFailure run;
     const int64_t from = AFile.Duration - 3000000;
     player.Seek(from, TSeekFlags{TSeekFlag::sfAny}, true);
     place.Seeked(from);
     player.Resume();
     Within(10000, [&] { return states.Has(psEnd); });
     const int64_t soundAtEnd = place.Now();
-    if (std::llabs(soundAtEnd - AFile.Duration) > Tolerance)
-        held = ::testing::AssertionFailure()
-               << "the end came with the sound at " << soundAtEnd << " of " << AFile.Duration;
+    run.Take(Check(std::llabs(soundAtEnd - AFile.Duration) <= Tolerance)
+             << "the end came with the sound at " << soundAtEnd << " of " << AFile.Duration);
     RunCallsFor(500);
     const std::vector<int64_t> reported = positions.Positions();
-    if (held && states.Count(psEnd) != 1)
-        held = ::testing::AssertionFailure() << "the end came " << states.Count(psEnd) << " times";
-    if (held && (reported.empty() || std::llabs(reported.back() - AFile.Duration) > Tolerance))
-        held = ::testing::AssertionFailure()
-               << "the last position was " << (reported.empty() ? -1 : reported.back());
+    run.Take(Check(states.Count(psEnd) == 1) << "the end came " << states.Count(psEnd) << " times");
+    const int64_t last = reported.empty() ? -1 : reported.back();
+    run.Take(Check(!reported.empty() && std::llabs(last - AFile.Duration) <= Tolerance)
+             << "the last position was " << last);
     // As the window does at the end.
     const TRewind rewind(player, sound);
     int64_t start = -1;
-    if (::testing::AssertionResult shows = ShowsTheStart(player, rewind, first, true, start);
-        held && !shows)
-        held = shows;
+    run.Take(ShowsTheStart(player, rewind, first, true, start));
     player.Resume();
     RunCallsFor(1000);
-    if (held && ShownPicture(player) <= first)
-        held = ::testing::AssertionFailure() << "after the rewind the pictures did not play";
-    if (held && (player.CurrentPTS() < 500000 || player.CurrentPTS() > 2000000))
-        held = ::testing::AssertionFailure()
-               << "a second after the rewind CurrentPTS read " << player.CurrentPTS();
+    run.Take(Check(ShownPicture(player) > first) << "after the rewind the pictures did not play");
+    const int64_t played = player.CurrentPTS();
+    run.Take(Check(played >= 500000 && played <= 2000000)
+             << "a second after the rewind CurrentPTS read " << played);
     const TStarvation starvation = watch.Stop();
     EXPECT_TRUE(player.Stop(true));
-    return {held, starvation};
+    return {run.Result(), starvation};
 }
 
 TEST(PlayerLongSound, TheEndComesOnceWhenTheSoundEndsAndTheRewindPlaysAgain)
