@@ -49,6 +49,26 @@ void TPlaybackOwner::SetPlayState(TPlayState AState)
         PushEvent({PlayEventQuit, 0});  // ends the event thread
 }
 
+void TPlaybackOwner::BeginOpenReports()
+{
+    std::lock_guard lock(FOpenReportLock);
+    FCommandSinceOpen = false;
+}
+
+void TPlaybackOwner::ReportCommandState(TPlayState AState)
+{
+    std::lock_guard lock(FOpenReportLock);
+    FCommandSinceOpen = true;
+    SetPlayState(AState);
+}
+
+void TPlaybackOwner::ReportOpenState(TPlayState AState)
+{
+    std::lock_guard lock(FOpenReportLock);
+    if (!FCommandSinceOpen)
+        SetPlayState(AState);
+}
+
 void JoinPlayerThread(TThread& AThread)
 {
     if (MainThread::IsMainThread())

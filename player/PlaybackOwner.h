@@ -52,6 +52,15 @@ struct TPlaybackOwner {
     // Records a state change and queues its report for the event thread.
     // Any thread.
     void SetPlayState(TPlayState AState);
+    // The owner's commands report their state through ReportCommandState.
+    // The open's own reports (the play thread's start, a paused open's pause
+    // once its first pictures are queued) go through ReportOpenState, which
+    // drops them once a command has reported since the open: the state
+    // follows the last command. Open calls BeginOpenReports before the
+    // playback's threads start.
+    void BeginOpenReports();
+    void ReportCommandState(TPlayState AState);
+    void ReportOpenState(TPlayState AState);
     void PushEvent(const TPlayEventItem& AItem) { FPlayEvent.Push(AItem); }
 
     // --- core/PositionCheck.cpp: the core's ---
@@ -131,6 +140,11 @@ struct TPlaybackOwner {
     void* Fscreen = nullptr;
     HWND FScreenHandle = 0;
     std::atomic<TPlayState> FState{psPlay};
+
+    // Guards FCommandSinceOpen, and keeps the check of it and the report
+    // it allows together.
+    std::mutex FOpenReportLock;
+    bool FCommandSinceOpen = false;
 
     mutable std::mutex FLastErrLock;  // guards FLastErrMsg
     std::string FLastErrMsg;

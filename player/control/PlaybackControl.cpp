@@ -46,7 +46,7 @@ void TCustomPlayer::Pause()
     // First: a step's picture decoded meanwhile would toggle the pause again.
     FCore->Fstep = false;
     ToggleStreamPause(is);
-    FCore->SetPlayState(psPause);
+    FCore->ReportCommandState(psPause);
 }
 
 // The resume is reported before it takes effect: the playback may end at
@@ -58,7 +58,7 @@ void TCustomPlayer::Resume()
     if (!is || is->paused == 0)
         return;
     FCore->Fstep = false;
-    FCore->SetPlayState(psResume);
+    FCore->ReportCommandState(psResume);
     ToggleStreamPause(is);
 }
 
@@ -69,12 +69,12 @@ void TCustomPlayer::TogglePause()
         return;
     FCore->Fstep = false;
     if (is->paused != 0) {
-        FCore->SetPlayState(psResume);
+        FCore->ReportCommandState(psResume);
         ToggleStreamPause(is);
         return;
     }
     ToggleStreamPause(is);
-    FCore->SetPlayState(is->paused != 0 ? psPause : psResume);
+    FCore->ReportCommandState(is->paused != 0 ? psPause : psResume);
 }
 
 void TCustomPlayer::StepToNextFrame()
@@ -86,7 +86,7 @@ void TCustomPlayer::StepToNextFrame()
         ToggleStreamPause(is);
     // A second step before the first has paused again reports nothing.
     if (!FCore->Fstep.exchange(true))
-        FCore->SetPlayState(psStep);
+        FCore->ReportCommandState(psStep);
 }
 
 void TCustomPlayer::ToggleAudioDisplay()

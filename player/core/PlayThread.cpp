@@ -67,7 +67,7 @@ int WaitForEvent(TPlayerCore& APlayer, SDL_Event& AEvent)
 void TPlayerCore::PlayThreadExecute()
 {
     TSignalOnExit signal(FStopEvent);
-    SetPlayState(psPlay);
+    ReportOpenState(psPlay);
     ReportPauseOfSoundOpenedPaused();
     try {
         EventLoop();
@@ -88,7 +88,7 @@ void TPlayerCore::ReportPauseOfSoundOpenedPaused()
     std::unique_lock<TMutex> lock(FDataLock, std::adopt_lock);
     TVideoState* is = FVideoState;
     if (is && !is->video_st.load() && is->open_paused.exchange(0) != 0)
-        SetPlayState(psPause);
+        ReportOpenState(psPause);
 }
 
 void TPlayerCore::EventLoop()

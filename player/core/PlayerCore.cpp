@@ -170,6 +170,7 @@ bool TPlayerCore::StartSDL(HWND AScreenHandle)
 
 void TPlayerCore::PrepareForNewFile()
 {
+    BeginOpenReports();
     // A new file starts with a new hook bitmap.
     if (FHookContext)
         ResetRGBConvertContext(*FHookContext);

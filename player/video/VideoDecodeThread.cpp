@@ -426,5 +426,5 @@ int VideoDecodeThread(PVideoState AState)
 void ReportOpenPause(PVideoState AState)
 {
     if (AState->open_paused.exchange(0) != 0)
-        AState->Owner->SetPlayState(psPause);
+        AState->Owner->ReportOpenState(psPause);
 }

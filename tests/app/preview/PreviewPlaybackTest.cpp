@@ -1,6 +1,6 @@
 // The preview panel with a real player on the X server: opening paused on the
 // first picture, play, a drag on the slider, the end of the file, stop and
-// the stay-on-top style.
+// the stay-on-top style, also with play clicked while the open is under way.
 #include <gtest/gtest.h>
 
 #include "app/preview/PreviewPosition.h"
@@ -161,6 +161,19 @@ TEST_F(PreviewPlayback, StayOnTopWhilePlayingKeepsThePanel)
     int64_t pts = -1;
     const int shown = w.ShownFrame(pts);
     EXPECT_TRUE(WaitFor([&] { return w.PanelFrame() == shown; })) << shown;
+}
+
+TEST_F(PreviewPlayback, PlayClickedWhileAPausedOpenIsUnderWayStaysOnTop)
+{
+    form.chkStayOnTop->SetChecked(true);
+    w.Preview("mpeg4_mp2.avi");
+    // The player mostly takes it as soon as the open returns, before the
+    // open's first pictures are in: the open's pause must not follow it.
+    form.bsSkinButton13->Click();
+    EXPECT_TRUE(WaitFor([&] { return w.PanelFrame() > 12; })) << form.mmoLog->Text().toStdString();
+    EXPECT_EQ(form.FormStyle(), TFormStyle::fsStayOnTop) << form.mmoLog->Text().toStdString();
+    EXPECT_EQ(form.FFPlayer.PlayState(), psResume);
+    EXPECT_FALSE(form.FFPlayer.Paused());
 }
 
 }  // namespace
