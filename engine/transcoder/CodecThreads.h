@@ -8,8 +8,8 @@
 // codec that runs no threads of its own (most audio codecs, the older
 // picture encoders that refuse more than one) opens with one. A decoder
 // runs slice threads only: with frame threads, which hold a picture back for
-// each thread, a lone task converting 1080p H.264 was no faster (its encoder
-// takes the time).
+// each thread, a lone task converting 1080p H.264 was a fifth slower (its
+// encoder takes the time, and the decoder's threads compete with it).
 
 extern "C" {
 #include <libavcodec/avcodec.h>
