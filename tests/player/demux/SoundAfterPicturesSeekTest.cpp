@@ -55,17 +55,6 @@ const TSoundAfterPictures Clips[] = {
       {139000000, false, LastKey, LastKey}}},
 };
 
-// Whether ADone holds within AMs, keeping the main thread's calls running.
-bool Within(int AMs, const std::function<bool()>& ADone)
-{
-    for (int waited = 0; !ADone(); waited += 20) {
-        if (waited >= AMs)
-            return false;
-        RunCallsFor(20);
-    }
-    return true;
-}
-
 TEST(PlayerSoundAfterPictures, SeeksTellTheirTargetAndShowTheLastPicture)
 {
     TPlayerScreen screen;

@@ -59,17 +59,6 @@ std::string FlagsText(TSeekFlags AFlags)
                       : AScreen.Open(APlayer, AFile.File, APaused);
 }
 
-// Whether ADone holds within AMs, keeping the main thread's calls running.
-bool Within(int AMs, const std::function<bool()>& ADone)
-{
-    for (int waited = 0; !ADone(); waited += 20) {
-        if (waited >= AMs)
-            return false;
-        RunCallsFor(20);
-    }
-    return true;
-}
-
 int64_t ShownPicture(TCustomPlayer& APlayer)
 {
     int64_t pts = -1;

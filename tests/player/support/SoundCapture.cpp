@@ -114,6 +114,11 @@ bool WaitUntil(const std::function<bool()>& ADone, int ATimeoutMs)
     return true;
 }
 
+bool Within(int AMs, const std::function<bool()>& ADone)
+{
+    return MainThread::WaitDraining(ADone, std::chrono::milliseconds(AMs));
+}
+
 void RunCallsFor(int AMs)
 {
     MainThread::WaitDraining([] { return false; }, std::chrono::milliseconds(AMs));

@@ -40,6 +40,9 @@ std::vector<int16_t> WavAs16Bit(const std::string& APath, TWavSamples AKind);
 // Waits (keeping the main thread's call queue running) until ADone holds.
 // After ATimeoutMs it throws, which fails the test at the wait that failed.
 bool WaitUntil(const std::function<bool()>& ADone, int ATimeoutMs = 30000);
+// Whether ADone holds within AMs, keeping the main thread's call queue
+// running; false, not a failure, when it does not.
+bool Within(int AMs, const std::function<bool()>& ADone);
 // Keeps the main thread's call queue running for AMs: for checks that nothing
 // more happens where the player offers no event to wait for.
 void RunCallsFor(int AMs);
