@@ -18,8 +18,9 @@ namespace {
 // SDL's device buffer, in sample frames.
 constexpr uint16_t SdlAudioBufferSize = 1024;
 
-// The longest the sound waits for a picture (one that never comes: pictures
-// that do not decode, or a key frame far into the stream).
+// The longest the sound waits for a picture while the video decoder takes
+// no packet (a picture that never comes: pictures that do not decode, or a
+// key frame far into the stream, behind queues the waiting sound has filled).
 constexpr int64_t PictureWaitLimitUs = 1000000;
 
 }  // namespace
@@ -28,6 +29,13 @@ void TSound::AwaitPicture()
 {
     if (MovingPictures(&FState))
         FWaitsSince = std::max<int64_t>(1, ffapi::av_gettime());
+}
+
+void TSound::PictureUnderWay()
+{
+    // Only a wait still on is moved: one the picture ended stays ended.
+    if (int64_t since = FWaitsSince; since != 0)
+        FWaitsSince.compare_exchange_strong(since, std::max<int64_t>(1, ffapi::av_gettime()));
 }
 
 bool TSound::WaitsForPicture() const

@@ -70,9 +70,14 @@ public:
     // first picture of an open or a seek (moving pictures only): a slow
     // decode delays the start, not the sync. The demux thread starts the
     // wait with the video flush; the video decode thread ends it when that
-    // picture is queued, or none will come (TSeek::SignalPicture); it lasts
-    // PictureWaitLimitUs at most. Meanwhile the callback plays silence.
+    // picture is queued, or none will come (TSeek::SignalPicture). It gives
+    // up once the video decoder has taken no packet for PictureWaitLimitUs:
+    // a decoder that works through pictures it does not show (an edit list
+    // that starts after a key frame) on a busy machine is waited for.
+    // Meanwhile the callback plays silence.
     void AwaitPicture();
+    // The video decoder took a packet (video decode thread).
+    void PictureUnderWay();
     void PictureCame() { FWaitsSince = 0; }
     bool WaitsForPicture() const;
 

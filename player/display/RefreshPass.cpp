@@ -185,8 +185,13 @@ void RefreshVideo(PVideoState AState, bool AConsume)
         ShowHead(is, now, AConsume);
         break;
     }
+    // A pass that dropped a picture reports nothing, but CurrentPTS follows
+    // the picture it showed: a pause after it stops the passes, and would
+    // hold the place from before (the end, before a rewind's pictures).
     if (undisturbed)
         is->Owner->UpdatePosition();
+    else
+        is->Owner->UpdateCurrentPTS(is);
 }
 
 void DisplayPicture(PVideoState AState)

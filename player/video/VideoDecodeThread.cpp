@@ -130,8 +130,10 @@ void ResetAfterFlush(PVideoState AState)
     AState->skip_frames_index = 0.0f;
     AState->video_ended = 0;
     // The picture on the screen is of the old position now, and the first
-    // picture of the new one is shown also while paused.
-    AState->pictq_drawn_stale = AState->pictq_drawn != nullptr;
+    // picture of the new one is shown also while paused. After a seek the
+    // clock reads the old position until that picture is drawn, also when
+    // none was drawn before it (the start's time, not the seek's place).
+    AState->pictq_drawn_stale = AState->pictq_drawn != nullptr || AState->Seek.CarriedOut();
     AState->show_while_paused = 1;
     AState->Seek.FlushTaken();
     WakePausedThreads(AState);
@@ -295,6 +297,7 @@ int DecodeVideoPacket(PVideoState AState, AVFrame* AFrame, int64_t& APts, AVPack
         WakeReadLoopWhenDrained(is);
         if (PacketQueueGet(is->videoq, APacket, 1) < 0)
             return -1;
+        is->Sound.PictureUnderWay();
         if (APacket->data == is->Owner->Fflush_pkt.data) {
             TakeFlushPacket(is, ctx, APacket);
             return 0;

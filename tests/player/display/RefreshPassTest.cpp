@@ -2,6 +2,7 @@
 // pictures dropped for lateness.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 
 #include "engine/runtime/FFmpegApi.h"
@@ -13,7 +14,7 @@
 namespace {
 
 const testing::Environment* const Environment =
-    testing::AddGlobalTestEnvironment(new TLibrariesEnvironment(ConverterLibraries));
+    testing::AddGlobalTestEnvironment(new TLibrariesEnvironment(PlayerLibraries));
 
 // Stands for the video stream: only its presence is looked at.
 AVStream VideoStream{};
@@ -42,6 +43,35 @@ TEST(PlayerRefreshPass, PicturesDroppedLateMoveTheVideoClockOn)
     EXPECT_EQ(is->video_current_pts, 1.04);
     EXPECT_NEAR(is->video_current_pts_drift + now, 1.04, 0.5);
     EXPECT_GT(is->skip_frames, 1.0f);
+}
+
+TEST(PlayerRefreshPass, APassThatDropsAndShowsKeepsCurrentPTSAtTheShownPicture)
+{
+    // A rewind at the end: CurrentPTS stands at the end, and the start's
+    // first two pictures, 2 ms apart, are both due. The pass drops the first
+    // and shows the second, and reports nothing; a pause after it stops the
+    // passes, so CurrentPTS must follow the shown picture now, or the paused
+    // player would tell the end beside the start's picture.
+    // The shown picture is drawn: on SDL's surface without a window.
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    TFFPlayer player;
+    PlayerCoreOf(player).FCurrentPTS = 1240000;
+    auto is = std::make_unique<TVideoState>();
+    is->Owner = &PlayerCoreOf(player);
+    is->video_st = &VideoStream;
+    is->external_clock_time = 1;  // started
+    const double now = ffapi::av_gettime() / 1000000.0;
+    is->pictq[0].pts = 0.0;
+    is->pictq[0].due_time = now - 0.1;
+    is->pictq[1].pts = 0.002;
+    is->pictq[1].due_time = now - 0.098;
+    is->pictq_size = 2;
+    is->video_clock = 0.004;  // the decoder's next picture
+
+    RefreshVideo(is.get(), true);
+    ASSERT_EQ(is->pictq_size, 0);
+    ASSERT_EQ(is->video_current_pts, 0.002);
+    EXPECT_NEAR(player.CurrentPTS(), 2000, 100000);
 }
 
 }  // namespace

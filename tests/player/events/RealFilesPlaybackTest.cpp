@@ -21,6 +21,7 @@
 
 #include "platform/MainThread.h"
 #include "player/FFPlay.h"
+#include "player/events/PositionReport.h"
 #include "tests/fixtures/KnownDepartures.h"
 #include "tests/fixtures/RealMedia.h"
 #include "tests/player/events/FileContent.h"
@@ -407,6 +408,16 @@ TRealTimeRun PlayFileToTheEnd(TPlayback& APlayback, const TRealFacts& AFile,
     int64_t pts = -1;
     if (AContent.Pictures && !Waited([&] { return player.CurrentFrame(pts), pts != -1; }, 30000))
         return {::testing::AssertionFailure() << "no picture after the open", {}};
+    // The paused player reports the picture it shows: the reports from
+    // before it (the open's) have come once that one has, and are not
+    // counted as played.
+    if (AContent.Pictures)
+        Waited(
+            [&] {
+                const std::vector<int64_t> p = log.Positions();
+                return !p.empty() && std::llabs(p.back() - pts) <= PositionReportThreshold;
+            },
+            5000);
     const size_t before = log.Positions().size();
     TRealTimeWatch watch(player, sound);
     const double resumed = TPositionLog::WallSeconds();
