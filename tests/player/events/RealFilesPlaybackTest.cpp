@@ -294,6 +294,11 @@ struct TPlayedStretch {
 // Seconds of positions long enough to tell their rise from the start of a
 // playback, when the first pictures and sound may come late.
 constexpr double SlopeStretch = 2.0;
+// Seconds after the first position in which the first pictures may catch up
+// with the sound: after a resume a decoder that fills its threads anew gives
+// its first pictures late (HEVC at 1080p, 0.05 to 0.1 s behind on two busy
+// cores, caught up within half a second), which would read as a fast rise.
+constexpr double CatchUpSeconds = 0.5;
 
 // Positions that never go back, rising with the wall clock over a stretch
 // long enough to tell, up to the last picture or the sound's end, and an end
@@ -317,7 +322,7 @@ constexpr double SlopeStretch = 2.0;
     if (took < played * 0.9 - 0.1 || took > played * 1.1 + 0.4)
         return ::testing::AssertionFailure()
                << "the end came " << took << " s after the resume, " << played << " s played";
-    const double from = APlayed.front().first, to = APlayed.back().first;
+    const double from = APlayed.front().first + CatchUpSeconds, to = APlayed.back().first;
     if (to - from >= SlopeStretch)
         return RiseWithTheWallClock(APlayed, from, to);
     return ::testing::AssertionSuccess();
