@@ -102,8 +102,9 @@ TEST(PreviewPlacement, APictureTooLargeForTheScreenIsShownSmallerClearOfTheToolb
         SCOPED_TRACE(c.Name);
         TPreviewPlaceRequest request{screen, main, {toolbar}, c.Picture + margins, c.Opened};
         request.Window = PreviewWindowSize(request, margins);
-        if (!c.Expected.isEmpty())
+        if (!c.Expected.isEmpty()) {
             EXPECT_EQ(request.Window, c.Expected);
+        }
         const QSize client = request.Window - margins;
         EXPECT_LE(
             std::abs(client.width() * c.Picture.height() - client.height() * c.Picture.width()),

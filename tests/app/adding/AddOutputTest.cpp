@@ -82,8 +82,9 @@ TEST_F(AddOutput, AnOutputFolderTooLongIsSaidOnceBeforeTheDialog)
                       QString(std::min<qsizetype>(200, bytes - folder.toUtf8().size() - 1),
                               QLatin1Char('o'));
         ASSERT_EQ(folder.toUtf8().size(), bytes);
-        if (bytes < 4096)
+        if (bytes < 4096) {
             ASSERT_TRUE(QDir().mkpath(folder));
+        }
         Window->Video_OutPut_Folder_Edit->SetText(folder);
         const size_t calls = Dialogs.Calls.size();
         Window->Button8Click();

@@ -75,8 +75,9 @@ TEST_F(WindowWhileConverting, TheWindowAnswersAndTheTasksThreadsRunBelowIt)
             // The threads that did the conversion's work meanwhile.
             for (const auto& [thread, seconds] : ThreadsRunSeconds()) {
                 const auto was = before.find(thread);
-                if (thread != gettid() && was != before.end() && seconds - was->second > 0.1)
+                if (thread != gettid() && was != before.end() && seconds - was->second > 0.1) {
                     EXPECT_TRUE(RunsBelow(thread, windowNice)) << "thread " << thread;
+                }
             }
             Window->bsSkinButton10Click();
             EXPECT_TRUE(WaitForStop());

@@ -45,6 +45,7 @@ TEST(EngineCodeWords, CodesAreDistinct)
 {
     for (const TEngineCode& a : EngineCodes)
         for (const TEngineCode& b : EngineCodes)
-            if (&a != &b)
+            if (&a != &b) {
                 EXPECT_NE(a.Code, b.Code) << a.Name << " " << b.Name;
+            }
 }

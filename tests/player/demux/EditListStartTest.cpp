@@ -44,8 +44,9 @@ public:
             const pid_t child = fork();
             if (child == 0) {
                 setpriority(PRIO_PROCESS, 0, ANice);
-                for (volatile uint64_t spins = 0;; spins = spins + 1) {
-                }
+                volatile uint64_t spins = 0;
+                for (;;)
+                    spins = spins + 1;
             }
             if (child > 0)
                 FChildren.push_back(child);

@@ -238,7 +238,8 @@ TEST_F(ListView, ChangesFromCodeRepaintTheCellsTheyChange)
         QTest::qWait(20);
         TPaintedArea area(list.viewport());
         c.Change();
-        QTest::qWaitFor([&] { return !area.Painted.isEmpty(); }, 500);
+        // What follows reads what was painted, or that nothing was.
+        static_cast<void>(QTest::qWaitFor([&] { return !area.Painted.isEmpty(); }, 500));
         QTest::qWait(20);
         const QRect row = list.visualItemRect(items(c.Row));
         for (const int column : c.Columns) {
