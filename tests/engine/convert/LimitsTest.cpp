@@ -113,6 +113,11 @@ TEST_F(Limits, StopFromTheMainThreadWhileTheWorkerConverts)
 {
     TTestTranscoder ffmpeg;
     ffmpeg.ReportInterval = 0;
+    // An encoder that holds no picture back (MPEG-4 without B pictures, on
+    // one thread), so that the output holds all that was converted before
+    // the stop: a stop drops what an encoder still holds a tenth of a second
+    // after it, which x264's look-ahead can on a busy machine.
+    ffmpeg.CodecThreads = 1;
     TEvent reached(true, false);
     TEvent stopAsked(true, false);
     ffmpeg.OnProgress = [&](TCustomFFmpeg*, int fileIndex, int, int, float, float, int64_t,
@@ -127,6 +132,7 @@ TEST_F(Limits, StopFromTheMainThreadWhileTheWorkerConverts)
     };
     const std::string out = InFolder("threaded.mkv");
     ASSERT_TRUE(ffmpeg.OpenInputFile(ClipPath("mpeg4_mp2.avi")));
+    ffmpeg.State().Fvideo_codec_name = "mpeg4";
     ASSERT_GT(ffmpeg.OpenOutputFile(out, false), 0) << ffmpeg.LastErrMsg();
     TThread* worker = ffmpeg.StartConvert(true, TThreadPriority::tpNormal);
     ASSERT_NE(worker, nullptr);
