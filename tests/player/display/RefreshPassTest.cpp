@@ -19,24 +19,34 @@ const testing::Environment* const Environment =
 // Stands for the video stream: only its presence is looked at.
 AVStream VideoStream{};
 
+// A started playback of APlayer with two queued pictures at AFirst and
+// AFirst + ASpacing, due ALate and ALate - ASpacing seconds before ANow, and
+// the decoder's next picture at ANext.
+std::unique_ptr<TVideoState> TwoPicturesDue(TFFPlayer& APlayer, double ANow, double AFirst,
+                                            double ASpacing, double ALate, double ANext)
+{
+    auto is = std::make_unique<TVideoState>();
+    is->Owner = &PlayerCoreOf(APlayer);
+    is->video_st = &VideoStream;
+    is->external_clock_time = 1;  // started
+    is->pictq[0].pts = AFirst;
+    is->pictq[0].due_time = ANow - ALate;
+    is->pictq[1].pts = AFirst + ASpacing;
+    is->pictq[1].due_time = ANow - ALate + ASpacing;
+    is->pictq_size = 2;
+    is->video_clock = ANext;
+    return is;
+}
+
 TEST(PlayerRefreshPass, PicturesDroppedLateMoveTheVideoClockOn)
 {
     // Two queued pictures, both due long ago: both are dropped. The clock
     // must pass them, or the decoder would queue every following picture as
     // behind, due at once, and the video would run far ahead of the sound.
     TFFPlayer player;
-    auto is = std::make_unique<TVideoState>();
-    is->Owner = &PlayerCoreOf(player);
-    is->video_st = &VideoStream;
-    is->external_clock_time = 1;  // started
-    is->video_current_pts = 0.5;
     const double now = ffapi::av_gettime() / 1000000.0;
-    is->pictq[0].pts = 1.0;
-    is->pictq[0].due_time = now - 2.0;
-    is->pictq[1].pts = 1.04;
-    is->pictq[1].due_time = now - 1.96;
-    is->pictq_size = 2;
-    is->video_clock = 1.08;  // the decoder's next picture
+    auto is = TwoPicturesDue(player, now, 1.0, 0.04, 2.0, 1.08);
+    is->video_current_pts = 0.5;
 
     RefreshVideo(is.get(), true);
     EXPECT_EQ(is->pictq_size, 0);
@@ -56,17 +66,8 @@ TEST(PlayerRefreshPass, APassThatDropsAndShowsKeepsCurrentPTSAtTheShownPicture)
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     TFFPlayer player;
     PlayerCoreOf(player).FCurrentPTS = 1240000;
-    auto is = std::make_unique<TVideoState>();
-    is->Owner = &PlayerCoreOf(player);
-    is->video_st = &VideoStream;
-    is->external_clock_time = 1;  // started
     const double now = ffapi::av_gettime() / 1000000.0;
-    is->pictq[0].pts = 0.0;
-    is->pictq[0].due_time = now - 0.1;
-    is->pictq[1].pts = 0.002;
-    is->pictq[1].due_time = now - 0.098;
-    is->pictq_size = 2;
-    is->video_clock = 0.004;  // the decoder's next picture
+    auto is = TwoPicturesDue(player, now, 0.0, 0.002, 0.1, 0.004);
 
     RefreshVideo(is.get(), true);
     ASSERT_EQ(is->pictq_size, 0);
