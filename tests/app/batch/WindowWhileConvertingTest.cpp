@@ -62,7 +62,8 @@ TEST_F(WindowWhileConverting, TheWindowAnswersAndTheTasksThreadsRunBelowIt)
         c.Priority->SetChecked(true);
         ExpectHoldsInRealTime([&] {
             RemoveAllRows();
-            TListItem* row = Add(Input("h264_long_gop.mp4", QStringLiteral("long.mp4")), 1104);
+            // Half a minute of pictures: the task outlasts the watch on a fast machine.
+            TListItem* row = Add(Input("two_tracks.mkv", QStringLiteral("long.mkv")), 1104);
             Window->lvFiles->SetSelected(row);
             Window->bsSkinComboBox1->SetItemIndex(23);
             EXPECT_EQ(row->SubItems()[siFrameSize], QStringLiteral("1920*1080"));
