@@ -143,10 +143,12 @@ bool TPlayerCore::HandlePlayEvent(TVideoState* AState, const SDL_Event& AEvent)
         CreatePictureOverlay(AState);
         break;
     case FFRefreshEvent:
+        // The next refresh event may be posted, before the pass reads what
+        // it shows: one asked for meanwhile (a paused seek's new place) is
+        // not lost in this pass.
+        AState->refresh = 0;
         BlankDisplayAreaIfAsked(this, AState);
         RefreshVideo(AState, true);
-        // The next refresh event may be posted.
-        AState->refresh = 0;
         break;
     default:
         // Every other kind AState dropped.
