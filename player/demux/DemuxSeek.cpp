@@ -14,6 +14,7 @@
 #include "player/demux/SeekLanding.h"
 #include "player/demux/StreamTimeLines.h"
 #include "player/display/Clocks.h"
+#include "player/display/Display.h"
 #include "player/display/PauseWake.h"
 
 namespace {
@@ -196,14 +197,18 @@ void EndSeekRequest(PVideoState AState, TPlaybackOwner* APlayer, const TSeekPlan
     TSeek& seek = AState->Seek;
     // A new stretch of the input, with an end of its own.
     seek.Done();
-    WakePausedThreads(AState);
     // The first picture after the seek starts the external clock anew.
     AState->external_clock_time = 0;
     // Without pictures that go on (none, or a cover) the clock is the
     // sound's, which tells the place now: so does CurrentPTS before a caller
-    // waiting for the seek goes on.
-    if (!APlan.Pictures)
+    // waiting for the seek goes on, and a pass reports it. A pause that
+    // waited for this seek stops the passes, and the sound may already have
+    // taken the seek's flush: no other pass would report the new place.
+    if (!APlan.Pictures) {
         APlayer->UpdateCurrentPTS(AState);
+        PushRefreshEvent(AState);
+    }
+    WakePausedThreads(AState);
     // With video the video decode thread ends the seek at its next picture.
     seek.Answer(AState->video_stream < 0);
 }

@@ -69,6 +69,29 @@ TEST(PlayerPausedSoundSeek, APausedSeekReportsItsPlaceAtOnce)
     EXPECT_TRUE(player.Stop(true));
 }
 
+// A pause given right after a seek waits for the seek: the sound may take
+// the seek's flush before the pause holds it, and the pause stops the
+// passes that report positions. The new place is reported all the same.
+TEST(PlayerPausedSoundSeek, APauseRightAfterASeekReportsTheSeeksPlace)
+{
+    TPlayerScreen screen;
+    TFFPlayer player;
+    TLastPosition reported(player);
+    ASSERT_TRUE(screen.Open(player, "tone.ogg", false));
+    for (const int64_t target : {3000000, 1000000, 4000000, 500000, 2000000, 0}) {
+        SCOPED_TRACE(target);
+        player.Seek(target, TSeekFlags{TSeekFlag::sfAny}, false);
+        player.Pause();
+        EXPECT_TRUE(WaitUntil([&] { return At(player, reported, target); }, 30000))
+            << player.CurrentPTS() << ", reported " << reported.Get();
+        EXPECT_TRUE(player.Paused());
+        player.Resume();
+        // Played on a little, away from the next target.
+        ASSERT_TRUE(WaitUntil([&] { return player.CurrentPTS() > target + 100000; }, 30000));
+    }
+    EXPECT_TRUE(player.Stop(true));
+}
+
 TEST(PlayerPausedSoundSeek, AtTheEndTheWindowsSeekToTheStartShowsTheStart)
 {
     TPlayerScreen screen;
