@@ -210,11 +210,13 @@ struct TTerminateLog {
                 FinalSeen.SetEvent();
         });
     }
-    // Waits for the final notification, running the main thread's queue.
+    // Waits for the final notification, running the main thread's queue. A
+    // guard against a run that never ends, not a measure of its time: an
+    // instrumented build on a busy machine takes many times as long.
     bool WaitFinal()
     {
         return MainThread::WaitDraining([this] { return FinalSeen.IsSet(); },
-                                        std::chrono::seconds(30));
+                                        std::chrono::seconds(120));
     }
     std::vector<int> Indexes()
     {

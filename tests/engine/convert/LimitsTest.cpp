@@ -95,8 +95,12 @@ TEST_F(Limits, StopMidRunWritesTheTrailer)
         if (duration > 500000 && duration < 10000000000000000LL)
             sender->Stop(false);
     };
+    // As below: an encoder that holds no picture back, so that the output
+    // holds what was converted before the stop.
+    ffmpeg.CodecThreads = 1;
     const std::string out = InFolder("stopped.mp4");
-    RunConversion(ffmpeg, {"mpeg4_mp2.avi"}, out);
+    RunConversion(ffmpeg, {"mpeg4_mp2.avi"}, out,
+                  [](TTestTranscoder& f) { f.State().Fvideo_codec_name = "mpeg4"; });
     EXPECT_FALSE(ffmpeg.Finished());
     EXPECT_FALSE(ffmpeg.FatalException()) << ffmpeg.FatalMessage();
     EXPECT_EQ(lastFileIndex, -1);  // the final report came
