@@ -19,6 +19,7 @@ extern "C" {
 }
 
 #include "engine/common/MediaOwners.h"
+#include "engine/common/NoPacketWait.h"
 #include "platform/Thread.h"
 #include "player/PlayerTypes.h"
 #include "player/audio/Sound.h"
@@ -212,6 +213,7 @@ struct TVideoState {
     // Changed under pictq_mutex, where the picture event is set and reset.
     std::atomic<int32_t> video_decoder_done{0};
     std::atomic<int32_t> Reading{0};  // 1 while the demux thread is inside a read
+    TNoPacketWait no_packet_wait;     // the demux thread's
     std::atomic<int32_t> open_paused{0};
 
     // Display, clocks and refresh.

@@ -157,8 +157,10 @@ void TCustomFFmpeg::TranscodeLoop(TTranscodeTables& ATables)
             break;
         }
         if (ret == AVERROR(EAGAIN)) {
-            ATables.no_packet[file] = 1;
-            ++ATables.no_packet_count;
+            if (ATables.files[file].no_packet_wait.Due(*Finput_files[file].Context)) {
+                ATables.no_packet[file] = 1;
+                ++ATables.no_packet_count;
+            }
             continue;
         }
         if (ret < 0) {

@@ -17,6 +17,7 @@ extern "C" {
 #include "engine/aout/AudioFrameQueue.h"
 #include "engine/common/FFUtils.h"
 #include "engine/common/MediaOwners.h"
+#include "engine/common/NoPacketWait.h"
 #include "engine/hooks/DisplayTurn.h"
 #include "engine/hooks/PictureGeometry.h"
 #include "engine/hooks/UprightPicture.h"
@@ -37,6 +38,7 @@ struct TAVInputFile {
     // packet.
     TContentClock content;
     bool has_stills = false;  // one of its streams is a still picture
+    TNoPacketWait no_packet_wait;
 };
 
 struct TAVInputStream {

@@ -113,7 +113,8 @@ bool TakeReadFailure(PVideoState AState, TPlaybackOwner* APlayer, const std::str
                      int AErr, bool& AEof, AVPacket* APacket)
 {
     if (AErr == AVERROR(EAGAIN)) {
-        Sleep(10);
+        if (AState->no_packet_wait.Due(*AState->ic.load()))
+            Sleep(10);
         return false;
     }
     // The end of the file still gives the pictures the decoder holds; after

@@ -29,7 +29,8 @@ const AVPacket* ReadPacketAhead(PVideoState AState, TReadAhead& AReadAhead)
         const int err = ffapi::av_read_frame(AState->ic, packet);
         AState->Reading = 0;
         if (err == AVERROR(EAGAIN)) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (AState->no_packet_wait.Due(*AState->ic.load()))
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
             continue;
         }
         if (err < 0) {

@@ -1,7 +1,8 @@
 // Zeros are read like any other bytes of a file, however many there are in a
 // row: an AVI with a zeroed JUNK chunk before its movi list, and an MP3 and
 // an MPEG-TS with a hole in the middle (a download whose pieces came out of
-// order) convert whole and are described by their whole duration. Zeros that
+// order) convert whole and are described by their whole duration; a search
+// through them (MPEG-TS's for its sync byte) waits for nothing. Zeros that
 // run to the end of the file (a download not yet finished) end it where they
 // begin: its head converts whole and the duration is the head's. Zeros that
 // are samples their header declares (a PCM file's silent ending) are read
@@ -11,8 +12,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "engine/common/MediaOwners.h"
+#include "engine/common/NoPacketWait.h"
 #include "engine/probe/AVProbe.h"
 #include "tests/fixtures/Clips.h"
 #include "tests/fixtures/RealMedia.h"
@@ -111,6 +115,39 @@ TEST(ZeroRuns, ZerosInsideAFileAreReadThrough)
             ExpectWhole(shape, input.Path);
         }
     }
+}
+
+// MPEG-TS gives "no packet yet" for each 64 KiB of its hole it searches in
+// vain for a packet: each reads on, so none is a wait's due; asked at the
+// same place again, as a device that has nothing yet is, a wait is due.
+TEST(ZeroRuns, ASearchThroughZerosReadsOnAndWaitsForNothing)
+{
+    const TZeroFile input =
+        ZerosInside(ClipPath("mpeg2_mp2.ts"), 0.5, InsideZeros, "searched.ts", TZeros::Sparse);
+    AVFormatContext* opened = nullptr;
+    ASSERT_EQ(ffapi::avformat_open_input(&opened, input.Path.c_str(), nullptr, nullptr), 0);
+    const std::unique_ptr<AVFormatContext, void (*)(AVFormatContext*)> context(
+        opened, [](AVFormatContext* c) { ffapi::avformat_close_input(&c); });
+    const TAVPacketPtr packet = NewPacket();
+    TNoPacketWait wait;
+    int searches = 0, waits = 0, packets = 0;
+    for (int err = 0; err != AVERROR_EOF;) {
+        err = ffapi::av_read_frame(context.get(), packet.get());
+        if (err == AVERROR(EAGAIN)) {
+            ++searches;
+            waits += wait.Due(*context) ? 1 : 0;
+            if (searches == 1)
+                EXPECT_TRUE(wait.Due(*context)) << "asked again at the same place";
+        } else if (err >= 0) {
+            ++packets;
+            ffapi::av_packet_unref(packet.get());
+        } else {
+            ASSERT_EQ(err, AVERROR_EOF);
+        }
+    }
+    EXPECT_GT(searches, InsideZeros / (128 << 10));  // about one each 64 KiB
+    EXPECT_EQ(waits, 0);
+    EXPECT_GT(packets, 0);
 }
 
 TEST(ZeroRuns, ZerosToTheEndEndTheFileWhereTheyBegin)

@@ -1,0 +1,15 @@
+#include "engine/common/NoPacketWait.h"
+
+#include <cstdio>
+
+#include "engine/runtime/FFmpegApi.h"
+
+bool TNoPacketWait::Due(const AVFormatContext& AContext)
+{
+    const int64_t place = AContext.pb ? ffapi::avio_seek(AContext.pb, 0, SEEK_CUR) : -1;
+    if (place >= 0 && place != FLastPlace) {
+        FLastPlace = place;
+        return false;
+    }
+    return true;
+}
