@@ -4,9 +4,9 @@
 
 #include "engine/runtime/FFmpegApi.h"
 
-bool TNoPacketWait::Due(const AVFormatContext& AContext)
+bool TNoPacketWait::Due(const AVFormatContext& context)
 {
-    const int64_t place = AContext.pb ? ffapi::avio_seek(AContext.pb, 0, SEEK_CUR) : -1;
+    const int64_t place = context.pb ? ffapi::avio_seek(context.pb, 0, SEEK_CUR) : -1;
     if (place >= 0 && place != FLastPlace) {
         FLastPlace = place;
         return false;

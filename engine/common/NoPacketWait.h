@@ -11,9 +11,9 @@ struct AVFormatContext;
 
 class TNoPacketWait {
 public:
-    // After an EAGAIN from AContext: true when its reading has not moved on
+    // After an EAGAIN from context: true when its reading has not moved on
     // since the EAGAIN before, and a wait is due before it is asked again.
-    bool Due(const AVFormatContext& AContext);
+    bool Due(const AVFormatContext& context);
 
 private:
     int64_t FLastPlace = -1;  // where the last EAGAIN left the reading
