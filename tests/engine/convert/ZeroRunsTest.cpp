@@ -136,8 +136,9 @@ TEST(ZeroRuns, ASearchThroughZerosReadsOnAndWaitsForNothing)
         if (err == AVERROR(EAGAIN)) {
             ++searches;
             waits += wait.Due(*context) ? 1 : 0;
-            if (searches == 1)
+            if (searches == 1) {
                 EXPECT_TRUE(wait.Due(*context)) << "asked again at the same place";
+            }
         } else if (err >= 0) {
             ++packets;
             ffapi::av_packet_unref(packet.get());
