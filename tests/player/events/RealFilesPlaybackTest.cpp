@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -268,19 +269,32 @@ constexpr int64_t PlayedTail = 3000000;
 // refresh pass, which a starved machine makes late).
 constexpr int64_t LastReportLead = 300000;
 
-// The state and position reports, and the wall clock when the first end
-// came.
+// The state and position reports, the wall clock when the first end came,
+// and how many positions had come at each end (they come in order).
 class TPlayLog : public TStateLog, public TPositionLog {
 public:
     explicit TPlayLog(TCustomPlayer& APlayer) : TStateLog(APlayer), TPositionLog(APlayer)
     {
         APlayer.SetOnState([this](TCustomPlayer*, TPlayState AState) {
-            if (AState == psEnd && !Has(psEnd))
-                EndWall = WallSeconds();
+            if (AState == psEnd) {
+                if (!Has(psEnd))
+                    EndWall = WallSeconds();
+                std::lock_guard lock(FEndsLock);
+                FPositionsAtEnds.push_back(Positions().size());
+            }
             Add(AState);
         });
     }
+    std::vector<size_t> PositionsAtEnds()
+    {
+        std::lock_guard lock(FEndsLock);
+        return FPositionsAtEnds;
+    }
     std::atomic<double> EndWall{0.0};
+
+private:
+    std::mutex FEndsLock;  // guards FPositionsAtEnds
+    std::vector<size_t> FPositionsAtEnds;
 };
 
 // What a stretch played from a place to the end of the content.
@@ -368,8 +382,17 @@ std::string SoundFileOf(const TRealFacts& AFile)
         return ::testing::AssertionFailure()
                << ": " << positions.size() << " positions after the seek to the start, the last "
                << (positions.empty() ? -1 : positions.back());
-    if (ALog.Count(psEnd) != 1)
-        return ::testing::AssertionFailure() << ": an end before " << half << " played again";
+    // An end may come with the report of half (a file of a few blocks plays
+    // to its end between two passes), not before it.
+    const std::vector<int64_t> all = ALog.Positions();
+    for (const size_t atEnd : ALog.PositionsAtEnds()) {
+        if (atEnd <= before)
+            continue;
+        if (std::none_of(all.begin() + static_cast<long>(before),
+                         all.begin() + static_cast<long>(atEnd),
+                         [half](int64_t APosition) { return APosition >= half; }))
+            return ::testing::AssertionFailure() << ": an end before " << half << " played again";
+    }
     // The first is that of the paused place, or of the first block of sound
     // after it.
     const int64_t block = AContent.Sound ? 1024 * 1000000LL / AContent.Sound->Rate : 0;
