@@ -12,10 +12,10 @@
 #include "platform/Bitmap.h"
 #include "player/FFPlay.h"
 #include "player/core/PlayerCore.h"
+#include "tests/player/support/PictureTaker.h"
 #include "tests/player/support/PlayerScreen.h"
 #include "tests/player/support/PlayerTestSupport.h"
 #include "tests/player/support/SoundCapture.h"
-#include "tests/player/video/PictureTaker.h"
 
 namespace {
 

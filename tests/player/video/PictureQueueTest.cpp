@@ -10,11 +10,11 @@
 
 #include "player/FFPlay.h"
 #include "player/core/PlayerCore.h"
+#include "tests/player/support/PictureTaker.h"
 #include "tests/player/support/PlayerScreen.h"
 #include "tests/player/support/PlayerTestSupport.h"
 #include "tests/player/support/SeekProbe.h"
 #include "tests/player/support/SoundCapture.h"
-#include "tests/player/video/PictureTaker.h"
 
 namespace {
 

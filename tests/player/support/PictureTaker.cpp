@@ -1,4 +1,4 @@
-#include "tests/player/video/PictureTaker.h"
+#include "tests/player/support/PictureTaker.h"
 
 #include <SDL/SDL.h>
 
