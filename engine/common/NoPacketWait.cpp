@@ -1,6 +1,8 @@
 #include "engine/common/NoPacketWait.h"
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "engine/runtime/FFmpegApi.h"
 
@@ -12,4 +14,10 @@ bool TNoPacketWait::Due(const AVFormatContext& context)
         return false;
     }
     return true;
+}
+
+void TNoPacketWait::WaitIfDue(const AVFormatContext& context)
+{
+    if (Due(context))
+        std::this_thread::sleep_for(std::chrono::milliseconds(NoPacketWaitMs));
 }

@@ -9,11 +9,16 @@
 
 struct AVFormatContext;
 
+// The wait before an input that has nothing yet is asked again.
+inline constexpr int NoPacketWaitMs = 10;
+
 class TNoPacketWait {
 public:
     // After an EAGAIN from context: true when its reading has not moved on
     // since the EAGAIN before, and a wait is due before it is asked again.
     bool Due(const AVFormatContext& context);
+    // Waits NoPacketWaitMs where Due says so.
+    void WaitIfDue(const AVFormatContext& context);
 
 private:
     int64_t FLastPlace = -1;  // where the last EAGAIN left the reading

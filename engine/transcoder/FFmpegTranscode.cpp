@@ -17,6 +17,7 @@
 
 #include "engine/common/EncryptedPackets.h"
 #include "engine/common/FFUtils.h"
+#include "engine/common/NoPacketWait.h"
 #include "engine/runtime/EngineStartup.h"
 #include "engine/runtime/FFmpegApi.h"
 #include "engine/runtime/FFmpegLogger.h"
@@ -229,7 +230,7 @@ bool TCustomFFmpeg::RetryWaitingInputs(TTranscodeTables& ATables)
         return false;
     std::fill(ATables.no_packet.begin(), ATables.no_packet.end(), 0);
     ATables.no_packet_count = 0;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(NoPacketWaitMs));
     return true;
 }
 

@@ -113,8 +113,7 @@ bool TakeReadFailure(PVideoState AState, TPlaybackOwner* APlayer, const std::str
                      int AErr, bool& AEof, AVPacket* APacket)
 {
     if (AErr == AVERROR(EAGAIN)) {
-        if (AState->no_packet_wait.Due(*AState->ic.load()))
-            Sleep(10);
+        AState->no_packet_wait.WaitIfDue(*AState->ic.load());
         return false;
     }
     // The end of the file still gives the pictures the decoder holds; after

@@ -1,8 +1,5 @@
 #include "player/demux/ReadAhead.h"
 
-#include <chrono>
-#include <thread>
-
 #include "engine/runtime/FFmpegApi.h"
 #include "player/VideoState.h"
 
@@ -29,8 +26,7 @@ const AVPacket* ReadPacketAhead(PVideoState AState, TReadAhead& AReadAhead)
         const int err = ffapi::av_read_frame(AState->ic, packet);
         AState->Reading = 0;
         if (err == AVERROR(EAGAIN)) {
-            if (AState->no_packet_wait.Due(*AState->ic.load()))
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            AState->no_packet_wait.WaitIfDue(*AState->ic.load());
             continue;
         }
         if (err < 0) {

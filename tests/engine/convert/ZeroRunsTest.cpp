@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
 #include <string>
 
 #include "engine/common/MediaOwners.h"
@@ -126,8 +125,7 @@ TEST(ZeroRuns, ASearchThroughZerosReadsOnAndWaitsForNothing)
         ZerosInside(ClipPath("mpeg2_mp2.ts"), 0.5, InsideZeros, "searched.ts", TZeros::Sparse);
     AVFormatContext* opened = nullptr;
     ASSERT_EQ(ffapi::avformat_open_input(&opened, input.Path.c_str(), nullptr, nullptr), 0);
-    const std::unique_ptr<AVFormatContext, void (*)(AVFormatContext*)> context(
-        opened, [](AVFormatContext* c) { ffapi::avformat_close_input(&c); });
+    const TOwnedByAddress<AVFormatContext, ffapi::avformat_close_input> context(opened);
     const TAVPacketPtr packet = NewPacket();
     TNoPacketWait wait;
     int searches = 0, waits = 0, packets = 0;
