@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/common/MediaOwners.h"
+#include "engine/common/NoPacketWait.h"
 
 bool ReadInputAgain(const std::string& avName, const AVInputFormat* format,
                     const AVIOInterruptCB* interrupt, const TInputReadAgain& how,
@@ -21,8 +22,15 @@ bool ReadInputAgain(const std::string& avName, const AVInputFormat* format,
     TAVPacketPtr packet(ffapi::av_packet_alloc());
     if (!packet)
         return false;
-    bool more = true;
-    while (more && ffapi::av_read_frame(raw, packet.get()) >= 0) {
+    // A search that read on past bytes that are no packet (MPEG-TS in a hole
+    // of zeros) goes on; any other failure ends the reading.
+    TNoPacketWait searched;
+    for (bool more = true; more;) {
+        const int err = ffapi::av_read_frame(raw, packet.get());
+        if (err == AVERROR(EAGAIN) && !searched.Due(*raw))
+            continue;
+        if (err < 0)
+            break;
         more = visit(*raw, *packet);
         ffapi::av_packet_unref(packet.get());
     }

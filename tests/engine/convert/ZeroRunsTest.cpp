@@ -106,6 +106,8 @@ TEST(ZeroRuns, ZerosInsideAFileAreReadThrough)
         {"hole.mp3", RealMediaPath("mp3/bear-id3.mp3"), MakeInside(0.75), SoundOnly("libmp3lame"),
          100000},
         {"hole.ts", ClipPath("mpeg2_mp2.ts"), MakeInside(0.5), AviOptions(), 150000},
+        // Its end is found behind the zeros, which the last 256 KiB hold.
+        {"hole_h264.ts", RealMediaPath("ts/sample_h264.ts"), MakeInside(0.5), AviOptions(), 100000},
     };
     for (const TZeroShape& shape : shapes) {
         for (const TZeros how : {TZeros::Sparse, TZeros::Written}) {
