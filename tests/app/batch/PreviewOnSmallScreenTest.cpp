@@ -48,24 +48,36 @@ TEST_F(PreviewOnSmallScreen, TheRunningRowsStayInView)
     ASSERT_NE(preview, nullptr) << "the run ended before the preview could be seen";
 
     const QRect screenArea = QGuiApplication::primaryScreen()->geometry();
-    const QImage screen = QGuiApplication::primaryScreen()
-                              ->grabWindow(0, 0, 0, screenArea.width(), screenArea.height())
-                              .toImage()
-                              .convertToFormat(QImage::Format_RGB32);
+    const auto grabScreen = [&] {
+        return QGuiApplication::primaryScreen()
+            ->grabWindow(0, 0, 0, screenArea.width(), screenArea.height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    QImage screen = grabScreen();
     ASSERT_FALSE(screen.isNull());
-    screen.save(ArtefactsFolder().filePath(QStringLiteral("preview-1024x768.png")));
     TbsSkinListView& list = *Window->lvFiles;
     const QRect previewFrame = preview->frameGeometry();
     EXPECT_TRUE(screenArea.contains(previewFrame));
     EXPECT_FALSE(previewFrame.intersects(OnScreen(list)));
     EXPECT_FALSE(previewFrame.intersects(OnScreen(*Window->bsSkinToolBar2)));
     EXPECT_GE(preview->width() * preview->height(), 320 * 180) << "too small to be seen";
-    // The row as the screen shows it is the row as the list draws it.
+    // The row as the screen shows it is the row as the list draws it. Its
+    // progress may change between the two looks: they are taken again.
     const QRect row = list.visualItemRect(Row(0));
-    const QImage drawn = list.viewport()->grab(row).toImage().convertToFormat(QImage::Format_RGB32);
-    const QImage shown = screen.copy(row.translated(list.viewport()->mapToGlobal(QPoint(0, 0))));
-    EXPECT_TRUE(shown == drawn) << "the running row is not in view: "
-                                << SubItem(0, siProgress).toStdString();
+    const QRect rowOnScreen = row.translated(list.viewport()->mapToGlobal(QPoint(0, 0)));
+    bool same = false;
+    for (int look = 0; look < 10 && !same; ++look) {
+        if (look > 0) {
+            HandleEventsFor(50);
+            screen = grabScreen();
+        }
+        const QImage drawn =
+            list.viewport()->grab(row).toImage().convertToFormat(QImage::Format_RGB32);
+        same = screen.copy(rowOnScreen) == drawn;
+    }
+    screen.save(ArtefactsFolder().filePath(QStringLiteral("preview-1024x768.png")));
+    EXPECT_TRUE(same) << "the running row is not in view: " << SubItem(0, siProgress).toStdString();
 }
 
 }  // namespace
